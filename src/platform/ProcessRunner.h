@@ -1,0 +1,41 @@
+#pragma once
+
+// Starting external programs: always an argument vector, never one shell
+// string, so no path or label of a model can change what runs.
+
+#include <QString>
+#include <QStringList>
+
+namespace quarn {
+
+struct ProcessRequest
+{
+    QString program;       // full path of the executable
+    QStringList arguments;
+    QString workingFolder; // the child's working folder; ours is never changed
+    int timeoutMs = -1;    // -1: wait as long as it takes
+};
+
+struct ProcessResult
+{
+    bool started = false;  // false: the program could not be started at all
+    bool crashed = false;  // ended by a signal
+    bool timedOut = false; // killed after timeoutMs
+    int exitCode = -1;
+    QString errorText;     // why it did not start or did not end normally
+
+    bool succeeded() const { return started && !crashed && !timedOut && exitCode == 0; }
+};
+
+class ProcessRunner
+{
+public:
+    virtual ~ProcessRunner() = default;
+    // Runs the program and waits for it.  While waiting, the program keeps its
+    // windows painted but takes no user input.
+    virtual ProcessResult runAndWait(const ProcessRequest &request) = 0;
+    // Starts the program and returns at once (viewers, documents).
+    virtual bool startDetached(const ProcessRequest &request) = 0;
+};
+
+} // namespace quarn

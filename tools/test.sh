@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up and builds QUARN, then runs every test.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$here/tools/setup.sh"
+cd "$here/build"
+export QT_QPA_PLATFORM=offscreen
+ctest -j "$(nproc)" --output-on-failure --timeout 600
