@@ -157,8 +157,9 @@ QStringList ScriptedPrompter::openFiles(const FileDialogRequest &request)
     const auto step = next(Kind::OpenFiles, request.title);
     if (!step)
         return {};
-    if (!step->title.isNull())
+    if (!step->title.isNull()) {
         EXPECT_EQ(visible(step->title), visible(request.title));
+    }
     return step->filesAnswer;
 }
 
@@ -169,8 +170,9 @@ QString ScriptedPrompter::saveFile(const FileDialogRequest &request)
     const auto step = next(Kind::SaveFile, request.title);
     if (!step)
         return {};
-    if (!step->title.isNull())
+    if (!step->title.isNull()) {
         EXPECT_EQ(visible(step->title), visible(request.title));
+    }
     return step->textAnswer.value_or(QString());
 }
 
@@ -183,8 +185,9 @@ QString ScriptedPrompter::chooseFolder(const QString &title, const QString &star
     const auto step = next(Kind::Folder, title);
     if (!step)
         return {};
-    if (!step->title.isNull())
+    if (!step->title.isNull()) {
         EXPECT_EQ(visible(step->title), visible(title));
+    }
     return step->textAnswer.value_or(QString());
 }
 
