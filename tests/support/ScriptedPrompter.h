@@ -67,6 +67,10 @@ public:
 private:
     struct Step
     {
+        Step(Kind k, const QString &expectedTitle, const QString &expectedText)
+            : kind(k), title(expectedTitle), text(expectedText)
+        {
+        }
         Kind kind;
         QString title;   // null: not checked
         QString text;
