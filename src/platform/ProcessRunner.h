@@ -3,6 +3,7 @@
 // Starting external programs: always an argument vector, never one shell
 // string, so no path or label of a model can change what runs.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,9 @@ struct ProcessRequest
     QStringList arguments;
     QString workingFolder; // the child's working folder; ours is never changed
     int timeoutMs = -1;    // -1: wait as long as it takes
+    bool captureOutput = false; // true: standard output and error are kept in
+                                // ProcessResult::output; false: they pass through
+                                // to our own.
 };
 
 struct ProcessResult
@@ -23,6 +27,7 @@ struct ProcessResult
     bool timedOut = false; // killed after timeoutMs
     int exitCode = -1;
     QString errorText;     // why it did not start or did not end normally
+    QByteArray output;     // standard output and error, when captureOutput was asked
 
     bool succeeded() const { return started && !crashed && !timedOut && exitCode == 0; }
 };

@@ -1,0 +1,81 @@
+#include "ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+namespace quarn {
+
+namespace {
+
+QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString withSlash(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString programFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    return withSlash(QCoreApplication::applicationDirPath());
+}
+
+void setProgramFolderOverride(const QString &folder)
+{
+    folderOverride() = withSlash(folder);
+}
+
+QString programExecutableName(const QString &programName)
+{
+    QString name = programName.trimmed();
+    const int cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name.toLower();
+}
+
+QString programExecutable(const QString &programName)
+{
+    return programFolder() + programExecutableName(programName);
+}
+
+bool isFolderWritable(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    // The permission bits do not tell everything (read-only mounts, ACLs): try it.
+    QTemporaryFile probe(withSlash(folder) + QStringLiteral(".quarn-write-test-XXXXXX"));
+    return probe.open();
+}
+
+QString userConfigurationFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return withSlash(base) + QStringLiteral("QUARN/");
+}
+
+QString configurationFolder()
+{
+    const QString folder = programFolder();
+    return isFolderWritable(folder) ? folder : userConfigurationFolder();
+}
+
+} // namespace quarn

@@ -1,0 +1,35 @@
+#pragma once
+
+// Where the program's own executables and its start-up files live.  The program
+// folder is the folder of the running `quarn` binary; the solver `quarn1` and the
+// contouring program `isoliner` are built into the same folder.  Tests point the
+// program folder elsewhere with setProgramFolderOverride().
+
+#include <QString>
+
+namespace quarn {
+
+// The program folder, ending in "/".
+QString programFolder();
+// Makes programFolder() return folder (a trailing "/" is added); an empty
+// folder removes the override.
+void setProgramFolderOverride(const QString &folder);
+
+// The one mapping from the program names the messages and run steps use
+// ("QUARN1.EXE", "ISOLINER.EXE", any other "NAME.EXE", in any letter case) to the
+// executable of the program folder: lower-case name without ".exe".  Any folder
+// part of the name is dropped, so the result always lies in the program folder.
+QString programExecutableName(const QString &programName);
+QString programExecutable(const QString &programName);
+
+// True when a file can be created in folder (it exists and is writable).
+bool isFolderWritable(const QString &folder);
+
+// The folder for settings and the default-folders file: the program folder when
+// it is writable, otherwise the user's configuration folder ("<config>/QUARN/").
+// Ends in "/".
+QString configurationFolder();
+// The user's configuration folder for QUARN, ending in "/" (not created).
+QString userConfigurationFolder();
+
+} // namespace quarn

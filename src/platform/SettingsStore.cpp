@@ -1,0 +1,64 @@
+#include "SettingsStore.h"
+
+#include "ProgramFolder.h"
+
+#include <QSettings>
+
+namespace quarn {
+
+SettingsStore::SettingsStore() : SettingsStore(defaultFilePath()) {}
+
+SettingsStore::SettingsStore(const QString &filePath)
+    : mSettings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::defaultFilePath()
+{
+    return configurationFolder() + QStringLiteral("QUARN2K.ini");
+}
+
+QString SettingsStore::filePath() const
+{
+    return mSettings->fileName();
+}
+
+QString SettingsStore::keyPath(const QString &application, const QString &section,
+                               const QString &key)
+{
+    return application + QLatin1Char('/') + section + QLatin1Char('/') + key;
+}
+
+QString SettingsStore::value(const QString &application, const QString &section,
+                             const QString &key, const QString &defaultValue) const
+{
+    const QVariant stored = mSettings->value(keyPath(application, section, key));
+    return stored.isValid() ? stored.toString() : defaultValue;
+}
+
+bool SettingsStore::contains(const QString &application, const QString &section,
+                             const QString &key) const
+{
+    return mSettings->contains(keyPath(application, section, key));
+}
+
+void SettingsStore::setValue(const QString &application, const QString &section,
+                             const QString &key, const QString &value)
+{
+    mSettings->setValue(keyPath(application, section, key), value);
+}
+
+void SettingsStore::remove(const QString &application, const QString &section, const QString &key)
+{
+    mSettings->remove(keyPath(application, section, key));
+}
+
+bool SettingsStore::sync()
+{
+    mSettings->sync();
+    return mSettings->status() == QSettings::NoError;
+}
+
+} // namespace quarn

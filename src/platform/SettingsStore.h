@@ -1,0 +1,50 @@
+#pragma once
+
+// The per-user settings store: text values under an application and a section,
+// as the program reads and writes its start-up values (application "QUARN2K",
+// section "Startup").  Backed by an INI file through QSettings.  The file lies
+// in configurationFolder() (the program folder when writable, else the user's
+// configuration folder); tests give the file path themselves.
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+namespace quarn {
+
+class SettingsStore
+{
+public:
+    // The store of the running program: "<configurationFolder()>QUARN2K.ini".
+    SettingsStore();
+    // A store over the given INI file (created on the first write).
+    explicit SettingsStore(const QString &filePath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    static QString defaultFilePath();
+    QString filePath() const;
+
+    // The stored text, or defaultValue when the key is missing.
+    QString value(const QString &application, const QString &section, const QString &key,
+                  const QString &defaultValue = QString()) const;
+    bool contains(const QString &application, const QString &section, const QString &key) const;
+    void setValue(const QString &application, const QString &section, const QString &key,
+                  const QString &value);
+    void remove(const QString &application, const QString &section, const QString &key);
+    // Writes pending changes to the file; false when the file cannot be written.
+    bool sync();
+
+private:
+    static QString keyPath(const QString &application, const QString &section, const QString &key);
+    std::unique_ptr<QSettings> mSettings;
+};
+
+// The names the program uses with the store.
+inline QString settingsApplication() { return QStringLiteral("QUARN2K"); }
+inline QString settingsStartupSection() { return QStringLiteral("Startup"); }
+
+} // namespace quarn

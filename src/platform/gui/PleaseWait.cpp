@@ -1,0 +1,77 @@
+#include "PleaseWait.h"
+
+#include "platform/PromptMapping.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace quarn {
+
+PleaseWait::PleaseWait(QWidget *mainWindow)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      mMainWindow(mainWindow), mLabel(new QLabel(this))
+{
+    // No owner window, as the box is modeless and must not block its owner.
+    setObjectName(QStringLiteral("PleaseWait"));
+    setWindowTitle(QStringLiteral("Please Wait"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    mLabel->setObjectName(QStringLiteral("Information"));
+    mLabel->setAlignment(Qt::AlignCenter);
+    restoreDesign();
+}
+
+double PleaseWait::dpi() const
+{
+    const QScreen *screen = mMainWindow ? mMainWindow->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchX() : 96.0;
+}
+
+void PleaseWait::restoreDesign()
+{
+    mLabel->setText(designText());
+    setFixedSize(twipsToPixels(kDesignWidthTwips, dpi()), twipsToPixels(kDesignHeightTwips, dpi()));
+}
+
+void PleaseWait::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The label spans the window's width at its design top and height.
+    const double d = dpi();
+    mLabel->setGeometry(0, twipsToPixels(120, d), width(), twipsToPixels(495, d));
+}
+
+QString PleaseWait::text() const
+{
+    return mLabel->text();
+}
+
+void PleaseWait::showBusy(const QString &text, int widthTwips)
+{
+    mLabel->setText(text);
+    if (!isVisible())
+        show();
+    // The width asked for is the outer width: the frame is taken off it.
+    const int outer = twipsToPixels(widthTwips, dpi());
+    const int frame = frameGeometry().width() - width();
+    setFixedWidth(std::max(1, outer - frame));
+
+    const QRect area = mMainWindow ? mMainWindow->frameGeometry()
+                                   : (screen() ? screen()->availableGeometry() : QRect());
+    const QSize box = frameGeometry().size();
+    move(area.left() + area.width() / 2 - box.width() / 2,
+         area.top() + area.height() / 2 - box.height() / 2);
+    raise();
+    // Paint now: the caller goes on working without returning to the event loop.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
+}
+
+void PleaseWait::hideBusy()
+{
+    hide();
+    restoreDesign();
+}
+
+} // namespace quarn

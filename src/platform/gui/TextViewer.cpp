@@ -1,0 +1,61 @@
+#include "TextViewer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace quarn {
+
+TextViewer::TextViewer(QWidget *parent) : QWidget(parent, Qt::Window), mView(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("TextViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    mView->setReadOnly(true);
+    mView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies({font.family(), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    mView->setFont(font);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mView);
+    resize(720, 520);
+}
+
+bool TextViewer::openFile(const QString &path)
+{
+    mPath = path;
+    setWindowTitle(QFileInfo(path).fileName());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        mView->clear();
+        return false;
+    }
+    // Run files and logs are plain 8-bit text; Latin-1 shows every byte.
+    const QByteArray bytes = file.readAll();
+    QString text = QString::fromUtf8(bytes);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = QString::fromLatin1(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    mView->setPlainText(text);
+    return true;
+}
+
+QString TextViewer::text() const
+{
+    return mView->toPlainText();
+}
+
+TextViewer *TextViewer::showFile(const QString &path, QWidget *parent)
+{
+    auto *viewer = new TextViewer(parent);
+    if (!viewer->openFile(path))
+        viewer->mView->setPlainText(QStringLiteral("The file cannot be read:\n%1").arg(path));
+    viewer->show();
+    return viewer;
+}
+
+} // namespace quarn

@@ -1,0 +1,49 @@
+#include "platform/gui/PleaseWait.h"
+
+#include "platform/PromptMapping.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+
+TEST(PleaseWait, ShowsTextAtTheAskedWidthCentredOnTheMainWindowAndHidesToDesign)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 80, 800, 600);
+    mainWindow.show();
+    PleaseWait box(&mainWindow);
+    const double dpi = mainWindow.screen()->logicalDotsPerInchX();
+
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Please Wait"));
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_EQ(box.text(), QStringLiteral("Redrawing..."));
+    EXPECT_EQ(box.width(), twipsToPixels(2430, dpi));
+
+    box.showBusy(QStringLiteral("Running Solver..."), 2520);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.text(), QStringLiteral("Running Solver..."));
+    EXPECT_EQ(box.frameGeometry().width(), twipsToPixels(2520, dpi));
+    const QPoint boxCentre = box.frameGeometry().center();
+    const QPoint mainCentre = mainWindow.frameGeometry().center();
+    EXPECT_LE(std::abs(boxCentre.x() - mainCentre.x()), 1) << boxCentre.x() << " " << mainCentre.x();
+    EXPECT_LE(std::abs(boxCentre.y() - mainCentre.y()), 1) << boxCentre.y() << " " << mainCentre.y();
+    auto *label = box.findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->width(), box.width());
+    EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+
+    // A second show replaces text and width; there is no nesting.
+    box.showBusy(QStringLiteral("Contouring..."), 4000);
+    EXPECT_EQ(box.text(), QStringLiteral("Contouring..."));
+    EXPECT_EQ(box.frameGeometry().width(), twipsToPixels(4000, dpi));
+
+    box.hideBusy();
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.text(), QStringLiteral("Redrawing..."));
+    EXPECT_EQ(box.width(), twipsToPixels(2430, dpi));
+}

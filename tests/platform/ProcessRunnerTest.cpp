@@ -1,0 +1,141 @@
+#include "platform/QtProcessRunner.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+
+namespace {
+
+// Each case writes a small /bin/sh program into a fresh folder and runs it.
+class ProcessRunnerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(mDir.isValid()); }
+
+    QString script(const QString &name, const QByteArray &body)
+    {
+        const QString path = mDir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QTemporaryDir mDir;
+    QtProcessRunner mRunner;
+};
+
+} // namespace
+
+TEST_F(ProcessRunnerTest, ExitCodesArriveAsTheyAre)
+{
+    for (int code : {0, 1, 3, 255}) {
+        SCOPED_TRACE(code);
+        ProcessRequest request;
+        request.program = script(QStringLiteral("exit.sh"), "exit " + QByteArray::number(code) + "\n");
+        const ProcessResult result = mRunner.runAndWait(request);
+        EXPECT_TRUE(result.started);
+        EXPECT_FALSE(result.crashed);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, code);
+        EXPECT_EQ(result.succeeded(), code == 0);
+    }
+}
+
+TEST_F(ProcessRunnerTest, ProgramKilledBySignalIsACrash)
+{
+    ProcessRequest request;
+    request.program = script(QStringLiteral("crash.sh"), "kill -SEGV $$\nexit 0\n");
+    const ProcessResult result = mRunner.runAndWait(request);
+    EXPECT_TRUE(result.started);
+    EXPECT_TRUE(result.crashed);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_FALSE(result.errorText.isEmpty());
+}
+
+TEST_F(ProcessRunnerTest, TimeoutKillsTheChild)
+{
+    const QString marker = mDir.filePath(QStringLiteral("still-running"));
+    ProcessRequest request;
+    request.program = script(QStringLiteral("slow.sh"), "sleep 5\ntouch \"$1\"\n");
+    request.arguments = {marker};
+    request.timeoutMs = 200;
+    QElapsedTimer clock;
+    clock.start();
+    const ProcessResult result = mRunner.runAndWait(request);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_TRUE(result.started);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST_F(ProcessRunnerTest, WorkingFolderIsTheChildsOnly)
+{
+    QDir(mDir.path()).mkdir(QStringLiteral("run folder"));
+    const QString runFolder = mDir.filePath(QStringLiteral("run folder"));
+    const QString before = QDir::currentPath();
+    ProcessRequest request;
+    request.program = script(QStringLiteral("pwd.sh"), "pwd > where.txt\n");
+    request.workingFolder = runFolder;
+    const ProcessResult result = mRunner.runAndWait(request);
+    ASSERT_TRUE(result.succeeded()) << result.errorText.toStdString();
+    EXPECT_EQ(QDir::currentPath(), before);
+    QFile where(runFolder + QStringLiteral("/where.txt"));
+    ASSERT_TRUE(where.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QDir(QString::fromUtf8(where.readAll().trimmed())).canonicalPath(),
+              QDir(runFolder).canonicalPath());
+}
+
+TEST_F(ProcessRunnerTest, ArgumentsWithBlanksQuotesAndShellSignsArriveIntact)
+{
+    ProcessRequest request;
+    request.program = script(QStringLiteral("args.sh"), "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n");
+    request.arguments = {QStringLiteral("two words"), QStringLiteral("say \"hi\""),
+                         QStringLiteral("it's"), QStringLiteral("$HOME;rm -rf x`"), QString(),
+                         QStringLiteral("C:\\path\\file.dat")};
+    request.captureOutput = true;
+    const ProcessResult result = mRunner.runAndWait(request);
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_EQ(result.output, QByteArray("[two words]\n[say \"hi\"]\n[it's]\n[$HOME;rm -rf x`]\n[]\n"
+                                        "[C:\\path\\file.dat]\n"));
+}
+
+TEST_F(ProcessRunnerTest, MissingProgramOrFolderDoesNotStart)
+{
+    ProcessRequest request;
+    request.program = mDir.filePath(QStringLiteral("no-such-program"));
+    ProcessResult result = mRunner.runAndWait(request);
+    EXPECT_FALSE(result.started);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_FALSE(result.errorText.isEmpty());
+    EXPECT_FALSE(mRunner.startDetached(request));
+
+    request.program = script(QStringLiteral("ok.sh"), "exit 0\n");
+    request.workingFolder = mDir.filePath(QStringLiteral("no-such-folder"));
+    result = mRunner.runAndWait(request);
+    EXPECT_FALSE(result.started);
+    EXPECT_EQ(result.errorText, QStringLiteral("Working folder not found: ") + request.workingFolder);
+}
+
+TEST_F(ProcessRunnerTest, StartDetachedReturnsAtOnce)
+{
+    const QString marker = mDir.filePath(QStringLiteral("done"));
+    ProcessRequest request;
+    request.program = script(QStringLiteral("detached.sh"), "touch \"$1\"\n");
+    request.arguments = {marker};
+    ASSERT_TRUE(mRunner.startDetached(request));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(marker) && clock.elapsed() < 5000)
+        QThread::msleep(10);
+    EXPECT_TRUE(QFile::exists(marker));
+}

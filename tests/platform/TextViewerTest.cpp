@@ -1,0 +1,44 @@
+#include "platform/gui/TextViewer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+
+TEST(TextViewer, ShowsTheFileReadOnlyUnderItsName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("model.log"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Iteration 1\r\nHead 12.5\r\n");
+    file.close();
+
+    QPointer<TextViewer> viewer = TextViewer::showFile(path);
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_FALSE(viewer->isModal());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("model.log"));
+    EXPECT_EQ(viewer->text(), QStringLiteral("Iteration 1\nHead 12.5\n"));
+    auto *view = viewer->findChild<QPlainTextEdit *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_TRUE(view->font().fixedPitch());
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(viewer);
+}
+
+TEST(TextViewer, MissingFileSaysSo)
+{
+    TextViewer viewer;
+    EXPECT_FALSE(viewer.openFile(QStringLiteral("/no/such/folder/run.err")));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("run.err"));
+    EXPECT_TRUE(viewer.text().isEmpty());
+}
