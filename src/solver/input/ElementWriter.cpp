@@ -1,0 +1,137 @@
+#include "solver/input/ElementWriter.h"
+
+#include "solver/input/SolverNumbers.h"
+
+#include <cmath>
+
+namespace quarn {
+
+using namespace solvernum;
+
+namespace sections {
+
+QString parameterMarker(const QString &tag, const QString &padChar)
+{
+    QString filled = tag;
+    if (!padChar.isEmpty()) {
+        while (filled.size() < 12)
+            filled += padChar;
+    }
+    return QLatin1Char('!') + filled + QLatin1Char('!');
+}
+
+QString elementLabel(const char *prefix, qint64 pid)
+{
+    return QLatin1String(prefix) + zeroPadded(pid, 6) + QStringLiteral("_0000");
+}
+
+QString vertexLabel(const char *prefix, qint64 pid, qint64 seq)
+{
+    return QLatin1String(prefix) + zeroPadded(pid, 6) + QLatin1Char('_') + zeroPadded(seq, 4);
+}
+
+namespace {
+
+QString f7(double v) { return scientific(v, 7, false); }
+
+QString unitCode(double factor)
+{
+    if (factor == 1.0)
+        return QStringLiteral(" 2 ");
+    return factor < 1.0 ? QStringLiteral(" 0 ") : QStringLiteral(" 1 ");
+}
+
+bool markerApplies(bool templateMode, bool scenarioOn, const QString &tag)
+{
+    return templateMode && scenarioOn && tag != QLatin1String("__NONE__");
+}
+
+} // namespace
+
+void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &options)
+{
+    const ModelParameters &p = *in.params;
+    const ModelCoordinates &c = in.coords;
+
+    out.line(QStringLiteral(" modelorigin ") + bare(c.x0) + QLatin1Char(' ') + bare(c.y0) + QLatin1Char(' ') +
+             unitCode(c.factor));
+    out.line(QStringLiteral(" title ") + in.solutionName);
+
+    out.line(QStringLiteral(" aquifer"));
+    out.line(QStringLiteral(" base ") + (markerApplies(options.templateMode, p.chkScenarioBaseElev, p.ScenBaseElev)
+                                             ? parameterMarker(p.ScenBaseElev, options.padChar)
+                                             : scientific(p.AQBase, 5, false)));
+    out.line(QStringLiteral(" permeability ") +
+             (markerApplies(options.templateMode, p.chkScenarioHydCond, p.ScenHydCond)
+                  ? parameterMarker(p.ScenHydCond, options.padChar)
+                  : f7(p.AQHydCond)));
+    const double thickness = p.aquiferThickness();
+    out.line(QStringLiteral(" thickness ") + f7(thickness));
+    out.line(QStringLiteral(" porosity ") + f7(p.AQPorosity));
+    if (p.saltwaterInterface())
+        out.line(QStringLiteral(" interface ") + f7(p.FreshWSpecGravity) + QLatin1Char(' ') +
+                 f7(p.SaltWSpecGravity) + QLatin1Char(' ') + f7(p.LocalSeaLevel));
+
+    const QString blank = QStringLiteral(" ");
+    if (p.UNIFLOWCompute != 0) {
+        // The rate uses the stored aquifer values even when a template marks them.
+        double b = p.UNIFLOWRefHead - p.AQBase;
+        if (b > thickness)
+            b = thickness;
+        const double q0 = b * p.AQHydCond * p.UNIFLOWGradient;
+        const double theta = p.UNIFLOWOrientation * 3.14159265358979 / 180.0;
+        out.line(QStringLiteral(" uniflow      ") + f7(q0 * std::cos(theta)) + blank + f7(q0 * std::sin(theta)) +
+                 blank);
+        out.line(QStringLiteral(" reference    ") + f7(c.x(p.UNIFLOWRefX)) + blank + f7(c.y(p.UNIFLOWRefY)) + blank +
+                 f7(p.UNIFLOWRefHead) + blank);
+    } else {
+        // Far outside the model: ten half-diagonals right of and above the
+        // centre of the vertex extents.
+        const double dx = in.extents.MaxX - c.x0;
+        const double dy = in.extents.MaxY - c.y0;
+        const double r = 0.5 * std::sqrt(dx * dx + dy * dy);
+        const double cx = 0.5 * (in.extents.MaxX + c.x0);
+        const double cy = 0.5 * (in.extents.MaxY + c.y0);
+        out.line(QStringLiteral(" reference    ") + f7(c.x(cx + 10 * r)) + blank + f7(c.y(cy + 10 * r)) + blank +
+                 f7(in.modelAvgHead) + blank);
+    }
+    out.line(QStringLiteral(" quit "));
+
+    out.line(QStringLiteral(" layout "));
+    out.line(QStringLiteral(" window ") + fixed(c.x(in.window.X1), 2) + blank + fixed(c.y(in.window.Y1), 2) + blank +
+             fixed(c.x(in.window.X2), 2) + blank + fixed(c.y(in.window.Y2), 2) + blank);
+    out.line(QStringLiteral(" quit "));
+}
+
+void writeLeakageOrigin(CommandOutput &out, const ElementWriteInput &in)
+{
+    out.line(QStringLiteral(" leakage"));
+    out.line(QStringLiteral(" origin ") + plain(in.coords.x(in.coupling.LeakageX)) + QLatin1Char(' ') +
+             plain(in.coords.y(in.coupling.LeakageY)));
+    out.line(QStringLiteral(" quit"));
+}
+
+} // namespace sections
+
+void ToolsWriteQuarnElements(CommandOutput &out, const ElementWriteInput &input, const ElementWriteOptions &options,
+                             SeededResults *seeded)
+{
+    SeededResults *rows = options.resultsTable ? seeded : nullptr;
+    try {
+        sections::writeModelWide(out, input, options);
+        sections::writeLakes(out, input);
+        sections::writeInhomogeneities(out, input, options, rows);
+        sections::writeBarriers(out, input, options, rows);
+        sections::writeWells(out, input, options, rows);
+        sections::writeLinesinks(out, input, options, rows);
+        sections::writeStreamNetwork(out, input, options, rows);
+        if (input.coupling.GridPresent)
+            sections::writeLeakageOrigin(out, input);
+    } catch (const ElementWriterFailure &) {
+        throw;
+    } catch (const QuarnError &error) {
+        throw ElementWriterFailure(error);
+    }
+}
+
+} // namespace quarn
