@@ -1,6 +1,7 @@
 #include "ContourTracer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quarn::engine {
 
@@ -27,7 +28,31 @@ ContourTracer::ContourTracer(const SurferGrid &grid)
             mCellUsable[static_cast<std::size_t>(j) * (nx - 1) + i] = usable ? 1 : 0;
         }
     }
-    mAbove.assign(grid.values.size(), 0);
+    mTilesX = (nx - 1 + kTile - 1) / kTile;
+    mTilesY = (ny - 1 + kTile - 1) / kTile;
+    const std::size_t tiles = static_cast<std::size_t>(mTilesX) * static_cast<std::size_t>(mTilesY);
+    mTileMin.assign(tiles, std::numeric_limits<double>::infinity());
+    mTileMax.assign(tiles, -std::numeric_limits<double>::infinity());
+    for (int ty = 0; ty < mTilesY; ++ty) {
+        for (int tx = 0; tx < mTilesX; ++tx) {
+            double low = std::numeric_limits<double>::infinity();
+            double high = -low;
+            // The tile's cells and so its nodes, border nodes included.
+            const int jEnd = std::min(ny - 1, (ty + 1) * kTile);
+            const int iEnd = std::min(nx - 1, (tx + 1) * kTile);
+            for (int j = ty * kTile; j <= jEnd; ++j) {
+                for (int i = tx * kTile; i <= iEnd; ++i) {
+                    const double z = grid.value(i, j);
+                    if (SurferGrid::isBlank(z))
+                        continue;
+                    low = std::min(low, z);
+                    high = std::max(high, z);
+                }
+            }
+            mTileMin[static_cast<std::size_t>(ty) * mTilesX + tx] = low;
+            mTileMax[static_cast<std::size_t>(ty) * mTilesX + tx] = high;
+        }
+    }
     mNext.assign(edges, -1);
     mHasPrevious.assign(edges, 0);
     mVisited.assign(edges, 0);
@@ -64,7 +89,7 @@ ContourPoint ContourTracer::crossing(std::int32_t edge, double level) const
     return {xa, (1.0 - t) * ya + t * mYs[static_cast<std::size_t>(j + 1)]};
 }
 
-void ContourTracer::link(std::int32_t from, std::int32_t to)
+void ContourTracer::link(std::int32_t cell, std::int32_t from, std::int32_t to)
 {
     // Each edge is cut in one direction by each of its two cells, so it has
     // at most one successor and one predecessor.
@@ -73,7 +98,7 @@ void ContourTracer::link(std::int32_t from, std::int32_t to)
         return;
     next = to;
     mHasPrevious[static_cast<std::size_t>(to)] = 1;
-    mStarts.push_back(from);
+    mStarts.push_back({cell, from});
 }
 
 void ContourTracer::emitLine(std::int32_t start, bool closed, double level,
@@ -103,82 +128,101 @@ void ContourTracer::emitLine(std::int32_t start, bool closed, double level,
         out.push_back(std::move(line));
 }
 
+void ContourTracer::traceCell(int i, int j, double level)
+{
+    const int nx = mGrid.nx;
+    const std::size_t n0 = static_cast<std::size_t>(j) * nx + i;
+    const double *v = mGrid.values.data();
+    // Corners counter-clockwise from the bottom left; a corner is above the
+    // level when its value is at or above it.
+    const double z[4] = {v[n0], v[n0 + 1], v[n0 + nx + 1], v[n0 + nx]};
+    const bool a[4] = {z[0] >= level, z[1] >= level, z[2] >= level, z[3] >= level};
+    const int code = a[0] | (a[1] << 1) | (a[2] << 2) | (a[3] << 3);
+    if (code == 0 || code == 15)
+        return;
+    const std::int32_t h = mHorizontalEdges;
+    const auto cell = static_cast<std::int32_t>(j * (nx - 1) + i);
+    // Edge k runs from corner k to corner k + 1: bottom, right, top, left.
+    const std::int32_t e[4] = {
+        static_cast<std::int32_t>(j * (nx - 1) + i),
+        h + static_cast<std::int32_t>(j * nx + i + 1),
+        static_cast<std::int32_t>((j + 1) * (nx - 1) + i),
+        h + static_cast<std::int32_t>(j * nx + i),
+    };
+    // Edge k is left going down (corner k above, k + 1 below) or going up.
+    // A segment runs from a down edge to an up edge, which keeps the higher
+    // side on its left.
+    if (code == 5 || code == 10) {
+        const bool centreAbove = (z[0] + z[1] + z[2] + z[3]) / 4.0 >= level;
+        for (int k = 0; k < 4; ++k) {
+            if (!a[k])
+                continue;
+            // Centre above: the high corners join, each low corner is cut off
+            // (down k to up k + 1).  Centre below: each high corner is cut
+            // off (down k to up k - 1).
+            link(cell, e[k], centreAbove ? e[(k + 1) % 4] : e[(k + 3) % 4]);
+        }
+        return;
+    }
+    int down = 0;
+    int up = 0;
+    for (int k = 0; k < 4; ++k) {
+        const bool b = a[(k + 1) % 4];
+        if (a[k] && !b)
+            down = k;
+        else if (!a[k] && b)
+            up = k;
+    }
+    link(cell, e[down], e[up]);
+}
+
 void ContourTracer::trace(double level, std::vector<ContourLine> &out)
 {
     const int nx = mGrid.nx;
     const int ny = mGrid.ny;
-    const std::size_t nodes = mGrid.values.size();
-    for (std::size_t n = 0; n < nodes; ++n)
-        mAbove[n] = mGrid.values[n] >= level ? 1 : 0;
-
     mStarts.clear();
-    const std::int32_t h = mHorizontalEdges;
-    for (int j = 0; j + 1 < ny; ++j) {
-        const std::size_t rowCells = static_cast<std::size_t>(j) * (nx - 1);
-        const std::size_t rowNodes = static_cast<std::size_t>(j) * nx;
-        for (int i = 0; i + 1 < nx; ++i) {
-            if (!mCellUsable[rowCells + i])
+    int tilesUsed = 0;
+    for (int ty = 0; ty < mTilesY; ++ty) {
+        for (int tx = 0; tx < mTilesX; ++tx) {
+            const std::size_t tile = static_cast<std::size_t>(ty) * mTilesX + tx;
+            // A level cuts a tile only between its lowest and highest value.
+            if (!(mTileMin[tile] < level && mTileMax[tile] >= level))
                 continue;
-            const std::size_t n0 = rowNodes + i;
-            // Corners counter-clockwise from the bottom left.
-            const std::uint8_t a[4] = {mAbove[n0], mAbove[n0 + 1], mAbove[n0 + nx + 1], mAbove[n0 + nx]};
-            const int code = a[0] | (a[1] << 1) | (a[2] << 2) | (a[3] << 3);
-            if (code == 0 || code == 15)
-                continue;
-            // Edge k runs from corner k to corner k + 1: bottom, right, top, left.
-            const std::int32_t e[4] = {
-                static_cast<std::int32_t>(j * (nx - 1) + i),
-                h + static_cast<std::int32_t>(j * nx + i + 1),
-                static_cast<std::int32_t>((j + 1) * (nx - 1) + i),
-                h + static_cast<std::int32_t>(j * nx + i),
-            };
-            // Edge k is left going down (corner k above, k + 1 below) or going
-            // up.  A segment runs from a down edge to an up edge, which keeps
-            // the higher side on its left.
-            if (code == 5 || code == 10) {
-                const double centre = (mGrid.values[n0] + mGrid.values[n0 + 1]
-                                       + mGrid.values[n0 + nx + 1] + mGrid.values[n0 + nx])
-                                      / 4.0;
-                const bool centreAbove = centre >= level;
-                for (int k = 0; k < 4; ++k) {
-                    if (!a[k])
-                        continue;
-                    // Centre above: the high corners join, each low corner is
-                    // cut off (down k to up k + 1).  Centre below: each high
-                    // corner is cut off (down k to up k - 1).
-                    link(e[k], centreAbove ? e[(k + 1) % 4] : e[(k + 3) % 4]);
+            ++tilesUsed;
+            const int jEnd = std::min(ny - 1, (ty + 1) * kTile);
+            const int iEnd = std::min(nx - 1, (tx + 1) * kTile);
+            for (int j = ty * kTile; j < jEnd; ++j) {
+                const std::size_t rowCells = static_cast<std::size_t>(j) * (nx - 1);
+                for (int i = tx * kTile; i < iEnd; ++i) {
+                    if (mCellUsable[rowCells + i])
+                        traceCell(i, j, level);
                 }
-                continue;
             }
-            int down = -1;
-            int up = -1;
-            for (int k = 0; k < 4; ++k) {
-                const std::uint8_t b = a[(k + 1) % 4];
-                if (a[k] && !b)
-                    down = k;
-                else if (!a[k] && b)
-                    up = k;
-            }
-            link(e[down], e[up]);
         }
     }
-
-    for (const std::int32_t s : mStarts) {
-        if (!mHasPrevious[static_cast<std::size_t>(s)])
-            emitLine(s, false, level, out);
+    // Starts in cell order (rows from the bottom, cells from the left), as a
+    // plain scan of the grid would give them.
+    if (tilesUsed > 1) {
+        std::stable_sort(mStarts.begin(), mStarts.end(),
+                         [](const Start &l, const Start &r) { return l.cell < r.cell; });
     }
-    for (const std::int32_t s : mStarts) {
-        if (!mVisited[static_cast<std::size_t>(s)])
-            emitLine(s, true, level, out);
+
+    for (const Start &s : mStarts) {
+        if (!mHasPrevious[static_cast<std::size_t>(s.edge)])
+            emitLine(s.edge, false, level, out);
+    }
+    for (const Start &s : mStarts) {
+        if (!mVisited[static_cast<std::size_t>(s.edge)])
+            emitLine(s.edge, true, level, out);
     }
 
     // Clear only what this level touched.
-    for (const std::int32_t s : mStarts) {
-        const std::int32_t t = mNext[static_cast<std::size_t>(s)];
+    for (const Start &s : mStarts) {
+        const std::int32_t t = mNext[static_cast<std::size_t>(s.edge)];
         mHasPrevious[static_cast<std::size_t>(t)] = 0;
         mVisited[static_cast<std::size_t>(t)] = 0;
-        mVisited[static_cast<std::size_t>(s)] = 0;
-        mNext[static_cast<std::size_t>(s)] = -1;
+        mVisited[static_cast<std::size_t>(s.edge)] = 0;
+        mNext[static_cast<std::size_t>(s.edge)] = -1;
     }
 }
 

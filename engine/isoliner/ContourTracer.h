@@ -42,7 +42,8 @@ struct ContourLine
 //   first cell is met scanning rows from the bottom, cells from the left.
 //
 // The tracer keeps scratch arrays sized to the grid between levels; one
-// tracer serves one thread.
+// tracer serves one thread.  Lines are the same whichever way the cells are
+// visited: segments are linked by edge, and starts are taken in cell order.
 class ContourTracer
 {
 public:
@@ -54,20 +55,35 @@ public:
     std::vector<ContourLine> traceAll(const std::vector<double> &levels);
 
 private:
+    struct Start
+    {
+        std::int32_t cell;
+        std::int32_t edge;
+    };
+
     ContourPoint crossing(std::int32_t edge, double level) const;
-    void link(std::int32_t from, std::int32_t to);
+    void traceCell(int i, int j, double level);
+    void link(std::int32_t cell, std::int32_t from, std::int32_t to);
     void emitLine(std::int32_t start, bool closed, double level, std::vector<ContourLine> &out);
+
+    // Cells are visited in square tiles; a tile whose values all lie on one
+    // side of a level is passed over, which makes a level cost about the
+    // length of its lines instead of the size of the grid.
+    static constexpr int kTile = 32;
 
     const SurferGrid &mGrid;
     std::int32_t mHorizontalEdges = 0;
+    int mTilesX = 0;
+    int mTilesY = 0;
     std::vector<double> mXs;                // node x by column
     std::vector<double> mYs;                // node y by row
     std::vector<std::uint8_t> mCellUsable;  // no blank corner
-    std::vector<std::uint8_t> mAbove;       // per node, for the current level
+    std::vector<double> mTileMin;           // smallest non-blank value of a tile's nodes
+    std::vector<double> mTileMax;           // largest
     std::vector<std::int32_t> mNext;        // per edge: the next edge of its line, or -1
     std::vector<std::uint8_t> mHasPrevious; // per edge: some segment ends here
     std::vector<std::uint8_t> mVisited;
-    std::vector<std::int32_t> mStarts;      // edges given a successor, in scan order
+    std::vector<Start> mStarts;             // edges given a successor, by cell
 };
 
 } // namespace quarn::engine

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <system_error>
 
 namespace quarn::engine {
@@ -205,11 +206,19 @@ SurferGrid readSurferGrid(const std::filesystem::path &path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw IsolinerError("cannot open grid file " + path.string());
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // Read in one piece: a fine grid is tens of megabytes.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad())
         throw IsolinerError("cannot read grid file " + path.string());
-    return parseSurferGrid(buffer.str(), path.string());
+    return parseSurferGrid(text, path.string());
 }
 
 } // namespace quarn::engine
