@@ -154,6 +154,17 @@ TEST_F(IsolinerProgram, FailuresLeaveNoContourFile)
     }
 }
 
+TEST_F(IsolinerProgram, UnwritableContourFileLeavesNoTemporaryFile)
+{
+    writeFile("RUN.GRD", kPlaneGrid);
+    fs::create_directory(folder() / "RUN.CTR"); // the name is taken by a folder
+    EXPECT_EQ(run({"RUN", "0", "1", "3"}), 1);
+    EXPECT_EQ(mErr.str(), "isoliner: cannot rename " + (folder() / "RUN.CTR.tmp").string() + " to "
+                              + (folder() / "RUN.CTR").string() + ": Is a directory\n");
+    EXPECT_EQ(files(), (std::vector<std::string>{"RUN.CTR", "RUN.GRD"}));
+    EXPECT_TRUE(fs::is_directory(folder() / "RUN.CTR"));
+}
+
 TEST(IsolinerArguments, AreReadFromAnySplitOfTheCommandTail)
 {
     const std::vector<std::vector<std::string>> forms = {
