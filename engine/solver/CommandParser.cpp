@@ -1,0 +1,565 @@
+#include "solver/CommandParser.h"
+
+#include "solver/NumberText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quarn::engine {
+
+namespace {
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::vector<std::string> tokenize(const std::string& line)
+{
+    std::vector<std::string> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            tokens.push_back(line.substr(start, i - start));
+    }
+    return tokens;
+}
+
+class Parser {
+public:
+    explicit Parser(Script& script) : mScript(script) {}
+
+    void run()
+    {
+        bool stopped = false;
+        while (next()) {
+            const std::string key = keyword();
+            if (key == "stop") {
+                stopped = true;
+                break;
+            }
+            topLevel(key);
+        }
+        if (!stopped)
+            throw InputError("The command file ends without a stop command.");
+    }
+
+private:
+    // Moves to the next line that holds a command; false at the end.
+    bool next()
+    {
+        while (++mIndex < static_cast<int>(mScript.lines.size())) {
+            const std::string& line = mScript.lines[static_cast<std::size_t>(mIndex)];
+            if (!line.empty() && line.front() == '*')
+                continue;
+            mTokens = tokenize(line);
+            if (!mTokens.empty())
+                return true;
+        }
+        return false;
+    }
+
+    // Like next(), but the block's end is an error when the file ends.
+    void nextInBlock(const std::string& block)
+    {
+        if (!next())
+            throw InputError("The command file ends inside the " + block + " block: quit is missing.",
+                             mBlockLine, mScript.lines[static_cast<std::size_t>(mBlockLine - 1)]);
+    }
+
+    int lineNumber() const { return mIndex + 1; }
+    const std::string& lineText() const { return mScript.lines[static_cast<std::size_t>(mIndex)]; }
+    std::string keyword() const { return lower(mTokens.front()); }
+
+    [[noreturn]] void fail(const std::string& message) const
+    {
+        throw InputError(message, lineNumber(), lineText());
+    }
+
+    [[noreturn]] void unsupported(const std::string& what) const
+    {
+        fail(what + " cannot be solved by this version of quarn1.");
+    }
+
+    double number(std::size_t index, const std::string& what) const
+    {
+        if (index >= mTokens.size())
+            fail("Missing number: " + what + ".");
+        const auto value = parseNumber(mTokens[index]);
+        if (!value)
+            fail("Bad number \"" + mTokens[index] + "\" for " + what + ".");
+        return *value;
+    }
+
+    int integer(std::size_t index, const std::string& what) const
+    {
+        const double value = number(index, what);
+        if (value != static_cast<double>(static_cast<long long>(value)) || std::abs(value) > 1e9)
+            fail("Bad whole number \"" + mTokens[index] + "\" for " + what + ".");
+        return static_cast<int>(value);
+    }
+
+    std::string word(std::size_t index, const std::string& what) const
+    {
+        if (index >= mTokens.size())
+            fail("Missing " + what + ".");
+        return mTokens[index];
+    }
+
+    void expectCount(std::size_t count) const
+    {
+        if (mTokens.size() > count)
+            fail("Unexpected text \"" + mTokens[count] + "\" at the end of the line.");
+    }
+
+    bool isNumber(std::size_t index) const
+    {
+        return index < mTokens.size() && parseNumber(mTokens[index]).has_value();
+    }
+
+    void markModel()
+    {
+        if (mScript.setup.firstElementLine == 0)
+            mScript.setup.firstElementLine = lineNumber();
+    }
+
+    void topLevel(const std::string& key)
+    {
+        ModelSetup& setup = mScript.setup;
+        if (key == "error" || key == "message" || key == "echo") {
+            std::string name = word(1, "log file name after " + key);
+            expectCount(2);
+            (key == "error" ? mScript.logs.error : key == "message" ? mScript.logs.message : mScript.logs.echo) =
+                name;
+        } else if (key == "yes" || key == "y" || key == "no" || key == "n" || key == "quit") {
+            // Answers to the questions a file command asks, and the end of the
+            // log block: nothing to do.
+        } else if (key == "picture" || key == "dotmap") {
+            // Screen output does not exist here.
+        } else if (key == "bfname") {
+            setup.baseFileName = mTokens.size() > 1 ? mTokens[1] : std::string();
+        } else if (key == "modelorigin") {
+            setup.originX = number(1, "the model origin x");
+            setup.originY = number(2, "the model origin y");
+            setup.unitCode = mTokens.size() > 3 ? integer(3, "the unit code") : 2;
+            expectCount(4);
+        } else if (key == "title") {
+            setup.title = mTokens.size() > 1 ? mTokens[1] : std::string();
+        } else if (key == "aquifer") {
+            markModel();
+            aquiferBlock();
+        } else if (key == "layout") {
+            layoutBlock();
+        } else if (key == "inhomogeneity") {
+            inhomogeneityBlock();
+        } else if (key == "well") {
+            markModel();
+            wellBlock();
+        } else if (key == "ppwell") {
+            unsupported("Partially penetrating wells");
+        } else if (key == "twell") {
+            unsupported("Transient (Theis) wells");
+        } else if (key == "sinkdisk") {
+            unsupported("Sink discs (circular area sinks)");
+        } else if (key == "linesink") {
+            markModel();
+            lineSinkBlock();
+        } else if (key == "leakage") {
+            unsupported("Leakage to a MODFLOW grid");
+        } else if (key == "load") {
+            mScript.actions.push_back(LoadAction{word(1, "solution name after load"), lineNumber()});
+        } else if (key == "time") {
+            mScript.actions.push_back(TimeAction{number(1, "the time"), lineNumber()});
+            expectCount(2);
+        } else if (key == "solve") {
+            solveLine();
+        } else if (key == "save") {
+            mScript.actions.push_back(SaveAction{word(1, "solution name after save"), lineNumber()});
+        } else if (key == "extract") {
+            extractBlock();
+        } else if (key == "grid") {
+            gridBlock();
+        } else if (key == "trace") {
+            unsupported("Particle tracing");
+        } else {
+            fail("Unknown command \"" + mTokens.front() + "\".");
+        }
+    }
+
+    void solveLine()
+    {
+        if (mTokens.size() > 1 && lower(mTokens[1]) == "conjunctive")
+            unsupported("The conjunctive surface water - groundwater solution");
+        SolveAction solve;
+        solve.line = lineNumber();
+        solve.iterations = mTokens.size() > 1 ? integer(1, "the number of iterations") : 1;
+        solve.outerIterations = mTokens.size() > 2 ? integer(2, "the number of outer iterations") : 3;
+        solve.matrixOnDisk = mTokens.size() > 3 ? integer(3, "the matrix flag") : 0;
+        solve.report = mTokens.size() > 4 ? integer(4, "the reporting flag") : 1;
+        expectCount(5);
+        if (solve.iterations < 1)
+            fail("The number of iterations must be at least 1.");
+        mScript.actions.push_back(solve);
+    }
+
+    void beginBlock() { mBlockLine = lineNumber(); }
+
+    void aquiferBlock()
+    {
+        beginBlock();
+        ModelSetup& setup = mScript.setup;
+        setup.aquiferGiven = true;
+        for (;;) {
+            nextInBlock("aquifer");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "base") {
+                setup.aquifer.base = number(1, "the aquifer base");
+                expectCount(2);
+            } else if (key == "permeability") {
+                setup.aquifer.conductivity = number(1, "the hydraulic conductivity");
+                expectCount(2);
+                if (setup.aquifer.conductivity <= 0.0)
+                    fail("The hydraulic conductivity must be above 0.");
+            } else if (key == "thickness") {
+                setup.aquifer.thickness = number(1, "the aquifer thickness");
+                expectCount(2);
+                if (setup.aquifer.thickness <= 0.0)
+                    fail("The aquifer thickness must be above 0.");
+            } else if (key == "porosity") {
+                setup.aquifer.porosity = number(1, "the porosity");
+                expectCount(2);
+                if (setup.aquifer.porosity <= 0.0 || setup.aquifer.porosity > 1.0)
+                    fail("The porosity must lie above 0 and at most 1.");
+            } else if (key == "interface") {
+                unsupported("The saltwater interface");
+            } else if (key == "uniflow") {
+                setup.uniformFlow = std::make_pair(number(1, "the uniform flow Qx"), number(2, "the uniform flow Qy"));
+                expectCount(3);
+            } else if (key == "reference") {
+                setup.reference = ModelSetup::Reference{number(1, "the reference point x"),
+                                                        number(2, "the reference point y"),
+                                                        number(3, "the reference head")};
+                expectCount(4);
+            } else {
+                fail("Unknown command \"" + mTokens.front() + "\" in the aquifer block.");
+            }
+        }
+    }
+
+    Window windowLine(std::size_t& elevationCount, std::optional<double>& elevation)
+    {
+        Window w;
+        if (mTokens.size() == 7) {
+            w.x1 = number(1, "the window's left x");
+            w.y1 = number(2, "the window's bottom y");
+            elevation = number(3, "the window's elevation");
+            w.x2 = number(4, "the window's right x");
+            w.y2 = number(5, "the window's top y");
+            number(6, "the window's elevation");
+            elevationCount = 2;
+        } else {
+            w.x1 = number(1, "the window's left x");
+            w.y1 = number(2, "the window's bottom y");
+            w.x2 = number(3, "the window's right x");
+            w.y2 = number(4, "the window's top y");
+            expectCount(5);
+        }
+        if (!w.valid())
+            fail("The window needs its right x above its left x and its top y above its bottom y.");
+        return w;
+    }
+
+    void layoutBlock()
+    {
+        beginBlock();
+        for (;;) {
+            nextInBlock("layout");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "window") {
+                std::size_t count = 0;
+                std::optional<double> elevation;
+                mScript.setup.window = windowLine(count, elevation);
+            } else {
+                fail("Unknown command \"" + mTokens.front() + "\" in the layout block.");
+            }
+        }
+    }
+
+    void inhomogeneityBlock()
+    {
+        beginBlock();
+        nextInBlock("inhomogeneity");
+        const std::string key = keyword();
+        if (key == "quit")
+            return; // an empty block describes nothing
+        if (key == "lake")
+            unsupported("Lakes");
+        if (key == "transmissivity")
+            unsupported("Inhomogeneities");
+        if (key.rfind("slurry", 0) == 0)
+            unsupported("Horizontal barriers (slurry walls)");
+        fail("Unknown command \"" + mTokens.front() + "\" in the inhomogeneity block.");
+    }
+
+    void wellBlock()
+    {
+        beginBlock();
+        std::optional<Well::Kind> kind;
+        for (;;) {
+            nextInBlock("well");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "discharge" || key == "head") {
+                kind = key == "discharge" ? Well::Kind::Discharge : Well::Kind::Head;
+                expectCount(1);
+                continue;
+            }
+            if (!isNumber(0))
+                fail("Unknown command \"" + mTokens.front() + "\" in the well block.");
+            if (!kind)
+                fail("A well line needs discharge or head before it.");
+            WellSpec w;
+            w.kind = *kind;
+            w.x = number(0, "the well x");
+            w.y = number(1, "the well y");
+            w.value = number(2, *kind == Well::Kind::Head ? "the well head" : "the well discharge");
+            w.radius = number(3, "the well radius");
+            w.label = mTokens.size() > 4 ? mTokens[4] : std::string();
+            expectCount(5);
+            w.line = lineNumber();
+            if (w.radius < 0.0)
+                fail("The well radius must not be negative.");
+            if (w.kind == Well::Kind::Head && w.radius <= 0.0)
+                fail("A head-specified well needs a radius above 0.");
+            mScript.setup.wells.push_back(w);
+        }
+    }
+
+    void lineSinkBlock()
+    {
+        beginBlock();
+        std::optional<LineSink::Kind> kind;
+        LineSink::Bed bed;
+        for (;;) {
+            nextInBlock("linesink");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "discharge" || key == "head" || key == "drain") {
+                kind = key == "discharge" ? LineSink::Kind::Discharge
+                       : key == "head"    ? LineSink::Kind::Head
+                                          : LineSink::Kind::Drain;
+                bed = LineSink::Bed{};
+                expectCount(1);
+            } else if (key == "gallery" || key == "pumping") {
+                unsupported("Galleries (line sinks of given total discharge)");
+            } else if (key == "stream" || key == "end" || key == "inlet" || key == "outlet" || key == "lake"
+                       || key == "levels" || key == "overlandflow") {
+                unsupported("Stream routing (the surface-water network)");
+            } else if (key == "resistance") {
+                bed.resistance = number(1, "the resistance");
+                expectCount(2);
+                if (bed.resistance < 0.0)
+                    fail("The resistance must not be negative.");
+            } else if (key == "width") {
+                bed.width = number(1, "the width");
+                bed.locationCode = mTokens.size() > 2 ? integer(2, "the location code") : 0;
+                expectCount(3);
+                if (bed.width < 0.0)
+                    fail("The width must not be negative.");
+            } else if (key == "depth") {
+                bed.depth = number(1, "the depth");
+                expectCount(2);
+                if (bed.depth < 0.0)
+                    fail("The depth must not be negative.");
+            } else if (isNumber(0)) {
+                if (!kind)
+                    fail("A line-sink segment needs discharge, head or drain before it.");
+                LineSinkSpec s;
+                s.kind = *kind;
+                s.x1 = number(0, "the segment's start x");
+                s.y1 = number(1, "the segment's start y");
+                s.x2 = number(2, "the segment's end x");
+                s.y2 = number(3, "the segment's end y");
+                s.value = number(4, *kind == LineSink::Kind::Discharge ? "the sink density" : "the head");
+                s.label = mTokens.size() > 5 ? mTokens[5] : std::string();
+                expectCount(6);
+                s.bed = bed;
+                s.line = lineNumber();
+                if (s.x1 == s.x2 && s.y1 == s.y2)
+                    fail("A line-sink segment needs two different end points.");
+                mScript.setup.lineSinks.push_back(s);
+            } else {
+                fail("Unknown command \"" + mTokens.front() + "\" in the linesink block.");
+            }
+        }
+    }
+
+    ExtractPoint pointLine(ExtractPoint::Kind kind, std::size_t first)
+    {
+        ExtractPoint p;
+        p.kind = kind;
+        p.line = lineNumber();
+        p.x = number(first, "the point x");
+        p.y = number(first + 1, "the point y");
+        std::size_t next = first + 2;
+        if (isNumber(next))
+            p.elevation = number(next++, "the elevation");
+        if (next < mTokens.size())
+            p.label = mTokens[next++];
+        expectCount(next);
+        return p;
+    }
+
+    void extractBlock()
+    {
+        beginBlock();
+        ExtractAction extract;
+        extract.line = lineNumber();
+        FluxLine* flux = nullptr;
+        for (;;) {
+            nextInBlock("extract");
+            const std::string key = keyword();
+            if (flux) {
+                if (isNumber(0)) {
+                    flux->points.emplace_back(number(0, "the flux line x"), number(1, "the flux line y"));
+                    expectCount(2);
+                    continue;
+                }
+                const bool hadPoints = !flux->points.empty();
+                flux = nullptr;
+                // A flux line with vertices ends with its own quit; one
+                // without vertices has none, so this quit ends the block.
+                if (key == "quit" && hadPoints)
+                    continue;
+            }
+            if (key == "quit")
+                break;
+            if (key == "file") {
+                extract.file = word(1, "the extract file name");
+            } else if (key == "y" || key == "yes" || key == "n" || key == "no") {
+            } else if (isNumber(0)) {
+                extract.points.push_back(pointLine(ExtractPoint::Kind::Head, 0));
+            } else if (key == "gage") {
+                extract.points.push_back(pointLine(ExtractPoint::Kind::Gage, 1));
+            } else if (key == "lake_stage") {
+                extract.points.push_back(pointLine(ExtractPoint::Kind::LakeStage, 1));
+            } else if (key == "interface") {
+                unsupported("The saltwater interface");
+            } else if (key == "well" || key == "ppwell") {
+                const std::string what = lower(word(1, "discharge or head after " + key));
+                if (what != "discharge" && what != "head")
+                    fail("Unknown extract request \"" + lineText() + "\".");
+                const bool pp = key == "ppwell";
+                extract.requests.push_back(what == "discharge"
+                                               ? (pp ? ElementRequest::PPWellDischarge : ElementRequest::WellDischarge)
+                                               : (pp ? ElementRequest::PPWellHead : ElementRequest::WellHead));
+            } else if (key == "theis") {
+                extract.requests.push_back(ElementRequest::TheisWell);
+            } else if (key == "linesink") {
+                const std::string what = lower(word(1, "discharge or head after linesink"));
+                if (what != "discharge" && what != "head")
+                    fail("Unknown extract request \"" + lineText() + "\".");
+                extract.requests.push_back(what == "discharge" ? ElementRequest::LineSinkDischarge
+                                                               : ElementRequest::LineSinkHead);
+            } else if (key == "inhomogeneity") {
+                extract.requests.push_back(ElementRequest::Inhomogeneity);
+            } else if (key == "flux") {
+                extract.fluxLines.push_back(FluxLine{mTokens.size() > 1 ? mTokens[1] : std::string(), {}});
+                flux = &extract.fluxLines.back();
+            } else {
+                fail("Unknown command \"" + mTokens.front() + "\" in the extract block.");
+            }
+        }
+        if (extract.file.empty())
+            throw InputError("The extract block names no file.", extract.line,
+                             mScript.lines[static_cast<std::size_t>(extract.line - 1)]);
+        mScript.actions.push_back(std::move(extract));
+    }
+
+    void gridBlock()
+    {
+        beginBlock();
+        GridAction grid;
+        grid.line = lineNumber();
+        bool pendingGo = false;
+        for (;;) {
+            nextInBlock("grid");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "window") {
+                std::size_t count = 0;
+                grid.window = windowLine(count, grid.elevation);
+            } else if (key == "dotmap" || key == "picture" || key == "y" || key == "yes" || key == "n"
+                       || key == "no") {
+            } else if (key == "horizontalpoints") {
+                grid.horizontalPoints = integer(1, "the number of horizontal points");
+                expectCount(2);
+                if (grid.horizontalPoints < 2 || grid.horizontalPoints > 5000)
+                    fail("The number of horizontal points must lie between 2 and 5000.");
+            } else if (key == "plot") {
+                const std::string what = lower(word(1, "the quantity to plot"));
+                if (what == "heads")
+                    grid.quantity = GridQuantity::Heads;
+                else if (what == "potentials")
+                    grid.quantity = GridQuantity::Potentials;
+                else if (what == "discharge")
+                    grid.quantity = GridQuantity::Discharge;
+                else if (what == "stream")
+                    grid.quantity = GridQuantity::StreamFunction;
+                else if (what == "interface")
+                    unsupported("The saltwater interface");
+                else
+                    fail("Unknown quantity \"" + mTokens[1] + "\" to plot.");
+            } else if (key == "go") {
+                grid.steps.push_back(GridStep{GridStep::Kind::Go, {}, lineNumber()});
+                pendingGo = true;
+            } else if (key == "save" || key == "minusgrid" || key == "surfer") {
+                if (!pendingGo)
+                    fail("The grid must be computed (go) before " + key + ".");
+                const GridStep::Kind kind = key == "save"        ? GridStep::Kind::Save
+                                            : key == "minusgrid" ? GridStep::Kind::MinusGrid
+                                                                 : GridStep::Kind::Surfer;
+                grid.steps.push_back(GridStep{kind, word(1, "the file name after " + key), lineNumber()});
+            } else {
+                fail("Unknown command \"" + mTokens.front() + "\" in the grid block.");
+            }
+        }
+        mScript.actions.push_back(std::move(grid));
+    }
+
+    Script& mScript;
+    int mIndex = -1;
+    int mBlockLine = 0;
+    std::vector<std::string> mTokens;
+};
+
+} // namespace
+
+Script CommandParser::parse(std::vector<std::string> lines, const std::string& fileName)
+{
+    Script script;
+    script.fileName = fileName;
+    for (auto& line : lines)
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
+    script.lines = std::move(lines);
+    Parser parser(script);
+    parser.run();
+    return script;
+}
+
+} // namespace quarn::engine

@@ -1,0 +1,81 @@
+#pragma once
+// Analytic elements behind one interface.  An element has a few parameters
+// (well discharge, line-sink strength, uniform-flow components, the model's
+// constant); each contributes parameter x influence to the discharge potential
+// and the discharge vector at any point.  Parameters are either given (a
+// discharge-specified well) or unknown; an element with unknown parameters
+// states one condition per unknown as a row of the linear system.  The solve
+// (Solver) only stacks rows and hands strengths back, so new element kinds
+// (inhomogeneities, barriers, lakes, recharge) plug in without touching it.
+
+#include <complex>
+#include <string>
+#include <vector>
+
+namespace quarn::engine {
+
+using Complex = std::complex<double>;
+
+struct Aquifer;
+
+// One row of the system for an unknown parameter of an element.
+//   Potential: sum(all influences at `point` x strengths) + selfCoefficient x
+//              own unknown = target
+//   Strength:  own unknown = target (a drain that went dry, a percolating
+//              line sink whose inflow is capped)
+struct Condition {
+    enum class Kind { Potential, Strength };
+    Kind kind = Kind::Potential;
+    Complex point;
+    double target = 0.0;
+    double selfCoefficient = 0.0;
+};
+
+// What an element sees of the solution between two solves.
+class FieldView {
+public:
+    virtual ~FieldView() = default;
+    virtual double potential(Complex point) const = 0;
+    virtual const Aquifer& aquifer() const = 0;
+};
+
+class Element {
+public:
+    virtual ~Element() = default;
+
+    virtual int parameterCount() const = 0;
+    virtual bool unknown() const = 0;
+    // Kind name used in logs and messages ("well", "line sink").
+    virtual std::string kindName() const = 0;
+    virtual std::string label() const { return {}; }
+
+    // Complex potential Omega = Phi + i Psi of each unit parameter.
+    virtual void omegaInfluence(Complex point, Complex* out) const = 0;
+    // Discharge vector (Qx, Qy) of each unit parameter, as a complex Qx + i Qy.
+    virtual void dischargeInfluence(Complex point, Complex* out) const = 0;
+    // Potential influence alone; by default the real part of omega.
+    virtual void potentialInfluence(Complex point, double* out) const;
+    // Flow across the straight line a -> b of each unit parameter, positive
+    // from left to right of the direction of travel.
+    virtual void fluxInfluence(Complex a, Complex b, double* out) const;
+
+    // Conditions for the unknown parameters (one each), given the aquifer
+    // and the current nonlinear state.
+    virtual void conditions(const Aquifer& aquifer, std::vector<Condition>& out) const;
+    // Updates the nonlinear state (resistance, drains, percolation) from the
+    // current solution.  Returns true when the state changed enough that
+    // another solve is needed.
+    virtual bool updateState(const FieldView& field);
+
+    std::vector<double>& strengths() { return mStrengths; }
+    const std::vector<double>& strengths() const { return mStrengths; }
+
+protected:
+    std::vector<double> mStrengths;
+};
+
+// Numerical flux across a -> b of the discharge influence, adaptive Gauss;
+// exact elements override fluxInfluence.
+void numericalFlux(const Element& element, Complex a, Complex b, double* out);
+
+} // namespace quarn::engine

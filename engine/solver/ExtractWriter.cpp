@@ -1,0 +1,264 @@
+#include "solver/ExtractWriter.h"
+
+#include "solver/LineSink.h"
+#include "solver/Model.h"
+#include "solver/NumberText.h"
+#include "solver/Well.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quarn::engine {
+
+namespace {
+
+constexpr const char* kEol = "\r\n";
+
+std::string v14(double value)
+{
+    return sciText(value, 7); // 14 characters
+}
+
+std::string v13(double value)
+{
+    return sciText(value, 6); // 13 characters
+}
+
+std::string recordLine(const std::vector<double>& values, const std::string& label)
+{
+    std::string line = " ";
+    for (double v : values)
+        line += v14(v) + ",";
+    return line + label;
+}
+
+double distanceToSegment(Complex p, Complex a, Complex b)
+{
+    const Complex d = b - a;
+    const double len2 = std::norm(d);
+    double t = len2 > 0.0 ? ((p - a) * std::conj(d)).real() / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::abs(p - (a + t * d));
+}
+
+// "LS_000012_0200" -> "LS_000012": the string a segment belongs to.
+std::string stringKey(const std::string& label)
+{
+    const auto cut = label.rfind('_');
+    return cut == std::string::npos || cut == 0 ? label : label.substr(0, cut);
+}
+
+double percentError(double head, double required, double base)
+{
+    const double scale = std::max(std::fabs(required - base), 1e-9);
+    return 100.0 * std::fabs(head - required) / scale;
+}
+
+void wellSection(const Model& model, Well::Kind kind, std::string& out)
+{
+    out += kind == Well::Kind::Discharge ? "! discharge specified wells" : "! head specified wells";
+    out += kEol;
+    for (const auto& element : model.elements()) {
+        const auto* well = dynamic_cast<const Well*>(element.get());
+        if (!well || well->kind() != kind)
+            continue;
+        const double head = model.head(well->controlPoint());
+        const Complex c = well->centre();
+        if (kind == Well::Kind::Discharge)
+            out += recordLine({c.real(), c.imag(), well->radius(), well->discharge(), head}, well->label());
+        else
+            out += recordLine({c.real(), c.imag(), well->radius(), well->discharge(), well->value(),
+                               head - well->value()},
+                              well->label());
+        out += kEol;
+    }
+}
+
+void lineSinkSections(const Model& model, bool discharge, std::string& out)
+{
+    const double base = model.aquifer().base;
+    if (discharge) {
+        out += "! discharge specified line sinks";
+        out += kEol;
+        for (const auto& element : model.elements()) {
+            const auto* s = dynamic_cast<const LineSink*>(element.get());
+            if (!s || s->kind() != LineSink::Kind::Discharge)
+                continue;
+            out += recordLine({s->start().real(), s->start().imag(), s->end().real(), s->end().imag(),
+                               s->discharge()},
+                              s->label());
+            out += kEol;
+        }
+        return;
+    }
+    for (const LineSink::Kind kind : {LineSink::Kind::Head, LineSink::Kind::Drain}) {
+        out += kind == LineSink::Kind::Head ? "! head specified line sinks" : "! drains";
+        out += kEol;
+        for (const auto& element : model.elements()) {
+            const auto* s = dynamic_cast<const LineSink*>(element.get());
+            if (!s || s->kind() != kind)
+                continue;
+            const double head = model.head(s->centre());
+            const auto& bed = s->bed();
+            double required = s->value();
+            if (s->state().dry)
+                required = std::min(head, s->value());
+            else if (s->state().percolating)
+                required = std::min(head, s->value() - bed.depth);
+            else if (s->hasResistance())
+                required = s->value() + s->strength() * bed.resistance / bed.width;
+            const double error = percentError(head, required, base);
+            std::vector<double> values = {s->start().real(), s->start().imag(), s->end().real(), s->end().imag(),
+                                          s->value(), head, s->discharge(), bed.width, bed.resistance, bed.depth};
+            if (kind == LineSink::Kind::Head) {
+                // Without stream routing the base flow and overland flow of a
+                // segment are not computed.
+                values.push_back(0.0);
+                values.push_back(0.0);
+            }
+            values.push_back(error);
+            out += recordLine(values, s->label());
+            out += kEol;
+        }
+    }
+}
+
+} // namespace
+
+PointValues ExtractWriter::pointValues(const Model& model, double x, double y, std::optional<double> elevation)
+{
+    const Aquifer& a = model.aquifer();
+    PointValues p;
+    p.x = x;
+    p.y = y;
+    const Complex z(x, y);
+    p.potential = model.potential(z);
+    p.head = a.headAtPotential(p.potential);
+    p.z = elevation.value_or(a.top());
+    const double hs = a.saturatedThickness(p.head);
+    p.saturatedThickness = hs;
+    if (hs > 0.0) {
+        const Complex q = model.discharge(z);
+        p.vx = q.real() / hs / a.porosity;
+        p.vy = q.imag() / hs / a.porosity;
+        // Continuity with a horizontal base: qz = (z - b) Q . grad(hs) / hs^2;
+        // grad(hs) = grad(h) = -Q / (k hs) while the aquifer is unconfined.
+        if (p.head - a.base < a.thickness) {
+            const double above = std::clamp(p.z - a.base, 0.0, hs);
+            p.vz = -above * std::norm(q) / (a.conductivity * hs * hs * hs) / a.porosity;
+        }
+    }
+    return p;
+}
+
+double ExtractWriter::gageFlow(const Model& model, double x, double y)
+{
+    const Complex p(x, y);
+    const LineSink* nearest = nullptr;
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& element : model.elements()) {
+        const auto* s = dynamic_cast<const LineSink*>(element.get());
+        if (!s)
+            continue;
+        const double d = distanceToSegment(p, s->start(), s->end());
+        if (d < best) {
+            best = d;
+            nearest = s;
+        }
+    }
+    if (!nearest)
+        return 0.0;
+    const std::string key = stringKey(nearest->label());
+    double flow = 0.0;
+    for (const auto& element : model.elements()) {
+        const auto* s = dynamic_cast<const LineSink*>(element.get());
+        if (!s || stringKey(s->label()) != key)
+            continue;
+        flow += s->discharge();
+        if (s == nearest)
+            break;
+    }
+    return flow;
+}
+
+std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoint& point)
+{
+    const PointValues v = pointValues(model, point.x, point.y, point.elevation);
+    const Aquifer& a = model.aquifer();
+    std::string line = "@ ";
+    line += v14(v.x);
+    for (double value : {v.y, v.z, a.porosity, a.conductivity, a.base, 0.0, 0.0, v.head, v.potential,
+                         v.saturatedThickness, v.vx, v.vy, v.vz}) {
+        line += ',';
+        line += v14(value);
+    }
+    line += ',';
+    line += point.label;
+    return line;
+}
+
+std::string ExtractWriter::gageRecord(double x, double y, double flow, const std::string& label)
+{
+    std::string line = "@gage,";
+    line += padLeft(v14(x), 18) + "," + padLeft(v14(y), 17) + "," + v13(flow) + "," + label;
+    return line;
+}
+
+std::string ExtractWriter::lakeStageRecord(double x, double y, double stage, const std::string& label)
+{
+    std::string line = "@lake_stage,";
+    line += padLeft(v14(x), 18) + "," + padLeft(v14(y), 17) + "," + v13(stage) + "," + label;
+    return line;
+}
+
+std::string ExtractWriter::text(const Model& model, const ExtractAction& request)
+{
+    std::string out = "* quarn1 extract file of ";
+    out += model.title.empty() ? std::string("the model") : model.title;
+    out += kEol;
+    for (const ExtractPoint& point : request.points) {
+        switch (point.kind) {
+        case ExtractPoint::Kind::Head: out += headPointRecord(model, point); break;
+        case ExtractPoint::Kind::Gage:
+            out += gageRecord(point.x, point.y, gageFlow(model, point.x, point.y), point.label);
+            break;
+        case ExtractPoint::Kind::LakeStage:
+            out += lakeStageRecord(point.x, point.y, model.head(Complex(point.x, point.y)), point.label);
+            break;
+        }
+        out += kEol;
+    }
+    for (const ElementRequest r : request.requests) {
+        switch (r) {
+        case ElementRequest::WellDischarge: wellSection(model, Well::Kind::Discharge, out); break;
+        case ElementRequest::WellHead: wellSection(model, Well::Kind::Head, out); break;
+        case ElementRequest::PPWellDischarge:
+            out += "! discharge specified partially penetrating wells";
+            out += kEol;
+            break;
+        case ElementRequest::PPWellHead:
+            out += "! head specified partially penetrating wells";
+            out += kEol;
+            break;
+        case ElementRequest::TheisWell:
+            out += "! Theis wells";
+            out += kEol;
+            break;
+        case ElementRequest::LineSinkDischarge: lineSinkSections(model, true, out); break;
+        case ElementRequest::LineSinkHead: lineSinkSections(model, false, out); break;
+        case ElementRequest::Inhomogeneity: break; // none can exist in a model quarn1 solves
+        }
+    }
+    if (!request.fluxLines.empty()) {
+        out += "! flux inspection lines";
+        out += kEol;
+        for (const FluxLine& flux : request.fluxLines) {
+            out += " " + flux.label + "," + v14(model.flux(flux.points));
+            out += kEol;
+        }
+    }
+    return out;
+}
+
+} // namespace quarn::engine

@@ -1,0 +1,50 @@
+#pragma once
+// Writes the extract file (<base>.xtr, _INSPECT.XTR, GRID__.XTR): a comment
+// line, then the point records in request order on consecutive lines (the
+// parameter-estimation reader steps through them line by line from the first
+// line with a "*"), then one section per element request and the flux lines.
+// Records are comma-separated and also stand in fixed columns:
+//   head point: "@" x(15), y, z, porosity, k, base, -recharge, leakage,
+//               head (columns 123-136), potential, saturated thickness,
+//               vx, vy, vz (14 each), then the label right after the comma;
+//   gage point: "@gage", x(18), y(17), flow in columns 44-56, label;
+//   lake stage: "@lake_stage", x(18), y(17), stage in columns 50-62, label.
+
+#include "solver/Script.h"
+
+#include <string>
+#include <vector>
+
+namespace quarn::engine {
+
+class Model;
+
+// Values of a head point (all in computational units).
+struct PointValues {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double head = 0.0;
+    double potential = 0.0;
+    double saturatedThickness = 0.0;
+    double vx = 0.0;
+    double vy = 0.0;
+    double vz = 0.0;
+};
+
+class ExtractWriter {
+public:
+    static PointValues pointValues(const Model& model, double x, double y, std::optional<double> elevation);
+    // Stream flow at a gage: the water the nearest line-sink string has
+    // gained from its first segment up to the segment nearest the gage.
+    static double gageFlow(const Model& model, double x, double y);
+
+    static std::string headPointRecord(const Model& model, const ExtractPoint& point);
+    static std::string gageRecord(double x, double y, double flow, const std::string& label);
+    static std::string lakeStageRecord(double x, double y, double stage, const std::string& label);
+
+    // The whole file text, lines ended by CR LF.
+    static std::string text(const Model& model, const ExtractAction& request);
+};
+
+} // namespace quarn::engine

@@ -1,0 +1,152 @@
+#include "solver/LineSink.h"
+
+#include "solver/Aquifer.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace quarn::engine {
+
+namespace {
+constexpr double kFourPi = 4.0 * std::numbers::pi;
+// Points closer than this (in local units) to an end point are moved off it:
+// the potential is finite there, the discharge has a log singularity.
+constexpr double kEndGap = 1e-12;
+
+Complex zlogz(Complex z)
+{
+    return std::abs(z) < kEndGap ? Complex(0.0, 0.0) : z * std::log(z);
+}
+} // namespace
+
+LineSink::LineSink(Kind kind, Complex z1, Complex z2, double value, Bed bed, std::string label)
+    : mKind(kind), mZ1(z1), mZ2(z2), mLength(std::abs(z2 - z1)), mValue(value), mBed(bed),
+      mLabel(std::move(label))
+{
+    mStrengths.assign(1, kind == Kind::Discharge ? value : 0.0);
+}
+
+std::string LineSink::kindName() const
+{
+    switch (mKind) {
+    case Kind::Discharge: return "discharge line sink";
+    case Kind::Head: return "head-specified line sink";
+    case Kind::Drain: return "drain";
+    }
+    return "line sink";
+}
+
+Complex LineSink::local(Complex point) const
+{
+    return (2.0 * point - (mZ1 + mZ2)) / (mZ2 - mZ1);
+}
+
+void LineSink::omegaInfluence(Complex point, Complex* out) const
+{
+    if (mLength == 0.0) {
+        out[0] = 0.0;
+        return;
+    }
+    const Complex Z = local(point);
+    out[0] = mLength / kFourPi
+             * (zlogz(Z + 1.0) - zlogz(Z - 1.0) + 2.0 * std::log(0.5 * (mZ2 - mZ1)) - 2.0);
+}
+
+void LineSink::potentialInfluence(Complex point, double* out) const
+{
+    if (mLength == 0.0) {
+        out[0] = 0.0;
+        return;
+    }
+    const Complex Z = local(point);
+    auto realPart = [](Complex z) {
+        const double r = std::abs(z);
+        return r < kEndGap ? 0.0 : z.real() * std::log(r) - z.imag() * std::arg(z);
+    };
+    // Re[z log z] = x ln|z| - y arg z; the two arg terms of Z+1 and Z-1 share
+    // the imaginary part y, so branch choices cancel as in the complex form.
+    out[0] = mLength / kFourPi
+             * (realPart(Z + 1.0) - realPart(Z - 1.0) + 2.0 * std::log(0.5 * mLength) - 2.0);
+}
+
+void LineSink::dischargeInfluence(Complex point, Complex* out) const
+{
+    if (mLength == 0.0) {
+        out[0] = 0.0;
+        return;
+    }
+    Complex Z = local(point);
+    if (std::abs(Z - 1.0) < kEndGap || std::abs(Z + 1.0) < kEndGap)
+        Z += Complex(0.0, 1e-9);
+    // dOmega/dz = L / (4 pi) * 2 / (z2 - z1) * (log(Z+1) - log(Z-1)); the
+    // principal branches leave the jump of the normal discharge on the segment.
+    const Complex dOmega = mLength / kFourPi * 2.0 / (mZ2 - mZ1) * (std::log(Z + 1.0) - std::log(Z - 1.0));
+    out[0] = std::conj(-dOmega);
+}
+
+double LineSink::transmissivity(const Aquifer& aquifer) const
+{
+    if (mState.transmissivity > 0.0)
+        return mState.transmissivity;
+    return aquifer.secantTransmissivity(mValue, mValue);
+}
+
+void LineSink::conditions(const Aquifer& aquifer, std::vector<Condition>& out) const
+{
+    if (mKind == Kind::Discharge)
+        return;
+    Condition c;
+    c.point = centre();
+    if (mState.dry) {
+        c.kind = Condition::Kind::Strength;
+        c.target = 0.0;
+    } else if (mState.percolating) {
+        c.kind = Condition::Kind::Strength;
+        c.target = -mBed.width * mBed.depth / mBed.resistance;
+    } else {
+        // Phi(h) - Phi(hs) = T (h - hs) = T c sigma / w
+        c.target = aquifer.potentialAtHead(mValue);
+        if (hasResistance())
+            c.selfCoefficient = -transmissivity(aquifer) * mBed.resistance / mBed.width;
+    }
+    out.push_back(c);
+}
+
+bool LineSink::updateState(const FieldView& field)
+{
+    if (mKind == Kind::Discharge)
+        return false;
+    const Aquifer& aquifer = field.aquifer();
+    const double head = aquifer.headAtPotential(field.potential(centre()));
+    bool changed = false;
+    if (hasResistance()) {
+        const double t = aquifer.secantTransmissivity(head, mValue);
+        const double old = transmissivity(aquifer);
+        if (std::fabs(t - old) > 1e-9 * std::fabs(old))
+            changed = true;
+        mState.transmissivity = t;
+        if (mBed.depth > 0.0) {
+            const double bottom = mValue - mBed.depth;
+            const bool percolating = mState.percolating ? head <= bottom + 1e-12 : head < bottom;
+            if (percolating != mState.percolating && !mState.dry) {
+                mState.percolating = percolating;
+                changed = true;
+            }
+        }
+    }
+    if (mKind == Kind::Drain) {
+        // A drain that would lose water goes dry; it takes water again once
+        // the aquifer stands above its level.
+        if (!mState.dry && mStrengths[0] < 0.0) {
+            mState.dry = true;
+            mState.percolating = false;
+            changed = true;
+        } else if (mState.dry && head > mValue) {
+            mState.dry = false;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace quarn::engine

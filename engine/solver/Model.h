@@ -1,0 +1,62 @@
+#pragma once
+// The model quarn1 solves: the aquifer, the analytic elements with their
+// strengths, and what the command file says about it besides (title, origin,
+// window).  It answers potential, head, discharge and flux anywhere from the
+// current strengths; Solver sets the strengths.
+
+#include "solver/Aquifer.h"
+#include "solver/Element.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarn::engine {
+
+struct Window {
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    bool valid() const { return x2 > x1 && y2 > y1; }
+};
+
+class Model : public FieldView {
+public:
+    Model() = default;
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    Aquifer& aquiferData() { return mAquifer; }
+    const Aquifer& aquifer() const override { return mAquifer; }
+
+    void addElement(std::unique_ptr<Element> element);
+    const std::vector<std::unique_ptr<Element>>& elements() const { return mElements; }
+    std::vector<std::unique_ptr<Element>>& elements() { return mElements; }
+
+    double potential(Complex point) const override;
+    Complex omega(Complex point) const;
+    // Discharge vector per unit width, Qx + i Qy.
+    Complex discharge(Complex point) const;
+    double head(Complex point) const { return mAquifer.headAtPotential(potential(point)); }
+    // Flow across a polyline, positive to the right of the direction of travel.
+    double flux(const std::vector<Complex>& line) const;
+
+    // What the command file tells besides the elements.
+    std::string title;
+    std::string baseFileName;
+    double originX = 0.0;
+    double originY = 0.0;
+    int unitCode = 2;
+    Window window;
+    double time = 0.0;
+    bool solved = false;
+    int iterationsDone = 0;
+
+private:
+    Aquifer mAquifer;
+    std::vector<std::unique_ptr<Element>> mElements;
+};
+
+} // namespace quarn::engine

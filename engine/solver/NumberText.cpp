@@ -1,0 +1,95 @@
+#include "solver/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace quarn::engine {
+
+std::optional<double> parseNumber(std::string_view token)
+{
+    if (token.empty())
+        return std::nullopt;
+    if (token.front() == '+')
+        token.remove_prefix(1);
+    if (token.empty() || token.front() == '+' || token.front() == ' ')
+        return std::nullopt;
+    double value = 0.0;
+    const char* end = token.data() + token.size();
+    const auto result = std::from_chars(token.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double leadingNumber(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+std::string sciText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        value = value > 0 ? 1e99 : (value < 0 ? -1e99 : 0.0);
+    double magnitude = std::fabs(value);
+    if (magnitude != 0.0 && magnitude < 1e-99)
+        value = 0.0;
+    std::string limit = "9.";
+    limit.append(static_cast<std::size_t>(decimals), '9');
+    limit += "E+99";
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                std::chars_format::scientific, decimals);
+    std::string text(buffer, result.ptr);
+    // to_chars writes "e+05"; a rounded mantissa may still reach e+100.
+    const auto e = text.find('e');
+    if (e != std::string::npos) {
+        text[e] = 'E';
+        const std::string exponent = text.substr(e + 2);
+        if (exponent.size() > 2)
+            text = (value < 0 ? "-" : "") + limit;
+    }
+    if (text.front() != '-')
+        text.insert(text.begin(), ' ');
+    return text;
+}
+
+std::string fixedText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        value = 0.0;
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    if (text.size() > 1 && text.front() == '-'
+        && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(text.begin()); // no "-0.00"
+    return text;
+}
+
+std::string exactText(double value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string padLeft(const std::string& text, std::size_t width)
+{
+    if (text.size() >= width)
+        return text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+} // namespace quarn::engine

@@ -1,0 +1,36 @@
+#pragma once
+// Locale-independent number reading and writing for quarn1's text files.
+// Everything goes through std::from_chars / std::to_chars so that the user's
+// locale (a comma as decimal separator) can never change a file.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quarn::engine {
+
+// Parses the whole token as a decimal number ("12", ".5", "-.25", "1.5E+20",
+// "+3"); returns nothing when any character is left over or none is a number.
+std::optional<double> parseNumber(std::string_view token);
+
+// The longest leading number of a text, 0 when there is none (the lenient
+// reading that the program's own readers use).
+double leadingNumber(std::string_view text);
+
+// Scientific form with `decimals` digits after the point, upper-case "E",
+// at least two exponent digits; positive values get a leading blank so that
+// every value of one precision has the same width (" 1.2500000E+01").
+// Magnitudes that would need a three-digit exponent are clamped so the width
+// never changes: below 1E-99 gives 0, above gives +-9.99..E+99.
+std::string sciText(double value, int decimals);
+
+// Fixed point with `decimals` digits after the point ("-20.00", "512.50").
+std::string fixedText(double value, int decimals);
+
+// The shortest text that reads back as exactly the same double.
+std::string exactText(double value);
+
+// Pads on the left with blanks to `width` characters (never truncates).
+std::string padLeft(const std::string& text, std::size_t width);
+
+} // namespace quarn::engine

@@ -1,0 +1,442 @@
+#include "solver/Quarn1Run.h"
+
+#include "solver/CommandParser.h"
+#include "solver/ControlTables.h"
+#include "solver/ExtractWriter.h"
+#include "solver/LineSink.h"
+#include "solver/Model.h"
+#include "solver/NumberText.h"
+#include "solver/ReferencePoint.h"
+#include "solver/Script.h"
+#include "solver/SolutionFile.h"
+#include "solver/Solver.h"
+#include "solver/SurferGrid.h"
+#include "solver/ThreadPool.h"
+#include "solver/UniformFlow.h"
+#include "solver/Well.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace quarn::engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kEol = "\r\n";
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool hasExtension(const std::string& name)
+{
+    const auto dot = name.rfind('.');
+    return dot != std::string::npos && dot > 0 && dot + 1 < name.size()
+           && name.find('/', dot) == std::string::npos;
+}
+
+std::string withExtension(const std::string& name, const std::string& extension)
+{
+    return hasExtension(name) ? name : name + extension;
+}
+
+void writeText(const fs::path& folder, const std::string& name, const std::string& text)
+{
+    // A file of the same name in another letter case is the same run file.
+    const fs::path existing = findFileNoCase(folder, name);
+    std::error_code ec;
+    if (existing.filename() != fs::path(name).filename())
+        fs::remove(existing, ec);
+    const fs::path path = folder / name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out)
+        throw InputError("Cannot write the file " + name + ".");
+}
+
+std::vector<std::string> readLines(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+class Run {
+public:
+    Run(fs::path folder, std::vector<std::string> args, unsigned threads)
+        : mFolder(std::move(folder)), mArgs(std::move(args)), mPool(threads)
+    {
+    }
+
+    int execute()
+    {
+        try {
+            start();
+            for (const Action& action : mScript.actions)
+                std::visit([this](const auto& a) { perform(a); }, action);
+            finish();
+            return 0;
+        } catch (const InputError& e) {
+            fatal(e.what(), e.line(), e.lineText(), e.fileName());
+        } catch (const SolveError& e) {
+            fatal(e.what(), mCurrentLine, lineText(mCurrentLine), {});
+        } catch (const std::bad_alloc&) {
+            fatal("Not enough memory for this model.", mCurrentLine, lineText(mCurrentLine), {});
+        } catch (const std::exception& e) {
+            fatal(std::string("Internal error: ") + e.what(), mCurrentLine, lineText(mCurrentLine), {});
+        }
+        return 1;
+    }
+
+private:
+    std::string lineText(int line) const
+    {
+        return line > 0 && line <= static_cast<int>(mScript.lines.size())
+                   ? mScript.lines[static_cast<std::size_t>(line - 1)]
+                   : std::string();
+    }
+
+    void message(const std::string& text) { mMessages += text + kEol; }
+    void warning(const std::string& text)
+    {
+        mWarnings += text + kEol;
+        message("Warning: " + text);
+    }
+
+    void start()
+    {
+        if (mArgs.size() < 2)
+            throw InputError("Usage: quarn1 <model size> <base name or command file>.");
+        if (!parseNumber(mArgs[0]))
+            throw InputError("The model size \"" + mArgs[0] + "\" is not a number.");
+        const std::string commandName = hasExtension(mArgs[1]) ? mArgs[1] : mArgs[1] + ".dat";
+        const fs::path commandPath = findFileNoCase(mFolder, commandName);
+        if (!fs::is_regular_file(commandPath))
+            throw InputError("Cannot open the command file " + commandName + ".");
+        mCommandName = commandPath.filename().string();
+        // Parsing needs the name for messages before the script exists.
+        mScript.fileName = mCommandName;
+        mScript = CommandParser::parse(readLines(commandPath), mCommandName);
+        message("quarn1 analytic element solver");
+        message("Command file: " + mCommandName);
+        message("Model size estimate: " + mArgs[0]);
+        readControlTables();
+        if (mScript.setup.definesModel())
+            mModel = buildModel(mScript.setup);
+    }
+
+    void readControlTables()
+    {
+        const fs::path relax = findFileNoCase(mFolder, "Relax.tab");
+        if (fs::is_regular_file(relax)) {
+            mRelax = ControlTables::readRelax(relax);
+            message("Relaxation table " + relax.filename().string() + " read ("
+                    + std::to_string(mRelax->steps.size()) + " steps).");
+        }
+        const fs::path converge = findFileNoCase(mFolder, "Converge.tab");
+        if (fs::is_regular_file(converge)) {
+            mConverge = ControlTables::readConverge(converge);
+            message("Convergence table " + converge.filename().string() + " read: minimum iterations "
+                    + std::to_string(mConverge->minimumIterations) + ".");
+        }
+    }
+
+    std::unique_ptr<Model> buildModel(const ModelSetup& setup)
+    {
+        if (!setup.aquiferGiven)
+            throw InputError("The model has no aquifer block.", setup.firstElementLine,
+                             lineText(setup.firstElementLine));
+        auto model = std::make_unique<Model>();
+        model->aquiferData() = setup.aquifer;
+        model->title = setup.title;
+        model->baseFileName = setup.baseFileName;
+        model->originX = setup.originX;
+        model->originY = setup.originY;
+        model->unitCode = setup.unitCode;
+        if (setup.window)
+            model->window = *setup.window;
+        const Complex referencePoint =
+            setup.reference ? Complex(setup.reference->x, setup.reference->y) : Complex(0.0, 0.0);
+        if (setup.uniformFlow)
+            model->addElement(std::make_unique<UniformFlow>(setup.uniformFlow->first, setup.uniformFlow->second,
+                                                            referencePoint));
+        if (setup.reference)
+            model->addElement(std::make_unique<ReferencePoint>(referencePoint, setup.reference->head));
+        for (const WellSpec& w : setup.wells)
+            model->addElement(std::make_unique<Well>(w.kind, Complex(w.x, w.y), w.radius, w.value, w.label));
+        for (const LineSinkSpec& s : setup.lineSinks)
+            model->addElement(std::make_unique<LineSink>(s.kind, Complex(s.x1, s.y1), Complex(s.x2, s.y2), s.value,
+                                                         s.bed, s.label));
+        message("Model: " + std::to_string(setup.wells.size()) + " wells, "
+                + std::to_string(setup.lineSinks.size()) + " line-sink segments.");
+        return model;
+    }
+
+    Model& solvedModel(int line, const std::string& what)
+    {
+        if (!mModel || !mModel->solved)
+            throw InputError("No solution exists for the " + what
+                                 + " request: solve the model or load a saved solution first.",
+                             line, lineText(line));
+        return *mModel;
+    }
+
+    void perform(const LoadAction& load)
+    {
+        mCurrentLine = load.line;
+        if (mScript.setup.definesModel())
+            throw InputError("A command file that describes a model cannot also load a saved solution.", load.line,
+                             lineText(load.line));
+        const std::string name = withExtension(load.name, ".SOL");
+        const fs::path path = findFileNoCase(mFolder, name);
+        if (!fs::is_regular_file(path))
+            throw InputError("The saved solution " + name + " does not exist.", load.line, lineText(load.line));
+        try {
+            mModel = SolutionFile::read(path);
+        } catch (const InputError& e) {
+            throw InputError(e.what(), load.line, lineText(load.line));
+        }
+        if (mScript.setup.window)
+            mModel->window = *mScript.setup.window;
+        message("Solution " + path.filename().string() + " loaded (" + std::to_string(mModel->elements().size())
+                + " elements, " + std::to_string(mModel->iterationsDone) + " iterations so far).");
+    }
+
+    void perform(const SolveAction& solve)
+    {
+        mCurrentLine = solve.line;
+        if (!mModel)
+            throw InputError("Nothing to solve: the command file describes no model and loads no solution.",
+                             solve.line, lineText(solve.line));
+        SolveOptions options;
+        options.iterations = solve.iterations;
+        options.converge = mConverge;
+        options.pool = &mPool;
+        message("Solving: up to " + std::to_string(solve.iterations) + " iterations.");
+        const SolveReport report = Solver::solve(*mModel, options);
+        message("Unknowns: " + std::to_string(report.unknowns));
+        for (const IterationReport& it : report.iterations) {
+            message("Iteration " + std::to_string(it.iteration) + ": largest head errors: reference point "
+                    + sciText(it.referencePoint, 3) + ", wells " + sciText(it.wells, 3) + ", line sinks "
+                    + sciText(it.lineSinksNoResistance, 3) + ", line sinks with resistance "
+                    + sciText(it.lineSinksWithResistance, 3) + "; dry drains " + std::to_string(it.dryDrains)
+                    + ", percolating " + std::to_string(it.percolating) + ", changes "
+                    + std::to_string(it.stateChanges) + ".");
+        }
+        if (!report.converged)
+            warning("The solution did not converge in " + std::to_string(solve.iterations)
+                    + " iterations: the nonlinear conditions (resistance, drains, percolation) still change. "
+                      "Continue the solution with more iterations.");
+        checkDryElements();
+        waterBalance();
+    }
+
+    void checkDryElements()
+    {
+        const Aquifer& a = mModel->aquifer();
+        for (const auto& element : mModel->elements()) {
+            if (const auto* w = dynamic_cast<const Well*>(element.get())) {
+                if (mModel->potential(w->controlPoint()) <= 0.0 && w->discharge() > 0.0)
+                    warning("The aquifer is dry at the well " + w->label() + ": its discharge cannot be pumped.");
+            } else if (const auto* s = dynamic_cast<const LineSink*>(element.get())) {
+                if (s->kind() != LineSink::Kind::Discharge && s->value() <= a.base)
+                    warning("The line sink " + s->label() + " has its head at or below the aquifer base.");
+            }
+        }
+    }
+
+    void waterBalance()
+    {
+        double wells = 0.0;
+        double sinks = 0.0;
+        for (const auto& element : mModel->elements()) {
+            if (const auto* w = dynamic_cast<const Well*>(element.get()))
+                wells += w->discharge();
+            else if (const auto* s = dynamic_cast<const LineSink*>(element.get()))
+                sinks += s->discharge();
+        }
+        message("Water balance (positive: taken from the aquifer): wells " + sciText(wells, 6) + ", line sinks "
+                + sciText(sinks, 6) + ", total " + sciText(wells + sinks, 6) + ".");
+    }
+
+    void perform(const SaveAction& save)
+    {
+        mCurrentLine = save.line;
+        Model& model = solvedModel(save.line, "save");
+        const std::string name = withExtension(save.name, ".SOL");
+        const fs::path existing = findFileNoCase(mFolder, name);
+        std::error_code ec;
+        if (existing.filename() != fs::path(name).filename())
+            fs::remove(existing, ec);
+        SolutionFile::write(model, mFolder / name);
+        message("Solution saved in " + name + ".");
+    }
+
+    void perform(const TimeAction& time)
+    {
+        mCurrentLine = time.line;
+        if (mModel)
+            mModel->time = time.time;
+        mTime = time.time;
+    }
+
+    void perform(const ExtractAction& extract)
+    {
+        mCurrentLine = extract.line;
+        const Model& model = solvedModel(extract.line, "extract");
+        const std::string name = withExtension(extract.file, ".xtr");
+        writeText(mFolder, name, ExtractWriter::text(model, extract));
+        message("Extract file " + name + " written (" + std::to_string(extract.points.size()) + " points, "
+                + std::to_string(extract.fluxLines.size()) + " flux lines).");
+    }
+
+    void perform(const GridAction& grid)
+    {
+        mCurrentLine = grid.line;
+        const Model& model = solvedModel(grid.line, "grid");
+        std::optional<SurferGrid> current;
+        for (const GridStep& step : grid.steps) {
+            mCurrentLine = step.line;
+            switch (step.kind) {
+            case GridStep::Kind::Go: {
+                const Window window = grid.window ? *grid.window : model.window;
+                if (!window.valid())
+                    throw InputError("The grid has no window: give a window line in the grid or layout block.",
+                                     step.line, lineText(step.line));
+                current = SurferGrid::compute(model, window, grid.horizontalPoints, grid.quantity, &mPool);
+                message("Grid of " + std::to_string(current->nx) + " x " + std::to_string(current->ny)
+                        + " points computed.");
+                break;
+            }
+            case GridStep::Kind::Save: {
+                const std::string name = withExtension(step.name, ".HGR");
+                writeText(mFolder, name, current->text());
+                message("Grid saved in " + name + ".");
+                break;
+            }
+            case GridStep::Kind::MinusGrid: {
+                const std::string name = withExtension(step.name, ".HGR");
+                const fs::path path = findFileNoCase(mFolder, name);
+                if (!fs::is_regular_file(path))
+                    throw InputError("The grid " + name
+                                         + " to subtract does not exist: save a heads grid of the model first.",
+                                     step.line, lineText(step.line));
+                SurferGrid saved;
+                try {
+                    saved = SurferGrid::read(path);
+                } catch (const InputError& e) {
+                    throw InputError(e.what(), step.line, lineText(step.line));
+                }
+                if (saved.nx != current->nx || saved.ny != current->ny)
+                    throw InputError("The grid " + name + " has another size than this grid: regrid the model "
+                                     "with its heads saved over the same window first.",
+                                     step.line, lineText(step.line));
+                // Drawdown: the saved heads minus the present ones, positive
+                // where the water table went down.
+                for (std::size_t i = 0; i < current->values.size(); ++i)
+                    current->values[i] = saved.values[i] - current->values[i];
+                message("Grid " + name + " subtracted: the grid now holds drawdowns.");
+                break;
+            }
+            case GridStep::Kind::Surfer: {
+                const std::string name = withExtension(step.name, ".GRD");
+                writeText(mFolder, name, current->text());
+                message("Surfer grid " + name + " written.");
+                break;
+            }
+            }
+        }
+    }
+
+    void writeLogs(const std::string& errorText)
+    {
+        std::error_code ec;
+        if (!mScript.logs.error.empty())
+            writeText(mFolder, mScript.logs.error, std::string("*") + kEol + errorText);
+        if (!mScript.logs.message.empty())
+            writeText(mFolder, mScript.logs.message, mMessages);
+        if (!mScript.logs.echo.empty()) {
+            std::string echo;
+            for (const std::string& line : mScript.lines)
+                echo += line + kEol;
+            writeText(mFolder, mScript.logs.echo, echo);
+        }
+    }
+
+    void finish()
+    {
+        message("Run complete.");
+        writeLogs(mWarnings);
+    }
+
+    void fatal(const std::string& what, int line, const std::string& text, const std::string& file)
+    {
+        std::string ops;
+        const std::string where = file.empty() ? mCommandName : file;
+        if (line > 0) {
+            ops += "Fatal error in " + where + ", line " + std::to_string(line) + ":" + kEol;
+            ops += text + kEol;
+        } else {
+            ops += std::string("Fatal error:") + kEol;
+        }
+        ops += what + kEol;
+        message("Fatal error: " + what);
+        try {
+            writeText(mFolder, "QUARN.OPS", ops);
+            writeLogs(mWarnings + ops);
+        } catch (...) {
+            // Nothing more can be reported; the exit status still tells.
+        }
+    }
+
+    fs::path mFolder;
+    std::vector<std::string> mArgs;
+    ThreadPool mPool;
+    Script mScript;
+    std::string mCommandName;
+    std::unique_ptr<Model> mModel;
+    std::optional<RelaxTable> mRelax;
+    std::optional<ConvergeTable> mConverge;
+    std::string mMessages;
+    std::string mWarnings;
+    int mCurrentLine = 0;
+    double mTime = 0.0;
+};
+
+} // namespace
+
+fs::path findFileNoCase(const fs::path& folder, const std::string& name)
+{
+    const fs::path exact = folder / name;
+    std::error_code ec;
+    if (fs::exists(exact, ec))
+        return exact;
+    const std::string wanted = lower(fs::path(name).filename().string());
+    const fs::path parent = exact.parent_path();
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        if (lower(entry.path().filename().string()) == wanted)
+            return entry.path();
+    }
+    return exact;
+}
+
+int runQuarn1(const fs::path& folder, const std::vector<std::string>& args, unsigned threads)
+{
+    Run run(folder, args, threads);
+    return run.execute();
+}
+
+} // namespace quarn::engine

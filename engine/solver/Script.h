@@ -1,0 +1,174 @@
+#pragma once
+// A command file as quarn1 reads it: the model it describes (aquifer, uniform
+// flow, reference point, wells, line sinks) and the actions to take in order
+// (load, solve, save, extract, grid).  CommandParser builds it; Quarn1Run
+// carries it out.  Every piece remembers its line for error messages.
+
+#include "solver/Aquifer.h"
+#include "solver/LineSink.h"
+#include "solver/Model.h"
+#include "solver/Well.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace quarn::engine {
+
+// A fault of the input, tied to a line of the command file (0: none).
+class InputError : public std::runtime_error {
+public:
+    InputError(std::string message, int line = 0, std::string lineText = {}, std::string fileName = {})
+        : std::runtime_error(message), mLine(line), mLineText(std::move(lineText)), mFileName(std::move(fileName))
+    {
+    }
+    int line() const { return mLine; }
+    const std::string& lineText() const { return mLineText; }
+    // The file the line belongs to when it is not the command file.
+    const std::string& fileName() const { return mFileName; }
+
+private:
+    int mLine;
+    std::string mLineText;
+    std::string mFileName;
+};
+
+struct WellSpec {
+    Well::Kind kind = Well::Kind::Discharge;
+    double x = 0.0;
+    double y = 0.0;
+    double value = 0.0; // discharge or head
+    double radius = 0.0;
+    std::string label;
+    int line = 0;
+};
+
+struct LineSinkSpec {
+    LineSink::Kind kind = LineSink::Kind::Discharge;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    double value = 0.0; // strength or head
+    LineSink::Bed bed;
+    std::string label;
+    int line = 0;
+};
+
+struct ModelSetup {
+    bool aquiferGiven = false;
+    Aquifer aquifer;
+    std::optional<std::pair<double, double>> uniformFlow;
+    struct Reference {
+        double x = 0.0;
+        double y = 0.0;
+        double head = 0.0;
+    };
+    std::optional<Reference> reference;
+    std::vector<WellSpec> wells;
+    std::vector<LineSinkSpec> lineSinks;
+    std::string title;
+    std::string baseFileName;
+    double originX = 0.0;
+    double originY = 0.0;
+    int unitCode = 2;
+    std::optional<Window> window;
+    int firstElementLine = 0; // first line that defines the model, 0: none
+
+    bool definesModel() const { return firstElementLine != 0; }
+};
+
+struct LogNames {
+    std::string error;
+    std::string message;
+    std::string echo;
+};
+
+struct ExtractPoint {
+    enum class Kind { Head, Gage, LakeStage };
+    Kind kind = Kind::Head;
+    double x = 0.0;
+    double y = 0.0;
+    std::optional<double> elevation;
+    std::string label;
+    int line = 0;
+};
+
+struct FluxLine {
+    std::string label;
+    std::vector<Complex> points;
+};
+
+enum class ElementRequest {
+    WellDischarge,
+    WellHead,
+    PPWellDischarge,
+    PPWellHead,
+    TheisWell,
+    LineSinkDischarge,
+    LineSinkHead,
+    Inhomogeneity
+};
+
+struct ExtractAction {
+    std::string file;
+    std::vector<ExtractPoint> points;
+    std::vector<ElementRequest> requests;
+    std::vector<FluxLine> fluxLines;
+    int line = 0;
+};
+
+enum class GridQuantity { Heads, Potentials, Discharge, StreamFunction };
+
+struct GridStep {
+    enum class Kind { Go, Save, MinusGrid, Surfer };
+    Kind kind = Kind::Go;
+    std::string name;
+    int line = 0;
+};
+
+struct GridAction {
+    std::optional<Window> window;
+    std::optional<double> elevation;
+    int horizontalPoints = 40;
+    GridQuantity quantity = GridQuantity::Heads;
+    std::vector<GridStep> steps;
+    int line = 0;
+};
+
+struct LoadAction {
+    std::string name;
+    int line = 0;
+};
+
+struct SolveAction {
+    int iterations = 1;
+    int outerIterations = 3;
+    int matrixOnDisk = 0;
+    int report = 1;
+    int line = 0;
+};
+
+struct SaveAction {
+    std::string name;
+    int line = 0;
+};
+
+struct TimeAction {
+    double time = 0.0;
+    int line = 0;
+};
+
+using Action = std::variant<LoadAction, SolveAction, SaveAction, TimeAction, ExtractAction, GridAction>;
+
+struct Script {
+    std::string fileName;
+    std::vector<std::string> lines; // as read, without line ends
+    LogNames logs;
+    ModelSetup setup;
+    std::vector<Action> actions;
+};
+
+} // namespace quarn::engine

@@ -1,0 +1,206 @@
+#include "solver/SolutionFile.h"
+
+#include "solver/LineSink.h"
+#include "solver/Model.h"
+#include "solver/NumberText.h"
+#include "solver/ReferencePoint.h"
+#include "solver/Script.h"
+#include "solver/UniformFlow.h"
+#include "solver/Well.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace quarn::engine {
+
+namespace {
+
+constexpr const char* kMagic = "QUARN1-SOLUTION";
+
+std::string n(double value)
+{
+    return exactText(value);
+}
+
+std::string labelText(const std::string& label)
+{
+    return ":" + label;
+}
+
+class Reader {
+public:
+    Reader(std::istream& in, std::string name) : mIn(in), mName(std::move(name)) {}
+
+    std::vector<std::string> line(const std::string& expected)
+    {
+        std::string text;
+        if (!std::getline(mIn, text))
+            damaged("it ends early");
+        ++mLine;
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        std::vector<std::string> tokens;
+        std::istringstream words(text);
+        std::string w;
+        while (words >> w)
+            tokens.push_back(w);
+        if (tokens.empty() || (!expected.empty() && tokens[0] != expected))
+            damaged("\"" + expected + "\" was expected");
+        mTokens = tokens;
+        return tokens;
+    }
+
+    double num(std::size_t index)
+    {
+        if (index >= mTokens.size())
+            damaged("a number is missing");
+        const auto value = parseNumber(mTokens[index]);
+        if (!value)
+            damaged("\"" + mTokens[index] + "\" is not a number");
+        return *value;
+    }
+
+    std::string label(std::size_t index)
+    {
+        if (index >= mTokens.size() || mTokens[index].empty() || mTokens[index][0] != ':')
+            damaged("a label is missing");
+        return mTokens[index].substr(1);
+    }
+
+    std::string rest(std::size_t index)
+    {
+        return index < mTokens.size() ? mTokens[index] : std::string();
+    }
+
+    [[noreturn]] void damaged(const std::string& why)
+    {
+        throw InputError("The solution file " + mName + " is damaged at its line " + std::to_string(mLine)
+                         + ": " + why + ".");
+    }
+
+private:
+    std::istream& mIn;
+    std::string mName;
+    int mLine = 0;
+    std::vector<std::string> mTokens;
+};
+
+} // namespace
+
+void SolutionFile::write(const Model& model, const std::filesystem::path& path)
+{
+    std::ostringstream out;
+    const Aquifer& a = model.aquifer();
+    out << kMagic << ' ' << kVersion << '\n';
+    out << "title " << labelText(model.title) << '\n';
+    out << "basefile " << labelText(model.baseFileName) << '\n';
+    out << "origin " << n(model.originX) << ' ' << n(model.originY) << ' ' << model.unitCode << '\n';
+    out << "window " << n(model.window.x1) << ' ' << n(model.window.y1) << ' ' << n(model.window.x2) << ' '
+        << n(model.window.y2) << '\n';
+    out << "time " << n(model.time) << '\n';
+    out << "solved " << (model.solved ? 1 : 0) << ' ' << model.iterationsDone << '\n';
+    out << "aquifer " << n(a.base) << ' ' << n(a.thickness) << ' ' << n(a.conductivity) << ' ' << n(a.porosity)
+        << '\n';
+    out << "elements " << model.elements().size() << '\n';
+    for (const auto& element : model.elements()) {
+        if (const auto* u = dynamic_cast<const UniformFlow*>(element.get())) {
+            out << "uniflow " << n(u->strengths()[0]) << ' ' << n(u->strengths()[1]) << ' ' << n(u->origin().real())
+                << ' ' << n(u->origin().imag()) << '\n';
+        } else if (const auto* r = dynamic_cast<const ReferencePoint*>(element.get())) {
+            out << "reference " << n(r->point().real()) << ' ' << n(r->point().imag()) << ' ' << n(r->head()) << ' '
+                << n(r->strengths()[0]) << '\n';
+        } else if (const auto* w = dynamic_cast<const Well*>(element.get())) {
+            out << "well " << (w->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(w->centre().real()) << ' '
+                << n(w->centre().imag()) << ' ' << n(w->radius()) << ' ' << n(w->value()) << ' '
+                << n(w->discharge()) << ' ' << labelText(w->label()) << '\n';
+        } else if (const auto* s = dynamic_cast<const LineSink*>(element.get())) {
+            const char kind = s->kind() == LineSink::Kind::Discharge ? 'D'
+                              : s->kind() == LineSink::Kind::Head    ? 'H'
+                                                                     : 'R';
+            const auto& bed = s->bed();
+            const auto& state = s->state();
+            out << "linesink " << kind << ' ' << n(s->start().real()) << ' ' << n(s->start().imag()) << ' '
+                << n(s->end().real()) << ' ' << n(s->end().imag()) << ' ' << n(s->value()) << ' '
+                << n(bed.resistance) << ' ' << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' '
+                << n(s->strength()) << ' ' << n(state.transmissivity) << ' ' << (state.dry ? 1 : 0) << ' '
+                << (state.percolating ? 1 : 0) << ' ' << labelText(s->label()) << '\n';
+        } else {
+            throw InputError("The " + element->kindName() + " cannot be saved in a solution file.");
+        }
+    }
+    out << "end\n";
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << out.str();
+    file.close();
+    if (!file)
+        throw InputError("Cannot write the solution file " + path.filename().string() + ".");
+}
+
+std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw InputError("Cannot open the solution file " + path.filename().string() + ".");
+    Reader r(file, path.filename().string());
+    auto model = std::make_unique<Model>();
+    r.line(kMagic);
+    if (r.rest(1) != std::to_string(kVersion))
+        throw InputError("The solution file " + path.filename().string() + " has version " + r.rest(1)
+                         + "; this quarn1 reads version " + std::to_string(kVersion) + ".");
+    r.line("title");
+    model->title = r.label(1);
+    r.line("basefile");
+    model->baseFileName = r.label(1);
+    r.line("origin");
+    model->originX = r.num(1);
+    model->originY = r.num(2);
+    model->unitCode = static_cast<int>(r.num(3));
+    r.line("window");
+    model->window = Window{r.num(1), r.num(2), r.num(3), r.num(4)};
+    r.line("time");
+    model->time = r.num(1);
+    r.line("solved");
+    model->solved = r.num(1) != 0.0;
+    model->iterationsDone = static_cast<int>(r.num(2));
+    r.line("aquifer");
+    Aquifer& a = model->aquiferData();
+    a.base = r.num(1);
+    a.thickness = r.num(2);
+    a.conductivity = r.num(3);
+    a.porosity = r.num(4);
+    const auto count = static_cast<long long>(r.line("elements").size() > 1 ? r.num(1) : -1);
+    if (count < 0)
+        r.damaged("the element count is missing");
+    for (long long i = 0; i < count; ++i) {
+        const std::string kind = r.line("")[0];
+        if (kind == "uniflow") {
+            model->addElement(std::make_unique<UniformFlow>(r.num(1), r.num(2), Complex(r.num(3), r.num(4))));
+        } else if (kind == "reference") {
+            auto ref = std::make_unique<ReferencePoint>(Complex(r.num(1), r.num(2)), r.num(3));
+            ref->strengths()[0] = r.num(4);
+            model->addElement(std::move(ref));
+        } else if (kind == "well") {
+            const Well::Kind k = r.rest(1) == "H" ? Well::Kind::Head : Well::Kind::Discharge;
+            auto well = std::make_unique<Well>(k, Complex(r.num(2), r.num(3)), r.num(4), r.num(5), r.label(7));
+            well->strengths()[0] = r.num(6);
+            model->addElement(std::move(well));
+        } else if (kind == "linesink") {
+            const std::string k = r.rest(1);
+            const LineSink::Kind lk = k == "H"   ? LineSink::Kind::Head
+                                      : k == "R" ? LineSink::Kind::Drain
+                                                 : LineSink::Kind::Discharge;
+            LineSink::Bed bed{r.num(7), r.num(8), r.num(9), static_cast<int>(r.num(10))};
+            auto sink = std::make_unique<LineSink>(lk, Complex(r.num(2), r.num(3)), Complex(r.num(4), r.num(5)),
+                                                   r.num(6), bed, r.label(15));
+            sink->strengths()[0] = r.num(11);
+            sink->setState(LineSink::State{r.num(12), r.num(13) != 0.0, r.num(14) != 0.0});
+            model->addElement(std::move(sink));
+        } else {
+            r.damaged("an element line was expected");
+        }
+    }
+    r.line("end");
+    return model;
+}
+
+} // namespace quarn::engine

@@ -1,0 +1,71 @@
+#pragma once
+// The solve: stack one row per unknown parameter from the elements'
+// conditions, solve the dense system by LU with partial pivoting, hand each
+// element its strengths back, and repeat while the nonlinear conditions
+// (resistance with unconfined flow, drains, percolation) change.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quarn::engine {
+
+class Model;
+class ThreadPool;
+
+// Converge.tab: minimum iterations and the largest admissible error in the
+// boundary conditions per element type (heads in length units).
+struct ConvergeTable {
+    int minimumIterations = 3;
+    double referencePoint = 0.00001;
+    double lineSinksNoResistance = 0.00001;
+    double lineSinksWithResistance = 0.01;
+    double inhomogeneityDomains = 0.001;
+    double barrierNoFlow = 0.001;
+    double barrierResistance = 0.0001;
+    double wells3D = 0.01;
+    double wells2D = 0.0001;
+    double lakeWaterBalance = 0.1;
+};
+
+struct SolveOptions {
+    int iterations = 1;
+    std::optional<ConvergeTable> converge;
+    ThreadPool* pool = nullptr;
+};
+
+// Largest boundary-condition errors after one solve (heads, length units).
+struct IterationReport {
+    int iteration = 0;
+    double referencePoint = 0.0;
+    double wells = 0.0;
+    double lineSinksNoResistance = 0.0;
+    double lineSinksWithResistance = 0.0;
+    int stateChanges = 0;
+    int dryDrains = 0;
+    int percolating = 0;
+};
+
+struct SolveReport {
+    int unknowns = 0;
+    std::vector<IterationReport> iterations;
+    bool converged = false;
+};
+
+class SolveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Solver {
+public:
+    // Runs up to options.iterations solves; throws SolveError when the model
+    // cannot be solved (no reference point, singular system).
+    static SolveReport solve(Model& model, const SolveOptions& options);
+
+    // Boundary-condition errors of the current strengths.
+    static IterationReport measure(const Model& model);
+};
+
+} // namespace quarn::engine

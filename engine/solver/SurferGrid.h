@@ -1,0 +1,34 @@
+#pragma once
+// A rectangular grid of one quantity over a window, computed from the solved
+// model on all cores, and its Surfer ASCII form ("DSAA"): the counts, the x
+// and y ranges, the value range, then the rows from the bottom row up.
+
+#include "solver/Model.h"
+#include "solver/Script.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quarn::engine {
+
+class ThreadPool;
+
+struct SurferGrid {
+    int nx = 0;
+    int ny = 0;
+    Window window;
+    std::vector<double> values; // row-major, row 0 at the bottom (ymin)
+
+    double at(int column, int row) const { return values[static_cast<std::size_t>(row) * nx + column]; }
+
+    // nx = horizontalPoints; ny keeps the node spacing close to square.
+    static SurferGrid compute(const Model& model, const Window& window, int horizontalPoints,
+                              GridQuantity quantity, ThreadPool* pool);
+
+    std::string text() const; // lines ended by CR LF
+    // Throws InputError when the file is missing or not a grid.
+    static SurferGrid read(const std::filesystem::path& path);
+};
+
+} // namespace quarn::engine

@@ -1,0 +1,109 @@
+#include "solver/ThreadPool.h"
+
+#include <algorithm>
+
+namespace quarn::engine {
+
+ThreadPool::ThreadPool(unsigned threads)
+{
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 1; i < threads; ++i)
+        mWorkers.emplace_back([this] { workerLoop(); });
+}
+
+ThreadPool::~ThreadPool()
+{
+    {
+        std::lock_guard lock(mMutex);
+        mStop = true;
+    }
+    mWake.notify_all();
+    for (auto& worker : mWorkers)
+        worker.join();
+}
+
+void ThreadPool::runChunks()
+{
+    for (;;) {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        const std::function<void(std::size_t, std::size_t)>* body = nullptr;
+        {
+            std::lock_guard lock(mMutex);
+            if (mBody == nullptr || mNext >= mCount)
+                return;
+            begin = mNext;
+            end = std::min(mCount, begin + mChunk);
+            mNext = end;
+            body = mBody;
+            ++mActive;
+        }
+        try {
+            (*body)(begin, end);
+        } catch (...) {
+            std::lock_guard lock(mMutex);
+            if (!mError)
+                mError = std::current_exception();
+            mNext = mCount; // stop handing out work
+        }
+        {
+            std::lock_guard lock(mMutex);
+            --mActive;
+            if (mActive == 0 && mNext >= mCount)
+                mDone.notify_all();
+        }
+    }
+}
+
+void ThreadPool::workerLoop()
+{
+    unsigned long seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(mMutex);
+            mWake.wait(lock, [&] { return mStop || mGeneration != seen; });
+            if (mStop)
+                return;
+            seen = mGeneration;
+        }
+        runChunks();
+    }
+}
+
+void ThreadPool::parallelFor(std::size_t count, const std::function<void(std::size_t, std::size_t)>& body,
+                             std::size_t chunk)
+{
+    if (count == 0)
+        return;
+    if (mWorkers.empty() || count == 1) {
+        body(0, count);
+        return;
+    }
+    if (chunk == 0)
+        chunk = std::max<std::size_t>(1, count / (size() * 8));
+    {
+        std::lock_guard lock(mMutex);
+        mBody = &body;
+        mCount = count;
+        mChunk = chunk;
+        mNext = 0;
+        mActive = 0;
+        mError = nullptr;
+        ++mGeneration;
+    }
+    mWake.notify_all();
+    runChunks();
+    std::exception_ptr error;
+    {
+        std::unique_lock lock(mMutex);
+        mDone.wait(lock, [&] { return mActive == 0 && mNext >= mCount; });
+        mBody = nullptr;
+        error = mError;
+        mError = nullptr;
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace quarn::engine
