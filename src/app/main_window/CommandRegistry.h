@@ -1,0 +1,46 @@
+#pragma once
+
+// Who runs what the menus, the toolbar and the keys ask for.  Every menu item
+// and toolbar button names a command ("FileOpenProject", "ZoomActions",
+// "Import", ...); the subsystems register a handler under that name.  A handler
+// receives the index of the chosen item of its array ("Import(3)" gives 3, the
+// Window items and the zoom buttons give their zoom code), or -1 for a single
+// item.  A command nobody has registered yet is not run: the fallback tells the
+// user that it is not available, so nothing pretends to work.
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+namespace quarn {
+
+class CommandRegistry
+{
+public:
+    using Handler = std::function<void(int index)>;
+
+    void setHandler(const QString &command, Handler handler);
+    void removeHandler(const QString &command);
+    bool hasHandler(const QString &command) const;
+    // Called with the command name when a command without handler is chosen.
+    void setFallback(std::function<void(const QString &command)> fallback) { mFallback = std::move(fallback); }
+
+    // Runs command, chosen through the item or button itemKey.  Returns false when
+    // no handler is registered (the fallback has then run).
+    bool run(const QString &command, const QString &itemKey = QString()) const;
+
+    // "Import(3)" gives "Import"; a name without brackets is returned as it is.
+    static QString baseName(const QString &command);
+    // "Import(3)" gives 3; -1 when there is no index.
+    static int indexOf(const QString &key);
+
+private:
+    QHash<QString, Handler> mHandlers;
+    std::function<void(const QString &)> mFallback;
+};
+
+// What the fallback shows.
+inline QString notAvailableText() { return QStringLiteral("Not available yet"); }
+
+} // namespace quarn

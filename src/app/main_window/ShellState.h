@@ -1,0 +1,175 @@
+#pragma once
+
+// The state of the main window that is not the model: which menu items and
+// toolbar buttons are enabled, shown, ticked and how they are captioned, the
+// five status-bar texts, and the interaction state (mouse mode and action,
+// selection kind, menus off, map mouse disabled).  The window's widgets follow
+// this object through its signals; the operations here are the ones the whole
+// program calls to switch menus and toolbar (turnOffMenus, turnOnMenus,
+// setUpToolbar, clearMouseMode, ...).  Nothing here touches a widget, so the
+// rules are tested headless.
+
+#include "app/main_window/MenuTable.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace quarn {
+
+enum class MapPointer { Default, Crosshair, IBeam, Size };
+
+// A map mode that a command starts (the next map clicks do the work).
+struct MapModeStart
+{
+    bool selectionOff = true;  // ElemTurnOffSelection first
+    bool menusOff = true;      // TurnOffMenus
+    bool toolsOff = false;     // the Tools menu disabled as well
+    int mouseMode = 1;
+    int mouseAction = 0;
+    bool resetPid = true;      // CurrentPID -1
+    QString activity;
+    QString feedback;
+    MapPointer pointer = MapPointer::Crosshair; // Default keeps the pointer
+    bool keepPointer = false;
+};
+
+class ShellState : public QObject
+{
+    Q_OBJECT
+public:
+    struct ItemState
+    {
+        bool enabled = true;
+        bool visible = true;
+        bool checked = false;
+        QString caption;
+    };
+    struct ButtonState
+    {
+        bool enabled = true;
+        bool visible = true;
+    };
+    enum Panel { ActivityPanel = 1, FeedbackPanel = 2, NotePanel = 3, XPanel = 4, YPanel = 5 };
+
+    // Every item and button in the state the window is created with.
+    explicit ShellState(QObject *parent = nullptr);
+
+    // Items
+    ItemState item(const QString &key) const;
+    bool isEnabled(const QString &key) const { return item(key).enabled; }
+    bool isChecked(const QString &key) const { return item(key).checked; }
+    bool isVisible(const QString &key) const { return item(key).visible; }
+    void setEnabled(const QString &key, bool enabled);
+    void setVisible(const QString &key, bool visible);
+    void setChecked(const QString &key, bool checked);
+    void setCaption(const QString &key, const QString &caption);
+    // The user chose a checkable item: a radio item is ticked and its group
+    // unticked, any other checkable item is toggled.
+    void toggleByUser(const QString &key);
+
+    // Toolbar
+    ButtonState button(const QString &key) const;
+    void setButtonEnabled(const QString &key, bool enabled);
+    void setButtonVisible(const QString &key, bool visible);
+    bool toolbarEnabled() const { return mToolbarEnabled; }
+    void setToolbarEnabled(bool enabled);
+    bool toolbarVisible() const { return mToolbarVisible; }
+    void setToolbarVisible(bool visible);
+
+    // Status bar
+    QString statusText(Panel panel) const { return mStatus.at(panel - 1); }
+    void setActivity(const QString &text) { setStatus(ActivityPanel, text); }
+    void setFeedback(const QString &text) { setStatus(FeedbackPanel, text); }
+    QString feedback() const { return statusText(FeedbackPanel); }
+    // Writing a note also sets its panel's width to 134 pixels.
+    void setNote(const QString &text);
+    int notePanelWidthPixels() const { return mNoteWidthPixels; }
+    void setXPosition(const QString &text) { setStatus(XPanel, text); }
+    void setYPosition(const QString &text) { setStatus(YPanel, text); }
+
+    // Interaction state
+    bool projectOpen() const { return mProjectOpen; }
+    void setProjectOpen(bool open) { mProjectOpen = open; }
+    bool menusOff() const { return mMenusOff; }
+    bool mouseDisabled() const { return mMouseDisabled; }
+    bool dragInProgress() const { return mDragInProgress; }
+    void setDragInProgress(bool drag) { mDragInProgress = drag; }
+    int mouseMode() const { return mMouseMode; }
+    int mouseAction() const { return mMouseAction; }
+    int currentPid() const { return mCurrentPid; }
+    void setCurrentPid(int pid) { mCurrentPid = pid; }
+    int selectedElementKind() const { return mSelectedKind; }
+    void setSelectedElementKind(int kind) { mSelectedKind = kind; }
+    MapPointer mapPointer() const { return mPointer; }
+    void setMapPointer(MapPointer pointer);
+
+    // The switching operations the program calls.
+    void turnOffMenus();
+    void turnOnMenus();
+    void setUpToolbar();
+    void clearMouseMode();
+    void disableMouse() { mMouseDisabled = true; }
+    void enableMouse() { mMouseDisabled = false; }
+
+    // Start-up: selection mode, no project, map mouse off, menus off but Project,
+    // Tools and Help; "Leakage Check" hidden for good.
+    void enterNoProjectState();
+    // The part of the screen redraw that follows the project and solution state:
+    // top menus Edit, View, Element, Model, Window, Grid and Tools > GUI Options
+    // exactly when a project is open; View > Contours, Pathlines and Results
+    // Overlay by the solution, the Surfer grid export by the contour grid; the
+    // toolbar shown by the View > Toolbar tick.
+    void applyRedrawState(bool validSolution, bool validGrid);
+    // The items the post-run step enables and InvalidateSolution disables (which
+    // also clears the integrity check mark).
+    void setResultItemsEnabled(bool enabled);
+
+    // Starts a map mode; turnOffSelection (when set) is run first where asked.
+    void startMapMode(const MapModeStart &start);
+    void setTurnOffSelection(std::function<void()> hook) { mTurnOffSelection = std::move(hook); }
+
+    // The modes the menus and toolbar start.
+    static MapModeStart addWellMode();
+    static MapModeStart addTestPointMode();
+    static MapModeStart toolbarParticleMode();
+    static MapModeStart addTextMode();
+    static MapModeStart particleGridMode();
+    static MapModeStart deleteParticleMode();
+
+signals:
+    void itemChanged(const QString &key);
+    void buttonChanged(const QString &key);
+    void toolbarChanged();
+    void statusChanged(int panel);
+    void pointerChanged();
+
+private:
+    void setStatus(Panel panel, const QString &text);
+    ItemState &itemRef(const QString &key);
+
+    QHash<QString, ItemState> mItems;
+    QHash<QString, ButtonState> mButtons;
+    bool mToolbarEnabled = true;
+    bool mToolbarVisible = true;
+    std::array<QString, 5> mStatus;
+    int mNoteWidthPixels = 80; // 1200 twips at 96 dpi, until a note is written
+    bool mProjectOpen = false;
+    bool mMenusOff = false;
+    bool mMouseDisabled = false;
+    bool mDragInProgress = false;
+    int mMouseMode = 0;
+    int mMouseAction = 0;
+    int mCurrentPid = -1;
+    int mSelectedKind = 0;
+    MapPointer mPointer = MapPointer::Default;
+    std::function<void()> mTurnOffSelection;
+};
+
+// Selection kinds that are strings or polygons (Refine applies to them).
+bool isStringOrPolygonKind(int kind);
+
+} // namespace quarn
