@@ -1,0 +1,32 @@
+#include "app/services/BusyBox.h"
+
+#include "app/services/FailureReport.h"
+#include "platform/BusyView.h"
+
+namespace quarn {
+
+BusyBox::BusyBox(BusyView &view, Prompter &prompter) : mView(view), mPrompter(prompter) {}
+
+void BusyBox::PleaseWaitShow(const QString &Information, int CustomWidth)
+{
+    if (mNoModeless)
+        return;
+    trapFailures(mPrompter, QStringLiteral("PleaseWaitShow"), FailureForm::Long, [&] {
+        mView.showBusy(Information, CustomWidth);
+        mShown = true;
+    });
+}
+
+void BusyBox::PleaseWaitHide()
+{
+    if (mNoModeless)
+        return;
+    // The view is hidden and returned to its design state even when it is not
+    // up, so the next show always starts from the same place.
+    trapFailures(mPrompter, QStringLiteral("PleaseWaitHide"), FailureForm::Long, [&] {
+        mShown = false;
+        mView.hideBusy();
+    });
+}
+
+} // namespace quarn

@@ -1,0 +1,66 @@
+#include "app/services/PathHelpers.h"
+
+#include "platform/Prompter.h"
+#include "platform/QuarnError.h"
+
+#include <QFileInfo>
+
+namespace quarn {
+
+namespace {
+
+void checkLength(const QString &text)
+{
+    if (text.size() > 32767)
+        throw QuarnError(6, QStringLiteral("Overflow"));
+}
+
+} // namespace
+
+QString GetPathFromFile(const QString &FileName)
+{
+    const qsizetype slash = FileName.lastIndexOf(u'/');
+    return slash < 0 ? QString() : FileName.left(slash + 1);
+}
+
+QString GetNameFromFile(const QString &FileName)
+{
+    return FileName.mid(FileName.lastIndexOf(u'/') + 1);
+}
+
+QString getBaseFileName(const QString &FileName)
+{
+    checkLength(FileName);
+    const qsizetype nameStart = FileName.lastIndexOf(u'/') + 1;
+    const qsizetype dot = FileName.indexOf(u'.', nameStart);
+    return dot < 0 ? FileName : FileName.left(dot);
+}
+
+QString getExtensionFromFile(const QString &FileName)
+{
+    checkLength(FileName);
+    const qsizetype nameStart = FileName.lastIndexOf(u'/') + 1;
+    const qsizetype dot = FileName.indexOf(u'.', nameStart + 1);
+    return dot < 0 ? QString() : FileName.mid(dot + 1);
+}
+
+bool FileExists(const QString &Fname)
+{
+    if (Fname.isEmpty() || Fname.contains(u'*') || Fname.contains(u'?') || Fname.contains(QChar(0)))
+        return false;
+    return QFileInfo::exists(Fname);
+}
+
+bool noexecutable(Prompter &prompter, const QString &programFolder, const QString &execname)
+{
+    QString folder = programFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    if (FileExists(folder + execname))
+        return true;
+    prompter.message(execname + QStringLiteral(" does not exist in the quarn directory!"), MsgButtons::Ok,
+                     MsgIcon::Critical, QStringLiteral("Executable Missing"));
+    return false;
+}
+
+} // namespace quarn
