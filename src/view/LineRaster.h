@@ -1,0 +1,132 @@
+#pragma once
+
+// One-pixel lines drawn pixel by pixel, as the platform's line drawing did:
+// each segment runs from its start pixel up to, not including, its end pixel,
+// so the segments of a polyline meet without a gap or a doubled pixel, every
+// vertex of a closed outline is drawn, and a dash pattern runs on across the
+// vertices.  QPainter's own aliased lines drop or move pixels at some joins,
+// which shows in the small marker symbols and would let an erase by redrawing
+// differ from the drawing.  Segments are clipped before they are walked, so a
+// line with an end far outside the picture costs no more than its visible part.
+
+#include <QPoint>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+namespace quarn {
+
+// On and off run lengths in pixels; empty for a solid line.
+struct DashPattern
+{
+    std::span<const int> runs;
+    int period = 0;
+};
+
+namespace lineraster {
+
+inline std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+// The range of steps i in [0, n) whose pixel may lie inside clip; false when none.
+inline bool visibleSteps(QPoint a, QPoint b, const QRect &clip, std::int64_t &first, std::int64_t &last)
+{
+    const std::int64_t dx = std::int64_t(b.x()) - a.x();
+    const std::int64_t dy = std::int64_t(b.y()) - a.y();
+    const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    double lo = 0.0;
+    double hi = double(n - 1);
+    const auto limit = [&](double start, double delta, double minV, double maxV) {
+        // start + delta * i / n must lie within [minV - 0.5, maxV + 0.5].
+        if (delta == 0.0) {
+            if (start < minV || start > maxV)
+                hi = -1.0;
+            return;
+        }
+        double i1 = (minV - 0.5 - start) * double(n) / delta;
+        double i2 = (maxV + 0.5 - start) * double(n) / delta;
+        if (i1 > i2)
+            std::swap(i1, i2);
+        lo = std::max(lo, std::floor(i1) - 1.0);
+        hi = std::min(hi, std::ceil(i2) + 1.0);
+    };
+    limit(a.x(), double(dx), clip.left(), clip.right());
+    limit(a.y(), double(dy), clip.top(), clip.bottom());
+    if (hi < lo)
+        return false;
+    first = std::int64_t(lo);
+    last = std::int64_t(hi);
+    return true;
+}
+
+} // namespace lineraster
+
+// Walks one segment from a (included) towards b (excluded; included when
+// includeEnd), calling plot(x, y) for the pixels inside clip that the dash
+// pattern leaves on.  dashPos is the pattern position, advanced by the length.
+template<typename Plot>
+void rasterSegment(QPoint a, QPoint b, bool includeEnd, const DashPattern &dash, std::int64_t &dashPos,
+                   const QRect &clip, Plot &&plot)
+{
+    const std::int64_t dx = std::int64_t(b.x()) - a.x();
+    const std::int64_t dy = std::int64_t(b.y()) - a.y();
+    const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    const std::int64_t startPos = dashPos;
+    dashPos += n;
+    if (n == 0) {
+        if (includeEnd && clip.contains(a))
+            plot(a.x(), a.y());
+        return;
+    }
+    std::int64_t first = 0, last = 0;
+    if (lineraster::visibleSteps(a, b, clip, first, last)) {
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        for (std::int64_t i = first; i <= last; ++i) {
+            if (dash.period > 0) {
+                std::int64_t p = (startPos + i) % dash.period;
+                bool on = true;
+                for (int run : dash.runs) {
+                    if (p < run)
+                        break;
+                    p -= run;
+                    on = !on;
+                }
+                if (!on)
+                    continue;
+            }
+            // The minor coordinate rounds half up: i * d / n + 1/2, floored.
+            std::int64_t x, y;
+            if (xMajor) {
+                x = a.x() + (dx > 0 ? i : -i);
+                y = a.y() + lineraster::floorDiv(2 * i * dy + n, 2 * n);
+            } else {
+                y = a.y() + (dy > 0 ? i : -i);
+                x = a.x() + lineraster::floorDiv(2 * i * dx + n, 2 * n);
+            }
+            if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
+                plot(int(x), int(y));
+        }
+    }
+    if (includeEnd && clip.contains(b))
+        plot(b.x(), b.y());
+}
+
+// A polyline: the last point is left out, as the platform's polyline does.
+template<typename Plot>
+void rasterPolyline(std::span<const QPoint> points, const DashPattern &dash, const QRect &clip, Plot &&plot)
+{
+    std::int64_t dashPos = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        rasterSegment(points[i - 1], points[i], false, dash, dashPos, clip, plot);
+}
+
+} // namespace quarn
