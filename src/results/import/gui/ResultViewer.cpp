@@ -1,0 +1,131 @@
+#include "results/import/gui/ResultViewer.h"
+
+#include "platform/Prompter.h"
+#include "platform/QuarnError.h"
+#include "results/import/ResultTableText.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace quarn {
+
+ResultViewer::ResultViewer(const QString &databasePath, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), mDatabasePath(databasePath), mPrompter(prompter)
+{
+    setWindowTitle(QStringLiteral("QUARN Computational Results Viewer                   (F1 for help)"));
+    // 7395 x 5325 twips at 15 twips a pixel; resizable, no minimize button.
+    resize(493, 355);
+    setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint) & ~Qt::WindowMinimizeButtonHint
+                   & ~Qt::WindowContextHelpButtonHint);
+    setSizeGripEnabled(true);
+
+    auto *menuBar = new QMenuBar(this);
+    QMenu *view = menuBar->addMenu(QStringLiteral("View"));
+    const auto &tables = resultTables();
+    for (int i = 0; i < 6; ++i) {
+        QAction *action = view->addAction(tables[static_cast<size_t>(i)].viewCaption);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, i] { chooseTable(i); });
+        mTableActions[static_cast<size_t>(i)] = action;
+    }
+    view->addSeparator();
+    QAction *exitAction = view->addAction(QStringLiteral("E&xit"));
+    connect(exitAction, &QAction::triggered, this, &ResultViewer::exitViewer);
+
+    mEditMenu = menuBar->addMenu(QStringLiteral("&Edit"));
+    QAction *copy = mEditMenu->addAction(QStringLiteral("&Copy"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copy->setShortcutContext(Qt::WindowShortcut);
+    addAction(copy);
+    connect(copy, &QAction::triggered, this, &ResultViewer::copyToClipboard);
+
+    mCaption = new QLabel(this);
+    mCaption->setFrameShape(QFrame::StyledPanel);
+    mModel = new QStandardItemModel(this);
+    mGrid = new QTableView(this);
+    mGrid->setModel(mModel);
+    mGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mGrid->verticalHeader()->setDefaultSectionSize(mGrid->fontMetrics().height() + 4);
+
+    // The grid (with its caption bar) fills the window below the menu.
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mCaption);
+    layout->addWidget(mGrid, 1);
+
+    syncWidgets();
+}
+
+void ResultViewer::chooseTable(int tableIndex)
+{
+    if (mState.choose(tableIndex)) {
+        try {
+            mState.show(tableIndex, readResultTable(mDatabasePath, tableIndex));
+            fillGrid();
+        } catch (const QuarnError &error) {
+            mState.failed();
+            mModel->clear();
+            mPrompter.message(error.description(), MsgButtons::Ok, MsgIcon::Exclamation,
+                              QStringLiteral("QUARN Computational Results Viewer"));
+        }
+    }
+    syncWidgets();
+}
+
+void ResultViewer::copyToClipboard()
+{
+    putOnClipboard(mState.copyText());
+}
+
+void ResultViewer::exitViewer()
+{
+    hide();
+}
+
+void ResultViewer::closeEvent(QCloseEvent *event)
+{
+    // The close box discards the window; the next opening loads it afresh.
+    event->accept();
+    deleteLater();
+}
+
+void ResultViewer::fillGrid()
+{
+    const ResultTableData &table = mState.data();
+    mModel->clear();
+    mModel->setColumnCount(static_cast<int>(table.fields.size()));
+    mModel->setHorizontalHeaderLabels(table.fields);
+    mModel->setRowCount(static_cast<int>(table.rows.size()));
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const QVariantList &row = table.rows.at(r);
+        for (int c = 0; c < row.size(); ++c) {
+            auto *item = new QStandardItem;
+            if (!row.at(c).isNull())
+                item->setData(row.at(c), Qt::DisplayRole);
+            item->setEditable(false);
+            mModel->setItem(r, c, item);
+        }
+    }
+    mCaption->setText(resultTables().at(static_cast<size_t>(mState.boundTableIndex())).gridCaption);
+}
+
+void ResultViewer::syncWidgets()
+{
+    for (int i = 0; i < 6; ++i)
+        mTableActions[static_cast<size_t>(i)]->setChecked(i == mState.currentTableIndex());
+    mGrid->setVisible(mState.gridVisible());
+    mCaption->setVisible(mState.gridVisible());
+    mEditMenu->setEnabled(mState.editEnabled());
+    for (QAction *action : mEditMenu->actions())
+        action->setEnabled(mState.editEnabled());
+}
+
+} // namespace quarn

@@ -1,0 +1,64 @@
+#pragma once
+
+// The result tables window: one of the six result tables of the current
+// solution in a read-only grid, chosen in the View menu, and copied to the
+// clipboard with Edit > Copy.  Modal; Exit only hides it, so the caller keeps
+// the object and shows it again as it was left; the close box discards it
+// (the caller holds it in a QPointer and builds a new one next time).
+//
+// Everything but moving values to and from the widgets lives in
+// ResultViewerState and ResultTableText.
+
+#include "results/import/ResultViewerState.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStandardItemModel;
+class QTableView;
+
+namespace quarn {
+
+class Prompter;
+
+class ResultViewer : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // databasePath: the open project's database, read afresh whenever a table is chosen.
+    ResultViewer(const QString &databasePath, Prompter &prompter, QWidget *parent = nullptr);
+
+    // The View item i (0 to 5) as the menu would choose it.
+    void chooseTable(int tableIndex);
+    void copyToClipboard();
+    void exitViewer();
+
+    const ResultViewerState &state() const { return mState; }
+    QAction *tableAction(int tableIndex) const { return mTableActions.at(static_cast<size_t>(tableIndex)); }
+    QMenu *editMenu() const { return mEditMenu; }
+    QTableView *grid() const { return mGrid; }
+    QLabel *gridCaption() const { return mCaption; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void syncWidgets();
+    void fillGrid();
+
+    QString mDatabasePath;
+    Prompter &mPrompter;
+    ResultViewerState mState;
+    std::array<QAction *, 6> mTableActions{};
+    QMenu *mEditMenu = nullptr;
+    QLabel *mCaption = nullptr;
+    QTableView *mGrid = nullptr;
+    QStandardItemModel *mModel = nullptr;
+};
+
+} // namespace quarn

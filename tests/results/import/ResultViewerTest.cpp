@@ -1,0 +1,132 @@
+#include "ImportFixture.h"
+#include "ScriptedPrompter.h"
+
+#include "results/import/gui/ResultViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+
+using namespace quarn;
+using namespace quarn::test;
+
+class ResultViewerWindow : public ImportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ImportFixture::SetUp();
+        seedWell(QStringLiteral("W1"), QStringLiteral("WL_000011"), 10.0);
+        mDb.execute(QStringLiteral("UPDATE WLResults SET X = 12.5, Y = -2.25, Radius = 0.00001, "
+                                   "Discharge = -1500, Head = 9.5"));
+        addString(5, QStringLiteral("Creek"));
+        seedLineSink(QStringLiteral("Creek"), QStringLiteral("LS_000005_0002"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+
+    static QString clipboard() { return QGuiApplication::clipboard()->text(); }
+
+    ScriptedPrompter mPrompter;
+};
+
+TEST_F(ResultViewerWindow, OpensEmptyWithCopyDisabled)
+{
+    ResultViewer viewer(mDbPath, mPrompter);
+    EXPECT_EQ(viewer.windowTitle(),
+              QStringLiteral("QUARN Computational Results Viewer                   (F1 for help)"));
+    EXPECT_EQ(viewer.state().currentTableIndex(), -1);
+    EXPECT_FALSE(viewer.editMenu()->isEnabled());
+    EXPECT_TRUE(viewer.grid()->isHidden());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(viewer.tableAction(i)->isChecked());
+    QStringList captions;
+    for (int i = 0; i < 6; ++i)
+        captions << viewer.tableAction(i)->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Wells"), QStringLiteral("Linesinks"),
+                                     QStringLiteral("No-Flow Boundaries"), QStringLiteral("Test Points"),
+                                     QStringLiteral("Flux Inspection Lines"), QStringLiteral("Inhomogeneities")}));
+    viewer.copyToClipboard();
+    EXPECT_EQ(clipboard(), QStringLiteral("before"));
+}
+
+TEST_F(ResultViewerWindow, ChoosingShowsTheTableAndCopyWritesItsText)
+{
+    ResultViewer viewer(mDbPath, mPrompter);
+    viewer.tableAction(0)->trigger();
+    EXPECT_TRUE(viewer.tableAction(0)->isChecked());
+    EXPECT_FALSE(viewer.grid()->isHidden());
+    EXPECT_TRUE(viewer.editMenu()->isEnabled());
+    EXPECT_EQ(viewer.gridCaption()->text(), QStringLiteral("Computational Results: Wells"));
+    const QAbstractItemModel *model = viewer.grid()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    ASSERT_EQ(model->columnCount(), 8);
+    EXPECT_EQ(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("SpecifiedHead"));
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("WL_000011"));
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+
+    viewer.copyToClipboard();
+    EXPECT_EQ(clipboard(), QStringLiteral("Wells\r"
+                                          "Label\tQUARN Label\tX\tY\tRadius\tDischarge\tSpecified Head\tCalculated Head\r"
+                                          "W1\tWL_000011\t 12.5\t-2.25\t 1E-05\t-1500\t 10\t 9.5\r"));
+
+    // Another item takes the check mark; the same item again hides the grid
+    // but Copy still copies the table bound last.
+    viewer.tableAction(1)->trigger();
+    EXPECT_FALSE(viewer.tableAction(0)->isChecked());
+    EXPECT_TRUE(viewer.tableAction(1)->isChecked());
+    EXPECT_EQ(viewer.gridCaption()->text(), QStringLiteral("Computational Results: Linesinks"));
+    viewer.tableAction(1)->trigger();
+    EXPECT_FALSE(viewer.tableAction(1)->isChecked());
+    EXPECT_EQ(viewer.state().currentTableIndex(), -1);
+    EXPECT_TRUE(viewer.grid()->isHidden());
+    EXPECT_TRUE(viewer.editMenu()->isEnabled());
+    viewer.copyToClipboard();
+    EXPECT_TRUE(clipboard().startsWith(QStringLiteral("Linesinks\rLabel\tQUARN Label\t")));
+    EXPECT_TRUE(clipboard().endsWith(QStringLiteral("\t__NONE__\tUnassigned\r")));
+}
+
+TEST_F(ResultViewerWindow, EmptyTableLeavesTheClipboardAlone)
+{
+    ResultViewer viewer(mDbPath, mPrompter);
+    viewer.tableAction(4)->trigger();
+    EXPECT_EQ(viewer.grid()->model()->rowCount(), 0);
+    EXPECT_TRUE(viewer.editMenu()->isEnabled());
+    viewer.copyToClipboard();
+    EXPECT_EQ(clipboard(), QStringLiteral("before"));
+}
+
+TEST_F(ResultViewerWindow, ExitKeepsTheStateAndDoesNotReload)
+{
+    ResultViewer viewer(mDbPath, mPrompter);
+    viewer.show();
+    viewer.tableAction(0)->trigger();
+    viewer.exitViewer();
+    EXPECT_TRUE(viewer.isHidden());
+    mDb.execute(QStringLiteral("DELETE FROM WLResults"));
+    viewer.show();
+    EXPECT_TRUE(viewer.tableAction(0)->isChecked());
+    EXPECT_EQ(viewer.grid()->model()->rowCount(), 1);
+    viewer.copyToClipboard();
+    EXPECT_TRUE(clipboard().startsWith(QStringLiteral("Wells\r")));
+}
+
+TEST_F(ResultViewerWindow, TableThatCannotBeReadIsReported)
+{
+    ResultViewer viewer(mDir.filePath(QStringLiteral("missing.qrn")), mPrompter);
+    QString description;
+    try {
+        Database::open(mDir.filePath(QStringLiteral("missing.qrn")), Database::OpenMode::ReadOnly);
+    } catch (const QuarnError &error) {
+        description = error.description();
+    }
+    mPrompter.expectMessage(QStringLiteral("QUARN Computational Results Viewer"), description, MsgButtons::Ok,
+                            MsgIcon::Exclamation, MsgAnswer::Ok);
+    viewer.tableAction(2)->trigger();
+    EXPECT_FALSE(viewer.tableAction(2)->isChecked());
+    EXPECT_FALSE(viewer.editMenu()->isEnabled());
+    viewer.copyToClipboard();
+    EXPECT_EQ(clipboard(), QStringLiteral("before"));
+}
