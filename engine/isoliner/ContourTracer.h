@@ -47,6 +47,7 @@ struct ContourLine
 class ContourTracer
 {
 public:
+    // The grid is referred to, not copied: it must outlive the tracer.
     explicit ContourTracer(const SurferGrid &grid);
 
     // Appends the lines of one level to `out`.

@@ -106,6 +106,11 @@ int runIsoliner(const std::vector<std::string> &args, const std::filesystem::pat
     } catch (const std::bad_alloc &) {
         err << "isoliner: out of memory\n";
         return IsolinerFailed;
+    } catch (const std::exception &e) {
+        // Anything else (a file system failure) still ends with a message
+        // and a failure status, never with a half-written contour file.
+        err << "isoliner: " << e.what() << '\n';
+        return IsolinerFailed;
     }
 }
 

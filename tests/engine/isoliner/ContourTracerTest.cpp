@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -216,4 +217,26 @@ TEST(ContourTracer, LevelsComeInOrderOpenLinesBeforeRings)
     EXPECT_FALSE(lines[2].closed);
     EXPECT_EQ(lines[2].points, pts({{4, 0.5}, {3, 0.5}, {2, 0.5}, {1, 0.5}, {0, 0.5}}));
     EXPECT_TRUE(lines[3].closed);
+}
+
+TEST(ContourTracer, LinesComeInRowOrderAcrossTiles)
+{
+    // Two peaks far apart: the one whose ring starts in a lower row comes
+    // first even though it lies further right (cells are visited in blocks).
+    auto bump = [](double x, double y, double cx, double cy) {
+        return std::max(0.0, 1.0 - std::hypot(x - cx, y - cy) / 2.0);
+    };
+    const SurferGrid grid = gridOf(101, 61, 0, 100, 0, 60, [&](double x, double y) {
+        return bump(x, y, 10, 25) + bump(x, y, 80, 4);
+    });
+    const auto lines = traceLevels(grid, {0.5});
+    ASSERT_EQ(lines.size(), 2u);
+    for (const ContourLine &line : lines) {
+        EXPECT_TRUE(line.closed);
+        EXPECT_EQ(line.points.front(), line.points.back());
+    }
+    EXPECT_NEAR(lines[0].points.front().x, 80, 1.5);
+    EXPECT_NEAR(lines[0].points.front().y, 4, 1.5);
+    EXPECT_NEAR(lines[1].points.front().x, 10, 1.5);
+    EXPECT_NEAR(lines[1].points.front().y, 25, 1.5);
 }
