@@ -400,8 +400,11 @@ void Database::deleteField(const QString &table, const QString &field)
     // SQLite's DROP COLUMN refuses indexed columns; a rebuild handles every
     // case the same way and keeps the auto-number counter.
     Transaction tx(*this);
+    // sqlite_sequence exists once the file has any auto-number table.
+    const bool hasSequence =
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'sqlite_sequence'")).toInt() > 0;
     const QVariant sequence =
-        scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {stored});
+        hasSequence ? scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {stored}) : QVariant();
     d->dropTriggers(stored);
     dbdetail::exec(db, dbdetail::createTableSql(rebuilt, temp));
     dbdetail::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")

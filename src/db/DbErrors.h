@@ -28,6 +28,7 @@ inline constexpr int InvalidSql = 3129;
 inline constexpr int FieldTooSmall = 3163;        // text longer than the field's size
 inline constexpr int RecordDeleted = 3167;
 inline constexpr int FieldExists = 3191;
+inline constexpr int InvalidPath = 3044;          // folder does not exist
 inline constexpr int DatabaseExists = 3204;
 inline constexpr int Locked = 3218;
 inline constexpr int ItemNotFound = 3265;         // no such field or index

@@ -17,6 +17,13 @@ void createProjectDatabase(const QString &file, const NewDatabaseSettings &setti
     if (QFileInfo::exists(file))
         throw QuarnError(dberr::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(file));
     const QFileInfo info(file);
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        throw QuarnError(dberr::InvalidPath,
+                         QStringLiteral("'%1' is not a valid path.  Make sure that the path name is spelled "
+                                        "correctly and that you are connected to the server on which the file "
+                                        "resides.")
+                             .arg(info.absolutePath()));
+    }
     const QString temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".new-")
                          + QUuid::createUuid().toString(QUuid::Id128).left(12);
     try {
@@ -54,6 +61,12 @@ void createProjectDatabase(const QString &file, const NewDatabaseSettings &setti
             throw QuarnError(dberr::CannotOpen,
                              QStringLiteral("The new database could not be stored as '%1'.").arg(file));
         }
+    } catch (const QuarnError &error) {
+        QFile::remove(temp);
+        // The temporary name means nothing to the user.
+        QString description = error.description();
+        description.replace(temp, file);
+        throw QuarnError(error.number(), description);
     } catch (...) {
         QFile::remove(temp);
         throw;
