@@ -10,6 +10,7 @@
 #include "results/import/ResultImport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
