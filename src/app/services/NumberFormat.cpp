@@ -250,6 +250,8 @@ QString formatSection(DecimalDigits d, const QList<PictureToken> &tokens)
             }
             break;
         case PictureToken::Point:
+            if (intPlaces == 0)
+                out += intDigits; // no integer placeholder: the digits still show
             out += u'.';
             break;
         case PictureToken::Comma:
@@ -422,14 +424,27 @@ QString formatNumber(double value, const QString &picture)
     if (picture.isEmpty())
         return cstrNumber(value);
     DecimalDigits d = detail::toDecimalDigits(value);
-    const QStringList sections = pictureSections(picture);
+    // Writers format long runs of values with one picture: parse it once.
+    struct Parsed
+    {
+        QString picture;
+        QList<QList<PictureToken>> sections;
+    };
+    thread_local Parsed parsed;
+    if (parsed.sections.isEmpty() || parsed.picture != picture) {
+        parsed.sections.clear();
+        for (const QString &section : pictureSections(picture))
+            parsed.sections.append(section.isEmpty() ? QList<PictureToken>() : parsePicture(section));
+        parsed.picture = picture;
+    }
+    const auto &sections = parsed.sections;
     const bool negative = d.negative;
     d.negative = false;
     if (negative && sections.size() >= 2 && !sections[1].isEmpty())
-        return formatSection(d, parsePicture(sections[1]));
+        return formatSection(d, sections[1]);
     if (d.isZero() && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatSection(d, parsePicture(sections[2]));
-    const QString text = formatSection(d, parsePicture(sections[0]));
+        return formatSection(d, sections[2]);
+    const QString text = formatSection(d, sections[0]);
     return negative ? u'-' + text : text;
 }
 
@@ -446,6 +461,17 @@ double valNumber(const QString &text)
         return radixValue;
     std::string normalized;
     if (scanDecimal(s, normalized) == 0)
+        return 0.0;
+    return decimalValue(normalized);
+}
+
+double leadingNumber(const QString &text)
+{
+    qsizetype begin = 0;
+    while (begin < text.size() && (text[begin] == u' ' || text[begin] == u'\t'))
+        ++begin;
+    std::string normalized;
+    if (scanDecimal(text.mid(begin), normalized) == 0)
         return 0.0;
     return decimalValue(normalized);
 }

@@ -16,6 +16,9 @@
 //                                "#,###,##0.0", "#####.##" ... (see below)
 //   valNumber     Val(text):     the leading number of a text, blanks anywhere
 //                                skipped, "abc" gives 0, "12abc" gives 12
+//   leadingNumber the number a dialog box holds: leading blanks skipped, reading
+//                                stops at the first character that cannot
+//                                continue the number ("1 2" gives 1)
 //   parseNumber   the whole text as a number (blanks around it allowed)
 //   cInt, cLng    whole numbers, halves to the even neighbour, Overflow outside
 //   roundHalfEven Round(x, decimals)
@@ -80,6 +83,13 @@ QString formatNumber(double value, const QString &picture);
 // 16-bit integer, "&HFFFF" gives -1).  A text that begins with no number gives 0.
 // Throws QuarnError 6 "Overflow" when the number is beyond the double range.
 double valNumber(const QString &text);
+
+// The leading number of a dialog box's text: blanks and tabs before it are
+// skipped, then sign, digits with at most one ".", and an exponent with "E" or
+// "D" are read up to the first character that cannot continue them; a text that
+// does not begin with a number gives 0 ("12.5 m" gives 12.5, "1 2" gives 1,
+// "m 12" gives 0).  No "&H" forms.  Overflow as valNumber.
+double leadingNumber(const QString &text);
 
 // The whole text as a number: blanks and tabs around it allowed, nothing else;
 // the same syntax as valNumber but without blanks inside.  nullopt when the text

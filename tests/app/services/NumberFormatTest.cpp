@@ -72,6 +72,8 @@ const PictureCase PictureCases[] = {
     {"########.0", 12.34, "12.3"},
     {"########.0", 0, ".0"},
     {"#.000000 ", 0.5, ".500000 "},
+    {".00", 12.5, "12.50"},
+    {".00", 0.5, ".50"},
     {"#.000000 ", 12.25, "12.250000 "},
     {"0.00", 3.14159, "3.14"},
     {"####0.00", 0, "0.00"},
@@ -261,6 +263,17 @@ TEST(ValNumber, BeyondTheDoubleRangeIsOverflow)
 {
     EXPECT_THROW(valNumber(QStringLiteral("1e400")), QuarnError);
     EXPECT_THROW(valNumber(QStringLiteral("&H100000000")), QuarnError);
+}
+
+TEST(LeadingNumber, StopsAtTheFirstCharacterThatCannotContinue)
+{
+    const ValCase cases[] = {{"12.5 m", 12.5}, {"  \t-3", -3}, {"1 2", 1},  {"m 12", 0},   {"", 0},
+                             {"1.5D2x", 150},  {"2e", 2},       {".5.5", 0.5}, {"&HFF", 0}, {"- 5", 0}};
+    for (const ValCase &c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        EXPECT_EQ(leadingNumber(QString::fromLatin1(c.text)), c.value);
+    }
+    EXPECT_THROW(leadingNumber(QStringLiteral("9e999")), QuarnError);
 }
 
 TEST(ParseNumber, WholeTextOnly)
