@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 using quarn::engine::ContourLine;
@@ -239,4 +241,84 @@ TEST(ContourTracer, LinesComeInRowOrderAcrossTiles)
     EXPECT_NEAR(lines[0].points.front().y, 4, 1.5);
     EXPECT_NEAR(lines[1].points.front().x, 10, 1.5);
     EXPECT_NEAR(lines[1].points.front().y, 25, 1.5);
+}
+
+TEST(ContourTracer, RandomGridsKeepTheLineInvariants)
+{
+    // Random surfaces with random blanks, once with continuous values and
+    // once with values on a coarse step so that levels hit nodes and saddles
+    // tie.  Every line must be well formed and lie on the grid's edges; an
+    // open line may end only at the grid's outline or beside a skipped cell.
+    std::mt19937 random(12345);
+    for (int round = 0; round < 60; ++round) {
+        const bool ties = round % 2 == 1;
+        std::uniform_int_distribution<int> sizes(2, 45);
+        const int nx = sizes(random);
+        const int ny = sizes(random);
+        std::uniform_real_distribution<double> values(0.0, 10.0);
+        std::bernoulli_distribution blank(0.08);
+        SurferGrid grid = gridOf(nx, ny, -3, 7, 100, 150, [](double, double) { return 0.0; });
+        for (double &z : grid.values) {
+            z = values(random);
+            if (ties)
+                z = std::floor(z * 2.0) / 2.0;
+            if (blank(random))
+                z = kBlank;
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(nx) + " x " + std::to_string(ny));
+        std::vector<double> levels;
+        for (double level = 0.5; level < 10; level += 0.5)
+            levels.push_back(level);
+        const auto lines = traceLevels(grid, levels);
+
+        auto column = [&](double x) {
+            for (int i = 0; i < nx; ++i)
+                if (grid.x(i) == x)
+                    return i;
+            return -1;
+        };
+        auto row = [&](double y) {
+            for (int j = 0; j < ny; ++j)
+                if (grid.y(j) == y)
+                    return j;
+            return -1;
+        };
+        auto cellSkipped = [&](int i, int j) {
+            if (i < 0 || j < 0 || i >= nx - 1 || j >= ny - 1)
+                return true; // outside the grid
+            return grid.isBlank(i, j) || grid.isBlank(i + 1, j) || grid.isBlank(i, j + 1)
+                   || grid.isBlank(i + 1, j + 1);
+        };
+        for (const ContourLine &line : lines) {
+            ASSERT_GE(line.points.size(), 2u);
+            for (std::size_t k = 1; k < line.points.size(); ++k)
+                ASSERT_FALSE(line.points[k] == line.points[k - 1]);
+            for (const ContourPoint &p : line.points)
+                ASSERT_TRUE(column(p.x) >= 0 || row(p.y) >= 0) << p.x << " " << p.y;
+            if (line.closed) {
+                ASSERT_EQ(line.points.front(), line.points.back());
+                continue;
+            }
+            if (ties)
+                continue; // an end on a node has no single edge to judge by
+            for (const ContourPoint &end : {line.points.front(), line.points.back()}) {
+                const int i = column(end.x);
+                const int j = row(end.y);
+                bool besideSkipped = false;
+                if (i >= 0) { // on a vertical edge between rows jj and jj + 1
+                    int jj = 0;
+                    while (jj + 1 < ny - 1 && grid.y(jj + 1) < end.y)
+                        ++jj;
+                    besideSkipped = cellSkipped(i - 1, jj) || cellSkipped(i, jj);
+                }
+                if (j >= 0) {
+                    int ii = 0;
+                    while (ii + 1 < nx - 1 && grid.x(ii + 1) < end.x)
+                        ++ii;
+                    besideSkipped = besideSkipped || cellSkipped(ii, j - 1) || cellSkipped(ii, j);
+                }
+                EXPECT_TRUE(besideSkipped) << "open end inside the grid at " << end.x << " " << end.y;
+            }
+        }
+    }
 }
