@@ -4,9 +4,9 @@
 
 namespace quarn {
 
-qint16 BoolToInt(qint16 value) { return value == -1 ? 1 : 0; }
+qint16 BoolToInt(int storedValue) { return storedValue != 0 ? 1 : 0; }
 
-bool IntToBool(qint16 value) { return value == 1 || value == -1; }
+bool IntToBool(int value) { return value == 1 || value == -1; }
 
 QString PadString(const QString &InString, int Length, const QString &PadChar)
 {

@@ -12,12 +12,16 @@
 
 namespace quarn {
 
-// 1 for true (-1), 0 for every other value.
-qint16 BoolToInt(qint16 value);
+// A Yes/No value as a check-box value: 1 for true, 0 for false.
 inline qint16 BoolToInt(bool value) { return value ? 1 : 0; }
+// A stored Yes/No value as a check-box value: 1 for any non-zero value, 0 for 0.
+// The project database stores True as 1 (Jet stored -1), so both must give 1;
+// comparing with -1 only would turn every stored True into an unticked box.
+qint16 BoolToInt(int storedValue);
 
-// True only for 1 and -1, so a greyed check box (2) is saved as off.
-bool IntToBool(qint16 value);
+// A check-box value as a Yes/No value: true only for 1 and -1, so a greyed
+// check box (2) is saved as off.
+bool IntToBool(int value);
 
 // InString followed by as many copies of PadChar as Length exceeds its length;
 // never shortened ("wells", 12, "_" gives "wells_______").

@@ -9,17 +9,18 @@ namespace {
 
 QString s(const char *text) { return QString::fromLatin1(text); }
 
-TEST(BoolHelpers, OnlyOneAndMinusOneAreTrue)
+TEST(BoolHelpers, CheckBoxValuesAndStoredYesNo)
 {
     EXPECT_EQ(BoolToInt(true), 1);
     EXPECT_EQ(BoolToInt(false), 0);
-    EXPECT_EQ(BoolToInt(qint16(-1)), 1);
-    EXPECT_EQ(BoolToInt(qint16(0)), 0);
-    EXPECT_EQ(BoolToInt(qint16(1)), 0); // only the stored True (-1) counts
+    EXPECT_EQ(BoolToInt(-1), 1); // True as Jet stored it
+    EXPECT_EQ(BoolToInt(1), 1);  // True as the project database stores it
+    EXPECT_EQ(BoolToInt(0), 0);
     EXPECT_TRUE(IntToBool(1));
     EXPECT_TRUE(IntToBool(-1));
     EXPECT_FALSE(IntToBool(0));
     EXPECT_FALSE(IntToBool(2)); // a greyed check box is saved as off
+    EXPECT_FALSE(IntToBool(5));
 }
 
 TEST(PadAndStrip, ScenarioTagsRoundTrip)
