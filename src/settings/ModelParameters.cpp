@@ -1,6 +1,14 @@
 #include "settings/ModelParameters.h"
 
+#include "app/services/NumberFormat.h"
+#include "db/Database.h"
+#include "platform/QuarnError.h"
+
+#include <QStringList>
+#include <QVariant>
+
 #include <cmath>
+#include <variant>
 
 namespace quarn {
 
@@ -13,38 +21,7 @@ double ModelParameters::basemapConvert(bool computeMeters, bool basemapMeters)
 
 double ModelParameters::basemapConvert() const { return basemapConvert(ComputeMeters, BasemapMeters); }
 
-double leadingNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    int end = 0;
-    const int n = t.size();
-    auto digit = [&](int k) { return k < n && t.at(k) >= QLatin1Char('0') && t.at(k) <= QLatin1Char('9'); };
-    if (end < n && (t.at(end) == QLatin1Char('+') || t.at(end) == QLatin1Char('-')))
-        ++end;
-    int digits = 0;
-    while (digit(end)) { ++end; ++digits; }
-    if (end < n && t.at(end) == QLatin1Char('.')) {
-        ++end;
-        while (digit(end)) { ++end; ++digits; }
-    }
-    if (digits == 0)
-        return 0.0;
-    if (end < n && (t.at(end) == QLatin1Char('E') || t.at(end) == QLatin1Char('e'))) {
-        int j = end + 1;
-        if (j < n && (t.at(j) == QLatin1Char('+') || t.at(j) == QLatin1Char('-')))
-            ++j;
-        if (digit(j)) {
-            while (digit(j)) ++j;
-            end = j;
-        }
-    }
-    // QString::toDouble reads "." as the decimal point whatever the locale.
-    bool ok = false;
-    const double value = t.left(end).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
-
-double ModelParameters::aquiferThickness() const { return leadingNumber(AQThickness); }
+double ModelParameters::aquiferThickness() const { return valNumber(AQThickness); }
 
 int ModelParameters::contourTypeIndex() const
 {
@@ -60,6 +37,118 @@ QString ModelParameters::lengthUnit() const
 QString ModelParameters::velocityUnit() const
 {
     return ComputeMeters ? QStringLiteral("meters/day") : QStringLiteral("feet/day");
+}
+
+namespace {
+
+using FieldRef = std::variant<double *, int *, bool *, QString *>;
+
+struct Field
+{
+    const char *name;
+    FieldRef ref;
+};
+
+// Every stored field, under its column name.
+QList<Field> storedFields(ModelParameters &p)
+{
+    return {
+        {"AQBase", &p.AQBase}, {"AQThickness", &p.AQThickness}, {"AQHydCond", &p.AQHydCond},
+        {"AQRecharge", &p.AQRecharge}, {"AQPorosity", &p.AQPorosity}, {"BasemapMeters", &p.BasemapMeters},
+        {"ComputeMeters", &p.ComputeMeters}, {"CONTOURShow", &p.CONTOURShow},
+        {"CONTOURMinimum", &p.CONTOURMinimum}, {"CONTOURMaximum", &p.CONTOURMaximum},
+        {"CONTOURInterval", &p.CONTOURInterval}, {"TRACECompute", &p.TRACECompute}, {"TRACEStep", &p.TRACEStep},
+        {"TRACEMaxTime", &p.TRACEMaxTime}, {"UNIFLOWRefX", &p.UNIFLOWRefX}, {"UNIFLOWRefY", &p.UNIFLOWRefY},
+        {"UNIFLOWRefHead", &p.UNIFLOWRefHead}, {"UNIFLOWGradient", &p.UNIFLOWGradient},
+        {"UNIFLOWOrientation", &p.UNIFLOWOrientation}, {"UNIFLOWCompute", &p.UNIFLOWCompute},
+        {"WINDOWX1", &p.WINDOWX1}, {"WINDOWY1", &p.WINDOWY1}, {"WINDOWX2", &p.WINDOWX2}, {"WINDOWY2", &p.WINDOWY2},
+        {"MARGINLeft", &p.MARGINLeft}, {"MARGINRight", &p.MARGINRight}, {"MARGINTop", &p.MARGINTop},
+        {"MARGINBottom", &p.MARGINBottom}, {"MARGINDrawBox", &p.MARGINDrawBox},
+        {"EDITGRIDSpacing", &p.EDITGRIDSpacing}, {"EDITGRIDShow", &p.EDITGRIDShow},
+        {"EDITGRIDSnap", &p.EDITGRIDSnap}, {"SOLVERIterations", &p.SOLVERIterations},
+        {"SOLVERConjunctive", &p.SOLVERConjunctive}, {"CONTOURLevel", &p.CONTOURLevel}, {"GRID3D", &p.GRID3D},
+        {"GRIDHorzSlice3D", &p.GRIDHorzSlice3D}, {"GRIDVertSlice3D", &p.GRIDVertSlice3D},
+        {"WINDOWZ1", &p.WINDOWZ1}, {"WINDOWZ2", &p.WINDOWZ2}, {"SOLVERX0", &p.SOLVERX0}, {"SOLVERY0", &p.SOLVERY0},
+        {"OuterIterations", &p.OuterIterations}, {"FastSolution", &p.FastSolution},
+        {"OuterIterationsFlag", &p.OuterIterationsFlag}, {"LocalSeaLevel", &p.LocalSeaLevel},
+        {"FreshWSpecGravity", &p.FreshWSpecGravity}, {"SaltWSpecGravity", &p.SaltWSpecGravity},
+        {"AddASaltWaterInterface", &p.AddASaltWaterInterface}, {"ViewErrorLog", &p.ViewErrorLog},
+        {"ViewMessageLog", &p.ViewMessageLog}, {"StoreMatrixOnDisk", &p.StoreMatrixOnDisk},
+        {"ContourLineWidth", &p.ContourLineWidth}, {"ContourLineType", &p.ContourLineType},
+        {"ContourLineColor", &p.ContourLineColor}, {"PathlineLineWidth", &p.PathlineLineWidth},
+        {"PathlineLineType", &p.PathlineLineType}, {"PathlineLineColor", &p.PathlineLineColor},
+        {"NumberStreamLines", &p.NumberStreamLines}, {"chkScenarioHydCond", &p.chkScenarioHydCond},
+        {"chkScenarioBaseElev", &p.chkScenarioBaseElev}, {"ScenHydCond", &p.ScenHydCond},
+        {"ScenBaseElev", &p.ScenBaseElev}, {"DefaultAQBase", &p.DefaultAQBase},
+        {"DefaultAQHydCond", &p.DefaultAQHydCond},
+    };
+}
+
+// Fields whose missing value the parameters tolerate: the unit flags and the
+// fast-solution switch read as false, the contour code and the outside-loop
+// switch keep what they hold.
+bool nullReadsFalse(const QString &name)
+{
+    return name == QLatin1String("BasemapMeters") || name == QLatin1String("ComputeMeters") ||
+           name == QLatin1String("FastSolution");
+}
+
+bool nullKeeps(const QString &name)
+{
+    return name == QLatin1String("CONTOURShow") || name == QLatin1String("OuterIterationsFlag");
+}
+
+} // namespace
+
+ModelParameters loadModelParameters(Database &db)
+{
+    ModelParameters p;
+    Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM Model"));
+    if (rs.isEof())
+        throw QuarnError(3021, QStringLiteral("No current record."));
+    for (const Field &f : storedFields(p)) {
+        const QString name = QLatin1String(f.name);
+        if (rs.fieldIndex(name) < 0)
+            continue; // an older row without the field keeps the default
+        const QVariant v = rs.value(name);
+        if (v.isNull()) {
+            if (nullReadsFalse(name)) {
+                *std::get<bool *>(f.ref) = false;
+                continue;
+            }
+            if (nullKeeps(name))
+                continue;
+            throw QuarnError(94, QStringLiteral("Invalid use of Null (Model.") + name + QLatin1Char(')'));
+        }
+        std::visit(
+            [&v](auto *target) {
+                using T = std::remove_pointer_t<decltype(target)>;
+                if constexpr (std::is_same_v<T, double>)
+                    *target = v.toDouble();
+                else if constexpr (std::is_same_v<T, int>)
+                    *target = int(qRound64(v.toDouble()));
+                else if constexpr (std::is_same_v<T, bool>)
+                    *target = v.toDouble() != 0;
+                else
+                    *target = v.toString();
+            },
+            f.ref);
+    }
+    return p;
+}
+
+void saveModelParameters(Database &db, const ModelParameters &params)
+{
+    ModelParameters copy = params;
+    QStringList assignments;
+    QVariantList values;
+    for (const Field &f : storedFields(copy)) {
+        if (!db.hasField(QStringLiteral("Model"), QLatin1String(f.name)))
+            continue;
+        assignments << QLatin1String(f.name) + QStringLiteral(" = ?");
+        std::visit([&values](auto *source) { values << QVariant::fromValue(*source); }, f.ref);
+    }
+    db.execute(QStringLiteral("UPDATE Model SET ") + assignments.join(QStringLiteral(", ")), values);
 }
 
 } // namespace quarn

@@ -13,10 +13,7 @@
 
 namespace quarn {
 
-// A number typed into a text box or stored as text: the longest leading part
-// that forms a decimal number ("." as separator, optional exponent); 0 when
-// the text has none.
-double leadingNumber(const QString &text);
+class Database;
 
 struct ModelParameters
 {
@@ -142,5 +139,15 @@ struct ModelParameters
     QString lengthUnit() const;   // "meters" / "feet"
     QString velocityUnit() const; // "meters/day" / "feet/day"
 };
+
+// Reads the one `Model` row.  The memory-only settings take their initial
+// values.  Throws QuarnError when the row is missing or a field the
+// parameters cannot do without holds no value (94, "Invalid use of Null");
+// the unit flags and FastSolution count as false without a value, and
+// CONTOURShow and OuterIterationsFlag then keep their defaults.
+ModelParameters loadModelParameters(Database &db);
+
+// Writes every stored field back to the `Model` row.
+void saveModelParameters(Database &db, const ModelParameters &params);
 
 } // namespace quarn

@@ -1,11 +1,10 @@
 #include "solver/input/CommandFileText.h"
 
 #include "solver/input/ElementWriter.h"
-#include "solver/input/SolverNumbers.h"
+#include "app/services/NumberFormat.h"
+#include "app/services/PrintLine.h"
 
 namespace quarn {
-
-using namespace solvernum;
 
 bool isValidWriteType(int code) { return code >= 1 && code <= 5; }
 
@@ -42,7 +41,7 @@ SolveCounts solveCounts(const CommandFileInput &in)
 
 namespace {
 
-QString f2(double v) { return fixed(v, 2) + QLatin1Char(' '); }
+QString f2(double v) { return formatNumber(v, QStringLiteral("######0.00")) + QLatin1Char(' '); }
 
 QString windowValues(const CommandFileInput &in)
 {
@@ -97,14 +96,14 @@ void writeExtractRequests(CommandOutput &out, const CommandFileInput &in)
             if (tp.Type != QLatin1String(pass.type))
                 continue;
             out.line(QLatin1String(pass.keyword) + f2(c.x(tp.X)) + f2(c.y(tp.Y)) + QLatin1String(pass.prefix) +
-                     zeroPadded(tp.VID, 6));
+                     formatNumber(double(tp.VID), QStringLiteral("000000")));
         }
     }
     for (const char *request : {" well discharge", " well head", " ppwell discharge", " ppwell head", " Theis well",
                                 " linesink discharge", " linesink head", " inhomogeneity"})
         out.line(QLatin1String(request));
     for (const FluxLineRecord &flux : e.fluxLines) {
-        out.line(QStringLiteral(" flux FL_") + zeroPadded(flux.PID, 6));
+        out.line(QStringLiteral(" flux FL_") + formatNumber(double(flux.PID), QStringLiteral("000000")));
         for (const VertexRecord &v : flux.vertices)
             out.line(QStringLiteral("  ") + f2(c.x(v.X)) + f2(c.y(v.Y)));
         if (!flux.vertices.isEmpty())
@@ -127,7 +126,7 @@ void writeGridRequests(CommandOutput &out, const CommandFileInput &in, RequestFl
         out.line(QStringLiteral(" window ") + windowValues(in));
     }
     out.line(QStringLiteral(" dotmap off"));
-    out.line(QStringLiteral(" horizontalpoints ") + signedGeneral(double(p.CONTOURLevel)));
+    out.line(QStringLiteral(" horizontalpoints ") + strNumber(double(p.CONTOURLevel)));
     const int type = p.contourTypeIndex();
     out.line(QLatin1String(kPlotLines[type]));
     flags.statusNote = QStringLiteral("Contours: ") + QLatin1String(kContourNames[type]);
@@ -149,28 +148,28 @@ void writeTraceRequests(CommandOutput &out, const CommandFileInput &in, RequestF
     const ModelParameters &p = *in.params;
     const ModelCoordinates &c = in.coords;
     const ModelElements &e = *in.elements;
-    auto e7 = [](double v) { return scientific(v, 7, true) + QLatin1Char(' '); };
+    auto e7 = [](double v) { return formatNumber(v, QStringLiteral("0.0000000E+00")) + QLatin1Char(' '); };
     flags.validPath = true;
     out.line(QStringLiteral(" trace"));
     out.line(QStringLiteral(" picture off"));
     out.line(QStringLiteral(" file ") + in.solutionName);
     out.line(QStringLiteral(" y "));
-    out.line(QStringLiteral(" time ") + plain(p.TRACEMaxTime));
-    out.line(QStringLiteral(" step ") + plain(p.tracingStep()));
+    out.line(QStringLiteral(" time ") + cstrNumber(p.TRACEMaxTime));
+    out.line(QStringLiteral(" step ") + cstrNumber(p.tracingStep()));
     if (!e.particles.isEmpty()) {
         out.line(QStringLiteral(" points"));
         for (const ParticleRecord &particle : e.particles) {
             const double z = particle.SatdThick == 1 ? p.aquiferTop() : particle.Elevation;
             out.line(QLatin1Char(' ') + e7(c.x(particle.X)) + e7(c.y(particle.Y)) + e7(z) +
-                     fixed(particle.Forward != 0 ? 1.0 : -1.0, 1));
+                     formatNumber(particle.Forward != 0 ? 1.0 : -1.0, QStringLiteral("#0.0")));
         }
         out.line(QStringLiteral(" quit"));
     }
     for (const WellRecord &w : e.wells) {
         if (w.NParticles <= 0)
             continue;
-        out.line(QStringLiteral(" well ") + e7(c.x(w.X)) + e7(c.y(w.Y)) + scientific(w.StartElev, 5, true) +
-                 QLatin1Char(' ') + bare(double(w.NParticles)));
+        out.line(QStringLiteral(" well ") + e7(c.x(w.X)) + e7(c.y(w.Y)) + formatNumber(w.StartElev, QStringLiteral("0.00000E+00")) +
+                 QLatin1Char(' ') + printNumber(double(w.NParticles)));
     }
     out.line(QStringLiteral(" go"));
     out.line(QStringLiteral(" quit"));
@@ -232,7 +231,7 @@ void writeCommandText(CommandOutput &out, const CommandFileInput &in, RequestFla
     if (type != InputWriteType::Regrid)
         writeSolveSection(out, in);
     // The only print zone of the file: the number starts in column 15.
-    out.line(QStringLiteral(" time ").leftJustified(14, QLatin1Char(' ')) + bare(in.solutionTime));
+    out.line(PrintLine().text(QStringLiteral(" time ")).zone().number(in.solutionTime).line());
     if (!in.noGrid)
         writeResultRequests(out, in, flags);
     out.line(QStringLiteral(" stop"));

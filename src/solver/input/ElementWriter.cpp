@@ -1,12 +1,10 @@
 #include "solver/input/ElementWriter.h"
 
-#include "solver/input/SolverNumbers.h"
+#include "app/services/NumberFormat.h"
 
 #include <cmath>
 
 namespace quarn {
-
-using namespace solvernum;
 
 namespace sections {
 
@@ -22,17 +20,17 @@ QString parameterMarker(const QString &tag, const QString &padChar)
 
 QString elementLabel(const char *prefix, qint64 pid)
 {
-    return QLatin1String(prefix) + zeroPadded(pid, 6) + QStringLiteral("_0000");
+    return QLatin1String(prefix) + formatNumber(double(pid), QStringLiteral("000000")) + QStringLiteral("_0000");
 }
 
 QString vertexLabel(const char *prefix, qint64 pid, qint64 seq)
 {
-    return QLatin1String(prefix) + zeroPadded(pid, 6) + QLatin1Char('_') + zeroPadded(seq, 4);
+    return QLatin1String(prefix) + formatNumber(double(pid), QStringLiteral("000000")) + QLatin1Char('_') + formatNumber(double(seq), QStringLiteral("0000"));
 }
 
 namespace {
 
-QString f7(double v) { return scientific(v, 7, false); }
+QString f7(double v) { return formatNumber(v, QStringLiteral("#.0000000E+00")); }
 
 QString unitCode(double factor)
 {
@@ -53,14 +51,14 @@ void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const Eleme
     const ModelParameters &p = *in.params;
     const ModelCoordinates &c = in.coords;
 
-    out.line(QStringLiteral(" modelorigin ") + bare(c.x0) + QLatin1Char(' ') + bare(c.y0) + QLatin1Char(' ') +
+    out.line(QStringLiteral(" modelorigin ") + printNumber(c.x0) + QLatin1Char(' ') + printNumber(c.y0) + QLatin1Char(' ') +
              unitCode(c.factor));
     out.line(QStringLiteral(" title ") + in.solutionName);
 
     out.line(QStringLiteral(" aquifer"));
     out.line(QStringLiteral(" base ") + (markerApplies(options.templateMode, p.chkScenarioBaseElev, p.ScenBaseElev)
                                              ? parameterMarker(p.ScenBaseElev, options.padChar)
-                                             : scientific(p.AQBase, 5, false)));
+                                             : formatNumber(p.AQBase, QStringLiteral("#.00000E+00"))));
     out.line(QStringLiteral(" permeability ") +
              (markerApplies(options.templateMode, p.chkScenarioHydCond, p.ScenHydCond)
                   ? parameterMarker(p.ScenHydCond, options.padChar)
@@ -98,16 +96,16 @@ void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const Eleme
     out.line(QStringLiteral(" quit "));
 
     out.line(QStringLiteral(" layout "));
-    out.line(QStringLiteral(" window ") + fixed(c.x(in.window.X1), 2) + blank + fixed(c.y(in.window.Y1), 2) + blank +
-             fixed(c.x(in.window.X2), 2) + blank + fixed(c.y(in.window.Y2), 2) + blank);
+    out.line(QStringLiteral(" window ") + formatNumber(c.x(in.window.X1), QStringLiteral("######0.00")) + blank + formatNumber(c.y(in.window.Y1), QStringLiteral("######0.00")) + blank +
+             formatNumber(c.x(in.window.X2), QStringLiteral("######0.00")) + blank + formatNumber(c.y(in.window.Y2), QStringLiteral("######0.00")) + blank);
     out.line(QStringLiteral(" quit "));
 }
 
 void writeLeakageOrigin(CommandOutput &out, const ElementWriteInput &in)
 {
     out.line(QStringLiteral(" leakage"));
-    out.line(QStringLiteral(" origin ") + plain(in.coords.x(in.coupling.LeakageX)) + QLatin1Char(' ') +
-             plain(in.coords.y(in.coupling.LeakageY)));
+    out.line(QStringLiteral(" origin ") + cstrNumber(in.coords.x(in.coupling.LeakageX)) + QLatin1Char(' ') +
+             cstrNumber(in.coords.y(in.coupling.LeakageY)));
     out.line(QStringLiteral(" quit"));
 }
 

@@ -5,17 +5,15 @@
 
 #include "solver/input/ElementWriter.h"
 
-#include "solver/input/SolverNumbers.h"
+#include "app/services/NumberFormat.h"
 
 #include <cmath>
 
 namespace quarn::sections {
 
-using namespace solvernum;
-
 namespace {
 
-QString e6b(double v) { return scientific(v, 6, false) + QLatin1Char(' '); }
+QString e6b(double v) { return formatNumber(v, QStringLiteral("#.000000E+00")) + QLatin1Char(' '); }
 
 double segmentLength(const VertexRecord &a, const VertexRecord &b)
 {
@@ -48,7 +46,7 @@ void forEachSegment(const LinesinkRecord &s, bool constantStart, Visit visit)
 
 QString segmentLabel(qint64 pid, qint64 seq)
 {
-    return QStringLiteral("LS_") + zeroPadded(pid, 6) + QLatin1Char('_') + zeroPadded(seq, 4);
+    return QStringLiteral("LS_") + formatNumber(double(pid), QStringLiteral("000000")) + QLatin1Char('_') + formatNumber(double(seq), QStringLiteral("0000"));
 }
 
 QString resistanceText(const LinesinkRecord &s, const ElementWriteOptions &options)
@@ -77,7 +75,7 @@ void writeLinesinks(CommandOutput &out, const ElementWriteInput &in, const Eleme
         forEachSegment(s, false, [&](const VertexRecord &a, const VertexRecord &b, double value) {
             const QString label = segmentLabel(s.PID, b.Seq);
             out.line(QStringLiteral("  ") + e6b(c.x(a.X)) + e6b(c.y(a.Y)) + e6b(c.x(b.X)) + e6b(c.y(b.Y)) +
-                     scientific(value, 5, false) + QLatin1Char(' ') + label);
+                     formatNumber(value, QStringLiteral("#.00000E+00")) + QLatin1Char(' ') + label);
             seedSegment(seeded, s, a, b, label, headSpecified ? value : -999.0);
         });
     };
@@ -112,12 +110,12 @@ void writeLinesinks(CommandOutput &out, const ElementWriteInput &in, const Eleme
             out.line(QStringLiteral(" drain "));
         } else if (s.Gallery != 0) {
             out.line(QStringLiteral(" gallery "));
-            out.line(QStringLiteral(" pumping ") + plain(s.TotalDischarge));
+            out.line(QStringLiteral(" pumping ") + cstrNumber(s.TotalDischarge));
         } else {
             out.line(QStringLiteral(" head "));
         }
         if (s.FarField != 0) {
-            out.line(QStringLiteral(" resistance ") + bare(0));
+            out.line(QStringLiteral(" resistance ") + printNumber(0));
             out.line(QStringLiteral(" width ") + e6b(0) + QLatin1Char(' ') + QString::number(s.autoswizc));
             out.line(QStringLiteral(" depth ") + e6b(0));
         } else {
@@ -148,10 +146,10 @@ void writeStreamNetwork(CommandOutput &out, const ElementWriteInput &in, const E
         const bool lake = s.Lake != 0;
         if (lake) {
             out.line(QStringLiteral("* stream parameter is lake evaporation - precipitation (L/day)"));
-            out.line(QStringLiteral(" stream ") + scientific(s.Evapotranspiration - s.Precipitation, 6, true));
+            out.line(QStringLiteral(" stream ") + formatNumber(s.Evapotranspiration - s.Precipitation, QStringLiteral("0.000000E+00")));
         } else {
             out.line(QStringLiteral("* stream parameter is End Inflow (L^3/day)"));
-            out.line(QStringLiteral(" stream ") + scientific(s.EndInflow, 6, true));
+            out.line(QStringLiteral(" stream ") + formatNumber(s.EndInflow, QStringLiteral("0.000000E+00")));
         }
         if (s.EndStream == 1)
             out.line(QStringLiteral(" end"));
@@ -161,19 +159,19 @@ void writeStreamNetwork(CommandOutput &out, const ElementWriteInput &in, const E
             out.line(QStringLiteral(" Outlet ") + s.OutletTable);
         if (lake) {
             out.line(QStringLiteral(" Lake ") + s.OutletTable);
-            out.line(QStringLiteral(" Levels ") + plain(s.TotalDischarge) + QLatin1Char(' ') + plain(s.EndingHead));
+            out.line(QStringLiteral(" Levels ") + cstrNumber(s.TotalDischarge) + QLatin1Char(' ') + cstrNumber(s.EndingHead));
         }
-        out.line(QStringLiteral(" overlandflow ") + scientific(s.OverlandFlow, 6, true));
+        out.line(QStringLiteral(" overlandflow ") + formatNumber(s.OverlandFlow, QStringLiteral("0.000000E+00")));
         out.line(QStringLiteral(" resistance ") + resistanceText(s, options));
-        out.line(QStringLiteral(" width ") + scientific(s.Width, 5, true) + QStringLiteral("  ") +
+        out.line(QStringLiteral(" width ") + formatNumber(s.Width, QStringLiteral("0.00000E+00")) + QStringLiteral("  ") +
                  QString::number(s.autoswizc));
-        out.line(QStringLiteral(" depth ") + scientific(s.Depth, 5, true) + QLatin1Char(' '));
+        out.line(QStringLiteral(" depth ") + formatNumber(s.Depth, QStringLiteral("0.00000E+00")) + QLatin1Char(' '));
 
         // A lake's stage comes from its water balance: every segment starts at
         // the first estimated level.
         forEachSegment(s, lake, [&](const VertexRecord &a, const VertexRecord &b, double value) {
             const QString label = segmentLabel(s.PID, b.Seq);
-            out.line(QStringLiteral("  ") + e6b(c.x(a.X)) + e6b(c.y(a.Y)) + fixedNoLeadingZero(value, 6) +
+            out.line(QStringLiteral("  ") + e6b(c.x(a.X)) + e6b(c.y(a.Y)) + formatNumber(value, QStringLiteral("#.000000")) +
                      QLatin1Char(' ') + label);
             seedSegment(seeded, s, a, b, label, value);
         });

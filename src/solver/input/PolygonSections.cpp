@@ -3,17 +3,15 @@
 
 #include "solver/input/ElementWriter.h"
 
-#include "solver/input/SolverNumbers.h"
+#include "app/services/NumberFormat.h"
 
 namespace quarn::sections {
 
-using namespace solvernum;
-
 namespace {
 
-QString e5b(double v) { return scientific(v, 5, false) + QLatin1Char(' '); }
-QString e6b(double v) { return scientific(v, 6, false) + QLatin1Char(' '); }
-QString e7b(double v) { return scientific(v, 7, false) + QLatin1Char(' '); }
+QString e5b(double v) { return formatNumber(v, QStringLiteral("#.00000E+00")) + QLatin1Char(' '); }
+QString e6b(double v) { return formatNumber(v, QStringLiteral("#.000000E+00")) + QLatin1Char(' '); }
+QString e7b(double v) { return formatNumber(v, QStringLiteral("#.0000000E+00")) + QLatin1Char(' '); }
 
 QString vertexLine(const ModelCoordinates &c, const VertexRecord &v, const QString &label)
 {
@@ -102,8 +100,8 @@ void writeBarriers(CommandOutput &out, const ElementWriteInput &in, const Elemen
             throw QuarnError(3421, QStringLiteral("Barrier ") + wall.Label + QStringLiteral(" has the unknown kind ") +
                                        QString::number(wall.Closed) + QStringLiteral("."));
         }
-        const int decimals = wall.Closed == 0 ? 5 : 7;
-        auto value = [decimals](double v) { return scientific(v, decimals, false) + QLatin1Char(' '); };
+        const QString picture = wall.Closed == 0 ? QStringLiteral("#.00000E+00 ") : QStringLiteral("#.0000000E+00 ");
+        auto value = [&picture](double v) { return formatNumber(v, picture); };
         out.line(keyword + value(wall.HydCond) + value(wall.Thickness) + value(wall.Porosity) +
                  value(wall.BottomElevation) + elementLabel("HB_", wall.PID));
         const qsizetype last = wall.vertices.size() - 1;

@@ -4,11 +4,9 @@
 
 #include "solver/input/ElementWriter.h"
 
-#include "solver/input/SolverNumbers.h"
+#include "app/services/NumberFormat.h"
 
 namespace quarn::sections {
-
-using namespace solvernum;
 
 namespace {
 
@@ -32,7 +30,7 @@ constexpr WellSection kSections[] = {
     {WellKind::DiscHead, 1, 0, 1, 0, " sinkdisk ", " head "},
 };
 
-QString e6b(double v) { return scientific(v, 6, false) + QLatin1Char(' '); }
+QString e6b(double v) { return formatNumber(v, QStringLiteral("#.000000E+00")) + QLatin1Char(' '); }
 
 // The solver counts the lines of a cyclic well in 16 bits.
 constexpr qint64 kMaxCycles = 16383;
@@ -53,14 +51,14 @@ void writeWells(CommandOutput &out, const ElementWriteInput &in, const ElementWr
                 out.line(QLatin1String(section.valueLine));
                 opened = true;
             }
-            const QString label = QStringLiteral("WL_") + zeroPadded(w.VID, 6);
+            const QString label = QStringLiteral("WL_") + formatNumber(double(w.VID), QStringLiteral("000000"));
             const double x = c.x(w.X);
             const double y = c.y(w.Y);
             switch (section.kind) {
             case WellKind::Discharge:
-                out.line(QStringLiteral("  ") + scientific(x, 6, true) + QLatin1Char(' ') + scientific(y, 6, true) +
-                         QLatin1Char(' ') + scientific(w.Head, 5, true) + QLatin1Char(' ') +
-                         scientific(w.Radius, 5, true) + QLatin1Char(' ') + label);
+                out.line(QStringLiteral("  ") + formatNumber(x, QStringLiteral("#0.000000E+00")) + QLatin1Char(' ') + formatNumber(y, QStringLiteral("0.000000E+00")) +
+                         QLatin1Char(' ') + formatNumber(w.Head, QStringLiteral("0.00000E+00")) + QLatin1Char(' ') +
+                         formatNumber(w.Radius, QStringLiteral("0.00000E+00")) + QLatin1Char(' ') + label);
                 break;
             case WellKind::Head:
                 out.line(QStringLiteral("  ") + e6b(x) + e6b(y) + e6b(w.Head) + e6b(w.Radius) + label);

@@ -2,7 +2,7 @@
 // language: each block byte for byte, and the result rows a solve write seeds.
 
 #include "solver/input/ElementWriter.h"
-#include "solver/input/SolverNumbers.h"
+#include "app/services/NumberFormat.h"
 
 #include "WriterTestSupport.h"
 
@@ -454,7 +454,7 @@ TEST_F(ElementSections, UniformFlowInterfaceAndTemplateMarkers)
     EXPECT_EQ(lines[7], " interface 1.0000000E+00 1.0350000E+00 .0000000E+00");
     const double qx = 0.04 * std::cos(90 * 3.14159265358979 / 180);
     EXPECT_NE(qx, 0.0);
-    EXPECT_EQ(lines[8], " uniflow      " + solvernum::scientific(qx, 7, false) + " 4.0000000E-02 ");
+    EXPECT_EQ(lines[8], " uniflow      " + formatNumber(qx, "#.0000000E+00") + " 4.0000000E-02 ");
     EXPECT_EQ(lines[9], " reference    1.0000000E+01 2.0000000E+01 5.0000000E+01 ");
 
     const QStringList solveLines = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, solve); });

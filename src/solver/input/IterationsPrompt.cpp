@@ -1,0 +1,38 @@
+#include "solver/input/IterationsPrompt.h"
+
+#include "app/services/NumberFormat.h"
+
+#include <cmath>
+
+namespace quarn {
+
+std::optional<IterationsRule> recommendedIterations(int current, bool conjunctive, bool inhomogeneityWithOwnBase,
+                                                    bool linesinkWithResistance)
+{
+    if (current < 5 && conjunctive)
+        return IterationsRule{5,
+                              QStringLiteral("For conunctive surface water - grondwater solutions it is recommended "
+                                             "to use at least        iterations."),
+                              2280, 2250, 2440};
+    if (current < 3 && inhomogeneityWithOwnBase)
+        return IterationsRule{3,
+                              QStringLiteral("For models containing inhomogeneities with base elevation different "
+                                             "from default, it is recommended to use at least        iterations."),
+                              4030, 4000, 4190};
+    if (current < 2 && linesinkWithResistance)
+        return IterationsRule{2,
+                              QStringLiteral("For models containing linesinks with resistance, it is recommended to "
+                                             "use at least        iterations."),
+                              2280, 2250, 2440};
+    return std::nullopt;
+}
+
+int iterationsFromAnswer(const QString &text)
+{
+    const double value = valNumber(text);
+    if (!(value >= 1))
+        return 1;
+    return value > 2147483647.0 ? 2147483647 : int(std::lround(value));
+}
+
+} // namespace quarn

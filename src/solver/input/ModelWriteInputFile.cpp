@@ -1,0 +1,318 @@
+#include "solver/input/ModelWriteInputFile.h"
+
+#include "db/Database.h"
+#include "db/Transaction.h"
+#include "app/services/BusyBox.h"
+#include "app/services/FailureReport.h"
+#include "platform/Prompter.h"
+#include "solver/input/ElementLoader.h"
+#include "solver/input/ElementWriter.h"
+#include "solver/input/IterationsPrompt.h"
+#include "solver/input/SqlQuery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace quarn {
+
+struct SaveFileTarget::Private
+{
+    std::unique_ptr<QSaveFile> file;
+};
+
+SaveFileTarget::SaveFileTarget() : d(new Private) {}
+
+SaveFileTarget::~SaveFileTarget()
+{
+    discard();
+    delete d;
+}
+
+QIODevice *SaveFileTarget::open(const QString &path)
+{
+    if (!QFileInfo(path).absoluteDir().exists())
+        throw QuarnError(76, QStringLiteral("Path not found"));
+    d->file = std::make_unique<QSaveFile>(path);
+    if (!d->file->open(QIODevice::WriteOnly)) {
+        const QString reason = d->file->errorString();
+        d->file.reset();
+        throw QuarnError(75, QStringLiteral("Path/File access error: ") + path + QStringLiteral(" (") + reason +
+                                 QLatin1Char(')'));
+    }
+    return d->file.get();
+}
+
+void SaveFileTarget::commit()
+{
+    if (!d->file)
+        throw QuarnError(52, QStringLiteral("Bad file name or number"));
+    const QString path = d->file->fileName();
+    const bool ok = d->file->commit();
+    const QString reason = d->file->errorString();
+    d->file.reset();
+    if (!ok)
+        throw QuarnError(57, QStringLiteral("Device I/O error: ") + path + QStringLiteral(" (") + reason +
+                                 QLatin1Char(')'));
+}
+
+void SaveFileTarget::discard()
+{
+    if (d->file) {
+        d->file->cancelWriting();
+        d->file.reset(); // QSaveFile removes its temporary file
+    }
+}
+
+namespace {
+
+// Bounding box of the model's vertices (and the uniform-flow reference
+// point), widened by 1 on each side when every point coincides; the map
+// window when there is nothing to bound.
+VertexExtents modelExtents(const VertexBounds &b, const ModelParameters &p, const ViewWindow &window)
+{
+    VertexExtents e;
+    bool any = b.count > 0;
+    if (any)
+        e = VertexExtents{b.minX, b.minY, b.maxX, b.maxY};
+    if (p.UNIFLOWCompute != 0) {
+        if (!any) {
+            e = VertexExtents{p.UNIFLOWRefX, p.UNIFLOWRefY, p.UNIFLOWRefX, p.UNIFLOWRefY};
+            any = true;
+        } else {
+            e.MinX = std::min(e.MinX, p.UNIFLOWRefX);
+            e.MinY = std::min(e.MinY, p.UNIFLOWRefY);
+            e.MaxX = std::max(e.MaxX, p.UNIFLOWRefX);
+            e.MaxY = std::max(e.MaxY, p.UNIFLOWRefY);
+        }
+    }
+    if (!any)
+        return VertexExtents{window.X1, window.Y1, window.X2, window.Y2};
+    if (e.MinX == e.MaxX && e.MinY == e.MaxY)
+        e = VertexExtents{e.MinX - 1, e.MinY - 1, e.MaxX + 1, e.MaxY + 1};
+    return e;
+}
+
+// The head of the default reference point of a model without uniform flow:
+// the mean head of the head-specified line sinks, else of the head-specified
+// wells, else the aquifer top (with a warning each time it changes to it).
+void updateReferenceHead(const ModelParameters &p, const ModelElements &e, SolverWriteContext &ctx,
+                         Prompter &prompter)
+{
+    if (p.UNIFLOWCompute != 0)
+        return;
+    double lineSum = 0;
+    int lines = 0;
+    for (const LinesinkRecord &s : e.linesinks) {
+        if (s.HeadSpecified == 1) {
+            lineSum += (s.StartingHead + s.EndingHead) / 2;
+            ++lines;
+        }
+    }
+    double wellSum = 0;
+    int wells = 0;
+    for (const WellRecord &w : e.wells) {
+        if (w.HeadSpecified == 1) {
+            wellSum += w.Head;
+            ++wells;
+        }
+    }
+    const double top = p.aquiferTop();
+    if (lines == 0 && wells == 0) {
+        if (top != ctx.modelAvgHead) {
+            prompter.message(QStringLiteral("No head-specified conditions exist.\rReference head will be set to "
+                                            "aquifer top."),
+                             MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Warning"));
+            ctx.modelAvgHead = top;
+        }
+    } else if (lines > 0) {
+        ctx.modelAvgHead = lineSum / lines;
+    } else {
+        ctx.modelAvgHead = wellSum / wells;
+    }
+}
+
+void checkIterations(ModelParameters &p, const ModelElements &e, SolverWriteContext &ctx, Database &db,
+                     IterationsPromptView *view)
+{
+    bool ownBase = false;
+    for (const InhomogeneityRecord &poly : e.inhomogeneities)
+        ownBase = ownBase || poly.ChangeB;
+    bool resistance = false;
+    for (const LinesinkRecord &s : e.linesinks)
+        resistance = resistance || s.Resistance > 0;
+    const std::optional<IterationsRule> rule =
+        recommendedIterations(p.SOLVERIterations, p.conjunctive(), ownBase, resistance);
+    if (!rule || !view)
+        return;
+    const IterationsPromptAnswer answer = view->ask({QString::number(p.SOLVERIterations), *rule});
+    if (answer.dontShowAgain)
+        ctx.showIterations = false;
+    if (answer.continued) {
+        // The count is the model's own setting: stored at once, used by every later solve.
+        p.SOLVERIterations = iterationsFromAnswer(answer.text);
+        db.execute(QStringLiteral("UPDATE Model SET SOLVERIterations = ?"), {p.SOLVERIterations});
+    }
+}
+
+QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+// Empties the four element result tables and adds the rows of this write.
+void seedResultTables(Database &db, const SeededResults &rows)
+{
+    for (const char *table : {"WLResults", "LSResults", "INResults", "NFResults"})
+        db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    {
+        SqlQuery q(db, QStringLiteral("INSERT INTO WLResults (Label, QuarnLabel, X, Y, Radius, SpecifiedHead, "
+                                      "Discharge, Head) VALUES (?, ?, ?, ?, 0, ?, 0, 0)"));
+        for (const WellResultRow &r : rows.wells) {
+            q.bind(1, textOrNull(r.Label));
+            q.bind(2, r.QuarnLabel);
+            q.bind(3, r.X);
+            q.bind(4, r.Y);
+            q.bind(5, r.SpecifiedHead);
+            q.run();
+        }
+    }
+    {
+        SqlQuery q(db, QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, "
+                                      "CalculatedHead, Discharge, Width, Resistance, Depth, BaseFlow, OverlandFlow) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"));
+        for (const LinesinkResultRow &r : rows.linesinks) {
+            q.bind(1, textOrNull(r.Label));
+            q.bind(2, r.QuarnLabel);
+            q.bind(3, r.X1);
+            q.bind(4, r.Y1);
+            q.bind(5, r.X2);
+            q.bind(6, r.Y2);
+            q.bind(7, r.SpecifiedHead);
+            q.run();
+        }
+    }
+    {
+        SqlQuery q(db, QStringLiteral("INSERT INTO INResults (Label, QuarnLabel, Conductivity, BottomElev, "
+                                      "ExtractRate, Porosity, DomainArea, AvgPotJump, X1, Y1, XC, YC, StrPotJumpNode, "
+                                      "ParabStrPotJump, RealStrExtrNode, ImagStrExtrNode, RealStrExtrCntr, Tfac, "
+                                      "DeltaPNode, DeltaPCntr) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                                      "0, 0, 0, 0, 0)"));
+        for (const VertexResultRow &r : rows.inhomogeneities) {
+            q.bind(1, textOrNull(r.Label));
+            q.bind(2, r.QuarnLabel);
+            q.run();
+        }
+    }
+    {
+        SqlQuery q(db, QStringLiteral("INSERT INTO NFResults (Label, QuarnLabel, Conductivity, Width, Porosity, "
+                                      "WallBottomElev, X1, Y1, XC, YC, StrPotJumpNode, ParabStrPotJump, "
+                                      "DeltaFlowCntr, DeltaFlowNode) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+        for (const VertexResultRow &r : rows.barriers) {
+            q.bind(1, textOrNull(r.Label));
+            q.bind(2, r.QuarnLabel);
+            q.run();
+        }
+    }
+}
+
+} // namespace
+
+bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
+                         SolverWriteContext &ctx, const SolverWriteServices &services)
+{
+    Prompter &prompter = *services.prompter;
+    if (!isValidWriteType(writeType)) {
+        prompter.message(QStringLiteral("Illegal WriteType specified in ModelWriteInputFile.\rNo Input file has "
+                                        "been written."),
+                         MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Illegal Parameter"));
+        return false;
+    }
+    const auto type = InputWriteType(writeType);
+    const LogNames logs = logNamesFor(type);
+    ctx.errorLog = logs.error;
+    ctx.messageLog = logs.message;
+    ctx.echoLog = logs.echo;
+
+    SaveFileTarget defaultTarget;
+    CommandFileTarget &target = services.target ? *services.target : defaultTarget;
+    const bool templateWrite = type == InputWriteType::PestTemplate || type == InputWriteType::UcodeTemplate;
+    const bool busyShown = services.busy && type == InputWriteType::FreshSolve;
+    try {
+        Database db = Database::open(ctx.databasePath);
+        const ModelElements elements = loadModelElements(db);
+        const VertexExtents extents = modelExtents(loadVertexBounds(db), params, ctx.viewWindow);
+        if (type == InputWriteType::FreshSolve) {
+            // A fresh solve fixes the origin that every later write of this
+            // solution (continue, regrid, templates) uses.
+            ctx.extents = extents;
+            ctx.originX = ctx.suppressTranslation ? 0 : extents.MinX;
+            ctx.originY = ctx.suppressTranslation ? 0 : extents.MinY;
+            params.SOLVERX0 = ctx.originX;
+            params.SOLVERY0 = ctx.originY;
+            db.execute(QStringLiteral("UPDATE Model SET SOLVERX0 = ?, SOLVERY0 = ?"), {ctx.originX, ctx.originY});
+            updateReferenceHead(params, elements, ctx, prompter);
+            if (!importSolution && ctx.showIterations)
+                checkIterations(params, elements, ctx, db, services.iterations);
+        } else {
+            ctx.extents = extents;
+            const QVariant x0 = db.scalar(QStringLiteral("SELECT SOLVERX0 FROM Model"));
+            const QVariant y0 = db.scalar(QStringLiteral("SELECT SOLVERY0 FROM Model"));
+            ctx.originX = x0.toDouble();
+            ctx.originY = y0.toDouble();
+        }
+        if (busyShown)
+            services.busy->PleaseWaitShow(QStringLiteral("Writing Data to Solver..."), 2520);
+
+        CommandFileInput input;
+        input.type = type;
+        input.noGrid = noGrid;
+        input.params = &params;
+        input.elements = &elements;
+        input.coords = ModelCoordinates{ctx.originX, ctx.originY, params.basemapConvert()};
+        input.extents = ctx.extents;
+        input.extents.MinX = ctx.originX;
+        input.extents.MinY = ctx.originY;
+        input.window = ctx.viewWindow;
+        input.solutionName = ctx.solutionName;
+        input.baseName = ctx.baseName;
+        input.modelAvgHead = ctx.modelAvgHead;
+        input.solutionTime = ctx.solutionTime;
+        input.continueIterations = ctx.continueIterations;
+        input.coupling = ctx.coupling;
+
+        RequestFlags flags{ctx.validGrid, ctx.validPath, ctx.statusNote};
+        SeededResults rows;
+        QIODevice *device = target.open(ctx.solutionPath + commandFileName(type, ctx.solutionName));
+        {
+            CommandOutput out(device);
+            writeCommandText(out, input, flags, templateWrite ? nullptr : &rows);
+        }
+        if (type == InputWriteType::FreshSolve) {
+            Transaction tx(db);
+            seedResultTables(db, rows);
+            target.commit();
+            tx.commit();
+        } else {
+            target.commit();
+        }
+        ctx.validGrid = flags.validGrid;
+        ctx.validPath = flags.validPath;
+        ctx.statusNote = flags.statusNote;
+        return true;
+    } catch (const ElementWriterFailure &error) {
+        target.discard();
+        if (services.busy)
+            services.busy->PleaseWaitHide();
+        ShowUnhandledError(prompter, QStringLiteral("ToolsWriteQuarnElements"), FailureForm::Long, error);
+    } catch (...) {
+        target.discard();
+        if (busyShown)
+            services.busy->PleaseWaitHide();
+        ShowUnhandledError(prompter, QStringLiteral("ModelWriteInputFile"), FailureForm::Long,
+                           failureFrom(std::current_exception()));
+    }
+    return false;
+}
+
+} // namespace quarn

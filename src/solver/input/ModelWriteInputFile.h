@@ -1,0 +1,97 @@
+#pragma once
+
+// Writing the solver's command file: the entry point the solver runs, the
+// coupled MODFLOW run and the parameter-estimation export call.
+//
+// It reads the model from the project database (its own connection), takes
+// the live model parameters and the main window's solution state from its
+// caller, asks the user what the write needs (the reference-head warning, the
+// recommended iterations), writes the file under a temporary name in the
+// solution folder and renames it onto its final name only when complete.  A
+// fresh solve also refills the four element result tables with one row per
+// written element in the same transaction.  Any failure shows the failure
+// box, leaves no command file, keeps the result tables as they were and
+// returns false: the caller must not start the solver.
+
+#include "settings/ModelParameters.h"
+#include "solver/input/CommandFileText.h"
+#include "solver/input/SolverWriteTypes.h"
+
+#include <QString>
+
+class QIODevice;
+
+namespace quarn {
+
+class BusyBox;
+class IterationsPromptView;
+class Prompter;
+
+// Where the command file goes.  The default target is a QSaveFile: the bytes
+// go to a temporary file beside the final one, which replaces it on commit.
+class CommandFileTarget
+{
+public:
+    virtual ~CommandFileTarget() = default;
+    // Opens the target for `path`; throws QuarnError when it cannot.
+    virtual QIODevice *open(const QString &path) = 0;
+    // Makes the complete file appear under its final name; throws on failure.
+    virtual void commit() = 0;
+    // Drops what was written; the final name is left as it was.
+    virtual void discard() = 0;
+};
+
+class SaveFileTarget : public CommandFileTarget
+{
+public:
+    SaveFileTarget();
+    ~SaveFileTarget() override;
+    QIODevice *open(const QString &path) override;
+    void commit() override;
+    void discard() override;
+
+private:
+    struct Private;
+    Private *d;
+};
+
+// The main window's solution state that the write reads and sets.
+struct SolverWriteContext
+{
+    QString databasePath;     // the open project
+    QString solutionPath;     // folder of the run files, ending in "/"
+    QString solutionName;     // base name of the run files
+    QString baseName;         // the project's base name (" bfname " line)
+    double solutionTime = 0;
+    ViewWindow viewWindow;
+    bool suppressTranslation = false; // display option: model origin at (0, 0)
+    qint32 continueIterations = 1;    // the continue dialog's additional iterations
+    CouplingSettings coupling;
+
+    // Set or changed by the write.
+    QString errorLog;
+    QString messageLog;
+    QString echoLog;
+    double modelAvgHead = 0;
+    bool showIterations = true;
+    bool validGrid = false;
+    bool validPath = false;
+    QString statusNote;
+    VertexExtents extents;
+    double originX = 0;
+    double originY = 0;
+};
+
+struct SolverWriteServices
+{
+    Prompter *prompter = nullptr;                 // required
+    IterationsPromptView *iterations = nullptr;   // none: no prompt is shown
+    BusyBox *busy = nullptr;                      // optional
+    CommandFileTarget *target = nullptr;          // none: a SaveFileTarget
+};
+
+// Returns true when the complete file stands under its final name.
+bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
+                         SolverWriteContext &context, const SolverWriteServices &services);
+
+} // namespace quarn
