@@ -1,5 +1,6 @@
 #include "app/services/PathHelpers.h"
 
+#include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/QuarnError.h"
 
@@ -51,12 +52,9 @@ bool FileExists(const QString &Fname)
     return QFileInfo::exists(Fname);
 }
 
-bool noexecutable(Prompter &prompter, const QString &programFolder, const QString &execname)
+bool noexecutable(Prompter &prompter, const QString &execname)
 {
-    QString folder = programFolder;
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    if (FileExists(folder + execname))
+    if (FileExists(programExecutable(execname)))
         return true;
     prompter.message(execname + QStringLiteral(" does not exist in the quarn directory!"), MsgButtons::Ok,
                      MsgIcon::Critical, QStringLiteral("Executable Missing"));

@@ -37,11 +37,12 @@ QString getExtensionFromFile(const QString &FileName);
 // fails, shows nothing and opens nothing.
 bool FileExists(const QString &Fname);
 
-// Warns when programFolder lacks the companion program execname: a critical
-// box titled "Executable Missing" with the text
-// "<execname> does not exist in the quarn directory!".  Returns whether the
-// program is there; the classic callers start the program either way and let
-// their own failure handling report the failed start.
-bool noexecutable(Prompter &prompter, const QString &programFolder, const QString &execname);
+// Warns when the program folder lacks the companion program execname, given
+// by its program name ("QUARN1.EXE", "ISOLINER.EXE"; programExecutable() maps
+// it to the Linux executable): a critical box titled "Executable Missing" with
+// the text "<execname> does not exist in the quarn directory!".  Returns
+// whether the program is there; the classic callers start the program either
+// way and let their own failure handling report the failed start.
+bool noexecutable(Prompter &prompter, const QString &execname);
 
 } // namespace quarn

@@ -1,4 +1,5 @@
 #include "app/services/PathHelpers.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QuarnError.h"
 
 #include "ScriptedPrompter.h"
@@ -92,20 +93,21 @@ TEST(NoExecutable, WarnsOnceWhenTheProgramIsMissing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile program(dir.path() + s("/QUARN1.EXE"));
+    QFile program(dir.path() + s("/quarn1"));
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
     program.close();
+    setProgramFolderOverride(dir.path());
 
     {
         test::ScriptedPrompter prompter; // expects nothing
-        EXPECT_TRUE(noexecutable(prompter, dir.path(), s("QUARN1.EXE")));
-        EXPECT_TRUE(noexecutable(prompter, dir.path() + u'/', s("QUARN1.EXE")));
+        EXPECT_TRUE(noexecutable(prompter, s("QUARN1.EXE")));
     }
     test::ScriptedPrompter prompter;
     prompter.expectMessage(s("Executable Missing"), s("ISOLINER.EXE does not exist in the quarn directory!"),
                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
-    EXPECT_FALSE(noexecutable(prompter, dir.path(), s("ISOLINER.EXE")));
+    EXPECT_FALSE(noexecutable(prompter, s("ISOLINER.EXE")));
     EXPECT_TRUE(prompter.allPlayed());
+    setProgramFolderOverride(QString());
 }
 
 } // namespace
