@@ -33,7 +33,9 @@
 // When the first argument is itself a QVariantList, that list is the argument
 // list, so a caller can hand its own list on.
 // The only failure: an x or X value beyond the 32-bit range (QuarnError 6
-// "Overflow"); a real argument that is infinite or NaN is an Overflow as well.
+// "Overflow"); an infinite or NaN argument of f, e, E, g, G or z is an Overflow
+// as well, rather than a plausible-looking number in a file (for the integer
+// conversions it does not convert, like any value beyond 32 bits).
 
 #include <QString>
 #include <QVariant>

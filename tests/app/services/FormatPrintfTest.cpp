@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace quarn;
 
 namespace {
@@ -166,15 +168,22 @@ TEST(FormatPrintf, NStoresTheOutputSoFar)
     EXPECT_EQ(FormatPrintf(s("ab%n%d"), {5, 6}), s("ab6")); // not a text variable: nothing stored
 }
 
-TEST(FormatPrintf, HexBeyond32BitsIsAnOverflow)
+TEST(FormatPrintf, OverflowIsTheOnlyFailure)
 {
-    try {
-        FormatPrintf(s("%x"), {5e9});
-        ADD_FAILURE() << "no failure";
-    } catch (const QuarnError &e) {
-        EXPECT_EQ(e.number(), 6);
-        EXPECT_EQ(e.description(), s("Overflow"));
+    const std::pair<const char *, QVariant> cases[] = {
+        {"%x", 5e9}, {"%X", -3e9}, {"%f", std::numeric_limits<double>::infinity()},
+        {"%e", std::numeric_limits<double>::quiet_NaN()}};
+    for (const auto &[format, arg] : cases) {
+        SCOPED_TRACE(format);
+        try {
+            FormatPrintf(s(format), {arg});
+            ADD_FAILURE() << "no failure";
+        } catch (const QuarnError &e) {
+            EXPECT_EQ(e.number(), 6);
+            EXPECT_EQ(e.description(), s("Overflow"));
+        }
     }
+    EXPECT_EQ(FormatPrintf(s("%d"), {std::numeric_limits<double>::infinity()}), s("0"));
 }
 
 TEST(PrintfToFile, WritesOneLineInTheSingleByteCodePage)
