@@ -20,9 +20,9 @@ void Element::fluxInfluence(Complex a, Complex b, double* out) const
 
 void Element::conditions(const Aquifer&, std::vector<Condition>&) const {}
 
-bool Element::updateState(const FieldView&)
+Element::StateChange Element::updateState(const FieldView&)
 {
-    return false;
+    return StateChange::None;
 }
 
 namespace {

@@ -63,9 +63,11 @@ public:
     // and the current nonlinear state.
     virtual void conditions(const Aquifer& aquifer, std::vector<Condition>& out) const;
     // Updates the nonlinear state (resistance, drains, percolation) from the
-    // current solution.  Returns true when the state changed enough that
-    // another solve is needed.
-    virtual bool updateState(const FieldView& field);
+    // current solution and tells how it changed: Adjusted for a coefficient
+    // that moved (its effect shows in the boundary-condition errors),
+    // Switched for a condition that changed its kind (a drain went dry).
+    enum class StateChange { None, Adjusted, Switched };
+    virtual StateChange updateState(const FieldView& field);
 
     std::vector<double>& strengths() { return mStrengths; }
     const std::vector<double>& strengths() const { return mStrengths; }

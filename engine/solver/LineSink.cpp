@@ -112,18 +112,19 @@ void LineSink::conditions(const Aquifer& aquifer, std::vector<Condition>& out) c
     out.push_back(c);
 }
 
-bool LineSink::updateState(const FieldView& field)
+Element::StateChange LineSink::updateState(const FieldView& field)
 {
     if (mKind == Kind::Discharge)
-        return false;
+        return StateChange::None;
     const Aquifer& aquifer = field.aquifer();
     const double head = aquifer.headAtPotential(field.potential(centre()));
+    bool adjusted = false;
     bool changed = false;
     if (hasResistance()) {
         const double t = aquifer.secantTransmissivity(head, mValue);
         const double old = transmissivity(aquifer);
         if (std::fabs(t - old) > 1e-9 * std::fabs(old))
-            changed = true;
+            adjusted = true;
         mState.transmissivity = t;
         if (mBed.depth > 0.0) {
             const double bottom = mValue - mBed.depth;
@@ -146,7 +147,7 @@ bool LineSink::updateState(const FieldView& field)
             changed = true;
         }
     }
-    return changed;
+    return changed ? StateChange::Switched : adjusted ? StateChange::Adjusted : StateChange::None;
 }
 
 } // namespace quarn::engine

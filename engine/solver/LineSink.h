@@ -37,7 +37,7 @@ public:
     void dischargeInfluence(Complex point, Complex* out) const override;
     void potentialInfluence(Complex point, double* out) const override;
     void conditions(const Aquifer& aquifer, std::vector<Condition>& out) const override;
-    bool updateState(const FieldView& field) override;
+    StateChange updateState(const FieldView& field) override;
 
     Kind kind() const { return mKind; }
     Complex start() const { return mZ1; }

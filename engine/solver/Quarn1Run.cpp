@@ -129,13 +129,46 @@ private:
         mCommandName = commandPath.filename().string();
         // Parsing needs the name for messages before the script exists.
         mScript.fileName = mCommandName;
-        mScript = CommandParser::parse(readLines(commandPath), mCommandName);
+        std::vector<std::string> lines = readLines(commandPath);
+        try {
+            mScript = CommandParser::parse(lines, mCommandName);
+        } catch (const InputError&) {
+            salvageLogNames(lines);
+            throw;
+        }
         message("quarn1 analytic element solver");
         message("Command file: " + mCommandName);
         message("Model size estimate: " + mArgs[0]);
         readControlTables();
         if (mScript.setup.definesModel())
             mModel = buildModel(mScript.setup);
+    }
+
+    // A file that fails to parse still names its error log: the fatal
+    // message goes there too, so no stale log of an earlier run remains.
+    void salvageLogNames(const std::vector<std::string>& lines)
+    {
+        for (std::string line : lines) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+                line.pop_back();
+            std::istringstream words(line);
+            std::string key;
+            std::string name;
+            std::string more;
+            if (!(words >> key >> name) || (words >> more))
+                continue;
+            key = lower(key);
+            if (key == "error" && mScript.logs.error.empty())
+                mScript.logs.error = name;
+            else if (key == "message" && mScript.logs.message.empty())
+                mScript.logs.message = name;
+        }
+        mScript.lines.clear();
+        for (std::string line : lines) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+                line.pop_back();
+            mScript.lines.push_back(line);
+        }
     }
 
     void readControlTables()

@@ -34,9 +34,9 @@ public:
     std::vector<std::string> line(const std::string& expected)
     {
         std::string text;
+        ++mLine;
         if (!std::getline(mIn, text))
             damaged("it ends early");
-        ++mLine;
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
         std::vector<std::string> tokens;

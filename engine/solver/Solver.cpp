@@ -95,7 +95,7 @@ void solveOnce(Model& model, const Layout& layout, ThreadPool* pool)
     Eigen::PartialPivLU<Eigen::MatrixXd> lu(matrix);
     Eigen::VectorXd x = lu.solve(rhs);
     const double scale = std::max(1.0, rhs.cwiseAbs().maxCoeff());
-    if (!x.allFinite() || (matrix * x - rhs).cwiseAbs().maxCoeff() > 1e-6 * scale)
+    if (!x.allFinite() || lu.rcond() < 1e-14 || (matrix * x - rhs).cwiseAbs().maxCoeff() > 1e-6 * scale)
         throw SolveError("The system of equations is singular: two head-specified elements "
                          "share a control point, or the conditions contradict each other.");
     for (const auto& [element, first] : layout.unknownElements)
@@ -187,13 +187,16 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
         step.iteration = it;
         for (const auto& [element, first] : layout.unknownElements) {
             (void)first;
-            if (element->updateState(model))
+            const Element::StateChange change = element->updateState(model);
+            if (change != Element::StateChange::None)
                 ++step.stateChanges;
+            if (change == Element::StateChange::Switched)
+                ++step.switches;
         }
         report.iterations.push_back(step);
         if (tableApplies(options.converge, iterations)) {
             const ConvergeTable& c = *options.converge;
-            if (it >= c.minimumIterations && step.stateChanges == 0
+            if (it >= c.minimumIterations && step.switches == 0
                 && withinTolerance(step.referencePoint, c.referencePoint)
                 && withinTolerance(step.lineSinksNoResistance, c.lineSinksNoResistance)
                 && withinTolerance(step.lineSinksWithResistance, c.lineSinksWithResistance)

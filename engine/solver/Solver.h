@@ -42,7 +42,8 @@ struct IterationReport {
     double wells = 0.0;
     double lineSinksNoResistance = 0.0;
     double lineSinksWithResistance = 0.0;
-    int stateChanges = 0;
+    int stateChanges = 0; // adjusted or switched conditions
+    int switches = 0;     // conditions that changed their kind
     int dryDrains = 0;
     int percolating = 0;
 };

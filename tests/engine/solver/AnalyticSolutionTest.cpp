@@ -1,0 +1,188 @@
+// Solved models against closed-form groundwater solutions.
+#include "solver/LineSink.h"
+#include "solver/Model.h"
+#include "solver/ReferencePoint.h"
+#include "solver/Solver.h"
+#include "solver/ThreadPool.h"
+#include "solver/UniformFlow.h"
+#include "solver/Well.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace quarn::engine;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+std::unique_ptr<Model> aquiferModel(double base, double thickness, double k)
+{
+    auto model = std::make_unique<Model>();
+    model->aquiferData() = Aquifer{base, thickness, k, 0.25};
+    return model;
+}
+
+void addRiver(Model& model, Complex from, Complex to, int segments, double head, LineSink::Bed bed = {})
+{
+    for (int i = 0; i < segments; ++i) {
+        const Complex a = from + (to - from) * (static_cast<double>(i) / segments);
+        const Complex b = from + (to - from) * (static_cast<double>(i + 1) / segments);
+        model.addElement(std::make_unique<LineSink>(LineSink::Kind::Head, a, b, head, bed,
+                                                    "LS_000001_" + std::to_string(i + 1)));
+    }
+}
+
+} // namespace
+
+// Thiem: the head around a single well, fixed at distance R by the reference
+// point.  Tolerance 1e-9 (length units): the solution is exact.
+TEST(AnalyticSolutions, ThiemConfinedAndUnconfined)
+{
+    const double Q = 500.0;
+    const double R = 1000.0;
+    {
+        auto model = aquiferModel(0.0, 20.0, 10.0); // head 50: confined everywhere below
+        model->addElement(std::make_unique<ReferencePoint>(Complex(R, 0.0), 50.0));
+        model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(0, 0), 0.3, Q, "WL"));
+        Solver::solve(*model, {});
+        for (const double r : {1.0, 10.0, 100.0, 500.0}) {
+            const double expected = 50.0 + Q / (2 * kPi * 10.0 * 20.0) * std::log(r / R);
+            EXPECT_NEAR(model->head(Complex(0.0, r)), expected, 1e-9) << r;
+            EXPECT_NEAR(model->head(std::polar(r, 2.0)), expected, 1e-9) << r;
+        }
+    }
+    {
+        auto model = aquiferModel(-10.0, 100.0, 10.0); // head 30 above a base of -10: unconfined
+        model->addElement(std::make_unique<ReferencePoint>(Complex(R, 0.0), 30.0));
+        model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(0, 0), 0.3, 200.0, "WL"));
+        Solver::solve(*model, {});
+        for (const double r : {0.3, 10.0, 100.0, 900.0}) {
+            const double h = std::sqrt(40.0 * 40.0 + 200.0 / (kPi * 10.0) * std::log(r / R)) - 10.0;
+            EXPECT_NEAR(model->head(Complex(r, 0.0)), h, 1e-9) << r;
+        }
+    }
+}
+
+// A well at distance d from a long straight river of fixed head: the image
+// well solution Phi = Phi0 + Q/(4 pi) ln(((x-d)^2 + y^2) / ((x+d)^2 + y^2)).
+// The river is 40 km of 100 m segments; tolerance 1% of the drawdown at the
+// well and 2% at points between well and river, where the river's head holds
+// only at the control points.
+TEST(AnalyticSolutions, WellNearLongRiverMatchesImageWell)
+{
+    const double Q = 1000.0;
+    const double d = 300.0;
+    const double h0 = 10.0;
+    auto model = aquiferModel(-100.0, 20.0, 10.0); // confined: T = 200
+    addRiver(*model, Complex(0.0, -20000.0), Complex(0.0, 20000.0), 400, h0);
+    model->addElement(std::make_unique<ReferencePoint>(Complex(-25000.0, 0.0), h0));
+    model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(d, 0.0), 0.3, Q, "WL"));
+    ThreadPool pool(4);
+    SolveOptions options;
+    options.pool = &pool;
+    Solver::solve(*model, options);
+    auto image = [&](double x, double y) {
+        return h0 + Q / (4 * kPi) * std::log(((x - d) * (x - d) + y * y) / ((x + d) * (x + d) + y * y)) / 200.0;
+    };
+    for (const Complex p : {Complex(d + 0.3, 0.0), Complex(d + 50.0, 80.0), Complex(2 * d, 0.0)}) {
+        const double expected = h0 - image(p.real(), p.imag());
+        EXPECT_NEAR(h0 - model->head(p), expected, 0.01 * expected) << p;
+    }
+    for (const Complex p : {Complex(150.0, 0.0), Complex(100.0, -200.0)}) {
+        const double expected = h0 - image(p.real(), p.imag());
+        EXPECT_NEAR(h0 - model->head(p), expected, 0.02 * expected) << p;
+    }
+    // All the well's water comes from the river.
+    double river = 0.0;
+    for (const auto& e : model->elements())
+        if (const auto* s = dynamic_cast<const LineSink*>(e.get()))
+            river += s->discharge();
+    EXPECT_NEAR(river, -Q, 0.01 * Q);
+}
+
+// Uniform flow Qx0 and a well Q at the origin: the stagnation point lies
+// Q / (2 pi Qx0) downstream.  Tolerance 1e-12 on the discharge there.
+TEST(AnalyticSolutions, StagnationPointOfWellInUniformFlow)
+{
+    const double Q = 100.0;
+    const double Qx0 = 2.0;
+    Model model;
+    model.aquiferData() = Aquifer{0.0, 50.0, 10.0, 0.3};
+    model.addElement(std::make_unique<UniformFlow>(Qx0, 0.0, Complex(-500.0, 0.0)));
+    model.addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(0, 0), 0.3, Q, "WL"));
+    const double xs = Q / (2 * kPi * Qx0);
+    EXPECT_NEAR(std::abs(model.discharge(Complex(xs, 0.0))), 0.0, 1e-12);
+    EXPECT_LT(model.discharge(Complex(0.9 * xs, 0.0)).real(), 0.0); // drawn back to the well
+    EXPECT_GT(model.discharge(Complex(1.1 * xs, 0.0)).real(), 0.0); // escapes downstream
+    EXPECT_GT(std::abs(model.discharge(Complex(xs, 0.5))), 1e-3);
+}
+
+// Heads at every control point after one solve: head wells, rivers without
+// and with resistance (confined, so linear).  Tolerance 1e-8 length units.
+TEST(AnalyticSolutions, HeadConditionsHoldAtEveryControlPoint)
+{
+    auto model = aquiferModel(0.0, 30.0, 5.0);
+    model->addElement(std::make_unique<ReferencePoint>(Complex(5000.0, 5000.0), 40.0));
+    model->addElement(std::make_unique<UniformFlow>(0.5, 0.2, Complex(5000.0, 5000.0)));
+    addRiver(*model, Complex(0, 0), Complex(1000, 300), 12, 38.0);
+    addRiver(*model, Complex(-300, 800), Complex(900, 1200), 9, 41.0, LineSink::Bed{2.0, 10.0, 0.0, 1});
+    model->addElement(std::make_unique<Well>(Well::Kind::Head, Complex(400, 600), 0.25, 35.0, "WLH"));
+    model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(700, 500), 0.25, 300.0, "WLQ"));
+    const SolveReport report = Solver::solve(*model, {});
+    EXPECT_TRUE(report.converged);
+    for (const auto& e : model->elements()) {
+        if (const auto* s = dynamic_cast<const LineSink*>(e.get())) {
+            const double required =
+                s->value() + (s->hasResistance() ? s->strength() * s->bed().resistance / s->bed().width : 0.0);
+            EXPECT_NEAR(model->head(s->centre()), required, 1e-8) << s->label();
+        } else if (const auto* w = dynamic_cast<const Well*>(e.get())) {
+            if (w->kind() == Well::Kind::Head) {
+                EXPECT_NEAR(model->head(w->controlPoint()), 35.0, 1e-8);
+            }
+        } else if (const auto* r = dynamic_cast<const ReferencePoint*>(e.get())) {
+            EXPECT_NEAR(model->head(r->point()), 40.0, 1e-8);
+        }
+    }
+}
+
+// Water balance: the flow out of a closed loop around every element equals
+// minus the sum of what the elements take; a loop around one well alone
+// carries minus its discharge.  Tolerance 1e-6 relative.
+TEST(AnalyticSolutions, WaterBalanceOfWellsAndRivers)
+{
+    auto model = aquiferModel(0.0, 25.0, 8.0);
+    model->addElement(std::make_unique<ReferencePoint>(Complex(20000.0, 0.0), 30.0));
+    addRiver(*model, Complex(-1000, -1000), Complex(-1000, 1000), 10, 28.0);
+    addRiver(*model, Complex(1000, -1200), Complex(1300, 900), 8, 26.0, LineSink::Bed{1.0, 5.0, 0.0, 0});
+    model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(0, 0), 0.3, 800.0, "W1"));
+    model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(300, 400), 0.3, 400.0, "W2"));
+    model->addElement(std::make_unique<Well>(Well::Kind::Head, Complex(-400, -300), 0.3, 24.0, "W3"));
+    Solver::solve(*model, {});
+    double taken = 0.0;
+    for (const auto& e : model->elements()) {
+        if (const auto* w = dynamic_cast<const Well*>(e.get()))
+            taken += w->discharge();
+        else if (const auto* s = dynamic_cast<const LineSink*>(e.get()))
+            taken += s->discharge();
+    }
+    const std::vector<Complex> around = {Complex(-2000, -2000), Complex(2000, -2000), Complex(2000, 2000),
+                                         Complex(-2000, 2000), Complex(-2000, -2000)};
+    EXPECT_NEAR(model->flux(around), -taken, 1e-6 * std::fabs(taken));
+    const std::vector<Complex> aroundW1 = {Complex(-50, -50), Complex(50, -50), Complex(50, 50), Complex(-50, 50),
+                                           Complex(-50, -50)};
+    EXPECT_NEAR(model->flux(aroundW1), -800.0, 1e-6 * 800.0);
+}
+
+TEST(AnalyticSolutions, MissingReferenceAndSingularSystemsAreReported)
+{
+    auto model = aquiferModel(0.0, 10.0, 1.0);
+    model->addElement(std::make_unique<Well>(Well::Kind::Head, Complex(0, 0), 0.3, 5.0, "W"));
+    EXPECT_THROW(Solver::solve(*model, {}), SolveError);
+    // Two head wells at one place: one control point, two unknowns.
+    model->addElement(std::make_unique<ReferencePoint>(Complex(100, 0), 6.0));
+    model->addElement(std::make_unique<Well>(Well::Kind::Head, Complex(0, 0), 0.3, 5.0, "W2"));
+    EXPECT_THROW(Solver::solve(*model, {}), SolveError);
+}

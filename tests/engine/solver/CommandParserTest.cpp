@@ -1,0 +1,198 @@
+#include "solver/CommandParser.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarn::engine;
+
+namespace {
+
+Script parseLines(std::vector<std::string> lines)
+{
+    return CommandParser::parse(std::move(lines), "model.dat");
+}
+
+// Runs the parser on the lines and returns the error it raised.
+InputError parseError(std::vector<std::string> lines)
+{
+    try {
+        parseLines(std::move(lines));
+    } catch (const InputError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error";
+    return InputError("");
+}
+
+} // namespace
+
+// The element sections exactly as the solver-input writer prints them,
+// carriage returns included.
+TEST(CommandParser, ReadsTheWritersElementSections)
+{
+    const Script script = parseLines({
+        "* Written by QUARN for Windows 2.2.4\r",
+        " error error.log\r",
+        " yes\r",
+        " bfname  basefile\r",
+        " modelorigin  1000   2000   2 \r",
+        " title basefile\r",
+        " aquifer\r",
+        " base -9.99900E+03\r",
+        " permeability 1.0000000E+01\r",
+        " thickness 2.0000000E+01\r",
+        " porosity .2000000E+00\r",
+        " uniflow      1.5000000E-01 -.0000000E+00 \r",
+        " reference    1.0000000E+04 2.0000000E+04 1.5000000E+01 \r",
+        " quit \r",
+        " well \r",
+        " head \r",
+        "  1.500000E+03 -2.500000E+02 1.250000E+01 3.000000E-01 WL_000042\r",
+        " quit \r",
+        " linesink \r",
+        " drain \r",
+        " resistance 2.500000E+00 \r",
+        " width 1.000000E+01  1\r",
+        " depth 1.000000E+00 \r",
+        "  1.000000E+03 2.000000E+03 1.300000E+03 2.400000E+03 1.50000E+02 LS_000012_0200\r",
+        " quit \r",
+        " time          .5 \r",
+        " stop\r",
+    });
+    const ModelSetup& s = script.setup;
+    EXPECT_EQ(script.logs.error, "error.log");
+    EXPECT_EQ(s.baseFileName, "basefile");
+    EXPECT_EQ(s.originX, 1000.0);
+    EXPECT_EQ(s.aquifer.base, -9999.0);
+    EXPECT_EQ(s.aquifer.porosity, 0.2);
+    ASSERT_TRUE(s.uniformFlow && s.reference);
+    EXPECT_EQ(s.uniformFlow->first, 0.15);
+    EXPECT_EQ(s.reference->head, 15.0);
+    ASSERT_EQ(s.wells.size(), 1u);
+    EXPECT_EQ(s.wells[0].kind, Well::Kind::Head);
+    EXPECT_EQ(s.wells[0].y, -250.0);
+    EXPECT_EQ(s.wells[0].label, "WL_000042");
+    ASSERT_EQ(s.lineSinks.size(), 1u);
+    const LineSinkSpec& d = s.lineSinks[0];
+    EXPECT_EQ(d.kind, LineSink::Kind::Drain);
+    EXPECT_EQ(d.bed.resistance, 2.5);
+    EXPECT_EQ(d.bed.width, 10.0);
+    EXPECT_EQ(d.bed.locationCode, 1);
+    EXPECT_EQ(d.value, 150.0);
+    EXPECT_EQ(d.line, 24);
+    ASSERT_EQ(script.actions.size(), 1u);
+    EXPECT_EQ(std::get<TimeAction>(script.actions[0]).time, 0.5);
+}
+
+TEST(CommandParser, ReadsExtractAndGridRequests)
+{
+    const Script script = parseLines({
+        " extract", " file basefile", " y", "  100.00 200.00 TP_000012", "  gage 1.00 2.00 TG_000003",
+        "  lake_stage 3.00 4.00 TS_000004", " well discharge", " Theis well", " linesink head", " inhomogeneity",
+        " flux FL_000007", "  0.00 0.00 ", "  10.00 0.00 ", " quit", " flux FL_000008", " flux FL_000009", " quit",
+        " grid", " window 0.00 0.00 5.00 1000.00 500.00 5.00 ", " dotmap off", " horizontalpoints  80",
+        " plot heads", " go", " minusgrid basefile", " surfer basefile", " y ", " quit",
+        " extract ", " file _INSPECT.XTR", " y", "  1.0000000E+03 2.0000000E+03 12.50",
+        " 1.0000000E+03 2.0000000E+03 1.3000000E+01 ", " quit ", " stop"});
+    ASSERT_EQ(script.actions.size(), 3u);
+    const auto& extract = std::get<ExtractAction>(script.actions[0]);
+    EXPECT_EQ(extract.file, "basefile");
+    ASSERT_EQ(extract.points.size(), 3u);
+    EXPECT_EQ(extract.points[0].label, "TP_000012");
+    EXPECT_EQ(extract.points[1].kind, ExtractPoint::Kind::Gage);
+    EXPECT_EQ(extract.points[2].kind, ExtractPoint::Kind::LakeStage);
+    EXPECT_EQ(extract.requests, (std::vector<ElementRequest>{ElementRequest::WellDischarge, ElementRequest::TheisWell,
+                                                             ElementRequest::LineSinkHead,
+                                                             ElementRequest::Inhomogeneity}));
+    // A flux line without vertices has no quit of its own.
+    ASSERT_EQ(extract.fluxLines.size(), 3u);
+    EXPECT_EQ(extract.fluxLines[0].points.size(), 2u);
+    EXPECT_TRUE(extract.fluxLines[1].points.empty());
+    EXPECT_TRUE(extract.fluxLines[2].points.empty());
+    const auto& grid = std::get<GridAction>(script.actions[1]);
+    ASSERT_TRUE(grid.window && grid.elevation);
+    EXPECT_EQ(grid.window->x2, 1000.0);
+    EXPECT_EQ(*grid.elevation, 5.0);
+    EXPECT_EQ(grid.horizontalPoints, 80);
+    ASSERT_EQ(grid.steps.size(), 3u);
+    EXPECT_EQ(grid.steps[1].kind, GridStep::Kind::MinusGrid);
+    const auto& inspect = std::get<ExtractAction>(script.actions[2]);
+    ASSERT_EQ(inspect.points.size(), 2u);
+    EXPECT_EQ(*inspect.points[0].elevation, 12.5);
+    EXPECT_TRUE(inspect.points[0].label.empty());
+}
+
+// Kinds and requests this solver does not compute are refused by name.
+TEST(CommandParser, RefusesWhatItCannotSolve)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        int line;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{" Inhomogeneity", " Lake .1E+00 .1E+00 .1E+00 .1E+00 LAKE1 LK_000007_0000", " quit ", " stop"}, 2,
+         "Lakes cannot be solved by this version of quarn1."},
+        {{" inhomogeneity ", " transmissivity -9.99900E+03 ... IN_000005_0000", " quit ", " stop"}, 2,
+         "Inhomogeneities cannot be solved by this version of quarn1."},
+        {{" inhomogeneity ", "slurry open     1.00000E-02 HB_000012_0000", " quit ", " stop"}, 2,
+         "Horizontal barriers (slurry walls) cannot be solved by this version of quarn1."},
+        {{" ppwell ", " discharge ", " quit ", " stop"}, 1,
+         "Partially penetrating wells cannot be solved by this version of quarn1."},
+        {{" twell ", " stop"}, 1, "Transient (Theis) wells cannot be solved by this version of quarn1."},
+        {{" sinkdisk ", " stop"}, 1, "Sink discs (circular area sinks) cannot be solved by this version of quarn1."},
+        {{" linesink ", " gallery ", " stop"}, 2,
+         "Galleries (line sinks of given total discharge) cannot be solved by this version of quarn1."},
+        {{" linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 0.000000E+00", " stop"}, 3,
+         "Stream routing (the surface-water network) cannot be solved by this version of quarn1."},
+        {{" aquifer", " interface 1.0E+00 1.025E+00 0.0E+00", " quit ", " stop"}, 2,
+         "The saltwater interface cannot be solved by this version of quarn1."},
+        {{" leakage", " origin 0 0", " quit", " stop"}, 1, "Leakage to a MODFLOW grid cannot be solved by this version of quarn1."},
+        {{" solve conjunctive 10 3 0 1", " stop"}, 1,
+         "The conjunctive surface water - groundwater solution cannot be solved by this version of quarn1."},
+        {{" trace", " picture off", " stop"}, 1, "Particle tracing cannot be solved by this version of quarn1."},
+    };
+    for (const Case& c : cases) {
+        const InputError e = parseError(c.lines);
+        EXPECT_EQ(e.what(), c.message);
+        EXPECT_EQ(e.line(), c.line) << c.message;
+        EXPECT_EQ(e.lineText(), c.lines[static_cast<std::size_t>(c.line - 1)]);
+    }
+}
+
+TEST(CommandParser, MalformedInputNamesTheLine)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        int line;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{" frobnicate", " stop"}, 1, "Unknown command \"frobnicate\"."},
+        {{" aquifer", " base 1,5", " quit", " stop"}, 2, "Bad number \"1,5\" for the aquifer base."},
+        {{" aquifer", " permeability", " quit", " stop"}, 2, "Missing number: the hydraulic conductivity."},
+        {{" aquifer", " thickness -2", " quit", " stop"}, 2, "The aquifer thickness must be above 0."},
+        {{" aquifer", " base 1"}, 1, "The command file ends inside the aquifer block: quit is missing."},
+        {{" well ", "  1.0 2.0 3.0 0.3 WL_1", " quit ", " stop"}, 2, "A well line needs discharge or head before it."},
+        {{" well ", " head ", "  1.0 2.0 3.0 0.0 WL_1", " quit ", " stop"}, 3,
+         "A head-specified well needs a radius above 0."},
+        {{" well ", " discharge ", "  1.0 2.0 3.0 WL_1", " quit ", " stop"}, 3,
+         "Bad number \"WL_1\" for the well radius."},
+        {{" linesink ", " head ", "  1 2 1 2 5 LS_1", " quit ", " stop"}, 3,
+         "A line-sink segment needs two different end points."},
+        {{" linesink ", " head ", "  1 2 3 4 5 LS_1 extra", " quit ", " stop"}, 3,
+         "Unexpected text \"extra\" at the end of the line."},
+        {{" solve 0 3 0 1", " stop"}, 1, "The number of iterations must be at least 1."},
+        {{" solve 2.5", " stop"}, 1, "Bad whole number \"2.5\" for the number of iterations."},
+        {{" extract", " y", " quit", " stop"}, 1, "The extract block names no file."},
+        {{" grid", " surfer base", " quit", " stop"}, 2, "The grid must be computed (go) before surfer."},
+        {{" grid", " plot colours", " quit", " stop"}, 2, "Unknown quantity \"colours\" to plot."},
+        {{" layout ", " window 10 0 5 5 ", " quit ", " stop"}, 2,
+         "The window needs its right x above its left x and its top y above its bottom y."},
+        {{" time 0"}, 0, "The command file ends without a stop command."},
+    };
+    for (const Case& c : cases) {
+        const InputError e = parseError(c.lines);
+        EXPECT_EQ(e.what(), c.message);
+        EXPECT_EQ(e.line(), c.line) << c.message;
+    }
+}

@@ -1,0 +1,131 @@
+// The conditions settled by iteration: resistance with unconfined flow,
+// drains that only take water, and percolation below a perched river.
+#include "solver/LineSink.h"
+#include "solver/Model.h"
+#include "solver/ReferencePoint.h"
+#include "solver/Solver.h"
+#include "solver/Well.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace quarn::engine;
+
+namespace {
+
+std::unique_ptr<Model> unconfined()
+{
+    auto model = std::make_unique<Model>();
+    model->aquiferData() = Aquifer{0.0, 100.0, 20.0, 0.25};
+    model->addElement(std::make_unique<ReferencePoint>(Complex(0.0, -3000.0), 10.0));
+    return model;
+}
+
+LineSink* addSegment(Model& model, LineSink::Kind kind, Complex a, Complex b, double head, LineSink::Bed bed)
+{
+    auto sink = std::make_unique<LineSink>(kind, a, b, head, bed, "LS_000001_0001");
+    LineSink* raw = sink.get();
+    model.addElement(std::move(sink));
+    return raw;
+}
+
+} // namespace
+
+// Unconfined flow makes the resistance condition nonlinear; after the
+// iterations sigma = w (h - hs) / c holds at every centre to 1e-6 relative.
+TEST(NonlinearConditions, ResistanceWithUnconfinedFlowConverges)
+{
+    auto model = unconfined();
+    std::vector<LineSink*> river;
+    for (int i = 0; i < 10; ++i)
+        river.push_back(addSegment(*model, LineSink::Kind::Head, Complex(-1000 + 200 * i, 0),
+                                   Complex(-800 + 200 * i, 0), 12.0, LineSink::Bed{5.0, 8.0, 0.0, 1}));
+    model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(0, 300), 0.3, 1500.0, "WL"));
+    SolveOptions options;
+    options.iterations = 30;
+    const SolveReport report = Solver::solve(*model, options);
+    EXPECT_TRUE(report.converged);
+    EXPECT_GT(report.iterations.size(), 1u); // one solve cannot settle it
+    for (const LineSink* s : river) {
+        const double h = model->head(s->centre());
+        EXPECT_NEAR(s->strength(), 8.0 * (h - 12.0) / 5.0, 1e-6 * std::fabs(s->strength()));
+    }
+}
+
+TEST(NonlinearConditions, OneIterationIsReportedAsNotConverged)
+{
+    auto model = unconfined();
+    addSegment(*model, LineSink::Kind::Head, Complex(-100, 0), Complex(100, 0), 12.0, LineSink::Bed{5.0, 8.0, 0.0, 1});
+    SolveOptions options;
+    options.iterations = 1;
+    EXPECT_FALSE(Solver::solve(*model, options).converged);
+}
+
+// A drain above the water table would lose water: it goes dry and takes
+// nothing, and the water table stays below it.  A drain below the water
+// table takes water.
+TEST(NonlinearConditions, DrainsOnlyTakeWater)
+{
+    auto model = unconfined();
+    LineSink* high = addSegment(*model, LineSink::Kind::Drain, Complex(-100, 0), Complex(100, 0), 20.0, {});
+    LineSink* low = addSegment(*model, LineSink::Kind::Drain, Complex(-100, -2000), Complex(100, -2000), 8.0, {});
+    SolveOptions options;
+    options.iterations = 10;
+    EXPECT_TRUE(Solver::solve(*model, options).converged);
+    EXPECT_TRUE(high->state().dry);
+    EXPECT_EQ(high->strength(), 0.0);
+    EXPECT_LT(model->head(high->centre()), 20.0);
+    EXPECT_FALSE(low->state().dry);
+    EXPECT_GT(low->strength(), 0.0);
+    EXPECT_NEAR(model->head(low->centre()), 8.0, 1e-8);
+}
+
+// A river perched above the water table: once the aquifer head falls below
+// the river bottom (hs - depth) the loss is capped at w depth / c.
+TEST(NonlinearConditions, PerchedRiverPercolatesAtTheCappedRate)
+{
+    auto model = std::make_unique<Model>();
+    model->aquiferData() = Aquifer{0.0, 50.0, 100.0, 0.25};
+    model->addElement(std::make_unique<ReferencePoint>(Complex(0.0, -500.0), 5.0));
+    LineSink* river = addSegment(*model, LineSink::Kind::Head, Complex(-50, 0), Complex(50, 0), 15.0,
+                                 LineSink::Bed{10.0, 5.0, 1.0, 1});
+    SolveOptions options;
+    options.iterations = 10;
+    EXPECT_TRUE(Solver::solve(*model, options).converged);
+    EXPECT_TRUE(river->state().percolating);
+    EXPECT_DOUBLE_EQ(river->strength(), -5.0 * 1.0 / 10.0);
+    EXPECT_LT(model->head(river->centre()), 14.0);
+}
+
+// Converge.tab: iterations stop once the errors are below the tolerances,
+// but never before the minimum; a minimum equal to the iteration count
+// leaves the table without effect.
+TEST(NonlinearConditions, ConvergeTableSetsTheStop)
+{
+    auto build = [] {
+        auto model = unconfined();
+        for (int i = 0; i < 4; ++i)
+            addSegment(*model, LineSink::Kind::Head, Complex(-400 + 200 * i, 0), Complex(-200 + 200 * i, 0), 12.0,
+                       LineSink::Bed{5.0, 8.0, 0.0, 1});
+        model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(0, 300), 0.3, 1500.0, "WL"));
+        return model;
+    };
+    ConvergeTable table;
+    table.minimumIterations = 6;
+    table.lineSinksWithResistance = 1e-3;
+    SolveOptions options;
+    options.iterations = 20;
+    options.converge = table;
+    auto model = build();
+    const SolveReport report = Solver::solve(*model, options);
+    EXPECT_TRUE(report.converged);
+    EXPECT_EQ(report.iterations.size(), 6u);
+
+    table.minimumIterations = 1;
+    table.lineSinksWithResistance = 1e-12;
+    options.converge = table;
+    auto strict = build();
+    const SolveReport strictReport = Solver::solve(*strict, options);
+    EXPECT_LE(strictReport.iterations.back().lineSinksWithResistance, 1e-12);
+}

@@ -1,0 +1,61 @@
+#include "solver/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using namespace quarn::engine;
+
+TEST(NumberText, ParsesTheFormsTheWriterProduces)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    for (const Case& c : {Case{".5", 0.5}, Case{"-.25", -0.25}, Case{"1.5E+20", 1.5e20}, Case{"12", 12.0},
+                          Case{"+3", 3.0}, Case{"-9.99900E+03", -9999.0}, Case{".00000E+00", 0.0},
+                          Case{"1.2345678E-05", 1.2345678e-05}}) {
+        const auto parsed = parseNumber(c.text);
+        ASSERT_TRUE(parsed.has_value()) << c.text;
+        EXPECT_EQ(*parsed, c.value) << c.text;
+    }
+}
+
+TEST(NumberText, RefusesTokensThatAreNotWholeNumbers)
+{
+    for (const char* text : {"", "1,5", "12abc", "!RIVER______!", "E5", "--1", "++1", "nan", "inf", "1.0.0"})
+        EXPECT_FALSE(parseNumber(text).has_value()) << text;
+}
+
+TEST(NumberText, IgnoresTheUsersDecimalComma)
+{
+    // A user locale with a decimal comma must not change file numbers.
+    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const auto parsed = parseNumber("2.5");
+    const std::string written = sciText(2.5, 7) + fixedText(2.5, 2);
+    if (previous)
+        std::setlocale(LC_NUMERIC, "C");
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(*parsed, 2.5);
+    EXPECT_EQ(written, " 2.5000000E+002.50");
+}
+
+TEST(NumberText, ScientificTextKeepsItsWidth)
+{
+    EXPECT_EQ(sciText(123.45, 7), " 1.2345000E+02");
+    EXPECT_EQ(sciText(-0.001, 7), "-1.0000000E-03");
+    EXPECT_EQ(sciText(0.0, 7), " 0.0000000E+00");
+    EXPECT_EQ(sciText(1e-120, 7), " 0.0000000E+00");
+    EXPECT_EQ(sciText(3e150, 7), " 9.9999999E+99");
+    EXPECT_EQ(sciText(-3e150, 6), "-9.999999E+99");
+    EXPECT_EQ(sciText(12.5, 6).size(), 13u);
+}
+
+TEST(NumberText, LeadingNumberAndFixedText)
+{
+    EXPECT_EQ(leadingNumber("  12.5abc"), 12.5);
+    EXPECT_EQ(leadingNumber("abc"), 0.0);
+    EXPECT_EQ(fixedText(-0.001, 2), "0.00");
+    EXPECT_EQ(fixedText(512.5, 2), "512.50");
+    EXPECT_EQ(exactText(0.1), "0.1");
+}

@@ -1,0 +1,354 @@
+// quarn1 end to end: command files in the exact form the solver-input writer
+// produces, and the files the program's readers take back.
+#include "solver/NumberText.h"
+#include "solver/Quarn1Run.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace quarn::engine;
+
+namespace {
+
+std::string crlf(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+const std::vector<std::string> kHeader = {
+    "* Written by QUARN for Windows 2.2.4", " error error.log", " yes", " message message.log", " yes",
+    " echo echo.log", " yes", " picture off", " quit", " ", " bfname  basefile"};
+
+// A fresh solve (write type 1) of a small model.
+std::vector<std::string> solveFile()
+{
+    std::vector<std::string> lines = kHeader;
+    for (const char* line : {
+             " modelorigin  1000   2000   2 ", " title basefile", " aquifer", " base .00000E+00",
+             " permeability 1.0000000E+01", " thickness 2.0000000E+01", " porosity 2.0000000E-01",
+             " reference    1.0000000E+04 1.0000000E+04 2.5000000E+01 ", " quit ", " layout ",
+             " window 0.00 0.00 1000.00 500.00 ", " quit ", " well ", " discharge ",
+             "  5.000000E+02 2.500000E+02 5.00000E+02 3.00000E-01 WL_000001", " quit ", " well ", " head ",
+             "  1.500000E+03 -2.500000E+02 2.200000E+01 3.000000E-01 WL_000042", " quit ", " linesink ", " drain ",
+             " resistance 2.500000E+00 ", " width 1.000000E+01  1", " depth 1.000000E+00 ",
+             "  1.000000E+03 2.000000E+03 1.300000E+03 2.400000E+03 2.30000E+01 LS_000012_0200", " head ",
+             " resistance 1.000000E+00 ", " width 5.000000E+00  1", " depth 5.000000E-01 ",
+             "  -5.000000E+02 -1.000000E+03 -5.000000E+02 .000000E+00 2.40000E+01 LS_000013_0002",
+             "  -5.000000E+02 .000000E+00 -5.000000E+02 1.000000E+03 2.40000E+01 LS_000013_0003", " quit ",
+             " layout ", " window 0.00 0.00 1000.00 500.00 ", " quit ", " time 0", " solve 10 3 0 1", " ",
+             " save basefile", "y", " time          0 "})
+        lines.push_back(line);
+    for (const char* line : {" extract", " file basefile", " y", "  100.00 200.00 TP_000012",
+                             "  gage -500.00 900.00 TG_000003", "  lake_stage 50.00 60.00 TS_000004",
+                             " well discharge", " well head", " ppwell discharge", " ppwell head", " Theis well",
+                             " linesink discharge", " linesink head", " inhomogeneity", " flux FL_000007",
+                             "  400.00 150.00 ", "  600.00 150.00 ", "  600.00 350.00 ", "  400.00 350.00 ",
+                             "  400.00 150.00 ", " quit", " quit", " grid", " window 0.00 0.00 1000.00 500.00 ",
+                             " dotmap off", " horizontalpoints  40", " plot heads", " go", " save basefile", " y",
+                             " surfer basefile", " y ", " quit", " stop"})
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> regridFile()
+{
+    std::vector<std::string> lines = {"* Written by QUARN for Windows 2.2.4", " error error_gr.log", " yes",
+                                      " message message_gr.log", " yes", " echo echo_gr.log", " yes",
+                                      " picture off", " quit", " ", " bfname  basefile", " layout ",
+                                      " window 0.00 0.00 1000.00 500.00 ", " quit ", " load basefile",
+                                      " time          0 "};
+    const auto solve = solveFile();
+    for (auto it = std::find(solve.begin(), solve.end(), " extract"); it != solve.end(); ++it)
+        lines.push_back(*it);
+    return lines;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> fileLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        EXPECT_FALSE(line.empty() || line.back() != '\r') << "line without CR LF in " << path;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The program's ParseString: cut at commas, a run of commas is one cut, no
+// empty field at either end.
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::string current;
+    for (char c : line) {
+        if (c == ',') {
+            if (!current.empty())
+                out.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty())
+        out.push_back(current);
+    return out;
+}
+
+std::string trim(const std::string& s)
+{
+    const auto a = s.find_first_not_of(' ');
+    const auto b = s.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// Section kinds of the extract reader: the first of the keys, in order,
+// that occurs in the header line.
+int sectionKind(const std::string& header)
+{
+    static const std::vector<std::pair<std::string, int>> keys = {
+        {"discharge specified wells", 2}, {"head specified wells", 1}, {"discharge specified line sinks", 4},
+        {"drain", 7}, {"galleries", 12}, {"head specified line sinks", 3}, {"trans", 5}, {"slurry", 6},
+        {"flux", 8}, {"head specified partially penetrating wells", 10},
+        {"discharge specified partially penetrating wells", 9}, {"Theis wells", 11}, {"stream linkages", 13}};
+    for (const auto& [key, kind] : keys)
+        if (header.find(key, 1) != std::string::npos)
+            return kind;
+    return -1;
+}
+
+// Element records by label with their section kind, read by the rules of
+// the result import.
+struct ExtractRecords {
+    std::map<std::string, std::pair<int, std::vector<std::string>>> elements;
+    std::vector<std::string> sectionsInOrder;
+};
+
+ExtractRecords readExtract(const std::vector<std::string>& lines)
+{
+    ExtractRecords records;
+    int kind = 0;
+    for (const std::string& line : lines) {
+        if (line.empty())
+            continue;
+        if (line[0] == '!') {
+            const int k = sectionKind(line);
+            if (k > 0)
+                kind = k;
+            records.sectionsInOrder.push_back(line);
+        } else if (line[0] == ' ' && kind > 0) {
+            const auto f = fields(line);
+            records.elements[trim(kind == 8 ? f.front() : f.back())] = {kind, f};
+        }
+    }
+    return records;
+}
+
+class Quarn1Run : public ::testing::Test {
+protected:
+    std::string folder() const { return mDir.path().toStdString(); }
+    std::string path(const std::string& name) const { return folder() + "/" + name; }
+    void write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    int run(const std::string& second) const { return runQuarn1(folder(), {"61", second}, 2); }
+
+    QTemporaryDir mDir;
+};
+
+} // namespace
+
+TEST_F(Quarn1Run, FreshSolveWritesWhatTheReadersTake)
+{
+    write("basefile.dat", crlf(solveFile()));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_FALSE(std::filesystem::exists(path("QUARN.OPS")));
+    EXPECT_EQ(readFile(path("error.log")), "*\r\n");
+    EXPECT_EQ(readFile(path("echo.log")), crlf(solveFile()));
+    EXPECT_NE(readFile(path("message.log")).find("Run complete."), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(path("basefile.SOL")));
+
+    const auto lines = fileLines(path("basefile.xtr"));
+    ASSERT_GE(lines.size(), 4u);
+    // Test-point records follow the first line with a "*" on consecutive
+    // lines, piezometer, gage, lake stage, as the request listed them.
+    EXPECT_NE(lines[0].find('*'), std::string::npos);
+    const auto tp = fields(lines[1]);
+    ASSERT_EQ(tp.size(), 15u);
+    EXPECT_EQ(tp[14], "TP_000012");
+    EXPECT_EQ(lines[1].substr(122, 14), tp[8]);
+    const double head = leadingNumber(tp[8]);
+    EXPECT_GT(head, 20.0);
+    EXPECT_LT(head, 25.0);
+    const auto gage = fields(lines[2]);
+    ASSERT_EQ(gage.size(), 5u);
+    EXPECT_EQ(gage[0], "@gage");
+    EXPECT_EQ(gage[4], "TG_000003");
+    EXPECT_EQ(lines[2].substr(43, 13), gage[3]);
+    const auto stage = fields(lines[3]);
+    ASSERT_EQ(stage.size(), 5u);
+    EXPECT_EQ(stage[0], "@lake_stage");
+    EXPECT_EQ(lines[3].substr(49, 13), stage[3]);
+
+    const ExtractRecords records = readExtract(lines);
+    const auto& w1 = records.elements.at("WL_000001");
+    EXPECT_EQ(w1.first, 2);
+    ASSERT_EQ(w1.second.size(), 6u);
+    EXPECT_EQ(leadingNumber(w1.second[3]), 500.0);
+    const auto& w42 = records.elements.at("WL_000042");
+    EXPECT_EQ(w42.first, 1);
+    ASSERT_EQ(w42.second.size(), 7u);
+    EXPECT_EQ(leadingNumber(w42.second[4]), 22.0);
+    EXPECT_NEAR(leadingNumber(w42.second[5]), 0.0, 1e-6); // head met at the well
+    const auto& river = records.elements.at("LS_000013_0002");
+    EXPECT_EQ(river.first, 3);
+    ASSERT_EQ(river.second.size(), 14u);
+    // sigma L = w L (h - hs) / c at the centre: the discharge and the heads
+    // of the record agree.
+    const double q = leadingNumber(river.second[6]);
+    EXPECT_NEAR(q, 5.0 * 1000.0 * (leadingNumber(river.second[5]) - 24.0) / 1.0, 1e-3 * std::fabs(q) + 1e-6);
+    const auto& drain = records.elements.at("LS_000012_0200");
+    EXPECT_EQ(drain.first, 7);
+    EXPECT_EQ(drain.second.size(), 12u);
+    const auto& flux = records.elements.at("FL_000007");
+    EXPECT_EQ(flux.first, 8);
+    ASSERT_EQ(flux.second.size(), 2u);
+    EXPECT_NEAR(leadingNumber(flux.second[1]), -500.0, 1e-6); // the loop holds the 500 well only
+    EXPECT_EQ(std::count_if(records.sectionsInOrder.begin(), records.sectionsInOrder.end(),
+                            [](const std::string& h) { return sectionKind(h) < 0; }),
+              0);
+
+    const auto grd = fileLines(path("basefile.GRD"));
+    ASSERT_GE(grd.size(), 5u);
+    EXPECT_EQ(grd[0], "DSAA");
+    EXPECT_EQ(grd[1], "40 21");
+    EXPECT_EQ(grd[2], "0 1000");
+    EXPECT_EQ(grd[3], "0 500");
+    std::istringstream values(readFile(path("basefile.GRD")));
+    std::string token;
+    int count = 0;
+    for (int i = 0; i < 9; ++i)
+        values >> token;
+    while (values >> token)
+        ++count;
+    EXPECT_EQ(count, 40 * 21);
+}
+
+// Regrid (write type 3): no elements, " load", the results again over the
+// current window from the saved solution, the command file named in upper
+// case as the program passes it.
+TEST_F(Quarn1Run, RegridOfSavedSolutionRepeatsTheResults)
+{
+    write("basefile.dat", crlf(solveFile()));
+    ASSERT_EQ(run("basefile"), 0);
+    const std::string first = readFile(path("basefile.xtr"));
+    const std::string grid = readFile(path("basefile.GRD"));
+    std::filesystem::remove(path("basefile.xtr"));
+    write("regrid.dat", crlf(regridFile()));
+    ASSERT_EQ(run("REGRID.DAT"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("basefile.xtr")), first);
+    EXPECT_EQ(readFile(path("basefile.GRD")), grid);
+    EXPECT_EQ(readFile(path("error_gr.log")), "*\r\n");
+
+    // Continue (write type 2): load, more iterations, save again.
+    std::vector<std::string> more = kHeader;
+    for (const char* line : {" layout ", " window 0.00 0.00 1000.00 500.00 ", " quit ", " load basefile", " time 0",
+                             " solve 3 3 0 1", " ", " save basefile", "y", " time          0 ", " stop"})
+        more.push_back(line);
+    write("basefile.dat", crlf(more));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("error.log")), "*\r\n");
+}
+
+// Every fatal condition: QUARN.OPS with the message (and the line where one
+// applies), the error log too, and exit status 1.
+TEST_F(Quarn1Run, FatalConditionsLeaveQuarnOps)
+{
+    struct Case {
+        std::vector<std::string> extra; // lines after the header
+        std::vector<std::string> args;
+        std::string ops;
+    };
+    const std::vector<Case> cases = {
+        {{}, {"61", "nothere"}, "Fatal error:\r\nCannot open the command file nothere.dat.\r\n"},
+        {{}, {"61"}, "Fatal error:\r\nUsage: quarn1 <model size> <base name or command file>.\r\n"},
+        {{}, {"many", "m"}, "Fatal error:\r\nThe model size \"many\" is not a number.\r\n"},
+        {{" wellz ", " stop"}, {"61", "m"},
+         "Fatal error in m.dat, line 12:\r\n wellz \r\nUnknown command \"wellz\".\r\n"},
+        {{" load nosuch", " time 0", " solve 2 3 0 1", " stop"}, {"61", "m"},
+         "Fatal error in m.dat, line 12:\r\n load nosuch\r\nThe saved solution nosuch.SOL does not exist.\r\n"},
+        {{" extract", " file m", " y", " quit", " stop"}, {"61", "m"},
+         "Fatal error in m.dat, line 12:\r\n extract\r\nNo solution exists for the extract request: solve the "
+         "model or load a saved solution first.\r\n"},
+        {{" aquifer", " base 0", " thickness 10", " permeability 1", " quit ", " solve 1 3 0 1", " stop"},
+         {"61", "m"},
+         "Fatal error in m.dat, line 17:\r\n solve 1 3 0 1\r\nThe model has no reference point: the aquifer block "
+         "needs a reference line.\r\n"},
+        {{" twell ", " discharge ", " quit ", " stop"}, {"61", "m"},
+         "Fatal error in m.dat, line 12:\r\n twell \r\nTransient (Theis) wells cannot be solved by this version of "
+         "quarn1.\r\n"},
+        {{" time 0"}, {"61", "m"}, "Fatal error:\r\nThe command file ends without a stop command.\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(path("QUARN.OPS"));
+        write("m.dat", crlf(kHeader) + crlf(c.extra));
+        EXPECT_EQ(runQuarn1(folder(), c.args, 1), 1) << c.ops;
+        EXPECT_EQ(readFile(path("QUARN.OPS")), c.ops);
+    }
+    // Once the log names are read, the error log holds the message too.
+    EXPECT_EQ(readFile(path("error.log")), "*\r\n" + cases.back().ops);
+}
+
+TEST_F(Quarn1Run, BadControlTableIsFatalWithItsLine)
+{
+    write("basefile.dat", crlf(solveFile()));
+    write("Converge.tab", crlf({"* comment", "minimum iterations 3", "reference point 0.00001",
+                                "linesinks resistance 0.01", "quit"}));
+    EXPECT_EQ(run("basefile"), 1);
+    EXPECT_EQ(readFile(path("QUARN.OPS")),
+              "Fatal error in Converge.tab, line 4:\r\nlinesinks resistance 0.01\r\n\"linesinks no_resistance\" "
+              "was expected here: all lines must be present in order.\r\n");
+    std::filesystem::remove(path("Converge.tab"));
+    write("relax.TAB", crlf({"1 0.5", "5 1.5", "quit"}));
+    EXPECT_EQ(run("basefile"), 1);
+    EXPECT_EQ(readFile(path("QUARN.OPS")), "Fatal error in relax.TAB, line 2:\r\n5 1.5\r\nThe relaxation factor must "
+                                           "lie above 0 and never exceed 1.0.\r\n");
+}
+
+// The program runs the executable: its exit status tells failure.
+TEST_F(Quarn1Run, ExecutableExitStatus)
+{
+    const QString program = QStringLiteral(QUARN_BIN_DIR "/quarn1");
+    if (!QFile::exists(program))
+        GTEST_SKIP() << "quarn1 not built";
+    write("basefile.dat", crlf(solveFile()));
+    QProcess process;
+    process.setWorkingDirectory(mDir.path());
+    process.start(program, {"61", "basefile"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(std::filesystem::exists(path("basefile.xtr")));
+    process.start(program, {"61", "missing"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(std::filesystem::exists(path("QUARN.OPS")));
+}

@@ -1,0 +1,94 @@
+#include "solver/LineSink.h"
+#include "solver/Model.h"
+#include "solver/ReferencePoint.h"
+#include "solver/Script.h"
+#include "solver/SolutionFile.h"
+#include "solver/UniformFlow.h"
+#include "solver/Well.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+using namespace quarn::engine;
+
+namespace {
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+// Every double comes back bit for bit, with the nonlinear state, so a regrid
+// of a saved solution reproduces the solved field exactly.
+TEST(SolutionFile, RoundTripIsExact)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path path = dir.path().toStdString() + "/base.SOL";
+    Model model;
+    model.aquiferData() = Aquifer{0.1, 1.0 / 3.0, 12.345678901234567, 0.2};
+    model.title = "base";
+    model.originX = 1000.5;
+    model.window = Window{0.0, 0.0, 1000.0, 500.0};
+    model.solved = true;
+    model.iterationsDone = 4;
+    model.addElement(std::make_unique<UniformFlow>(0.1, -1e-17, Complex(3.0, 4.0)));
+    auto reference = std::make_unique<ReferencePoint>(Complex(1.0 / 7.0, 2.0), 15.0);
+    reference->strengths()[0] = 123.456789012345678;
+    model.addElement(std::move(reference));
+    auto well = std::make_unique<Well>(Well::Kind::Head, Complex(5.0, 6.0), 0.3, 12.5, "WL_000042");
+    well->strengths()[0] = -108.04519;
+    model.addElement(std::move(well));
+    auto drain = std::make_unique<LineSink>(LineSink::Kind::Drain, Complex(0.1, 0.2), Complex(0.3, 0.7), 15.0,
+                                            LineSink::Bed{2.5, 10.0, 1.0, 1}, "LS_000012_0200");
+    drain->strengths()[0] = 3.0e-300;
+    drain->setState(LineSink::State{43.21, true, false});
+    model.addElement(std::move(drain));
+    SolutionFile::write(model, path);
+
+    const auto back = SolutionFile::read(path);
+    EXPECT_TRUE(sameBits(back->aquifer().thickness, 1.0 / 3.0));
+    EXPECT_TRUE(sameBits(back->aquifer().conductivity, 12.345678901234567));
+    EXPECT_EQ(back->title, "base");
+    EXPECT_EQ(back->iterationsDone, 4);
+    ASSERT_EQ(back->elements().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t p = 0; p < model.elements()[i]->strengths().size(); ++p)
+            EXPECT_TRUE(sameBits(back->elements()[i]->strengths()[p], model.elements()[i]->strengths()[p]));
+    const auto* sink = dynamic_cast<const LineSink*>(back->elements()[3].get());
+    ASSERT_NE(sink, nullptr);
+    EXPECT_EQ(sink->kind(), LineSink::Kind::Drain);
+    EXPECT_EQ(sink->label(), "LS_000012_0200");
+    EXPECT_TRUE(sink->state().dry);
+    EXPECT_EQ(sink->state().transmissivity, 43.21);
+    for (const Complex p : {Complex(1, 1), Complex(-50, 20)})
+        EXPECT_TRUE(sameBits(back->potential(p), model.potential(p)));
+}
+
+TEST(SolutionFile, RefusesOtherVersionsAndDamagedFiles)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"QUARN1-SOLUTION 9\n", "The solution file x.SOL has version 9; this quarn1 reads version 1."},
+          Case{"QUARN1-SOLUTION 1\ntitle :a\n", "The solution file x.SOL is damaged at its line 3: it ends early."},
+          Case{"something else\n", "The solution file x.SOL is damaged at its line 1: \"QUARN1-SOLUTION\" was expected."}}) {
+        std::ofstream(folder + "/x.SOL", std::ios::binary) << c.text;
+        try {
+            SolutionFile::read(folder + "/x.SOL");
+            ADD_FAILURE() << c.text;
+        } catch (const InputError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    EXPECT_THROW(SolutionFile::read(folder + "/missing.SOL"), InputError);
+}
