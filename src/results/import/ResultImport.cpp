@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "platform/QuarnError.h"
 #include "results/import/ExtractReader.h"
+#include "results/import/StatementCache.h"
 
 #include <QFile>
 #include <QHash>
@@ -68,7 +69,7 @@ class Importer
 {
 public:
     Importer(Database &db, const ResultImportRequest &request, Prompter &prompter)
-        : mDb(db), mRequest(request), mPrompter(prompter), mWells(db, "WLResults"),
+        : mDb(db), mStatements(db), mRequest(request), mPrompter(prompter), mWells(db, "WLResults"),
           mLineSinks(db, "LSResults"), mSides(db, "INResults"), mSegments(db, "NFResults")
     {
     }
@@ -102,7 +103,7 @@ private:
         }
         sql += QStringLiteral(" WHERE rowid = ?");
         values.append(row);
-        mDb.execute(sql, values);
+        mStatements.execute(sql, values);
         ++mRecordsStored;
     }
 
@@ -209,8 +210,8 @@ private:
 
     void apply(const ExtractRecord &, const ExtractFlux &flux)
     {
-        mDb.execute(QStringLiteral("INSERT INTO FIResults (Label, PID, TotalFlux) VALUES (?, ?, ?)"),
-                    {flux.label, flux.pid, flux.totalFlux});
+        mStatements.execute(QStringLiteral("INSERT INTO FIResults (Label, PID, TotalFlux) VALUES (?, ?, ?)"),
+                            {flux.label, flux.pid, flux.totalFlux});
         ++mRecordsStored;
     }
 
@@ -230,15 +231,14 @@ private:
     {
         if (!vid)
             return;
-        Recordset rows = mDb.openRecordset(
+        const QVariantList found = mStatements.firstRow(
             QStringLiteral("SELECT rowid, %1 FROM TPResults WHERE VID = ? ORDER BY rowid LIMIT 1")
                 .arg(QString::fromLatin1(observedField)),
             {*vid});
-        if (rows.recordCount() == 0)
+        if (found.isEmpty())
             return;
-        rows.moveFirst();
-        const qint64 row = rows.value(0).toLongLong();
-        const QVariant observed = rows.value(1);
+        const qint64 row = found.at(0).toLongLong();
+        const QVariant observed = found.at(1);
         const QVariant difference = observed.isNull() ? QVariant() : QVariant(value - observed.toDouble());
         update(QStringLiteral("TPResults"), row,
                {QString::fromLatin1(valueField), QStringLiteral("Difference")}, {value, difference});
@@ -266,6 +266,7 @@ private:
     }
 
     Database &mDb;
+    StatementCache mStatements;
     const ResultImportRequest &mRequest;
     Prompter &mPrompter;
     LabelRows mWells;
@@ -318,8 +319,8 @@ void Importer::classifyLineSinks()
         if (it == kinds.constEnd())
             throw QuarnError(3021, QStringLiteral("No current record (no line-sink string labelled \"%1\")")
                                        .arg(label));
-        mDb.execute(QStringLiteral("UPDATE LSResults SET SearchType = ? WHERE rowid = ?"),
-                    {it.value(), rows.value(0)});
+        mStatements.execute(QStringLiteral("UPDATE LSResults SET SearchType = ? WHERE rowid = ?"),
+                            {it.value(), rows.value(0)});
     }
 }
 
