@@ -230,7 +230,8 @@ sqlite3 *Database::handle() const
 int Database::execute(const QString &sql, const QVariantList &params)
 {
     sqlite3 *db = d->db();
-    Statement st(db, sql);
+    Statement &st = d->conn->cached(sql);
+    dbdetail::StatementReset done(st);
     st.bindAll(params);
     while (st.step()) {
     }
@@ -239,7 +240,8 @@ int Database::execute(const QString &sql, const QVariantList &params)
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    Statement st(d->db(), sql);
+    Statement &st = d->conn->cached(sql);
+    dbdetail::StatementReset done(st);
     st.bindAll(params);
     if (!st.step())
         return QVariant();

@@ -469,9 +469,11 @@ void Recordset::addNew()
         if (f.autoIncrement) {
             // The number the row will get is known at once, as callers take
             // it as the new element's id before they store the row.
-            Statement st(s.conn->db, QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE "
-                                                    "name = ?1), 0), coalesce((SELECT max(rowid) FROM %1), 0)) + 1")
-                                         .arg(quoteIdent(s.table)));
+            Statement &st = s.conn->cached(
+                QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
+                               "coalesce((SELECT max(rowid) FROM %1), 0)) + 1")
+                    .arg(quoteIdent(s.table)));
+            dbdetail::StatementReset done(st);
             st.bind(1, s.table);
             st.step();
             s.newKey = sqlite3_column_int64(st.handle(), 0);
@@ -525,7 +527,8 @@ void Recordset::update()
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(quoteIdent(s.table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
-        Statement st(s.conn->db, sql);
+        Statement &st = s.conn->cached(sql);
+        dbdetail::StatementReset done(st);
         st.bindAll(values);
         st.step();
         const qint64 key = sqlite3_last_insert_rowid(s.conn->db);
@@ -547,8 +550,9 @@ void Recordset::update()
         QStringList sets;
         for (const QString &c : cols)
             sets << c + QStringLiteral(" = ?");
-        Statement st(s.conn->db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                     .arg(quoteIdent(s.table), sets.join(QStringLiteral(", "))));
+        Statement &st = s.conn->cached(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                           .arg(quoteIdent(s.table), sets.join(QStringLiteral(", "))));
+        dbdetail::StatementReset done(st);
         values << s.keys[s.pos];
         st.bindAll(values);
         st.step();
@@ -577,7 +581,8 @@ void Recordset::delete_()
     if (s.position != Position::Row)
         throwNoCurrent();
     leaveEdit(s);
-    Statement st(s.conn->db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(s.table)));
+    Statement &st = s.conn->cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(s.table)));
+    dbdetail::StatementReset done(st);
     st.bind(1, s.keys[s.pos]);
     st.step();
     if (sqlite3_changes(s.conn->db) == 0)

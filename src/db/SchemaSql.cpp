@@ -57,8 +57,9 @@ QStringList fieldRules(const QString &table, const FieldDef &f)
         break;
     }
     case FieldType::Double:
-        add(QStringLiteral("typeof(%1) NOT IN ('integer','real','null')").arg(v), dberr::ConversionError,
-            conversionMessage());
+        // Lists of more than two values make SQLite build a temporary table on
+        // every row; two values compile to plain comparisons.
+        add(QStringLiteral("typeof(%1) IN ('text','blob')").arg(v), dberr::ConversionError, conversionMessage());
         break;
     case FieldType::DateTime:
         add(QStringLiteral("%1 IS NOT NULL AND (typeof(%1) <> 'text' OR datetime(%1) IS NULL)").arg(v),

@@ -51,6 +51,7 @@ Connection::~Connection()
 
 void Connection::close()
 {
+    cache.clear();
     if (db) {
         // v2 closes as soon as the last statement of a record set is finalized.
         sqlite3_close_v2(db);
@@ -63,6 +64,26 @@ void Connection::ensureOpen() const
 {
     if (!db)
         throw QuarnError(dberr::OperationFailed, QStringLiteral("The database is not open."));
+}
+
+Statement &Connection::cached(const QString &sql)
+{
+    ensureOpen();
+    auto it = cache.find(sql);
+    if (it != cache.end()) {
+        (*it)->reset();
+        return **it;
+    }
+    if (cache.size() >= 200)
+        cache.clear();
+    auto st = std::make_shared<Statement>(db, sql);
+    cache.insert(sql, st);
+    return *st;
+}
+
+StatementReset::~StatementReset()
+{
+    mSt.reset();
 }
 
 Statement::Statement(sqlite3 *db, const QString &sql) : mDb(db)

@@ -7,6 +7,7 @@
 
 #include "db/TableDef.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -17,21 +18,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace quarn::dbdetail {
-
-// One open SQLite connection.  Database owns it; record sets share it so that a
-// set outliving close() fails cleanly instead of touching a closed handle.
-struct Connection
-{
-    sqlite3 *db = nullptr;
-    QString path;
-    bool readOnly = false;
-    int transactionDepth = 0;
-    int savepointCounter = 0;
-
-    ~Connection();
-    void close();
-    void ensureOpen() const; // throws when closed
-};
 
 // A prepared statement, finalized on destruction.
 class Statement
@@ -59,6 +45,42 @@ public:
 private:
     sqlite3 *mDb;
     sqlite3_stmt *mStmt = nullptr;
+};
+
+// One open SQLite connection.  Database owns it; record sets share it so that a
+// set outliving close() fails cleanly instead of touching a closed handle.
+struct Connection
+{
+    sqlite3 *db = nullptr;
+    QString path;
+    bool readOnly = false;
+    int transactionDepth = 0;
+    int savepointCounter = 0;
+
+    ~Connection();
+    // Prepared statements kept for reuse by SQL text: preparing a write
+    // compiles the table's rule triggers into it, which costs more than
+    // running it.  A cached statement is reset before each use and is never
+    // left stepping between calls.
+    QHash<QString, std::shared_ptr<Statement>> cache;
+
+    void close();
+    void ensureOpen() const; // throws when closed
+    Statement &cached(const QString &sql);
+};
+
+// Resets a statement when the scope ends, so that a cached statement never
+// keeps a read open after an error.
+class StatementReset
+{
+public:
+    explicit StatementReset(Statement &st) : mSt(st) {}
+    ~StatementReset();
+    StatementReset(const StatementReset &) = delete;
+    StatementReset &operator=(const StatementReset &) = delete;
+
+private:
+    Statement &mSt;
 };
 
 QString quoteIdent(const QString &name);
