@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace quarn {
 
@@ -105,8 +106,16 @@ Database::~Database()
     if (d)
         close();
 }
-Database::Database(Database &&other) noexcept = default;
-Database &Database::operator=(Database &&other) noexcept = default;
+// A moved-from Database stays usable as a closed one.
+Database::Database(Database &&other) noexcept : d(std::exchange(other.d, std::make_unique<Private>())) {}
+Database &Database::operator=(Database &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        d = std::exchange(other.d, std::make_unique<Private>());
+    }
+    return *this;
+}
 
 Database Database::create(const QString &path)
 {
@@ -333,6 +342,7 @@ void Database::deleteTable(const QString &table)
 {
     const QString stored = d->tableOrThrow(table);
     dbdetail::exec(d->db(), QStringLiteral("DROP TABLE ") + quoteIdent(stored));
+    d->conn->autoNumbers.remove(stored);
 }
 
 void Database::renameTable(const QString &table, const QString &newName)
@@ -352,6 +362,7 @@ void Database::renameTable(const QString &table, const QString &newName)
         dbdetail::exec(db, dbdetail::createIndexSql(newName, ix));
     d->createTriggers(newName);
     tx.commit();
+    d->conn->autoNumbers.remove(stored);
 }
 
 void Database::appendField(const QString &table, const FieldDef &field)

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace quarn {
@@ -446,7 +448,7 @@ void Recordset::setValue(int index, const QVariant &v)
     const FieldDef &f = s.tableDef.fields[s.tableField[index]];
     if (f.autoIncrement)
         throw QuarnError(dberr::OperationFailed, QStringLiteral("Field '%1' cannot be updated.").arg(f.name));
-    s.buffer[index] = dbdetail::toFieldValue(v, f.type);
+    s.buffer[index] = dbdetail::toReadValue(dbdetail::toFieldValue(v, f.type), f.type);
     s.dirty[index] = true;
 }
 
@@ -476,7 +478,9 @@ void Recordset::addNew()
             dbdetail::StatementReset done(st);
             st.bind(1, s.table);
             st.step();
-            s.newKey = sqlite3_column_int64(st.handle(), 0);
+            qint64 &handedOut = s.conn->autoNumbers[s.table];
+            handedOut = std::max(handedOut + 1, sqlite3_column_int64(st.handle(), 0));
+            s.newKey = handedOut;
             s.buffer << QVariant(int(s.newKey));
         } else {
             s.buffer << f.defaultValue;

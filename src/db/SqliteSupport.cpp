@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
 
 namespace quarn::dbdetail {
 
@@ -52,6 +53,7 @@ Connection::~Connection()
 void Connection::close()
 {
     cache.clear();
+    autoNumbers.clear();
     if (db) {
         // v2 closes as soon as the last statement of a record set is finalized.
         sqlite3_close_v2(db);
@@ -438,6 +440,28 @@ QVariant toFieldValue(const QVariant &value, FieldType type)
         return QVariant(value.toString());
     }
     return value;
+}
+
+QVariant toReadValue(const QVariant &stored, FieldType type)
+{
+    if (!stored.isValid() || stored.isNull())
+        return QVariant();
+    switch (type) {
+    case FieldType::Boolean:
+        return QVariant(stored.toLongLong() != 0);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        const qlonglong v = stored.toLongLong();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return QVariant(int(v));
+        return QVariant(v);
+    }
+    case FieldType::DateTime:
+        return QVariant(parseDate(stored.toString()));
+    default:
+        return stored;
+    }
 }
 
 FieldType parseDeclType(const QString &decl, bool *required, int *size)

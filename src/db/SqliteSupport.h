@@ -63,6 +63,9 @@ struct Connection
     // running it.  A cached statement is reset before each use and is never
     // left stepping between calls.
     QHash<QString, std::shared_ptr<Statement>> cache;
+    // Highest auto-number handed out by a record set's addNew() per table, so
+    // that two rows begun at the same time get different numbers.
+    QHash<QString, qint64> autoNumbers;
 
     void close();
     void ensureOpen() const; // throws when closed
@@ -88,6 +91,9 @@ QString quoteIdent(const QString &name);
 QString sqlLiteral(const QVariant &value, FieldType type);
 // The value a DEFAULT clause stands for, in the field's type.
 QVariant defaultFromSql(const QString &sql, FieldType type);
+// A stored value as a record set shows it for a field of `type` (bool for
+// Boolean, int for the whole-number types).
+QVariant toReadValue(const QVariant &stored, FieldType type);
 // `value` converted to what a field of `type` stores; throws 3421 when it
 // cannot be converted.
 QVariant toFieldValue(const QVariant &value, FieldType type);

@@ -82,6 +82,27 @@ TEST_F(RecordsetTest, AutoNumberKnownAfterAddNewAndNeverReused)
     rs.cancelUpdate();
 }
 
+TEST_F(RecordsetTest, RowsBegunTogetherGetTheirOwnNumbers)
+{
+    Recordset a = mDb.openTable(QStringLiteral("Vertices"));
+    Recordset b = mDb.openTable(QStringLiteral("Vertices"));
+    a.addNew();
+    b.addNew();
+    const int first = a.value(QStringLiteral("VID")).toInt();
+    const int second = b.value(QStringLiteral("VID")).toInt();
+    EXPECT_NE(first, second);
+    b.update();
+    a.update();
+    EXPECT_EQ(mDb.scalar(QStringLiteral("SELECT group_concat(VID) FROM (SELECT VID FROM Vertices ORDER BY VID)")),
+              QVariant(QStringLiteral("%1,%2").arg(first).arg(second)));
+    // A table deleted and made again starts from the beginning.
+    mDb.deleteTable(QStringLiteral("Vertices"));
+    mDb.createTable(verticesTable());
+    Recordset c = mDb.openTable(QStringLiteral("Vertices"));
+    c.addNew();
+    EXPECT_EQ(c.value(QStringLiteral("VID")), QVariant(1));
+}
+
 TEST_F(RecordsetTest, AddNewShowsDefaultsAndKeepsPosition)
 {
     Recordset rs = mDb.openTable(QStringLiteral("Vertices"));
@@ -90,6 +111,9 @@ TEST_F(RecordsetTest, AddNewShowsDefaultsAndKeepsPosition)
     ASSERT_TRUE(rs.hasCurrent());
     rs.addNew();
     EXPECT_EQ(rs.value(QStringLiteral("PID")), QVariant(-1));
+    rs.setValue(QStringLiteral("Seq"), 12.0);
+    EXPECT_EQ(rs.value(QStringLiteral("Seq")), QVariant(12)); // read as the field's type while editing
+    rs.setValue(QStringLiteral("Seq"), -1);
     EXPECT_EQ(rs.value(QStringLiteral("X")), QVariant(0.0));
     rs.update();
     EXPECT_EQ(rs.recordCount(), 2);
