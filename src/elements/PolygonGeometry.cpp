@@ -115,6 +115,11 @@ bool IsInDomain(const Ring &ring, const MapPoint &point, Prompter &prompter)
     }
 }
 
+bool IsCellInPolygon(double x, double y, const Ring &ring, Prompter &prompter)
+{
+    return IsInDomain(ring, MapPoint{x, y}, prompter);
+}
+
 bool areVerticesInDomain(const QList<MapPoint> &points, const Ring &domain, Prompter &prompter)
 {
     for (const MapPoint &p : points)

@@ -31,6 +31,9 @@ double GetTheta(const MapPoint &center, const MapPoint &p1, const MapPoint &p2, 
 // vertices.  An empty ring contains nothing.
 bool IsInDomain(const Ring &ring, const MapPoint &point, Prompter &prompter);
 
+// The MODFLOW grid's cell test: IsInDomain of the cell centre (x, y).
+bool IsCellInPolygon(double x, double y, const Ring &ring, Prompter &prompter);
+
 // True as soon as one of the points lies in the ring.
 bool areVerticesInDomain(const QList<MapPoint> &points, const Ring &domain, Prompter &prompter);
 

@@ -21,6 +21,9 @@
 // rubber bands are erased by drawing them again.
 //
 // Pens, brushes and fonts are made for each primitive and released after it.
+// The owner keeps every PictureBox it initialises on alive for as long as the
+// VGraphGDI may draw on it (the map and the hidden base-map picture live as
+// long as the main window).
 // Pen widths are device pixels, except vgGDIPolyline, which takes points.
 
 #include "platform/Prompter.h"

@@ -196,6 +196,7 @@ void VGraphGDI::drawTextUnchecked(QPoint point, const QString &text, int size, d
     if (offset)
         point = QPoint(addLong(point.x(), h / 2), addLong(point.y(), h / 2));
     const std::int32_t escapement = mulLong(roundToLong(angle), 10);
+    roundToInt(double(text.size())); // the length is a 16-bit count
     if (text.isEmpty() || h <= 0)
         return;
 

@@ -209,6 +209,11 @@ TEST_F(TextTest, FailureEndsTheTextWithADrawTextBox)
     box->clear();
     gdi.vgGDIDrawText(QPoint(10, 10), QStringLiteral("x"), 30000000, 0, 0, kRed, QStringLiteral("Arial"), false);
     EXPECT_TRUE(test::paintedRect(box->image()).isNull());
+    prompter.expectMessage(QStringLiteral("DrawText"), QStringLiteral("Overflow"), MsgButtons::Ok, MsgIcon::Critical,
+                           MsgAnswer::Ok);
+    gdi.vgGDIDrawText(QPoint(10, 10), QString(32768, QLatin1Char('x')), 10, 0, 0, kRed, QStringLiteral("Arial"),
+                      false);
+    EXPECT_TRUE(test::paintedRect(box->image()).isNull());
 }
 
 } // namespace
