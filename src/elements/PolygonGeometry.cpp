@@ -1,5 +1,6 @@
 #include "elements/PolygonGeometry.h"
 
+#include "app/services/FailureReport.h"
 #include "platform/QuarnError.h"
 
 #include <QStringList>
@@ -14,18 +15,18 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr double kTwoPi = 6.28318530717958;
 
-// The main window's standard failure box.  extraLine, when given, follows the
+// The main window's standard failure box; extraLine, when given, follows its
 // first line.
 void showFailure(Prompter &prompter, const QString &operation, const QString &description,
                  const QString &extraLine = QString())
 {
-    QStringList lines{QStringLiteral("Unhandled error in ") + operation};
-    if (!extraLine.isEmpty())
-        lines << extraLine;
-    lines << QStringLiteral("QUARN may have become unstable.  For best results, exit QUARN and restart")
-          << QStringLiteral("If the problem persists, contact the authors") << description;
-    prompter.message(lines.join(QLatin1Char('\r')), MsgButtons::Ok, MsgIcon::None,
-                     QStringLiteral("Unhandled Error -- Contact the Authors"));
+    if (extraLine.isEmpty()) {
+        ShowUnhandledError(prompter, operation, FailureForm::Long, description);
+        return;
+    }
+    QStringList lines = unhandledErrorText(operation, FailureForm::Long, description).split(QLatin1Char('\r'));
+    lines.insert(1, extraLine);
+    prompter.message(lines.join(QLatin1Char('\r')), MsgButtons::Ok, MsgIcon::None, unhandledErrorTitle());
 }
 
 QuarnError overflow() { return QuarnError(6, QStringLiteral("Overflow")); }
