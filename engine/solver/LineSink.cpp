@@ -17,6 +17,38 @@ Complex zlogz(Complex z)
 {
     return std::abs(z) < kEndGap ? Complex(0.0, 0.0) : z * std::log(z);
 }
+
+// Beyond |Z| = 4 the series
+//   (Z+1) log(Z+1) - (Z-1) log(Z-1) = 2 log Z + 2 - sum u^2n / (n (2n+1)),
+//   log((Z+1)/(Z-1)) = 2 sum u^(2n+1) / (2n+1),        u = 1/Z,
+// replaces the two logarithms; the terms kept leave an error below 1e-15
+// of the potential.  Most points of a large model lie this far from most
+// segments, so this is where grids and the system matrix spend their time.
+constexpr double kFarSquared = 16.0;
+
+int termsFor(double r2)
+{
+    return r2 >= 400.0 ? 4 : r2 >= 64.0 ? 7 : 12;
+}
+
+Complex farSeries(Complex Z) // sum u^2n / (n (2n+1))
+{
+    const Complex u2 = 1.0 / (Z * Z);
+    Complex sum = 0.0;
+    for (int n = termsFor(std::norm(Z)); n >= 1; --n)
+        sum = (sum + 1.0 / (n * (2.0 * n + 1.0))) * u2;
+    return sum;
+}
+
+Complex farLogRatio(Complex Z) // log((Z+1)/(Z-1))
+{
+    const Complex u = 1.0 / Z;
+    const Complex u2 = u * u;
+    Complex sum = 0.0;
+    for (int n = termsFor(std::norm(Z)); n >= 0; --n)
+        sum = sum * u2 + 1.0 / (2.0 * n + 1.0);
+    return 2.0 * u * sum;
+}
 } // namespace
 
 LineSink::LineSink(Kind kind, Complex z1, Complex z2, double value, Bed bed, std::string label)
@@ -48,6 +80,10 @@ void LineSink::omegaInfluence(Complex point, Complex* out) const
         return;
     }
     const Complex Z = local(point);
+    if (std::norm(Z) >= kFarSquared) {
+        out[0] = mLength / kFourPi * (2.0 * std::log(Z) - farSeries(Z) + 2.0 * std::log(0.5 * (mZ2 - mZ1)));
+        return;
+    }
     out[0] = mLength / kFourPi
              * (zlogz(Z + 1.0) - zlogz(Z - 1.0) + 2.0 * std::log(0.5 * (mZ2 - mZ1)) - 2.0);
 }
@@ -59,6 +95,11 @@ void LineSink::potentialInfluence(Complex point, double* out) const
         return;
     }
     const Complex Z = local(point);
+    const double r2 = std::norm(Z);
+    if (r2 >= kFarSquared) {
+        out[0] = mLength / kFourPi * (std::log(r2) - farSeries(Z).real() + 2.0 * std::log(0.5 * mLength));
+        return;
+    }
     auto realPart = [](Complex z) {
         const double r = std::abs(z);
         return r < kEndGap ? 0.0 : z.real() * std::log(r) - z.imag() * std::arg(z);
@@ -76,6 +117,10 @@ void LineSink::dischargeInfluence(Complex point, Complex* out) const
         return;
     }
     Complex Z = local(point);
+    if (std::norm(Z) >= kFarSquared) {
+        out[0] = std::conj(-mLength / kFourPi * 2.0 / (mZ2 - mZ1) * farLogRatio(Z));
+        return;
+    }
     if (std::abs(Z - 1.0) < kEndGap || std::abs(Z + 1.0) < kEndGap)
         Z += Complex(0.0, 1e-9);
     // dOmega/dz = L / (4 pi) * 2 / (z2 - z1) * (log(Z+1) - log(Z-1)); the

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace quarn::engine {
 
@@ -43,7 +44,79 @@ Layout layoutOf(Model& model)
     return layout;
 }
 
-void solveOnce(Model& model, const Layout& layout, ThreadPool* pool)
+// The influence of every unknown at every control point depends on the
+// geometry only: it is computed once per solve and reused by each iteration,
+// which changes only the diagonal (resistance) and the fixed-strength rows.
+struct Influence {
+    // Filled row by row: row-major keeps those writes contiguous.
+    Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> matrix;
+    Eigen::VectorXd known; // potential of the given strengths at each point
+    std::vector<Complex> points;
+    // The last factorisation: later iterations differ from its matrix only on
+    // the diagonal and in a few rows, so refinement with it costs n^2 a step
+    // where a new factorisation costs n^3.
+    std::optional<Eigen::PartialPivLU<Eigen::MatrixXd>> factor;
+};
+
+// x = A^-1 b by iterative refinement with the factorisation of a nearby
+// matrix; false when it does not settle to full precision.
+bool refine(const Eigen::PartialPivLU<Eigen::MatrixXd>& factor, const Eigen::MatrixXd& matrix,
+            const Eigen::VectorXd& rhs, Eigen::VectorXd& x)
+{
+    x = factor.solve(rhs);
+    double previous = std::numeric_limits<double>::infinity();
+    for (int step = 0; step < 60; ++step) {
+        const Eigen::VectorXd dx = factor.solve(rhs - matrix * x);
+        x += dx;
+        if (!x.allFinite())
+            return false;
+        const double change = dx.cwiseAbs().maxCoeff();
+        const double size = std::max(1e-300, x.cwiseAbs().maxCoeff());
+        // Done at full precision, or once the corrections stop shrinking at
+        // the rounding level of the residual (what a new factorisation of
+        // the same matrix would leave too).
+        if (change <= 1e-14 * size || (step >= 2 && change >= 0.5 * previous && change <= 1e-9 * size))
+            return true;
+        if (step >= 3 && change > previous)
+            return false; // the matrix moved too far from the factorised one
+        previous = change;
+    }
+    return false;
+}
+
+void fillInfluence(const Model& model, const Layout& layout, const std::vector<Complex>& points,
+                   const std::vector<std::size_t>& which, Influence& influence, ThreadPool* pool)
+{
+    auto fillRows = [&](std::size_t begin, std::size_t end) {
+        std::array<double, 4> values{};
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t r = which[k];
+            const Eigen::Index ri = static_cast<Eigen::Index>(r);
+            const Complex point = points[r];
+            for (const auto& [element, first] : layout.unknownElements) {
+                element->potentialInfluence(point, values.data());
+                for (int p = 0; p < element->parameterCount(); ++p)
+                    influence.matrix(ri, first + p) = values[static_cast<std::size_t>(p)];
+            }
+            double known = 0.0;
+            for (const Element* element : layout.knownElements) {
+                element->potentialInfluence(point, values.data());
+                const auto& s = element->strengths();
+                for (std::size_t p = 0; p < s.size(); ++p)
+                    known += s[p] * values[p];
+            }
+            influence.known(ri) = known;
+            influence.points[r] = point;
+        }
+    };
+    if (pool)
+        pool->parallelFor(which.size(), fillRows);
+    else
+        fillRows(0, which.size());
+    (void)model;
+}
+
+void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadPool* pool)
 {
     std::vector<Row> rows;
     rows.reserve(static_cast<std::size_t>(layout.columns));
@@ -58,44 +131,45 @@ void solveOnce(Model& model, const Layout& layout, ThreadPool* pool)
             rows.push_back(Row{element, first + static_cast<int>(i), static_cast<int>(i), conditions[i]});
     }
     const int n = layout.columns;
-    Eigen::MatrixXd matrix = Eigen::MatrixXd::Zero(n, n);
+    if (influence.matrix.rows() != n) {
+        influence.matrix.resize(n, n);
+        influence.known.resize(n);
+        influence.points.assign(static_cast<std::size_t>(n), Complex(std::nan(""), 0.0));
+    }
+    // Rows whose control point moved (or that are new) get their influences.
+    std::vector<Complex> points(rows.size());
+    std::vector<std::size_t> stale;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        points[r] = rows[r].condition.point;
+        if (!(influence.points[r] == points[r]))
+            stale.push_back(r);
+    }
+    fillInfluence(model, layout, points, stale, influence, pool);
+
+    Eigen::MatrixXd matrix = influence.matrix;
     Eigen::VectorXd rhs(n);
-
-    auto fillRows = [&](std::size_t begin, std::size_t end) {
-        std::array<double, 4> influence{};
-        for (std::size_t r = begin; r < end; ++r) {
-            const Row& row = rows[r];
-            const Eigen::Index ri = static_cast<Eigen::Index>(r);
-            if (row.condition.kind == Condition::Kind::Strength) {
-                matrix(ri, row.column) = 1.0;
-                rhs(ri) = row.condition.target;
-                continue;
-            }
-            for (const auto& [element, first] : layout.unknownElements) {
-                element->potentialInfluence(row.condition.point, influence.data());
-                for (int p = 0; p < element->parameterCount(); ++p)
-                    matrix(ri, first + p) = influence[static_cast<std::size_t>(p)];
-            }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const Eigen::Index ri = static_cast<Eigen::Index>(r);
+        if (row.condition.kind == Condition::Kind::Strength) {
+            matrix.row(ri).setZero();
+            matrix(ri, row.column) = 1.0;
+            rhs(ri) = row.condition.target;
+        } else {
             matrix(ri, row.column) += row.condition.selfCoefficient;
-            double known = 0.0;
-            for (const Element* element : layout.knownElements) {
-                element->potentialInfluence(row.condition.point, influence.data());
-                const auto& s = element->strengths();
-                for (std::size_t p = 0; p < s.size(); ++p)
-                    known += s[p] * influence[p];
-            }
-            rhs(ri) = row.condition.target - known;
+            rhs(ri) = row.condition.target - influence.known(ri);
         }
-    };
-    if (pool)
-        pool->parallelFor(rows.size(), fillRows);
-    else
-        fillRows(0, rows.size());
+    }
 
-    Eigen::PartialPivLU<Eigen::MatrixXd> lu(matrix);
-    Eigen::VectorXd x = lu.solve(rhs);
+    Eigen::VectorXd x;
+    if (!influence.factor || !refine(*influence.factor, matrix, rhs, x)) {
+        influence.factor.emplace(matrix);
+        x = influence.factor->solve(rhs);
+        if (influence.factor->rcond() < 1e-14)
+            x.setConstant(std::nan(""));
+    }
     const double scale = std::max(1.0, rhs.cwiseAbs().maxCoeff());
-    if (!x.allFinite() || lu.rcond() < 1e-14 || (matrix * x - rhs).cwiseAbs().maxCoeff() > 1e-6 * scale)
+    if (!x.allFinite() || (matrix * x - rhs).cwiseAbs().maxCoeff() > 1e-6 * scale)
         throw SolveError("The system of equations is singular: two head-specified elements "
                          "share a control point, or the conditions contradict each other.");
     for (const auto& [element, first] : layout.unknownElements)
@@ -179,8 +253,9 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
         throw SolveError("The model has no reference point: the aquifer block needs a reference line.");
 
     const int iterations = std::max(1, options.iterations);
+    Influence influence;
     for (int it = 1; it <= iterations; ++it) {
-        solveOnce(model, layout, options.pool);
+        solveOnce(model, layout, influence, options.pool);
         model.solved = true;
         ++model.iterationsDone;
         IterationReport step = measure(model);

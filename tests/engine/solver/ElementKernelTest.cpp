@@ -45,7 +45,9 @@ TEST(LineSinkKernel, PotentialAndDischargeMatchQuadrature)
     LineSink sink(LineSink::Kind::Discharge, kZ1, kZ2, 1.0, {}, "LS");
     const double twoPi = 2.0 * std::numbers::pi;
     for (const Complex p : {Complex(0.0, 0.0), Complex(250.0, 260.0), Complex(500.0, 100.0), Complex(90.0, 40.0),
-                            Complex(700.0, 850.0), Complex(-2000.0, 3000.0), Complex(410.0, 465.0)}) {
+                            Complex(700.0, 850.0), Complex(-2000.0, 3000.0), Complex(410.0, 465.0),
+                            // either side of |Z| = 4, where the far-field series takes over
+                            Complex(-548.4, 848.8), Complex(848.8, 1048.4), Complex(851.2, 1051.6)}) {
         double phi = 0.0;
         sink.potentialInfluence(p, &phi);
         Complex omega;
