@@ -48,12 +48,15 @@ QStringList fieldRules(const QString &table, const FieldDef &f)
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {
-        add(QStringLiteral("typeof(%1) NOT IN ('integer','null')").arg(v), dberr::ConversionError,
-            conversionMessage());
+        // A number out of range is an overflow even when it is not whole
+        // (1e20); a fraction in range, or a text, is a conversion error.
         const char *range = f.type == FieldType::Byte      ? "0 AND 255"
                             : f.type == FieldType::Integer ? "-32768 AND 32767"
                                                            : "-2147483648 AND 2147483647";
-        add(QStringLiteral("%1 NOT BETWEEN %2").arg(v, QLatin1String(range)), dberr::Overflow, overflowMessage());
+        add(QStringLiteral("typeof(%1) IN ('integer','real') AND %1 NOT BETWEEN %2").arg(v, QLatin1String(range)),
+            dberr::Overflow, overflowMessage());
+        add(QStringLiteral("typeof(%1) NOT IN ('integer','null')").arg(v), dberr::ConversionError,
+            conversionMessage());
         break;
     }
     case FieldType::Double:

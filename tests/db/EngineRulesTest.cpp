@@ -48,6 +48,7 @@ std::vector<RuleCase> ruleCases()
         {"Integer at its bottom", "Small", -32768, -1, {}},
         {"Integer overflow", "Small", 32768, 6, QStringLiteral("Overflow")},
         {"Integer underflow", "Small", -32769, 6, QStringLiteral("Overflow")},
+        {"huge number in an Integer", "Small", 1e20, 6, QStringLiteral("Overflow")},
         {"Byte at 255", "Tiny", 255, -1, {}},
         {"Byte over 255", "Tiny", 256, 6, QStringLiteral("Overflow")},
         {"Byte below 0", "Tiny", -1, 6, QStringLiteral("Overflow")},
@@ -155,6 +156,23 @@ TEST_F(EngineRules, FailedUpdateLeavesRowAsItWas)
     rs.cancelUpdate();
     EXPECT_TRUE(mDb.scalar(QStringLiteral("SELECT Note FROM Rules WHERE Id = 1")).isNull());
     EXPECT_EQ(mDb.scalar(QStringLiteral("SELECT Small FROM Rules WHERE Id = 1")).toInt(), 0);
+}
+
+TEST_F(EngineRules, FractionsInWholeNumberFields)
+{
+    // The record set converts as the classic engine did; SQL gets no silent
+    // rounding.
+    Recordset rs = mDb.openTable(QStringLiteral("Rules"));
+    rs.edit();
+    rs.setValue(QStringLiteral("Big"), 2.5);
+    rs.update();
+    EXPECT_EQ(mDb.scalar(QStringLiteral("SELECT Big FROM Rules")), QVariant(qlonglong(2)));
+    const QuarnError e = errorOf([&] { mDb.execute(QStringLiteral("UPDATE Rules SET Big = 2.5")); });
+    EXPECT_EQ(e.number(), 3421);
+    EXPECT_EQ(e.description(), QStringLiteral("Data type conversion error."));
+    mDb.execute(QStringLiteral("UPDATE Rules SET Big = 3.0, Tiny = '7'"));
+    EXPECT_EQ(mDb.scalar(QStringLiteral("SELECT typeof(Big) || typeof(Tiny) FROM Rules")),
+              QVariant(QStringLiteral("integerinteger")));
 }
 
 TEST_F(EngineRules, TextComparesWithoutCase)
