@@ -88,7 +88,7 @@ VGraphGDI::~VGraphGDI()
 
 int VGraphGDI::vgGDIInitObject(PictureBox &box, WorldWindow &window, bool showGrid, double gridSpacing)
 {
-    mWindowOutOfRange = false;
+    mBadWindow = false;
     int result = 0;
     try {
         const std::int32_t devWidth = box.width();
@@ -99,11 +99,8 @@ int VGraphGDI::vgGDIInitObject(PictureBox &box, WorldWindow &window, bool showGr
         const double hIn = double(devHeight) / logY;
         const std::int32_t symbolUnit = divLong(mulLong(logY, 10), 72);
 
-        // A window without width or height has no scale.  It is refused as a
-        // whole: drawing it with the previous scale, or storing it as the
-        // window in effect, would show a picture that does not match it.
         if (devWidth == 0 || devHeight == 0 || window.X2 == window.X1 || window.Y2 == window.Y1)
-            return 1;
+            return refuse();
 
         WorldWindow w = window;
         const double sx = std::fabs(w.X2 - w.X1) / wIn;
@@ -130,7 +127,7 @@ int VGraphGDI::vgGDIInitObject(PictureBox &box, WorldWindow &window, bool showGr
         const std::int32_t y2L = roundToLong(w.Y2 * 100.0);
         // Under half a hundredth wide or high: no scale either.
         if (widthL == 0 || heightL == 0)
-            return 1;
+            return refuse();
 
         mState.devWidth = devWidth;
         mState.devHeight = devHeight;
@@ -152,6 +149,7 @@ int VGraphGDI::vgGDIInitObject(PictureBox &box, WorldWindow &window, bool showGr
         mState.initialised = 1;
         mState.target = &box;
         mBox = &box;
+        mSuspended = false;
         // A clip rectangle belongs to the window it was computed for.
         box.setClipRect(std::nullopt);
         window = w;
@@ -171,7 +169,8 @@ int VGraphGDI::vgGDIInitObject(PictureBox &box, WorldWindow &window, bool showGr
                                              "Likely cause: One or more imported test points or wells with "
                                              "incorrect coordinates."),
                               MsgButtons::Ok, MsgIcon::Critical);
-            mWindowOutOfRange = true;
+            mBadWindow = true;
+            mSuspended = true;
         } else {
             mPrompter.message(QStringLiteral("Error in vgGDIInitObject, error number = %1\r\nError Description = %2")
                                   .arg(e.number())
@@ -200,18 +199,18 @@ int VGraphGDI::vgGDIInitPrinter(QPaintDevice &printer, const PrinterMetrics &m, 
         mPrinterPainter->setRenderHint(QPainter::TextAntialiasing, false);
     }
     if (m.logPixelsX <= 0 || m.logPixelsY <= 0)
-        return 1;
+        return refuse();
     const double pw = double(2 * m.physicalOffsetX + m.horzRes) / m.logPixelsX;
     const double ph = double(m.vertRes + 2 * m.physicalOffsetY) / m.logPixelsY;
     const std::int32_t symbolUnit = divLong(mulLong(m.logPixelsY, 10), 72);
 
     if (m.horzRes == 0 || m.vertRes == 0 || window.X2 == window.X1 || window.Y2 == window.Y1)
-        return 1;
+        return refuse();
     const double aw = pw - margins.left - margins.right;
     const double ah = ph - margins.top - margins.bottom;
     // Margins that leave no room on the page give no picture.
     if (!(aw > 0.0) || !(ah > 0.0))
-        return 1;
+        return refuse();
     const double sx = std::fabs(window.X2 - window.X1) / aw;
     const double sy = std::fabs(window.Y2 - window.Y1) / ah;
     const double s = sx > sy ? sx : sy;
@@ -227,7 +226,7 @@ int VGraphGDI::vgGDIInitPrinter(QPaintDevice &printer, const PrinterMetrics &m, 
     const std::int32_t x2L = roundToLong(window.X2 * 100.0);
     const std::int32_t y2L = roundToLong(window.Y2 * 100.0);
     if (widthL == 0 || heightL == 0 || devWidth == 0 || devHeight == 0)
-        return 1;
+        return refuse();
     const std::int32_t offsetX = roundToLong((m.horzRes - devWidth) * 0.5);
     const std::int32_t offsetY = roundToLong((m.vertRes - devHeight) * 0.5);
 
@@ -249,6 +248,8 @@ int VGraphGDI::vgGDIInitPrinter(QPaintDevice &printer, const PrinterMetrics &m, 
     mState.x2L = x2L;
     mState.y2L = y2L;
     mBox = nullptr;
+    mSuspended = false;
+    mBadWindow = false;
     mPrinterPainter->setClipping(false);
 
     const double frameX[] = {window.X1, window.X1, window.X2, window.X2, window.X1};
@@ -266,6 +267,16 @@ int VGraphGDI::vgGDIInitPrinter(QPaintDevice &printer, const PrinterMetrics &m, 
     }
     vgGDIPolyline(frameX, frameY, 5, kBlack, 0.0, PenSolid);
     return 0;
+}
+
+int VGraphGDI::refuse()
+{
+    // A window without width or height has no scale.  Drawing it with the
+    // previous scale, or taking it as the window in effect, would show a
+    // picture that does not match it: it is refused as a whole.
+    mBadWindow = true;
+    mSuspended = true;
+    return 1;
 }
 
 void VGraphGDI::vgGDIEndPrint()
@@ -420,6 +431,8 @@ std::int32_t VGraphGDI::pointsToPixels(double widthPoints) const
 void VGraphGDI::vgGDIPolyline(std::span<const double> x, std::span<const double> y, int count, ColorRef color,
                               double widthPoints, int penStyle)
 {
+    if (mSuspended)
+        return;
     const std::int16_t n = roundToInt(count);
     for (int i = 0; i < n; ++i) {
         if (i + 1 > 5000 || std::size_t(i) >= x.size() || std::size_t(i) >= y.size())
@@ -434,6 +447,8 @@ void VGraphGDI::vgGDIPolyline(std::span<const double> x, std::span<const double>
 void VGraphGDI::vgGDIPolygon(std::span<const double> x, std::span<const double> y, int count, ColorRef penColor,
                              int penWidth, int penStyle, ColorRef brushColor)
 {
+    if (mSuspended)
+        return;
     const std::int16_t n = roundToInt(count);
     for (int i = 0; i < n; ++i) {
         if (i + 1 > 5000 || std::size_t(i) >= x.size() || std::size_t(i) >= y.size())
@@ -472,6 +487,8 @@ QList<QPoint> convertLong(std::span<const std::int32_t> x, std::span<const std::
 void VGraphGDI::vgGDIPolylineL(std::span<const std::int32_t> x, std::span<const std::int32_t> y, int count,
                                ColorRef color, int width, int penStyle)
 {
+    if (mSuspended)
+        return;
     bool overflow = false;
     QList<QPoint> points = convertLong(x, y, count, overflow, [this](std::int32_t a, std::int32_t b, QPoint &p) {
         return longToDevice(a, b, p);
@@ -485,6 +502,8 @@ void VGraphGDI::vgGDIPolylineL(std::span<const std::int32_t> x, std::span<const 
 void VGraphGDI::vgGDIPolygonL(std::span<const std::int32_t> x, std::span<const std::int32_t> y, int count,
                               ColorRef penColor, int penWidth, int penStyle, ColorRef brushColor)
 {
+    if (mSuspended)
+        return;
     bool overflow = false;
     QList<QPoint> points = convertLong(x, y, count, overflow, [this](std::int32_t a, std::int32_t b, QPoint &p) {
         return longToDevice(a, b, p);
@@ -498,6 +517,8 @@ void VGraphGDI::vgGDIPolygonL(std::span<const std::int32_t> x, std::span<const s
 
 void VGraphGDI::vgGDICircle(double x, double y, double radius, ColorRef penColor, int penWidth, int penStyle)
 {
+    if (mSuspended)
+        return;
     const QPoint centre = vgGDIWorldToDevice(x, y);
     const std::int32_t r = roundToLong(divide(radius * 100.0 * mState.devWidth, mState.widthL));
     vgGDIDrawCircle(centre, r, penColor, penWidth, penStyle, -1);
@@ -505,6 +526,8 @@ void VGraphGDI::vgGDICircle(double x, double y, double radius, ColorRef penColor
 
 void VGraphGDI::vgGDISetClipRegion(double x1, double y1, double x2, double y2)
 {
+    if (mSuspended)
+        return;
     const QPoint a = vgGDIWorldToDevice(x1, y1);
     const QPoint b = vgGDIWorldToDevice(x2, y2);
     // A rectangular region holds its left and top edges, not its right and bottom.
@@ -645,6 +668,8 @@ void VGraphGDI::rasterFigure(std::span<const QPoint> points, bool closed, ColorR
 
 void VGraphGDI::vgGDIDrawPolyline(std::span<QPoint> points, ColorRef color, int width, int penStyle)
 {
+    if (mSuspended)
+        return;
     if (points.empty())
         return;
     if (penStyle != PenSolid && points[0].y() <= 0)
@@ -664,6 +689,8 @@ void VGraphGDI::vgGDIDrawPolyline(std::span<QPoint> points, ColorRef color, int 
 void VGraphGDI::vgGDIDrawPolygon(std::span<const QPoint> points, ColorRef penColor, int penWidth, int penStyle,
                                  ColorRef brushColor)
 {
+    if (mSuspended)
+        return;
     if (points.empty())
         return;
     if (mBox && penWidth <= 1) {
@@ -680,6 +707,8 @@ void VGraphGDI::vgGDIDrawPolygon(std::span<const QPoint> points, ColorRef penCol
 void VGraphGDI::vgGDIDrawCircle(QPoint centre, std::int32_t radius, ColorRef penColor, int penWidth, int penStyle,
                                 ColorRef brushColor)
 {
+    if (mSuspended)
+        return;
     const std::int32_t left = subLong(centre.x(), radius);
     const std::int32_t top = subLong(centre.y(), radius);
     const std::int32_t right = addLong(centre.x(), radius);

@@ -115,17 +115,22 @@ public:
     // Fits the window to the picture's proportions (the caller's window is
     // widened in place around its centre) and draws the editor grid when asked.
     // 0: ready.  1: refused: the picture or the window has no width or height
-    // (also a window under 0.005 units); the whole previous state, window and
-    // target stay in effect and nothing is drawn.
-    // Overflow (a window beyond about +-21 million units) is reported in a box,
-    // leaves the state unchanged and sets windowOutOfRange() for the zoom
-    // handling, which then goes back to a stored window.
+    // (also a window under 0.005 units).
+    // Overflow (a window beyond about +-21 million units) is reported in a box
+    // and gives 0, as callers expect.
+    // A refused or out-of-range window never becomes the window in effect: the
+    // transforms keep the previous scale (the mouse still maps onto the picture
+    // on the screen), the primitives draw nothing until the next good
+    // initialisation, and badWindow() tells the zoom handling to go back to a
+    // stored window instead of keeping this one.
     int vgGDIInitObject(PictureBox &box, WorldWindow &window, bool showGrid, double gridSpacing);
-    bool windowOutOfRange() const { return mWindowOutOfRange; }
+    // True when the last initialisation refused its window or found it out of range.
+    bool badWindow() const { return mBadWindow; }
 
     // Starts the print document when needed and centres the window, in its own
     // proportions, on the printable area inside the margins; frame, clip and
-    // grid.  0 ready, 1 refused (nothing changed).  Failures reach the caller.
+    // grid.  0 ready; 1 refused (the state is kept and nothing is drawn on the
+    // page until the next good initialisation).  Failures reach the caller.
     int vgGDIInitPrinter(QPaintDevice &printer, const PrinterMetrics &metrics, const WorldWindow &window,
                          const PrintMargins &margins, bool showGrid, double gridSpacing);
     int vgGDIInitPrinter(QPagedPaintDevice &printer, const WorldWindow &window, const PrintMargins &margins,
@@ -193,6 +198,7 @@ public:
     std::int32_t pointsToPixels(double widthPoints) const;
 
 private:
+    int refuse();
     void drawGrid(double spacing, bool printer);
     void drawGridLine(double xa, double ya, double xb, double yb, ColorRef color, double width, int style);
     bool longToDevice(std::int32_t xL, std::int32_t yL, QPoint &point) const;
@@ -209,7 +215,9 @@ private:
     DrawState mState;
     PictureBox *mBox = nullptr;              // current picture-box device, or null for the printer
     std::unique_ptr<QPainter> mPrinterPainter;
-    bool mWindowOutOfRange = false;
+    bool mBadWindow = false;
+    // Set by a refused initialisation: nothing is drawn at the previous scale.
+    bool mSuspended = false;
     // World polylines convert into this fixed buffer: no allocation per line.
     std::array<QPoint, 5001> mBuffer;
 };

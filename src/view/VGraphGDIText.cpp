@@ -22,12 +22,16 @@ constexpr double kPi = 3.14159265358979;
 
 void VGraphGDI::vgGDISymbol(double x, double y, int kind, ColorRef color, int width, double angle, double scale)
 {
+    if (mSuspended)
+        return;
     vgGDIDrawSymbol(vgGDIWorldToDevice(x, y), kind, color, width, angle, scale);
 }
 
 void VGraphGDI::vgGDISymbolL(std::int32_t x, std::int32_t y, int kind, ColorRef color, int width, double angle,
                              double scale)
 {
+    if (mSuspended)
+        return;
     QPoint centre;
     if (!longToDevice(x, y, centre)) {
         // A symbol whose point cannot reach the device would land at a made-up
@@ -40,6 +44,8 @@ void VGraphGDI::vgGDISymbolL(std::int32_t x, std::int32_t y, int kind, ColorRef 
 
 void VGraphGDI::vgGDIDrawSymbol(QPoint centre, int kind, ColorRef c, int w, double angle, double s)
 {
+    if (mSuspended)
+        return;
     if (kind < FilledDiamond || kind > DiamondInDiamond)
         return;
     const std::int32_t x = centre.x();
@@ -136,12 +142,16 @@ std::int32_t VGraphGDI::textCellHeight(int size) const
 void VGraphGDI::vgGDIText(double x, double y, const QString &text, const QString &faceName, int size,
                           ColorRef color, double angle, int alignment, bool offset)
 {
+    if (mSuspended)
+        return;
     vgGDIDrawText(vgGDIWorldToDevice(x, y), text, size, angle, alignment, color, faceName, offset);
 }
 
 void VGraphGDI::vgGDIDrawText(QPoint point, const QString &text, int size, double angle, int alignment,
                               ColorRef color, const QString &faceName, bool offset)
 {
+    if (mSuspended)
+        return;
     try {
         drawTextUnchecked(point, text, size, angle, alignment, color, faceName, offset);
     } catch (const QuarnError &e) {

@@ -91,7 +91,11 @@ TEST(Printer, RefusesWhatGivesNoPicture)
         QImage page = pageImage(16, 16, 600);
         EXPECT_EQ(gdi.vgGDIInitPrinter(page, c.metrics, c.window, c.margins, false, 0), 1);
         EXPECT_EQ(gdi.state().devWidth, 0);
+        EXPECT_TRUE(gdi.badWindow());
+        const double xs[] = {0, 100};
+        gdi.vgGDIPolyline(xs, xs, 2, 0, 1, PenSolid); // nothing to draw with, and no failure
         gdi.vgGDIEndPrint();
+        EXPECT_TRUE(test::paintedRect(page).isNull());
     }
 }
 

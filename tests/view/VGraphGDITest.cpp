@@ -108,9 +108,28 @@ TEST_F(ScreenTest, WindowWithoutWidthOrHeightIsRefusedAndPreviousStateKept)
         EXPECT_EQ(s.heightL, before.heightL);
         EXPECT_EQ(s.devWidth, before.devWidth);
         EXPECT_EQ(s.target, before.target);
+        EXPECT_TRUE(gdi.badWindow());
+        // The mouse still maps onto the picture on the screen ...
         EXPECT_EQ(gdi.vgGDIWorldToDevice(0, 0), QPoint(250, 500));
         EXPECT_EQ(c.box->image(), picture); // no grid drawn on it
+        // ... but nothing is drawn at the old scale, on either picture.
+        const QImage mapBefore = map.image().copy();
+        const double xs[] = {0, 150};
+        const double ys[] = {0, 100};
+        gdi.vgGDIPolyline(xs, ys, 2, 0, 1, PenSolid);
+        gdi.vgGDISymbol(50, 50, FilledDiamond, 0, 1, 0, 1);
+        gdi.vgGDIText(50, 50, QStringLiteral("W"), QStringLiteral("Arial"), 10, 0, 0, 0, false);
+        EXPECT_EQ(map.image(), mapBefore);
+        EXPECT_EQ(c.box->image(), picture);
     }
+    // The next good window draws again.
+    EXPECT_EQ(gdi.vgGDIInitObject(map, good, false, 0), 0);
+    EXPECT_FALSE(gdi.badWindow());
+    const double xs[] = {0, 150};
+    const double ys[] = {0, 100};
+    const QImage mapBefore = map.image().copy();
+    gdi.vgGDIPolyline(xs, ys, 2, 0, 1, PenSolid);
+    EXPECT_NE(map.image(), mapBefore);
 }
 
 TEST_F(ScreenTest, WindowBeyond32BitHundredthsIsReportedAndNotTaken)
@@ -124,12 +143,12 @@ TEST_F(ScreenTest, WindowBeyond32BitHundredthsIsReportedAndNotTaken)
                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
     WorldWindow far{0, 3e7, 1.5e7, 0};
     EXPECT_EQ(gdi.vgGDIInitObject(map, far, false, 0), 0);
-    EXPECT_TRUE(gdi.windowOutOfRange());
+    EXPECT_TRUE(gdi.badWindow());
     EXPECT_EQ(gdi.state().world, good);
     EXPECT_EQ(gdi.vgGDIWorldToDevice(0, 0), QPoint(250, 500));
     // The next good window clears the flag.
     EXPECT_EQ(gdi.vgGDIInitObject(map, good, false, 0), 0);
-    EXPECT_FALSE(gdi.windowOutOfRange());
+    EXPECT_FALSE(gdi.badWindow());
 }
 
 TEST_F(ScreenTest, IllegalGridSpacingIsReportedAndWindowStillTaken)
