@@ -561,6 +561,10 @@ void VGraphGDI::paintFigure(const QRect &bounds, const QPen &pen, const QBrush &
 {
     if (!invertMode()) {
         QPainter &p = painter();
+        // After the end of a print document the printer stays the target but
+        // takes no more drawing.
+        if (!p.isActive())
+            return;
         p.setPen(pen);
         p.setBrush(brush);
         draw(p);
