@@ -122,3 +122,20 @@ TEST(ElementFlux, WellFluxAgreesWithQuadratureOfItsDischarge)
     numericalFlux(well, Complex(5.0, -3.0), Complex(2.0, 8.0), &numeric);
     EXPECT_NEAR(exact, numeric, 1e-10);
 }
+
+TEST(ElementFlux, LoopCuttingThroughALineSinkHoldsThePartInside)
+{
+    // The loop's edge x = 40 crosses the sink, where the normal discharge
+    // jumps: the adaptive quadrature still gives the 40 units inside.
+    // Tolerance 1e-6.
+    Model model;
+    model.addElement(std::make_unique<LineSink>(LineSink::Kind::Discharge, Complex(0, 0), Complex(100, 0), 1.5,
+                                                LineSink::Bed{}, "LS"));
+    const std::vector<Complex> loop = {Complex(-50, -50), Complex(40, -50), Complex(40, 50), Complex(-50, 50),
+                                       Complex(-50, -50)};
+    EXPECT_NEAR(model.flux(loop), -1.5 * 40.0, 1e-6);
+    // A line through the end point (the log singularity of the discharge).
+    const std::vector<Complex> throughEnd = {Complex(-50, -50), Complex(100, -50), Complex(100, 50),
+                                             Complex(-50, 50), Complex(-50, -50)};
+    EXPECT_NEAR(model.flux(throughEnd), -1.5 * 100.0, 1e-5);
+}

@@ -352,3 +352,36 @@ TEST_F(Quarn1Run, ExecutableExitStatus)
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(std::filesystem::exists(path("QUARN.OPS")));
 }
+
+// The writer's own worked examples (the head well of VID 42, the drain of
+// PID 12 at head 150) in one model whose water table lies near 100: the
+// drain stands above it and takes no water; the well holds its head.
+TEST_F(Quarn1Run, WorkedExamplesOfTheWriter)
+{
+    std::vector<std::string> lines = kHeader;
+    for (const char* line :
+         {" modelorigin  0   0   2 ", " title examples", " aquifer", " base .00000E+00",
+          " permeability 5.0000000E+00", " thickness 2.0000000E+02", " porosity 2.5000000E-01",
+          " uniflow      1.0000000E+00 .0000000E+00 ", " reference    5.0000000E+03 5.0000000E+03 1.0000000E+02 ",
+          " quit ", " layout ", " window 0.00 0.00 1000.00 500.00 ", " quit ", " well ", " head ",
+          "  1.500000E+03 -2.500000E+02 1.250000E+01 3.000000E-01 WL_000042", " quit ", " linesink ", " drain ",
+          " resistance 2.500000E+00 ", " width 1.000000E+01  1", " depth 1.000000E+00 ",
+          "  1.000000E+03 2.000000E+03 1.300000E+03 2.400000E+03 1.50000E+02 LS_000012_0200", " quit ", " layout ",
+          " window 0.00 0.00 1000.00 500.00 ", " quit ", " time 0", " solve 10 3 0 1", " ", " save examples", "y",
+          " time          0 ", " extract", " file examples", " y", " well head", " linesink head", " quit",
+          " stop"})
+        lines.push_back(line);
+    write("examples.dat", crlf(lines));
+    ASSERT_EQ(run("examples"), 0) << readFile(path("QUARN.OPS"));
+    const ExtractRecords records = readExtract(fileLines(path("examples.xtr")));
+    const auto& well = records.elements.at("WL_000042").second;
+    EXPECT_EQ(leadingNumber(well[0]), 1500.0);
+    EXPECT_EQ(leadingNumber(well[1]), -250.0);
+    EXPECT_GT(leadingNumber(well[3]), 0.0); // it pumps to hold 12.5 below a table near 100
+    EXPECT_NEAR(leadingNumber(well[5]), 0.0, 1e-6);
+    const auto& drain = records.elements.at("LS_000012_0200");
+    EXPECT_EQ(drain.first, 7);
+    EXPECT_EQ(leadingNumber(drain.second[4]), 150.0);
+    EXPECT_LT(leadingNumber(drain.second[5]), 150.0);
+    EXPECT_EQ(leadingNumber(drain.second[6]), 0.0);
+}
