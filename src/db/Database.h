@@ -68,9 +68,12 @@ public:
     static Database open(const QString &path, OpenMode mode = OpenMode::ReadWrite);
     // True when `path` is a QUARN project database; never changes the file.
     static bool isQuarnDatabase(const QString &path);
-    // Compacts the closed database at `path`: writes a compacted copy beside it
-    // and replaces the original by rename only once the copy is complete; on any
-    // failure the original is left untouched and the copy removed.
+    // Compacts the database at `path`, which no connection may hold open (a
+    // connection left open would go on writing to the replaced file): writes a
+    // compacted copy beside it, checks it, and replaces the original by rename
+    // only once the copy is complete; on any failure the original is left
+    // untouched and the copy removed.  Refuses a file that is not a QUARN
+    // project database (3343).
     // `beforeReplace` (for tests) is called with the copy's path just before
     // the copy replaces the original; an exception from it ends the compaction
     // as a failure.
@@ -97,7 +100,9 @@ public:
     qint64 lastInsertId() const;
 
     // --- Schema --------------------------------------------------------------
-    QStringList tableNames() const; // user tables in the order they were created
+    // User tables in the order of the file's catalogue: creation order, but a
+    // table rebuilt by deleteField() moves to the end.
+    QStringList tableNames() const;
     bool hasTable(const QString &table) const;
     bool hasField(const QString &table, const QString &field) const;
     // The definition of an existing table as stored in the file (3078 when it

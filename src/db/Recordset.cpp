@@ -149,12 +149,7 @@ std::unique_ptr<RecordsetData> openRecordsetData(const std::shared_ptr<Connectio
 } // namespace dbdetail
 
 Recordset::Recordset() = default;
-Recordset::Recordset(std::unique_ptr<RecordsetData> data) : d(std::move(data))
-{
-    if (d && !d->table.isEmpty() && d->position == Position::Row) {
-        // Reading the first row again is pointless right after the query.
-    }
-}
+Recordset::Recordset(std::unique_ptr<RecordsetData> data) : d(std::move(data)) {}
 Recordset::~Recordset() = default;
 Recordset::Recordset(Recordset &&other) noexcept = default;
 Recordset &Recordset::operator=(Recordset &&other) noexcept = default;
