@@ -1,6 +1,10 @@
 #include "results/import/PostRun.h"
 
-#include "platform/BusyView.h"
+#include "app/services/BusyBox.h"
+#include "app/services/FailureReport.h"
+#include "app/services/NumberFormat.h"
+#include "app/services/PathHelpers.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Prompter.h"
 #include "platform/QuarnError.h"
@@ -63,7 +67,7 @@ double boxNumber(const QString &text)
 // Signed decimal text without the sign position's blank: one argument each.
 QString callNumber(double value)
 {
-    return printedNumber(value).trimmed();
+    return strNumber(value).trimmed();
 }
 
 constexpr int kStreamFunction = 4;
@@ -99,23 +103,23 @@ QStringList contourCallNumbers(const PostRunSettings &settings, const QString &g
 
 bool ModelProcessSolverResults(const PostRunRequest &request, SolutionState &state,
                                PostRunHost &host, ProcessRunner &runner, Prompter &prompter,
-                               BusyView *busy)
+                               BusyBox *busy)
 {
     const QString &folder = request.solutionFolder;
     const QString &base = request.solutionName;
     bool loaded = false;
     try {
         if (!state.validContour) {
-            host.checkExecutable(QStringLiteral("ISOLINER.EXE"));
+            noexecutable(prompter, QStringLiteral("ISOLINER.EXE"));
             if (busy)
-                busy->showBusy(QStringLiteral("Contouring..."), 2520);
+                busy->PleaseWaitShow(QStringLiteral("Contouring..."), 2520);
             const QString contours = findRunFile(folder, base + QStringLiteral(".CTR"));
             if (QFileInfo::exists(contours) && !QFile::remove(contours))
                 throw QuarnError(75, QStringLiteral("Path/File access error"));
             const QStringList numbers =
                 contourCallNumbers(request.settings, findRunFile(folder, base + QStringLiteral(".GRD")));
             ProcessRequest call;
-            call.program = request.isolinerProgram;
+            call.program = programExecutable(QStringLiteral("ISOLINER.EXE"));
             call.arguments = QStringList{base} + numbers;
             call.workingFolder = folder;
             state.validContour = true;
@@ -169,12 +173,12 @@ bool ModelProcessSolverResults(const PostRunRequest &request, SolutionState &sta
             && ((request.showLogs && request.settings.viewErrorLog)
                 || request.settings.contourType == kDrawdowns))
             host.openTextViewer(errorLog);
-    } catch (const QuarnError &error) {
+    } catch (...) {
+        const QuarnError error = failureFrom(std::current_exception());
         // Without the redraw nothing else takes the busy box down.
         if (busy)
-            busy->hideBusy();
-        prompter.message(unhandledErrorText(QStringLiteral("ModelProcessSolverResults"), error.description()),
-                         MsgButtons::Ok, MsgIcon::None, unhandledErrorTitle());
+            busy->PleaseWaitHide();
+        ShowUnhandledError(prompter, QStringLiteral("ModelProcessSolverResults"), FailureForm::Long, error);
         return false;
     }
     return loaded;

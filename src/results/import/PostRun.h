@@ -22,7 +22,7 @@
 
 namespace quarn {
 
-class BusyView;
+class BusyBox;
 class ProcessRunner;
 class Prompter;
 
@@ -54,8 +54,6 @@ class PostRunHost
 {
 public:
     virtual ~PostRunHost() = default;
-    // Warns when the program is missing from the program folder (the run goes on).
-    virtual void checkExecutable(const QString &programName) = 0;
     // "View Results Table", "View Model Run Files...", "View Calibration Statistics".
     virtual void enableResultMenus() = 0;
     // "Contours": enabled and checked when computeContours, else disabled
@@ -80,19 +78,21 @@ struct PostRunRequest
     QString databasePath;
     QString solutionFolder; // folder of the run files
     QString solutionName;   // base name
-    QString isolinerProgram; // full path of the contouring program
     ModelToWorld toWorld;
     PostRunSettings settings;
     bool redrawMessage = true;
     bool showLogs = true;
 };
 
+// The contouring program is the program folder's ISOLINER.EXE; a missing one
+// is warned about (noexecutable) and then fails to start.
+//
 // Returns false when the step ended on a failure (shown to the user as the
 // standard failure box of ModelProcessSolverResults) or the result import did
 // not load the results.
 bool ModelProcessSolverResults(const PostRunRequest &request, SolutionState &state,
                                PostRunHost &host, ProcessRunner &runner, Prompter &prompter,
-                               BusyView *busy);
+                               BusyBox *busy);
 
 // The three numbers of the contouring call, as text: minimum, interval,
 // maximum.  Throws QuarnError on a box that holds no number, a missing or

@@ -3,7 +3,8 @@
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "db/Transaction.h"
-#include "platform/BusyView.h"
+#include "app/services/BusyBox.h"
+#include "app/services/FailureReport.h"
 #include "platform/Prompter.h"
 #include "platform/QuarnError.h"
 #include "results/import/ExtractReader.h"
@@ -343,15 +344,8 @@ QString resultReadErrorText(int errorNumber, const QString &description)
         + QStringLiteral("Contact the authors if this condition persists") + kCr + description;
 }
 
-QString unhandledErrorText(const QString &operation, const QString &description)
-{
-    return QStringLiteral("Unhandled error in ") + operation + kCr
-        + QStringLiteral("QUARN may have become unstable.  For best results, exit QUARN and restart") + kCr
-        + QStringLiteral("If the problem persists, contact the authors") + kCr + description;
-}
-
 ResultImportResult ModelLoadQuarnResults(const ResultImportRequest &request, Prompter &prompter,
-                                         BusyView *busy, const InvalidateSolutionFn &invalidateSolution)
+                                         BusyBox *busy, const InvalidateSolutionFn &invalidateSolution)
 {
     ResultImportResult result;
     std::optional<Database> db;
@@ -360,7 +354,7 @@ ResultImportResult ModelLoadQuarnResults(const ResultImportRequest &request, Pro
     // Preparing the tables: a failure here is not a reading problem.
     try {
         if (busy)
-            busy->showBusy(QStringLiteral("Loading Results..."), 2520);
+            busy->PleaseWaitShow(QStringLiteral("Loading Results..."), 2520);
         db.emplace(Database::open(request.databasePath));
         transaction.emplace(*db);
         db->execute(QStringLiteral("DELETE FROM TPResults"));
@@ -374,11 +368,11 @@ ResultImportResult ModelLoadQuarnResults(const ResultImportRequest &request, Pro
             "Vertices.Y, TestPoints.ObsStreamFlow, 0.0, TestPoints.Type "
             "FROM TestPoints INNER JOIN Vertices ON TestPoints.VID = Vertices.VID "
             "ORDER BY TestPoints.rowid"));
-    } catch (const QuarnError &error) {
+    } catch (...) {
+        const QuarnError error = failureFrom(std::current_exception());
         transaction.reset();
         db.reset();
-        prompter.message(unhandledErrorText(QStringLiteral("ModelLoadQuarnResults"), error.description()),
-                         MsgButtons::Ok, MsgIcon::None, unhandledErrorTitle());
+        ShowUnhandledError(prompter, QStringLiteral("ModelLoadQuarnResults"), FailureForm::Long, error);
         result.outcome = ResultImportOutcome::Unhandled;
         return result;
     }
@@ -412,7 +406,8 @@ ResultImportResult ModelLoadQuarnResults(const ResultImportRequest &request, Pro
         db.reset();
         result.outcome = ResultImportOutcome::Stopped;
         return result;
-    } catch (const QuarnError &error) {
+    } catch (...) {
+        const QuarnError error = failureFrom(std::current_exception());
         transaction.reset();
         db.reset();
         prompter.message(resultReadErrorText(error.number(), error.description()), MsgButtons::Ok,

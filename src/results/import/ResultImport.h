@@ -28,7 +28,7 @@
 
 namespace quarn {
 
-class BusyView;
+class BusyBox;
 class Prompter;
 
 struct ResultImportRequest
@@ -61,16 +61,14 @@ struct ResultImportResult
 // solution.  May be empty.
 using InvalidateSolutionFn = std::function<void(bool message, bool redrawFigure)>;
 
-// busy may be null (no busy box).
+// busy may be null (no busy box).  The box stays up with "Loading Results..."
+// for the caller's redraw to take down.
 ResultImportResult ModelLoadQuarnResults(const ResultImportRequest &request, Prompter &prompter,
-                                         BusyView *busy,
+                                         BusyBox *busy,
                                          const InvalidateSolutionFn &invalidateSolution = {});
 
 // The texts of the import's messages, for callers and tests.
 QString resultImportErrorText(const QString &words, int recordNumber, const QString &line);
 QString resultReadErrorText(int errorNumber, const QString &description);
-// The standard failure box's text for an operation ("Unhandled error in " + operation ...).
-QString unhandledErrorText(const QString &operation, const QString &description);
-inline QString unhandledErrorTitle() { return QStringLiteral("Unhandled Error -- Contact the Authors"); }
 
 } // namespace quarn

@@ -1,9 +1,8 @@
 #include "results/import/ResultTableText.h"
 
+#include "app/services/NumberFormat.h"
+
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <string>
 
 namespace quarn {
 
@@ -100,57 +99,6 @@ int resultTableIndex(const QString &table)
     return -1;
 }
 
-QString printedNumber(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral(" NaN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-Inf") : QStringLiteral(" Inf");
-    if (value == 0.0)
-        return QStringLiteral(" 0");
-
-    // 15 significant digits, rounded once; the exponent is that of the rounded value.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, 14);
-    const std::string scientific(buffer, result.ptr);
-    const size_t e = scientific.find('e');
-    std::string digits(1, scientific[0]);
-    digits.append(scientific, 2, e - 2);
-    const int exponent = std::stoi(scientific.substr(e + 1));
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-
-    std::string text = value < 0 ? "-" : " ";
-    if (exponent >= 15 || exponent < -4) {
-        text.push_back(digits[0]);
-        if (digits.size() > 1) {
-            text.push_back('.');
-            text.append(digits, 1, std::string::npos);
-        }
-        text += exponent < 0 ? "E-" : "E+";
-        const int magnitude = std::abs(exponent);
-        if (magnitude < 10)
-            text += "0";
-        text += std::to_string(magnitude);
-    } else if (exponent >= 0) {
-        const size_t integerDigits = static_cast<size_t>(exponent) + 1;
-        if (digits.size() <= integerDigits) {
-            text.append(digits);
-            text.append(integerDigits - digits.size(), '0');
-        } else {
-            text.append(digits, 0, integerDigits);
-            text.push_back('.');
-            text.append(digits, integerDigits, std::string::npos);
-        }
-    } else {
-        text.push_back('.');
-        text.append(static_cast<size_t>(-exponent - 1), '0');
-        text.append(digits);
-    }
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString resultTableClipboardText(int tableIndex, const QList<QVariantList> &rows)
 {
     const auto &tables = resultTables();
@@ -178,7 +126,7 @@ QString resultTableClipboardText(int tableIndex, const QList<QVariantList> &rows
             if (column.text)
                 text += value.toString();
             else
-                text += printedNumber(value.toDouble());
+                text += strNumber(value.toDouble());
         }
         text += cr;
     }

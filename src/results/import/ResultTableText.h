@@ -37,17 +37,11 @@ const std::vector<ResultTableInfo> &resultTables();
 // Index of the table with that name (any letter case), -1 for none.
 int resultTableIndex(const QString &table);
 
-// A number as a file or the clipboard prints it without a format: a blank for
-// zero and positive values or a minus sign, then at most 15 significant digits
-// without trailing zeros and without a zero before the point, exponent form
-// ("1E+15", "1.5E-05") when the decimal exponent is 15 or more or below -4.
-// The decimal mark is always a point.
-QString printedNumber(double value);
-
 // The clipboard text of a table: title line, header line, one line per row in
 // the given order; values joined by one TAB; every line ends in a single "\r".
 // Rows hold the table's fields in its field order; a null QVariant is a field
-// without a value and writes nothing.  Empty when rows is empty (the copy then
+// without a value and writes nothing.  Numbers are written as Str writes them
+// (strNumber): sign position, up to 15 digits, "." as the point.  Empty when rows is empty (the copy then
 // leaves the clipboard alone) or the index is out of range.
 QString resultTableClipboardText(int tableIndex, const QList<QVariantList> &rows);
 

@@ -3,6 +3,9 @@
 // A project database in a temporary folder, with result rows seeded the way
 // the solver-input writer seeds them, and an extract file beside it.
 
+#include "ScriptedPrompter.h"
+
+#include "app/services/BusyBox.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "platform/BusyView.h"
@@ -138,7 +141,7 @@ protected:
     ResultImportResult runImport(Prompter &prompter)
     {
         mInvalidations.clear();
-        return ModelLoadQuarnResults(mRequest, prompter, &mBusy, [this](bool message, bool redraw) {
+        return ModelLoadQuarnResults(mRequest, prompter, &mBox, [this](bool message, bool redraw) {
             mInvalidations << QStringLiteral("%1 %2").arg(message).arg(redraw);
         });
     }
@@ -148,6 +151,8 @@ protected:
     Database mDb;
     ResultImportRequest mRequest;
     RecordingBusy mBusy;
+    ScriptedPrompter mBusyPrompter; // the busy box reports nothing here
+    BusyBox mBox{mBusy, mBusyPrompter};
     QStringList mInvalidations;
 };
 

@@ -1,7 +1,10 @@
 #include "ImportFixture.h"
+
+#include <QDir>
 #include "ScriptedPrompter.h"
 
 #include "platform/ProcessRunner.h"
+#include "platform/ProgramFolder.h"
 #include "results/import/PostRun.h"
 
 using namespace quarn;
@@ -27,7 +30,6 @@ public:
 class RecordingHost : public PostRunHost
 {
 public:
-    void checkExecutable(const QString &name) override { calls << QStringLiteral("check ") + name; }
     void enableResultMenus() override { calls << QStringLiteral("result menus"); }
     void setResultLayers(bool contours, bool paths) override
     {
@@ -60,7 +62,9 @@ protected:
         mPost.databasePath = mDbPath;
         mPost.solutionFolder = mDir.path();
         mPost.solutionName = QStringLiteral("run");
-        mPost.isolinerProgram = QStringLiteral("/prog/isoliner");
+        ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("bin")));
+        setProgramFolderOverride(mDir.filePath(QStringLiteral("bin")));
+        writeFile(QStringLiteral("bin/isoliner"), "#!/bin/sh\n");
         mPost.toWorld = mRequest.toWorld;
         writeFile(QStringLiteral("error.log"), "*\n");
         writeFile(QStringLiteral("message.log"), "solved\n");
@@ -74,10 +78,14 @@ protected:
         file.write(content);
     }
 
+    void TearDown() override { setProgramFolderOverride(QString()); }
+
     bool run()
     {
-        return ModelProcessSolverResults(mPost, mState, mHost, mRunner, mPrompter, &mBusy);
+        return ModelProcessSolverResults(mPost, mState, mHost, mRunner, mPrompter, &mBox);
     }
+
+    QString isoliner() const { return mDir.filePath(QStringLiteral("bin/isoliner")); }
 
     static QString failureText(const QString &description)
     {
@@ -98,14 +106,13 @@ TEST_F(PostRun, ContoursLoadsAndMarksTheSolutionValid)
 {
     writeFile(QStringLiteral("run.CTR"), "old contours");
     EXPECT_TRUE(run());
-    EXPECT_EQ(mRunner.calls, QStringList{QStringLiteral("/prog/isoliner|run|0|1|1|") + mDir.path()});
+    EXPECT_EQ(mRunner.calls, QStringList{isoliner() + QStringLiteral("|run|0|1|1|") + mDir.path()});
     EXPECT_FALSE(QFile::exists(mDir.filePath(QStringLiteral("run.CTR"))));
     EXPECT_EQ(mBusy.calls, (QStringList{QStringLiteral("show Contouring... 2520"),
                                         QStringLiteral("show Loading Results... 2520")}));
     EXPECT_TRUE(mState.validSolution);
     EXPECT_TRUE(mState.validContour);
-    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("check ISOLINER.EXE"), QStringLiteral("layers 1 0"),
-                                        QStringLiteral("result menus"), QStringLiteral("integrity check"),
+    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("layers 1 0"), QStringLiteral("result menus"), QStringLiteral("integrity check"),
                                         QStringLiteral("leakages"), QStringLiteral("redraw 1"),
                                         QStringLiteral("continue solve")}));
 }
@@ -177,11 +184,19 @@ TEST_F(PostRun, ContouringFailuresEndTheStepBeforeTheImport)
         mRunner.result.started = c.started;
         mRunner.result.errorText = c.started ? QString() : QStringLiteral("could not start");
         ScriptedPrompter prompter;
+        if (!c.started) {
+            QFile::remove(isoliner());
+            prompter.expectMessage(QStringLiteral("Executable Missing"),
+                                   QStringLiteral("ISOLINER.EXE does not exist in the quarn directory!"),
+                                   MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+        } else {
+            writeFile(QStringLiteral("bin/isoliner"), "#!/bin/sh\n");
+        }
         prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"), failureText(c.description),
                                MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
-        EXPECT_FALSE(ModelProcessSolverResults(mPost, mState, mHost, mRunner, prompter, &mBusy));
+        EXPECT_FALSE(ModelProcessSolverResults(mPost, mState, mHost, mRunner, prompter, &mBox));
         EXPECT_FALSE(mState.validSolution);
-        EXPECT_EQ(mHost.calls, QStringList{QStringLiteral("check ISOLINER.EXE")});
+        EXPECT_TRUE(mHost.calls.isEmpty());
         EXPECT_EQ(mBusy.calls.last(), QStringLiteral("hide"));
     }
 }
@@ -194,8 +209,7 @@ TEST_F(PostRun, FailedImportLeavesTheSolutionInvalid)
                             MsgIcon::Exclamation, MsgAnswer::Ok);
     EXPECT_FALSE(run());
     EXPECT_FALSE(mState.validSolution);
-    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("check ISOLINER.EXE"), QStringLiteral("layers 1 0"),
-                                        QStringLiteral("invalidate 1 1"), QStringLiteral("leakages"),
+    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("layers 1 0"), QStringLiteral("invalidate 1 1"), QStringLiteral("leakages"),
                                         QStringLiteral("redraw 1"), QStringLiteral("continue solve")}));
 }
 
