@@ -190,7 +190,7 @@ TEST_P(UpgradeStepExample, ConvertsStoredRows)
     runSql(old, c.fixture);
     int working = 0;
     ASSERT_TRUE(upgrade(old, c.from, working));
-    EXPECT_EQ(rowsOf(old, c.query), c.expected);
+    EXPECT_EQ(rowsOf(old, c.query).toStdString(), c.expected.toStdString());
 }
 
 const QString LsInsert = s("INSERT INTO LinesinkStrings (PID, Label, Resistance, Depth, Width, ScenResistance) "
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                   s("INSERT INTO TestPoints (VID, ObsHead, Label, Type, ObsStreamFlow) VALUES (3, 0, 'c', 'Lake "
                     "Stage', 0)")},
                  s("SELECT Type, PESTWeight, UCODEWeight FROM TestPoints ORDER BY VID"),
-                 s("Gage|0.0001|0.1;gauge|1|10;Lake Stage|1|10")},
+                 s("Gage|1e-04|0.1;gauge|1|10;Lake Stage|1|10")},
         StepCase{"LinesinkScenarioFlagFromEitherTag", 117,
                  {LsInsert.arg(1).arg(0).arg(0).arg(0),
                   s("UPDATE LinesinkStrings SET ScenFluxName = 'Flux1' WHERE PID = 1"),
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {s("INSERT INTO Inhomogeneities (PID, Label, Recharge, DefaultRecharge) VALUES (1, 'a', 0.0005, "
                     "0.0005)"),
                   s("INSERT INTO Inhomogeneities (PID, Label, Recharge, DefaultRecharge) VALUES (2, 'b', 0, 0)")},
-                 s("SELECT Recharge, DefaultRecharge FROM Inhomogeneities ORDER BY PID"), s("-0.0005|-0.0005;0|0")},
+                 s("SELECT Recharge, DefaultRecharge FROM Inhomogeneities ORDER BY PID"), s("-5e-04|-5e-04;0|0")},
         StepCase{"DefaultsCopiedBeforeTheSignChange", 119,
                  {s("UPDATE Model SET AQBase = 7, AQHydCond = 3"),
                   s("INSERT INTO Inhomogeneities (PID, Label, HydCond, Recharge, ScenHydCond, ScenRecharge) "
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"BaseMapColourFieldFilled", 112,
                  {s("INSERT INTO Basemaps (MapName, Color, Show) VALUES ('/maps/a.shp', 0, 1)")},
                  s("SELECT ColorField, UseColorField FROM Basemaps"), s("__NONE__|true")}),
-    [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StepCase> &p) { return std::string(p.param.name); });
 
 // A failure at any step rolls the whole upgrade back.
 struct FailureCase
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Overflow (error number 6)"},
         FailureCase{"NoModelRowAt113", 112, {s("DELETE FROM Model")}, 113, 3021,
                     "There is no current record. (error number 3021)"}),
-    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase> &p) { return std::string(p.param.name); });
 
 TEST(Upgrade, RefusesAFileThatIsNoProjectDatabase)
 {
