@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <span>
 
 namespace quarn {
@@ -118,6 +119,64 @@ void rasterSegment(QPoint a, QPoint b, bool includeEnd, const DashPattern &dash,
     }
     if (includeEnd && clip.contains(b))
         plot(b.x(), b.y());
+}
+
+// A segment drawn with a round pen `width` pixels wide: every pixel whose
+// centre lies within width / 2 of the segment, with the half-open rule of
+// polygon filling (a centre on the top or left boundary is in, on the bottom
+// or right boundary out), so a pen 2 wide covers exactly 2 rows.  A polyline
+// of such segments has round caps and joins, as the platform's wide pens have.
+template<typename Plot>
+void rasterWideSegment(QPoint a, QPoint b, int width, const QRect &clip, Plot &&plot)
+{
+    const double r = width * 0.5;
+    const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    const double dx = bx - ax, dy = by - ay;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    const double nx = len > 0 ? -dy / len * r : 0.0;
+    const double ny = len > 0 ? dx / len * r : 0.0;
+    // The side edges of the body: A+n -> B+n and A-n -> B-n.
+    const double ex[2][2] = {{ax + nx, bx + nx}, {ax - nx, bx - nx}};
+    const double ey[2][2] = {{ay + ny, by + ny}, {ay - ny, by - ny}};
+    const double yTop = std::max<double>(std::min(ay, by) - r, clip.top());
+    const double yBottom = std::min<double>(std::max(ay, by) + r, clip.bottom() + 1.0);
+    for (double yc = std::ceil(yTop); yc < yBottom; yc += 1.0) {
+        double left = std::numeric_limits<double>::infinity();
+        double right = -left;
+        const auto disk = [&](double cx, double cy) {
+            const double h = r * r - (yc - cy) * (yc - cy);
+            if (h >= 0) {
+                const double half = std::sqrt(h);
+                left = std::min(left, cx - half);
+                right = std::max(right, cx + half);
+            }
+        };
+        disk(ax, ay);
+        disk(bx, by);
+        if (len > 0) {
+            // The body is the quadrilateral A+n, B+n, B-n, A-n; a horizontal
+            // line meets it between its crossings with the four edges.
+            const double qx[4] = {ex[0][0], ex[0][1], ex[1][1], ex[1][0]};
+            const double qy[4] = {ey[0][0], ey[0][1], ey[1][1], ey[1][0]};
+            for (int i = 0; i < 4; ++i) {
+                const int j = (i + 1) % 4;
+                const double y0 = qy[i], y1 = qy[j];
+                if ((yc < std::min(y0, y1)) || (yc > std::max(y0, y1)))
+                    continue;
+                const double x = y1 == y0 ? std::min(qx[i], qx[j]) : qx[i] + (yc - y0) * (qx[j] - qx[i]) / (y1 - y0);
+                const double x2 = y1 == y0 ? std::max(qx[i], qx[j]) : x;
+                left = std::min(left, x);
+                right = std::max(right, x2);
+            }
+        }
+        if (!(left < right))
+            continue;
+        const double xFirst = std::max<double>(std::ceil(left), clip.left());
+        const double xEnd = std::min<double>(right, clip.right() + 1.0);
+        const int y = int(yc);
+        for (double x = xFirst; x < xEnd; x += 1.0)
+            plot(int(x), y);
+    }
 }
 
 // A polyline: the last point is left out, as the platform's polyline does.

@@ -615,7 +615,7 @@ constexpr int kNullPen = 5;
 
 } // namespace
 
-void VGraphGDI::rasterFigure(std::span<const QPoint> points, bool closed, ColorRef color, int style,
+void VGraphGDI::rasterFigure(std::span<const QPoint> points, bool closed, ColorRef color, int width, int style,
                              ColorRef brushColor)
 {
     const bool outline = style != kNullPen;
@@ -625,8 +625,18 @@ void VGraphGDI::rasterFigure(std::span<const QPoint> points, bool closed, ColorR
         clip &= *mBox->clipRect();
     if (clip.isEmpty())
         return;
-    const DashPattern dash = dashFor(style);
+    // A pen wider than one pixel is always solid.
+    const DashPattern dash = width > 1 ? DashPattern{} : dashFor(style);
     const auto walk = [&](auto &&plot) {
+        if (width > 1) {
+            for (std::size_t i = 1; i < points.size(); ++i)
+                rasterWideSegment(points[i - 1], points[i], width, clip, plot);
+            if (closed && points.size() > 1)
+                rasterWideSegment(points.back(), points.front(), width, clip, plot);
+            if (points.size() == 1)
+                rasterWideSegment(points[0], points[0], width, clip, plot);
+            return;
+        }
         std::int64_t pos = 0;
         for (std::size_t i = 1; i < points.size(); ++i)
             rasterSegment(points[i - 1], points[i], false, dash, pos, clip, plot);
@@ -652,7 +662,7 @@ void VGraphGDI::rasterFigure(std::span<const QPoint> points, bool closed, ColorR
         return;
     }
     // Inverted: outline and fill go into one mask, so each pixel flips once.
-    const QRect rect = boundsOf(points, 1) & clip;
+    const QRect rect = boundsOf(points, width) & clip;
     if (rect.isEmpty())
         return;
     QImage &mask = mBox->scratchMask(rect);
@@ -678,8 +688,8 @@ void VGraphGDI::vgGDIDrawPolyline(std::span<QPoint> points, ColorRef color, int 
         return;
     if (penStyle != PenSolid && points[0].y() <= 0)
         points[0].setY(1);
-    if (mBox && width <= 1) {
-        rasterFigure(points, false, color, penStyle, -1);
+    if (mBox) {
+        rasterFigure(points, false, color, width, penStyle, -1);
         return;
     }
     const QPen pen = makePen(color, width, penStyle);
@@ -697,8 +707,8 @@ void VGraphGDI::vgGDIDrawPolygon(std::span<const QPoint> points, ColorRef penCol
         return;
     if (points.empty())
         return;
-    if (mBox && penWidth <= 1) {
-        rasterFigure(points, true, penColor, penStyle, brushColor);
+    if (mBox) {
+        rasterFigure(points, true, penColor, penWidth, penStyle, brushColor);
         return;
     }
     const QPen pen = makePen(penColor, penWidth, penStyle);

@@ -205,8 +205,9 @@ private:
     void paintFigure(const QRect &bounds, const QPen &pen, const QBrush &brush,
                      const std::function<void(QPainter &)> &draw);
     QPainter &painter();
-    // One-pixel lines and outlines on a picture box, drawn pixel by pixel.
-    void rasterFigure(std::span<const QPoint> points, bool closed, ColorRef color, int style, ColorRef brushColor);
+    // Lines and outlines on a picture box, drawn pixel by pixel.
+    void rasterFigure(std::span<const QPoint> points, bool closed, ColorRef color, int width, int style,
+                      ColorRef brushColor);
     bool invertMode() const;
     void drawTextUnchecked(QPoint point, const QString &text, int size, double angle, int alignment,
                            ColorRef color, const QString &faceName, bool offset);

@@ -52,8 +52,8 @@ struct SymbolCase
     int left, up, right, down; // extent from the centre, pixels
 };
 
-// Pen-1 figures reach exactly their size e; the round cap of a pen-2 line can
-// add one pixel.
+// Figures reach exactly their size e (the 2-pixel ray too: a pen covers the
+// pixels whose centres lie within half its width, the far boundary excluded).
 TEST_F(SymbolTest, SizesFollowTheSymbolUnitOfTheDevice)
 {
     const SymbolCase cases[] = {
@@ -64,7 +64,7 @@ TEST_F(SymbolTest, SizesFollowTheSymbolUnitOfTheDevice)
         {96, Dot, 1, 0, 2, 2, 2, 2},                // 1.95 -> 2
         {96, SmallCircle, 1, 0, 3, 3, 3, 3},        // 2.6 -> 3
         {96, CirclesRay, 1, 0, 12, 12, 24, 12},     // 6.5 -> 6: circles 6 and 12, ray 24 to the right
-        {96, CirclesRay, 1, 90, 12, 25, 12, 12},    // ray straight up (its round cap one pixel more)
+        {96, CirclesRay, 1, 90, 12, 24, 12, 12},    // ray straight up
         {96, DiamondTriangle, 1, 0, 11, 13, 11, 6}, // triangle radius 13: apex up, corners at +-11, +6
         {96, DiamondInDiamond, 1, 0, 8, 8, 8, 8},   // e 4, outline 2e
         // 600 pixels per inch: unit 83
@@ -79,6 +79,8 @@ TEST_F(SymbolTest, SizesFollowTheSymbolUnitOfTheDevice)
     }
 }
 
+// A 2-pixel pen covers one pixel beyond the left end of a line (boundary in)
+// and none beyond the right or lower end (boundary out).
 TEST_F(SymbolTest, TwoPixelSymbolsReachTheirSizeGivenThePen)
 {
     struct Case
