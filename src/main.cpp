@@ -7,9 +7,11 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("QUARN2K"));
+    QApplication::setApplicationName(QStringLiteral("QUARN"));
     // Files are written with "." as decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     quarn::MainWindow window;
-    window.show();
+    window.startUp({app.arguments().mid(1), true});
     return app.exec();
 }

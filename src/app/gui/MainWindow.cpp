@@ -1,12 +1,435 @@
 #include "MainWindow.h"
 
+#include "app/main_window/MenuTable.h"
+#include "app/main_window/StartupSettings.h"
+#include "app/main_window/ToolbarImages.h"
+#include "app/main_window/ToolbarTable.h"
+#include "app/main_window/gui/AboutBox.h"
+#include "app/main_window/gui/WelcomeBox.h"
+#include "app/services/BusyBox.h"
+#include "app/services/FailureReport.h"
+#include "platform/PromptMapping.h"
+#include "platform/QtProcessRunner.h"
+#include "platform/SettingsStore.h"
+#include "platform/gui/PleaseWait.h"
+#include "platform/gui/QtPrompter.h"
+#include "platform/gui/TextViewer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWindow>
+
 namespace quarn {
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+namespace {
+
+// Checkable items whose tick the shell flips itself; the others are ticked by
+// the operation they run.
+bool shellToggles(const QString &command)
+{
+    static const QStringList commands = {QStringLiteral("ViewToggle"),       QStringLiteral("ManualRedraw"),
+                                         QStringLiteral("BaseMapToggle"),    QStringLiteral("TestPointScaling"),
+                                         QStringLiteral("TestDisplay"),      QStringLiteral("ShowPaths")};
+    return commands.contains(command);
+}
+
+// The name failures of a menu item are reported under: its click handler.
+QString handlerName(const QString &key)
+{
+    return CommandRegistry::baseName(key) + QStringLiteral("_Click");
+}
+
+Qt::CursorShape cursorShape(MapPointer pointer)
+{
+    switch (pointer) {
+    case MapPointer::Default: return Qt::ArrowCursor;
+    case MapPointer::Crosshair: return Qt::CrossCursor;
+    case MapPointer::IBeam: return Qt::IBeamCursor;
+    case MapPointer::Size: return Qt::SizeAllCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+} // namespace
+
+MainWindow::MainWindow(SettingsStore *settings, Prompter *prompter, QWidget *parent)
+    : QMainWindow(parent), mSettings(settings), mPrompter(prompter),
+      mProcessRunner(std::make_unique<QtProcessRunner>()), mPleaseWait(new PleaseWait(this))
 {
     setObjectName(QStringLiteral("Quarn"));
-    setWindowTitle(QStringLiteral("QUARN"));
-    resize(800, 600);
+    setWindowTitle(versionCaption());
+    if (!mSettings) {
+        mOwnSettings = std::make_unique<SettingsStore>();
+        mSettings = mOwnSettings.get();
+    }
+    if (!mPrompter) {
+        mOwnPrompter = std::make_unique<QtPrompter>(this);
+        mPrompter = mOwnPrompter.get();
+    }
+    mBusyBox = std::make_unique<BusyBox>(*mPleaseWait, *mPrompter);
+    mAbout = new AboutBox(this);
+    mAbout->setVersionId(versionText());
+
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    auto *blank = new QWidget(this);
+    blank->setObjectName(QStringLiteral("Map"));
+    blank->setAutoFillBackground(true);
+    QPalette palette = blank->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    blank->setPalette(palette);
+    setCentralWidget(blank);
+    mMap = blank;
+
+    connect(&mState, &ShellState::itemChanged, this, &MainWindow::syncItem);
+    connect(&mState, &ShellState::buttonChanged, this, &MainWindow::syncButton);
+    connect(&mState, &ShellState::toolbarChanged, this, &MainWindow::syncToolbar);
+    connect(&mState, &ShellState::statusChanged, this, &MainWindow::syncStatus);
+    connect(&mState, &ShellState::pointerChanged, this, &MainWindow::syncPointer);
+    mCommands.setFallback([this](const QString &command) { notAvailable(command); });
+    registerShellCommands();
+    // The window sees every key before the control with the focus.
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+double MainWindow::dpi() const
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchX() : 96.0;
+}
+
+void MainWindow::buildMenus()
+{
+    QSet<QString> parents;
+    for (const MenuItemDef &def : mainMenuItems())
+        parents.insert(def.parent);
+
+    for (const MenuItemDef &def : mainMenuItems()) {
+        QAction *action = nullptr;
+        if (parents.contains(def.key)) {
+            QMenu *menu = def.parent.isEmpty() ? menuBar()->addMenu(def.caption)
+                                               : mMenus.value(def.parent)->addMenu(def.caption);
+            menu->setObjectName(def.key);
+            mMenus.insert(def.key, menu);
+            action = menu->menuAction();
+        } else {
+            QMenu *parent = mMenus.value(def.parent);
+            action = def.isSeparator() ? parent->addSeparator() : parent->addAction(def.caption);
+            if (!def.isSeparator()) {
+                const QString key = def.key;
+                connect(action, &QAction::triggered, this, [this, key] { chooseMenuItem(key); });
+            }
+        }
+        action->setObjectName(def.key);
+        action->setCheckable(def.checkable);
+        if (!def.shortcut.isEmpty()) {
+            action->setShortcut(QKeySequence(def.shortcut, QKeySequence::PortableText));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        mActions.insert(def.key, action);
+        syncItem(def.key);
+    }
+}
+
+void MainWindow::buildToolbar()
+{
+    mToolbar = addToolBar(QStringLiteral("Toolbar"));
+    mToolbar->setObjectName(QStringLiteral("Toolbar1"));
+    mToolbar->setMovable(false);
+    mToolbar->setIconSize(QSize(24, 24));
+    for (const ToolbarButtonDef &def : toolbarButtons()) {
+        QAction *action = mToolbar->addAction(QIcon(QPixmap::fromImage(toolbarImage(def.key, 48))), def.tip);
+        action->setObjectName(def.key);
+        action->setToolTip(def.tip);
+        const QString key = def.key;
+        connect(action, &QAction::triggered, this, [this, key] { clickToolbarButton(key); });
+        mButtons.insert(def.key, action);
+        syncButton(def.key);
+    }
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    const int widths[] = {1440, 4815, 1200, 1350, 1350};
+    for (int i = 0; i < 5; ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (i == 1)
+            panel->setMinimumWidth(twipsToPixels(widths[i], dpi()));
+        else
+            panel->setFixedWidth(twipsToPixels(widths[i], dpi()));
+        bar->addWidget(panel, i == 1 ? 1 : 0);
+        mPanels.append(panel);
+    }
+}
+
+void MainWindow::setMapWidget(QWidget *map)
+{
+    setCentralWidget(map);
+    mMap = map;
+    syncPointer();
+}
+
+void MainWindow::syncItem(const QString &key)
+{
+    QAction *action = mActions.value(key);
+    if (!action)
+        return;
+    const ShellState::ItemState item = mState.item(key);
+    action->setEnabled(item.enabled);
+    action->setVisible(item.visible);
+    if (action->isCheckable())
+        action->setChecked(item.checked);
+    if (!item.caption.isEmpty())
+        action->setText(item.caption);
+}
+
+void MainWindow::syncButton(const QString &key)
+{
+    QAction *action = mButtons.value(key);
+    if (!action)
+        return;
+    const ShellState::ButtonState button = mState.button(key);
+    action->setEnabled(button.enabled);
+    action->setVisible(button.visible);
+}
+
+void MainWindow::syncToolbar()
+{
+    mToolbar->setEnabled(mState.toolbarEnabled());
+    mToolbar->setVisible(mState.toolbarVisible());
+}
+
+void MainWindow::syncStatus(int panel)
+{
+    QLabel *label = mPanels.value(panel - 1);
+    if (!label)
+        return;
+    label->setText(mState.statusText(ShellState::Panel(panel)));
+    if (panel == ShellState::NotePanel && mState.notePanelWidthPixels() >= 0)
+        label->setFixedWidth(mState.notePanelWidthPixels());
+}
+
+void MainWindow::syncPointer()
+{
+    if (mMap)
+        mMap->setCursor(cursorShape(mState.mapPointer()));
+}
+
+void MainWindow::notAvailable(const QString &)
+{
+    mPrompter->message(notAvailableText(), MsgButtons::Ok, MsgIcon::Information);
+}
+
+void MainWindow::requestRedraw()
+{
+    // Redraws belong to the map view; until it has registered, there is nothing to draw.
+    if (mCommands.hasHandler(QStringLiteral("ZoomActions")))
+        mCommands.run(QStringLiteral("ZoomActions(0)"));
+}
+
+void MainWindow::showHelpTopic(int topic)
+{
+    if (mHelpTopic)
+        mHelpTopic(topic);
+    else
+        notAvailable(QStringLiteral("HelpTopic"));
+}
+
+void MainWindow::registerShellCommands()
+{
+    mCommands.setHandler(QStringLiteral("Exit"), [this](int) { close(); });
+    mCommands.setHandler(QStringLiteral("About"), [this](int) {
+        mAbout->setUseTimer(0);
+        mAbout->move(frameGeometry().center() - mAbout->rect().center());
+        mAbout->exec();
+    });
+    mCommands.setHandler(QStringLiteral("ReleaseNotes"), [this](int) {
+        TextViewer::showFile(mAppDataPath + QStringLiteral("README.TXT"), this);
+    });
+    mCommands.setHandler(QStringLiteral("HelpTopic"), [this](int index) {
+        const int topics[] = {10, 10500, 10300};
+        if (index >= 0 && index < 3)
+            showHelpTopic(topics[index]);
+    });
+    for (const char *name : {"ViewToggle", "BaseMapToggle", "TestPointScaling", "TestDisplay"})
+        mCommands.setHandler(QString::fromLatin1(name), [this](int) { requestRedraw(); });
+    mCommands.setHandler(QStringLiteral("ManualRedraw"), [](int) {});
+    mCommands.setHandler(QStringLiteral("ShowPaths"), [this](int) {
+        if (!mState.isChecked(itemKey(QStringLiteral("PATHLINES"), 1))) {
+            mState.setChecked(itemKey(QStringLiteral("TMARKS"), 0), false);
+            mState.setChecked(itemKey(QStringLiteral("ZMARKS"), 0), false);
+        }
+        requestRedraw();
+    });
+    mCommands.setHandler(QStringLiteral("AddWell"), [this](int) { mState.startMapMode(ShellState::addWellMode()); });
+    mCommands.setHandler(QStringLiteral("ModelAddTestPoint"),
+                         [this](int) { mState.startMapMode(ShellState::addTestPointMode()); });
+    mCommands.setHandler(QStringLiteral("ToolbarAddParticle"),
+                         [this](int) { mState.startMapMode(ShellState::toolbarParticleMode()); });
+    mCommands.setHandler(QStringLiteral("AddText"), [this](int) { mState.startMapMode(ShellState::addTextMode()); });
+    mCommands.setHandler(QStringLiteral("ModelAddParticleGrid"),
+                         [this](int) { mState.startMapMode(ShellState::particleGridMode()); });
+    mCommands.setHandler(QStringLiteral("DeleteParticleMode"), [this](int) {
+        mPrompter->message(QStringLiteral("Click on particle to delete it.\rRight click to exit delete mode."),
+                           MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Delete Particle Mode"));
+        mState.startMapMode(ShellState::deleteParticleMode());
+    });
+}
+
+void MainWindow::chooseMenuItem(const QString &key)
+{
+    const MenuItemDef *def = findMenuItem(key);
+    if (!def || def->command.isEmpty() || !mState.isEnabled(key))
+        return;
+    if (def->checkable) {
+        if (shellToggles(def->command))
+            mState.toggleByUser(key);
+        else
+            syncItem(key); // Qt flipped the tick; the operation decides it
+    }
+    const QString handler = handlerName(key);
+    if (CommandRegistry::baseName(key) == QLatin1String("FILE_CMDS")) {
+        // The Project menu explains its failures by number.
+        try {
+            mCommands.run(def->command, key);
+        } catch (...) {
+            const QuarnError error = failureFrom(std::current_exception());
+            QuarnErrorAnalysis(*mPrompter, error.number(), handler);
+        }
+        return;
+    }
+    trapFailures(*mPrompter, handler, FailureForm::Long, [&] { mCommands.run(def->command, key); });
+}
+
+void MainWindow::clickToolbarButton(const QString &key)
+{
+    const std::optional<QString> command = toolbarCommand(key);
+    if (!command)
+        return;
+    try {
+        mCommands.run(*command, key);
+    } catch (...) {
+        const QuarnError error = failureFrom(std::current_exception());
+        QuarnErrorAnalysis(*mPrompter, error.number(), QStringLiteral("Toolbar1_ButtonClick"));
+    }
+}
+
+void MainWindow::handleKey(int qtKey)
+{
+    const std::optional<int> code =
+        keyboardZoomCommand(qtKey, mState.menusOff(), mState.dragInProgress(), mState.projectOpen());
+    if (!code)
+        return;
+    trapFailures(*mPrompter, QStringLiteral("Form_KeyDown"), FailureForm::Long,
+                 [&] { mCommands.run(QStringLiteral("ZoomActions(%1)").arg(*code)); });
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key reaches this window's QWindow first, before the focused control; it
+    // is looked at here and then passed on, not consumed.
+    if (event->type() == QEvent::KeyPress && mStarted && watched == windowHandle())
+        handleKey(static_cast<QKeyEvent *>(event)->key());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::applyPlacement()
+{
+    const StartupValues values = readStartupValues(*mSettings);
+    mState.setChecked(itemKey(QStringLiteral("Layermenu"), 9), values.toolbar);
+    QList<QRect> screens;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
+    for (QScreen *other : QGuiApplication::screens())
+        if (other != QGuiApplication::primaryScreen())
+            screens << other->availableGeometry();
+    const QRect outer = placeOnScreen(placementToPixels(values.placement, dpi()), screens);
+    move(outer.topLeft());
+    resize(outer.size());
+}
+
+void MainWindow::startUp(const StartOptions &options)
+{
+    trapFailures(*mPrompter, QStringLiteral("Form_Load"), FailureForm::Long, [&] {
+        mAbout->setVersionId(versionText());
+        setWindowTitle(versionCaption());
+        mState.setVisible(QStringLiteral("LeakageCheck"), false);
+        applyPlacement();
+        if (options.splash) {
+            // The main window is not shown yet: centre the splash where it will be.
+            mAbout->setUseTimer(1);
+            mAbout->move(geometry().center() - mAbout->rect().center());
+            mAbout->exec();
+        }
+        mAppDataPath = applicationDataFolder();
+        show();
+        // The placement is the outer frame; take the frame off now that it is known.
+        const QSize frame = frameGeometry().size() - size();
+        if (frame.isValid() && (frame.width() > 0 || frame.height() > 0))
+            resize(size() - frame);
+        mStarted = true;
+
+        mState.enterNoProjectState();
+        const QString path = commandLineProjectPath(options.arguments);
+        if (!path.isEmpty()) {
+            if (mOpenAtStart)
+                mOpenAtStart(path);
+            else
+                notAvailable(QStringLiteral("FileOpenProject"));
+        } else if (welcomeBoxWanted(*mSettings)) {
+            if (!mWelcome)
+                mWelcome = new WelcomeBox(*mSettings, [this](int topic) { showHelpTopic(topic); }, this);
+            mWelcome->move(frameGeometry().center() - mWelcome->rect().center());
+            mWelcome->exec();
+        }
+        mState.setUpToolbar();
+        requestRedraw();
+    });
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!mStarted || !mState.projectOpen())
+        return;
+    trapFailures(*mPrompter, QStringLiteral("Form_Resize"), FailureForm::Long, [&] {
+        if (mState.mouseAction() == 33 || mState.mouseAction() == 36)
+            mState.endMapMode();
+        requestRedraw();
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    trapFailures(*mPrompter, QStringLiteral("Form_Unload"), FailureForm::Long, [&] {
+        if (mStarted) {
+            const QSize client = isMinimized() ? QSize() : size();
+            writeShutdownValues(*mSettings, placementFromPixels(frameGeometry(), dpi()),
+                                mState.isChecked(itemKey(QStringLiteral("Layermenu"), 9)), client);
+        }
+        if (mCloseAll)
+            mCloseAll();
+    });
+    // The program ends whatever happened above; an unload is never refused.
+    mPleaseWait->hide();
+    event->accept();
 }
 
 } // namespace quarn

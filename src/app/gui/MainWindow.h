@@ -1,16 +1,133 @@
 #pragma once
 
+// The main window "Quarn": menus, toolbar, status bar and the map area, the
+// start-up (startUp) and shut-down (closeEvent) of the program.
+//
+// The window owns the program's shell state (ShellState: what is enabled,
+// ticked and shown; interaction mode; status texts) and the command registry
+// through which every menu item, toolbar button and key runs its operation.
+// It does no model work itself: the subsystems register their operations as
+// commands (commands().setHandler("FileOpenProject", ...)) and switch menus and
+// toolbar through state().  A command nobody has registered yet says "Not
+// available yet" rather than pretend to work.
+//
+// Hooks for the project lifecycle: setStartupProjectOpener (the command-line
+// project), setCloseAll (shut-down), setHelpTopicHandler, setMapWidget.
+
+#include "app/main_window/CommandRegistry.h"
+#include "app/main_window/ShellState.h"
+
+#include <QHash>
 #include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QToolBar;
 
 namespace quarn {
 
-// The main window "Quarn".  It owns the program state and delegates every
-// operation to the core subsystems.
+class AboutBox;
+class BusyBox;
+class PleaseWait;
+class Prompter;
+class ProcessRunner;
+class SettingsStore;
+class WelcomeBox;
+struct MenuItemDef;
+
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // settings and prompter may be null: the window then uses the program's own
+    // settings store and Qt dialogs.  Tests pass their own.
+    explicit MainWindow(SettingsStore *settings = nullptr, Prompter *prompter = nullptr, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    struct StartOptions
+    {
+        QStringList arguments; // command-line arguments after the program name
+        bool splash = true;    // show the About box as a splash
+    };
+    // Start-up: placement, splash, menus in the no-project state, then the
+    // command-line project or the Welcome box.  Shows the window.
+    void startUp(const StartOptions &options);
+
+    ShellState &state() { return mState; }
+    CommandRegistry &commands() { return mCommands; }
+    Prompter &prompter() { return *mPrompter; }
+    BusyBox &busyBox() { return *mBusyBox; }
+    ProcessRunner &processRunner() { return *mProcessRunner; }
+    SettingsStore &settings() { return *mSettings; }
+    QString applicationDataPath() const { return mAppDataPath; }
+
+    void setStartupProjectOpener(std::function<void(const QString &path)> opener) { mOpenAtStart = std::move(opener); }
+    void setCloseAll(std::function<void()> closeAll) { mCloseAll = std::move(closeAll); }
+    void setHelpTopicHandler(std::function<void(int topic)> handler) { mHelpTopic = std::move(handler); }
+    // Puts the map in the window's centre (the window keeps a blank area until then).
+    void setMapWidget(QWidget *map);
+    QWidget *mapWidget() const { return mMap; }
+
+    // For the window's own tests and for callers that need the widgets.
+    QAction *menuAction(const QString &key) const { return mActions.value(key); }
+    QMenu *menu(const QString &key) const { return mMenus.value(key); }
+    QAction *toolbarAction(const QString &key) const { return mButtons.value(key); }
+    QToolBar *toolbar() const { return mToolbar; }
+    QLabel *statusPanel(int panel) const { return mPanels.value(panel - 1); }
+    AboutBox *aboutBox() const { return mAbout; }
+    WelcomeBox *welcomeBox() const { return mWelcome; }
+
+    // Runs the command of a menu item or toolbar button as a click would.
+    void chooseMenuItem(const QString &key);
+    void clickToolbarButton(const QString &key);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void registerShellCommands();
+    void syncItem(const QString &key);
+    void syncButton(const QString &key);
+    void syncToolbar();
+    void syncStatus(int panel);
+    void syncPointer();
+    void applyPlacement();
+    void requestRedraw();
+    void showHelpTopic(int topic);
+    void notAvailable(const QString &command);
+    void handleKey(int qtKey);
+    double dpi() const;
+
+    ShellState mState;
+    CommandRegistry mCommands;
+    std::unique_ptr<SettingsStore> mOwnSettings;
+    SettingsStore *mSettings;
+    std::unique_ptr<Prompter> mOwnPrompter;
+    Prompter *mPrompter;
+    std::unique_ptr<ProcessRunner> mProcessRunner;
+    PleaseWait *mPleaseWait;
+    std::unique_ptr<BusyBox> mBusyBox;
+    AboutBox *mAbout = nullptr;
+    WelcomeBox *mWelcome = nullptr;
+    QToolBar *mToolbar = nullptr;
+    QWidget *mMap = nullptr;
+    QHash<QString, QAction *> mActions;
+    QHash<QString, QMenu *> mMenus;
+    QHash<QString, QAction *> mButtons;
+    QList<QLabel *> mPanels;
+    QString mAppDataPath;
+    bool mStarted = false;
+    std::function<void(const QString &)> mOpenAtStart;
+    std::function<void()> mCloseAll;
+    std::function<void(int)> mHelpTopic;
 };
 
 } // namespace quarn

@@ -274,6 +274,17 @@ void ShellState::startMapMode(const MapModeStart &start)
         setMapPointer(start.pointer);
 }
 
+void ShellState::endMapMode()
+{
+    mMouseMode = 0;
+    mMouseAction = 0;
+    setMapPointer(MapPointer::Default);
+    setActivity(QStringLiteral("Select"));
+    setFeedback(QStringLiteral("Click mouse button to select element"));
+    turnOnMenus();
+    setEnabled(kTools, true);
+}
+
 MapModeStart ShellState::addWellMode()
 {
     MapModeStart m;

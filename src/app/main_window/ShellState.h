@@ -85,7 +85,8 @@ public:
     void setActivity(const QString &text) { setStatus(ActivityPanel, text); }
     void setFeedback(const QString &text) { setStatus(FeedbackPanel, text); }
     QString feedback() const { return statusText(FeedbackPanel); }
-    // Writing a note also sets its panel's width to 134 pixels.
+    // Writing a note also sets its panel's width to 134 pixels; before the
+    // first note the panel has its design width (-1 here).
     void setNote(const QString &text);
     int notePanelWidthPixels() const { return mNoteWidthPixels; }
     void setXPosition(const QString &text) { setStatus(XPanel, text); }
@@ -130,6 +131,10 @@ public:
 
     // Starts a map mode; turnOffSelection (when set) is run first where asked.
     void startMapMode(const MapModeStart &start);
+    // Leaves a mode that ends without a map click (delete-particle and base-map
+    // group picking when the window is resized): selection mode, default pointer,
+    // status texts back, menus and the Tools menu on.
+    void endMapMode();
     void setTurnOffSelection(std::function<void()> hook) { mTurnOffSelection = std::move(hook); }
 
     // The modes the menus and toolbar start.
@@ -156,7 +161,7 @@ private:
     bool mToolbarEnabled = true;
     bool mToolbarVisible = true;
     std::array<QString, 5> mStatus;
-    int mNoteWidthPixels = 80; // 1200 twips at 96 dpi, until a note is written
+    int mNoteWidthPixels = -1;
     bool mProjectOpen = false;
     bool mMenusOff = false;
     bool mMouseDisabled = false;

@@ -192,6 +192,7 @@ TEST(ShellState, RadioItemsTickOneOfTheirGroup)
 TEST(ShellState, StatusTextsAndNoteWidth)
 {
     ShellState state;
+    EXPECT_EQ(state.notePanelWidthPixels(), -1);
     QList<int> panels;
     QObject::connect(&state, &ShellState::statusChanged, [&](int panel) { panels << panel; });
     state.setNote(QString());
@@ -266,6 +267,22 @@ TEST(ShellState, MapModesSetModeActionTextsAndPointer)
         EXPECT_EQ(state.feedback(), QString::fromLatin1(c.feedback));
         EXPECT_EQ(state.mapPointer(), c.pointer);
     }
+}
+
+TEST(ShellState, EndingAModeWithoutAClickTurnsMenusAndToolsBackOn)
+{
+    ShellState state;
+    openProject(state);
+    state.startMapMode(ShellState::deleteParticleMode());
+    ASSERT_FALSE(state.isEnabled(QStringLiteral("TOOLSMENU")));
+    state.endMapMode();
+    EXPECT_EQ(state.mouseMode(), 0);
+    EXPECT_EQ(state.mouseAction(), 0);
+    EXPECT_FALSE(state.menusOff());
+    EXPECT_EQ(enabledTopMenus(state), kAllMenus);
+    EXPECT_EQ(state.mapPointer(), MapPointer::Default);
+    EXPECT_EQ(state.statusText(ShellState::ActivityPanel), QStringLiteral("Select"));
+    EXPECT_EQ(state.feedback(), QStringLiteral("Click mouse button to select element"));
 }
 
 TEST(ShellState, ChangesAreSignalledOnlyWhenTheyChangeSomething)
