@@ -1,0 +1,53 @@
+#pragma once
+
+// The "Recommended # Iterations" dialog: shows the current inner-iteration
+// count and the recommendation, lets the user raise the count (Continue) or
+// keep it (Cancel), and offers to stop asking for the rest of the session.
+// The dialog is created once and only hidden between prompts, so its check
+// box keeps its state until the program ends.
+
+#include "solver/input/IterationsPrompt.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quarn {
+
+class IterationsDialog : public QDialog, public IterationsPromptView
+{
+    Q_OBJECT
+
+public:
+    explicit IterationsDialog(QWidget *parent = nullptr);
+
+    IterationsPromptAnswer ask(const IterationsPromptRequest &request) override;
+
+    // For tests and the help key: the controls.
+    QLineEdit *iterationsBox() const { return mIterations; }
+    QLabel *recommendationLabel() const { return mRecommended; }
+    QLabel *numberLabel() const { return mNumber; }
+    QFrame *underline() const { return mUnderline; }
+    QPushButton *continueButton() const { return mContinue; }
+    QPushButton *cancelButton() const { return mCancel; }
+    QCheckBox *dontShowBox() const { return mDontShow; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLineEdit *mIterations;
+    QLabel *mRecommended;
+    QLabel *mNumber;
+    QFrame *mUnderline;
+    QPushButton *mContinue;
+    QPushButton *mCancel;
+    QCheckBox *mDontShow;
+    bool mContinued = false;
+};
+
+} // namespace quarn
