@@ -19,16 +19,27 @@ using Complex = std::complex<double>;
 struct Aquifer;
 
 // One row of the system for an unknown parameter of an element.
-//   Potential: sum(all influences at `point` x strengths) + selfCoefficient x
-//              own unknown = target
-//   Strength:  own unknown = target (a drain that went dry, a percolating
-//              line sink whose inflow is capped)
+//   Potential: sum(all influences at `point` x strengths)
+//              + sum(coefficient x own parameter, over `terms`) = target
+//   Linear:    sum(coefficient x own parameter, over `terms`) = target
+//              (a drain that went dry: its strength = 0; a percolating line
+//              sink: its strength = the capped loss; a gallery: the sum of
+//              its segments' discharges = its pumping rate)
 struct Condition {
-    enum class Kind { Potential, Strength };
+    enum class Kind { Potential, Linear };
     Kind kind = Kind::Potential;
     Complex point;
     double target = 0.0;
-    double selfCoefficient = 0.0;
+    std::vector<std::pair<int, double>> terms; // (own parameter index, coefficient)
+
+    static Condition linear(int parameter, double coefficient, double target)
+    {
+        Condition c;
+        c.kind = Kind::Linear;
+        c.target = target;
+        c.terms.emplace_back(parameter, coefficient);
+        return c;
+    }
 };
 
 // What an element sees of the solution between two solves.

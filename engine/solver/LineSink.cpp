@@ -140,20 +140,20 @@ void LineSink::conditions(const Aquifer& aquifer, std::vector<Condition>& out) c
 {
     if (mKind == Kind::Discharge)
         return;
+    if (mState.dry) {
+        out.push_back(Condition::linear(0, 1.0, 0.0));
+        return;
+    }
+    if (mState.percolating) {
+        out.push_back(Condition::linear(0, 1.0, -mBed.width * mBed.depth / mBed.resistance));
+        return;
+    }
+    // Phi(h) - Phi(hs) = T (h - hs) = T c sigma / w
     Condition c;
     c.point = centre();
-    if (mState.dry) {
-        c.kind = Condition::Kind::Strength;
-        c.target = 0.0;
-    } else if (mState.percolating) {
-        c.kind = Condition::Kind::Strength;
-        c.target = -mBed.width * mBed.depth / mBed.resistance;
-    } else {
-        // Phi(h) - Phi(hs) = T (h - hs) = T c sigma / w
-        c.target = aquifer.potentialAtHead(mValue);
-        if (hasResistance())
-            c.selfCoefficient = -transmissivity(aquifer) * mBed.resistance / mBed.width;
-    }
+    c.target = aquifer.potentialAtHead(mValue);
+    if (hasResistance())
+        c.terms.emplace_back(0, -transmissivity(aquifer) * mBed.resistance / mBed.width);
     out.push_back(c);
 }
 

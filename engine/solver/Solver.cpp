@@ -19,8 +19,7 @@ namespace {
 
 struct Row {
     Element* owner = nullptr;
-    int column = 0;    // the owner's own unknown
-    int parameter = 0; // its index among the owner's parameters
+    int first = 0; // the owner's first column
     Condition condition;
 };
 
@@ -128,7 +127,7 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
             throw SolveError("The " + element->kindName() + " " + element->label()
                              + " does not state one condition per unknown.");
         for (std::size_t i = 0; i < conditions.size(); ++i)
-            rows.push_back(Row{element, first + static_cast<int>(i), static_cast<int>(i), conditions[i]});
+            rows.push_back(Row{element, first, conditions[i]});
     }
     const int n = layout.columns;
     if (influence.matrix.rows() != n) {
@@ -141,7 +140,7 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
     std::vector<std::size_t> stale;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         points[r] = rows[r].condition.point;
-        if (!(influence.points[r] == points[r]))
+        if (rows[r].condition.kind == Condition::Kind::Potential && !(influence.points[r] == points[r]))
             stale.push_back(r);
     }
     fillInfluence(model, layout, points, stale, influence, pool);
@@ -151,14 +150,14 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
         const Eigen::Index ri = static_cast<Eigen::Index>(r);
-        if (row.condition.kind == Condition::Kind::Strength) {
+        if (row.condition.kind == Condition::Kind::Linear) {
             matrix.row(ri).setZero();
-            matrix(ri, row.column) = 1.0;
             rhs(ri) = row.condition.target;
         } else {
-            matrix(ri, row.column) += row.condition.selfCoefficient;
             rhs(ri) = row.condition.target - influence.known(ri);
         }
+        for (const auto& [parameter, coefficient] : row.condition.terms)
+            matrix(ri, row.first + parameter) += coefficient;
     }
 
     Eigen::VectorXd x;
@@ -177,8 +176,9 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
             element->strengths()[static_cast<std::size_t>(p)] = x(first + p);
     // A fixed strength is exact, not the rounding of the elimination.
     for (const Row& row : rows)
-        if (row.condition.kind == Condition::Kind::Strength)
-            row.owner->strengths()[static_cast<std::size_t>(row.parameter)] = row.condition.target;
+        if (row.condition.kind == Condition::Kind::Linear && row.condition.terms.size() == 1
+            && row.condition.terms[0].second == 1.0)
+            row.owner->strengths()[static_cast<std::size_t>(row.condition.terms[0].first)] = row.condition.target;
 }
 
 bool withinTolerance(double error, double tolerance)
