@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QLocale>
 
 using namespace quarn;
 using namespace quarn::test;
@@ -244,6 +245,18 @@ TEST_F(NewDatabase, UnitChoicesBecomeModelDefaults)
         EXPECT_EQ(model.field(QStringLiteral("BasemapMeters"))->defaultValue, QVariant(c.basemapMeters));
         EXPECT_EQ(model.field(QStringLiteral("ComputeMeters"))->defaultValue, QVariant(c.computeMeters));
     }
+}
+
+TEST_F(NewDatabase, UserLocaleDoesNotChangeNumbers)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Database db = create();
+    QLocale::setDefault(saved);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SaltWSpecGravity FROM Model")), QVariant(1.035));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT dflt_value FROM pragma_table_info('Model') WHERE name = "
+                                       "'AQPorosity'")),
+              QVariant(QStringLiteral("0.2")));
 }
 
 TEST_F(NewDatabase, Descriptions)
