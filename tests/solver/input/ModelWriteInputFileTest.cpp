@@ -7,6 +7,7 @@
 #include "ScriptedPrompter.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
+#include "db/Transaction.h"
 #include "app/services/BusyBox.h"
 #include "platform/BusyView.h"
 #include "solver/input/IterationsPrompt.h"
@@ -122,6 +123,16 @@ protected:
         db.execute(statement, values);
     }
 
+    // Several statements on one connection in one transaction (one sync to disk).
+    void sqlBatch(const QStringList &statements)
+    {
+        Database db = Database::open(dbPath);
+        Transaction tx(db);
+        for (const QString &statement : statements)
+            db.execute(statement);
+        tx.commit();
+    }
+
     QVariant scalar(const QString &statement)
     {
         Database db = Database::open(dbPath);
@@ -136,22 +147,23 @@ protected:
 
     void fillProject()
     {
-        sql("UPDATE Model SET AQBase = 10, AQThickness = '20', AQHydCond = 5, SOLVERIterations = 3, "
-            "CONTOURShow = 1, TRACECompute = 1");
         // A discharge well, a drain, an open barrier, an inhomogeneity, a piezometer.
-        sql("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (42, -1, 0, 1100, 2100)");
-        sql("INSERT INTO Wells (VID, Label, Head, Radius) VALUES (42, 'PW1', -1500, 0.5)");
-        sql("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (43, 12, 100, 1000, 2000), (44, 12, 200, 1300, 2400)");
-        sql("INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, Drain, StartingHead, EndingHead, Resistance, "
-            "Width, Depth, AutoSWIZC) VALUES (12, 'Ditch', 1, 1, 150, 150, 2.5, 10, 1, 1)");
-        sql("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (45, 13, 1, 1000, 2400), (46, 13, 2, 1100, 2400)");
-        sql("INSERT INTO NoFlowStrings (PID, Label, HydCond, Thickness, Porosity, BottomElevation, Closed) "
-            "VALUES (13, 'Wall', 0.01, 1, 0.2, 5, 0)");
-        sql("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (47, 14, 1, 1200, 2000), (48, 14, 2, 1300, 2000), "
-            "(49, 14, 3, 1300, 2100)");
-        sql("INSERT INTO Inhomogeneities (PID, Label, ChangeK, HydCond) VALUES (14, 'Zone', 1, 50)");
-        sql("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (50, -1, 0, 1200, 2200)");
-        sql("INSERT INTO TestPoints (VID, Label, Type) VALUES (50, 'OBS1', 'Piezometer')");
+        sqlBatch({
+            "UPDATE Model SET AQBase = 10, AQThickness = '20', AQHydCond = 5, SOLVERIterations = 3, "
+                "CONTOURShow = 1, TRACECompute = 1",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (42, -1, 0, 1100, 2100)",
+            "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (42, 'PW1', -1500, 0.5)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (43, 12, 100, 1000, 2000), (44, 12, 200, 1300, 2400)",
+            "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, Drain, StartingHead, EndingHead, Resistance, "
+                "Width, Depth, AutoSWIZC) VALUES (12, 'Ditch', 1, 1, 150, 150, 2.5, 10, 1, 1)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (45, 13, 1, 1000, 2400), (46, 13, 2, 1100, 2400)",
+            "INSERT INTO NoFlowStrings (PID, Label, HydCond, Thickness, Porosity, BottomElevation, Closed) "
+                "VALUES (13, 'Wall', 0.01, 1, 0.2, 5, 0)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (47, 14, 1, 1200, 2000), (48, 14, 2, 1300, 2000), "
+                "(49, 14, 3, 1300, 2100)",
+            "INSERT INTO Inhomogeneities (PID, Label, ChangeK, HydCond) VALUES (14, 'Zone', 1, 50)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (50, -1, 0, 1200, 2200)",
+            "INSERT INTO TestPoints (VID, Label, Type) VALUES (50, 'OBS1', 'Piezometer')"});
         loadParams();
     }
 
@@ -270,11 +282,8 @@ TEST_F(WriteInputFile, ReferenceHeadFromHeadSpecifiedElements)
          110},
     };
     for (const Case &c : cases) {
-        sql("DELETE FROM Wells");
-        sql("DELETE FROM LinesinkStrings");
-        sql("DELETE FROM Vertices");
-        for (const QString &s : c.statements)
-            sql(s);
+        sqlBatch(QStringList({"DELETE FROM Wells", "DELETE FROM LinesinkStrings", "DELETE FROM Vertices"}) +
+                 c.statements);
         loadParams();
         ASSERT_TRUE(ModelWriteInputFile(1, true, false, params, ctx, services));
         EXPECT_EQ(ctx.modelAvgHead, c.expected);
@@ -331,9 +340,9 @@ TEST_F(WriteInputFile, FailureMidFileLeavesNoCommandFileAndKeepsTheResults)
                            "error (No space left on device)",
                            MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
     // More segments than the output buffer holds, so the device fails inside the sections.
-    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
-        "INSERT INTO Vertices (PID, Seq, X, Y) SELECT 20, i, 1000 + i, 2000 FROM n");
-    sql("INSERT INTO LinesinkStrings (PID, Label, HeadSpecified) VALUES (20, 'Long', 0)");
+    sqlBatch({"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+              "INSERT INTO Vertices (PID, Seq, X, Y) SELECT 20, i, 1000 + i, 2000 FROM n",
+              "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified) VALUES (20, 'Long', 0)"});
     EXPECT_FALSE(ModelWriteInputFile(1, false, false, params, ctx, services));
     EXPECT_TRUE(runFiles().isEmpty()) << qPrintable(runFiles().join(','));
     EXPECT_FALSE(ctx.validGrid);
