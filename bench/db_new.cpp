@@ -67,6 +67,28 @@ void BM_AddRowsThroughRecordset(benchmark::State &state)
 }
 BENCHMARK(BM_AddRowsThroughRecordset)->Unit(benchmark::kMillisecond);
 
+// The bound Vertices set of the main window: find the first vertex of a
+// string by "PID=<n>" among 20,000 vertices (200 strings of 100).
+void BM_FindFirstVertexOfString(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p.qrn"));
+    quarn::createProjectDatabase(file);
+    quarn::Database db = quarn::Database::open(file);
+    db.beginTransaction();
+    for (int i = 0; i < 20000; ++i)
+        db.execute(QStringLiteral("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (?, ?, ?, ?)"),
+                   {i / 100 + 1, i % 100, i * 1.0, i * 2.0});
+    db.commit();
+    quarn::Recordset vertices = db.openRecordset(QStringLiteral("select * from Vertices;"));
+    int pid = 0;
+    for (auto _ : state) {
+        pid = pid % 200 + 1;
+        benchmark::DoNotOptimize(vertices.findFirst(QStringLiteral("PID=%1").arg(pid)));
+    }
+}
+BENCHMARK(BM_FindFirstVertexOfString)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -5,7 +5,6 @@
 #include "db/SchemaSql.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 
@@ -50,6 +49,7 @@ QString withRowid(const QString &sql)
 
 void readRows(RecordsetData &d)
 {
+    d.positions.clear();
     d.keys.clear();
     d.rows.clear();
     const bool keyed = !d.table.isEmpty();
@@ -80,12 +80,16 @@ std::unique_ptr<RecordsetData> openRecordsetData(const std::shared_ptr<Connectio
 {
     auto d = std::make_unique<RecordsetData>();
     d->conn = conn;
-    d->sql = sql;
+    // The text is wrapped as a subquery by the finds: no closing semicolon.
+    QString text = sql.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    d->sql = text;
     d->params = params;
     QStringList origins;
     QString candidate = table;
     {
-        Statement st(conn->db, sql);
+        Statement st(conn->db, d->sql);
         if (st.columnCount() == 0)
             throw QuarnError(dberr::InvalidSql, QStringLiteral("The statement returns no rows: %1").arg(sql));
         bool sameTable = true;
@@ -106,11 +110,11 @@ std::unique_ptr<RecordsetData> openRecordsetData(const std::shared_ptr<Connectio
                 d->types << parseDeclType(decl, &required, &size);
             }
         }
-        if (!sameTable || !singleTableQuery(sql) || candidate.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        if (!sameTable || !singleTableQuery(d->sql) || candidate.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             candidate.clear();
     }
     if (!candidate.isEmpty()) {
-        const QString keyed = withRowid(sql);
+        const QString keyed = withRowid(d->sql);
         if (!keyed.isEmpty()) {
             try {
                 Statement probe(conn->db, keyed);
@@ -311,14 +315,19 @@ static bool find(RecordsetData &s, const QString &criterion, const QVariantList 
     if (!s.table.isEmpty()) {
         Statement st(s.conn->db, QStringLiteral("SELECT \"__qrowid\" FROM (%1) WHERE %2").arg(s.keyedSql, criterion));
         st.bindAll(all);
-        QSet<qint64> keys;
-        while (st.step())
-            keys.insert(sqlite3_column_int64(st.handle(), 0));
-        for (int i = from; i >= 0 && i < s.keys.size(); i += step) {
-            if (keys.contains(s.keys[i])) {
+        if (s.positions.isEmpty()) {
+            s.positions.reserve(s.keys.size());
+            for (int i = 0; i < s.keys.size(); ++i)
+                s.positions.insert(s.keys[i], i);
+        }
+        // The matching row nearest to `from` in the walking direction.
+        while (st.step()) {
+            const auto it = s.positions.constFind(sqlite3_column_int64(st.handle(), 0));
+            if (it == s.positions.cend())
+                continue; // added elsewhere after the set was read
+            const int i = *it;
+            if (step > 0 ? (i >= from && (found < 0 || i < found)) : (i <= from && i > found))
                 found = i;
-                break;
-            }
         }
     } else {
         Statement st(s.conn->db, QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(s.sql, criterion));
@@ -531,6 +540,7 @@ void Recordset::update()
         st.bindAll(values);
         st.step();
         const qint64 key = sqlite3_last_insert_rowid(s.conn->db);
+        s.positions.clear();
         s.keys << key;
         s.rows << s.buffer;
         const int savedPos = s.pos;
@@ -586,6 +596,7 @@ void Recordset::delete_()
     st.step();
     if (sqlite3_changes(s.conn->db) == 0)
         throw QuarnError(dberr::RecordDeleted, QStringLiteral("Record is deleted."));
+    s.positions.clear();
     s.keys.removeAt(s.pos);
     s.rows.removeAt(s.pos);
     s.position = Position::Deleted;

@@ -6,6 +6,7 @@
 #include "db/SqliteSupport.h"
 #include "db/TableDef.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -30,6 +31,7 @@ struct RecordsetData
     QList<int> tableField; // updatable sets: index in tableDef of each column
 
     QList<qint64> keys;   // rowids (updatable) or row numbers (snapshot)
+    QHash<qint64, int> positions; // key -> index in keys; built on demand, cleared when keys change
     QList<QVariantList> rows;
     int pos = 0;
     Position position = Position::Eof;

@@ -126,10 +126,12 @@ TEST_F(RecordsetTest, AddNewShowsDefaultsAndKeepsPosition)
 
 TEST_F(RecordsetTest, WalkFindDeleteAndBookmarks)
 {
-    Recordset rs = mDb.openTable(QStringLiteral("Vertices"));
+    Recordset writer = mDb.openTable(QStringLiteral("Vertices"));
     for (int i = 1; i <= 5; ++i)
-        addVertex(rs, i % 2 ? 10 : 20, i * 100, i, -i);
-    rs.requery();
+        addVertex(writer, i % 2 ? 10 : 20, i * 100, i, -i);
+    // The main window binds its Vertices source to exactly this text.
+    Recordset rs = mDb.openRecordset(QStringLiteral("select * from Vertices;"));
+    EXPECT_TRUE(rs.isUpdatable());
     EXPECT_EQ(rs.recordCount(), 5);
 
     EXPECT_TRUE(rs.findFirst(QStringLiteral("PID=20")));
