@@ -147,7 +147,8 @@ protected:
 
     void fillProject()
     {
-        // A discharge well, a drain, an open barrier, an inhomogeneity, a piezometer.
+        // A well of each flag set, a drain, a routed stream, an open barrier, an
+        // inhomogeneity, a lake, a piezometer, a particle and a flux line.
         sqlBatch({
             "UPDATE Model SET AQBase = 10, AQThickness = '20', AQHydCond = 5, SOLVERIterations = 3, "
                 "CONTOURShow = 1, TRACECompute = 1",
@@ -163,7 +164,22 @@ protected:
                 "(49, 14, 3, 1300, 2100)",
             "INSERT INTO Inhomogeneities (PID, Label, ChangeK, HydCond) VALUES (14, 'Zone', 1, 50)",
             "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (50, -1, 0, 1200, 2200)",
-            "INSERT INTO TestPoints (VID, Label, Type) VALUES (50, 'OBS1', 'Piezometer')"});
+            "INSERT INTO TestPoints (VID, Label, Type) VALUES (50, 'OBS1', 'Piezometer')",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (51, -1, 0, 1250, 2250), (52, -1, 0, 1150, 2150)",
+            "INSERT INTO Particles (VID, Elevation, SatdThick, Forward) VALUES (51, 12.5, 0, 0)",
+            "INSERT INTO Wells (VID, Label, Head, Radius, HeadSpecified, NParticles, StartElev) "
+                "VALUES (52, 'HW1', 160, 0.25, 1, 4, 15)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (53, 15, 1, 1010, 2010), (54, 15, 2, 1020, 2010), "
+                "(55, 15, 3, 1020, 2020)",
+            "INSERT INTO Lakes (PID, Label, InterriorConductivity, StageTableFilename) VALUES (15, 'Pond', 100, "
+                "'pond.stg')",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (56, 16, 1, 1000, 2300), (57, 16, 2, 1100, 2300), "
+                "(58, 16, 3, 1300, 2300)",
+            "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, Routing, StartingHead, EndingHead, EndStream, "
+                "EndInflow, Resistance, Width, Depth, AutoSWIZC) VALUES (16, 'Creek', 1, 1, 160, 157, 1, 25, 1, 5, "
+                "0.5, 1)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (59, 17, 1, 1000, 2200), (60, 17, 2, 1300, 2200)",
+            "INSERT INTO FluxInspect (PID, Label) VALUES (17, 'Section')"});
         loadParams();
     }
 
@@ -214,7 +230,7 @@ TEST_F(WriteInputFile, FreshSolveEndToEnd)
     // The origin is the lower-left corner of every vertex, stored for later writes.
     EXPECT_EQ(scalar("SELECT SOLVERX0 FROM Model").toDouble(), 1000);
     EXPECT_EQ(scalar("SELECT SOLVERY0 FROM Model").toDouble(), 2000);
-    EXPECT_EQ(ctx.modelAvgHead, 150);
+    EXPECT_EQ(ctx.modelAvgHead, (150 + 158.5) / 2);
     EXPECT_EQ(ctx.errorLog, "error.log");
     EXPECT_EQ(ctx.messageLog, "message.log");
     EXPECT_EQ(ctx.echoLog, "echo.log");
@@ -223,18 +239,24 @@ TEST_F(WriteInputFile, FreshSolveEndToEnd)
     EXPECT_EQ(ctx.statusNote, "Contours: Heads");
     EXPECT_EQ(busyView.calls, QStringList({"Writing Data to Solver.../2520"}));
 
-    EXPECT_EQ(labels("WLResults"), QStringList({"WL_000042"}));
-    EXPECT_EQ(labels("LSResults"), QStringList({"LS_000012_0200"}));
+    EXPECT_EQ(labels("WLResults"), QStringList({"WL_000042", "WL_000052"}));
+    EXPECT_EQ(labels("LSResults"), QStringList({"LS_000012_0200", "LS_000016_0002", "LS_000016_0003"}));
     EXPECT_EQ(labels("NFResults"), QStringList({"HB_000013_0001"}));
     EXPECT_EQ(labels("INResults"), QStringList({"IN_000014_0001", "IN_000014_0002", "IN_000014_0003"}));
-    EXPECT_EQ(scalar("SELECT SpecifiedHead FROM LSResults").toDouble(), 150);
-    EXPECT_EQ(scalar("SELECT X2 || ',' || Y2 || ',' || Label FROM LSResults").toString(), "1300.0,2400.0,Ditch");
+    EXPECT_EQ(scalar("SELECT SpecifiedHead FROM LSResults WHERE QuarnLabel = 'LS_000012_0200'").toDouble(), 150);
+    EXPECT_EQ(scalar("SELECT X2 || ',' || Y2 || ',' || Label FROM LSResults WHERE QuarnLabel = 'LS_000012_0200'")
+                  .toString(),
+              "1300.0,2400.0,Ditch");
+    EXPECT_EQ(scalar("SELECT SpecifiedHead FROM LSResults WHERE QuarnLabel = 'LS_000016_0003'").toDouble(), 158);
+    EXPECT_EQ(scalar("SELECT SpecifiedHead || ',' || X || ',' || Label FROM WLResults WHERE QuarnLabel = 'WL_000052'")
+                  .toString(),
+              "160.0,1150.0,HW1");
     EXPECT_EQ(scalar("SELECT Label FROM INResults WHERE QuarnLabel = 'IN_000014_0002'").toString(), "Zone");
 
     // A second solve replaces the rows rather than adding to them.
     ASSERT_TRUE(ModelWriteInputFile(1, false, false, params, ctx, services));
     EXPECT_EQ(labels("INResults").size(), 3);
-    EXPECT_EQ(labels("WLResults").size(), 1);
+    EXPECT_EQ(labels("WLResults").size(), 2);
 }
 
 TEST_F(WriteInputFile, TemplateAndRegridUseTheStoredOriginAndKeepTheResults)
@@ -348,7 +370,7 @@ TEST_F(WriteInputFile, FailureMidFileLeavesNoCommandFileAndKeepsTheResults)
     EXPECT_FALSE(ctx.validGrid);
     EXPECT_FALSE(ctx.validPath);
     EXPECT_EQ(labels("INResults").size(), 3); // the rows of the last complete write
-    EXPECT_EQ(labels("LSResults"), QStringList({"LS_000012_0200"}));
+    EXPECT_EQ(labels("LSResults").size(), 3);
     EXPECT_EQ(busyView.calls, QStringList({"Writing Data to Solver.../2520", "hide"}));
 }
 
