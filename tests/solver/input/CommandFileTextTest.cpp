@@ -289,3 +289,67 @@ TEST_F(CommandFileText, FreshSolveGoldenFile)
 }
 
 } // namespace
+
+namespace {
+
+// A PEST template: every value with a scenario tag is a parameter marker, all
+// else as in a solve write, and no result rows.
+TEST_F(CommandFileText, PestTemplateGoldenFile)
+{
+    params.AQBase = 10;
+    params.AQThickness = QStringLiteral("20");
+    params.chkScenarioBaseElev = true;
+    params.ScenBaseElev = QStringLiteral("BASE1");
+    params.chkScenarioHydCond = true;
+    params.ScenHydCond = QStringLiteral("KAQUIFER");
+    params.UNIFLOWCompute = 1;
+    params.UNIFLOWRefX = 1000;
+    params.UNIFLOWRefY = 2000;
+    params.UNIFLOWRefHead = 25;
+    params.UNIFLOWGradient = 0.002;
+    params.UNIFLOWOrientation = 45;
+    input.coords = ModelCoordinates{1000, 2000, 0.3048};
+    input.window = ViewWindow{1000, 2000, 2000, 3000};
+
+    InhomogeneityRecord zone;
+    zone.PID = 5;
+    zone.Label = QStringLiteral("Zone");
+    zone.ChangeK = true;
+    zone.HydCond = 20;
+    zone.chkScenarioHydCond = true;
+    zone.ScenHydCond = QStringLiteral("KZONE");
+    zone.Recharge = 0.001;
+    zone.chkScenarioRecharge = true;
+    zone.ScenRecharge = QStringLiteral("RECHARGE12345");
+    zone.vertices = {vertex(1, 1000, 2000), vertex(2, 1100, 2000), vertex(3, 1100, 2100)};
+    elements.inhomogeneities = {zone};
+    LinesinkRecord river;
+    river.PID = 8;
+    river.Label = QStringLiteral("River");
+    river.StartingHead = 30;
+    river.EndingHead = 20;
+    river.Resistance = 3;
+    river.chkScenario = true;
+    river.ScenResistance = QStringLiteral("RIVER");
+    river.vertices = {vertex(1, 1000, 2500), vertex(2, 1500, 2500)};
+    LinesinkRecord stream = river;
+    stream.PID = 9;
+    stream.Routing = 1;
+    stream.InletStream = 1;
+    stream.EndStream = 2; // only exactly 1 marks an end stream
+    stream.ScenResistance = QStringLiteral("__NONE__");
+    elements.linesinks = {river, stream};
+
+    input.type = InputWriteType::PestTemplate;
+    const QByteArray bytes = writtenBytes([&](CommandOutput &o) { writeCommandText(o, input, flags, &rows); });
+    QFile golden(QStringLiteral(QUARN_TEST_DATA_DIR "/solver/input/pest_template.tpl"));
+    if (qEnvironmentVariableIsSet("QUARN_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
+        golden.write(bytes);
+        golden.close();
+    }
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, golden.readAll());
+    EXPECT_TRUE(rows.isEmpty());
+}
+
+} // namespace
