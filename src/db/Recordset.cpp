@@ -383,6 +383,11 @@ Recordset::Bookmark Recordset::bookmark() const
     return Bookmark{s.keys[s.pos]};
 }
 
+Recordset::Bookmark Recordset::lastModified() const
+{
+    return Bookmark{checked(d).lastModified};
+}
+
 void Recordset::setBookmark(const Bookmark &b)
 {
     RecordsetData &s = checked(d);
@@ -540,6 +545,7 @@ void Recordset::update()
         st.bindAll(values);
         st.step();
         const qint64 key = sqlite3_last_insert_rowid(s.conn->db);
+        s.lastModified = key;
         s.positions.clear();
         s.keys << key;
         s.rows << s.buffer;
@@ -568,6 +574,7 @@ void Recordset::update()
         if (sqlite3_changes(s.conn->db) == 0)
             throw QuarnError(dberr::RecordDeleted, QStringLiteral("Record is deleted."));
     }
+    s.lastModified = s.keys[s.pos];
     leaveEdit(s);
     refreshCurrent(s);
 }

@@ -79,6 +79,9 @@ public:
     bool noMatch() const;
 
     Bookmark bookmark() const;          // of the current row (3021 without one)
+    // The row most recently stored by update() (added or edited); invalid
+    // before the first update().  setBookmark(lastModified()) moves to it.
+    Bookmark lastModified() const;
     void setBookmark(const Bookmark &b); // 3167 when the row is gone
 
     int fieldCount() const;

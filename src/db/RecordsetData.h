@@ -41,6 +41,7 @@ struct RecordsetData
     QVariantList buffer;
     QList<bool> dirty;
     qint64 newKey = -1;
+    qint64 lastModified = -1;
     bool noMatch = false;
 
     std::unique_ptr<dbdetail::Statement> refetch;

@@ -119,7 +119,8 @@ TEST_F(RecordsetTest, AddNewShowsDefaultsAndKeepsPosition)
     EXPECT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.absolutePosition(), 0);
     EXPECT_EQ(rs.value(QStringLiteral("PID")).toInt(), 5);
-    rs.moveLast();
+    rs.setBookmark(rs.lastModified());
+    EXPECT_EQ(rs.absolutePosition(), 1);
     EXPECT_EQ(rs.value(QStringLiteral("PID")).toInt(), -1);
     EXPECT_EQ(rs.value(QStringLiteral("Seq")).toInt(), -1);
 }
