@@ -352,6 +352,7 @@ private:
         beginBlock();
         std::optional<LineSink::Kind> kind;
         LineSink::Bed bed;
+        int gallery = -1;
         for (;;) {
             nextInBlock("linesink");
             const std::string key = keyword();
@@ -362,9 +363,22 @@ private:
                        : key == "head"    ? LineSink::Kind::Head
                                           : LineSink::Kind::Drain;
                 bed = LineSink::Bed{};
+                gallery = -1;
                 expectCount(1);
-            } else if (key == "gallery" || key == "pumping") {
-                unsupported("Galleries (line sinks of given total discharge)");
+            } else if (key == "gallery") {
+                // Its segments share one head and pump the rate of the
+                // pumping line together.
+                kind = LineSink::Kind::Head;
+                bed = LineSink::Bed{};
+                gallery = static_cast<int>(mScript.setup.galleryDischarges.size());
+                mScript.setup.galleryDischarges.push_back(0.0);
+                expectCount(1);
+            } else if (key == "pumping") {
+                if (gallery < 0)
+                    fail("A pumping line belongs after gallery.");
+                mScript.setup.galleryDischarges[static_cast<std::size_t>(gallery)] =
+                    number(1, "the gallery's total discharge");
+                expectCount(2);
             } else if (key == "stream" || key == "end" || key == "inlet" || key == "outlet" || key == "lake"
                        || key == "levels" || key == "overlandflow") {
                 unsupported("Stream routing (the surface-water network)");
@@ -394,6 +408,7 @@ private:
                 s.x2 = number(2, "the segment's end x");
                 s.y2 = number(3, "the segment's end y");
                 s.value = number(4, *kind == LineSink::Kind::Discharge ? "the sink density" : "the head");
+                s.gallery = gallery;
                 s.label = mTokens.size() > 5 ? mTokens[5] : std::string();
                 expectCount(6);
                 s.bed = bed;

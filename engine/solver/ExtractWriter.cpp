@@ -1,5 +1,6 @@
 #include "solver/ExtractWriter.h"
 
+#include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
@@ -119,6 +120,29 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
             }
             values.push_back(error);
             out += recordLine(values, s->label());
+            out += kEol;
+        }
+    }
+    out += "! galleries";
+    out += kEol;
+    for (const auto& element : model.elements()) {
+        const auto* g = dynamic_cast<const Gallery*>(element.get());
+        if (!g)
+            continue;
+        // The specified head of a gallery segment is the common head the
+        // solve found for the gallery.
+        const double hg = model.aquifer().headAtPotential(g->galleryPotential());
+        const auto& bed = g->bed();
+        const bool resistance = bed.resistance > 0.0 && bed.width > 0.0;
+        for (std::size_t j = 0; j < g->segments().size(); ++j) {
+            const LineSink& s = g->segments()[j];
+            const double head = model.head(s.centre());
+            const double sigma = g->segmentStrength(j);
+            const double required = hg + (resistance ? sigma * bed.resistance / bed.width : 0.0);
+            out += recordLine({s.start().real(), s.start().imag(), s.end().real(), s.end().imag(), hg, head,
+                               sigma * s.length(), bed.width, bed.resistance, bed.depth,
+                               percentError(head, required, base)},
+                              s.label());
             out += kEol;
         }
     }

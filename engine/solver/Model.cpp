@@ -1,12 +1,20 @@
 #include "solver/Model.h"
 
-#include <array>
+#include <algorithm>
 
 namespace quarn::engine {
 
 namespace {
-constexpr std::size_t kMaxParameters = 4;
+// Elements may grow after they join the model (a gallery gains segments), so
+// the buffer is fitted to each element as it comes.
+template <typename T>
+void fit(std::vector<T>& buffer, const Element& element)
+{
+    const auto n = static_cast<std::size_t>(element.parameterCount());
+    if (buffer.size() < n)
+        buffer.resize(n);
 }
+} // namespace
 
 void Model::addElement(std::unique_ptr<Element> element)
 {
@@ -15,9 +23,10 @@ void Model::addElement(std::unique_ptr<Element> element)
 
 double Model::potential(Complex point) const
 {
-    std::array<double, kMaxParameters> influence{};
+    std::vector<double> influence(4);
     double sum = 0.0;
     for (const auto& element : mElements) {
+        fit(influence, *element);
         element->potentialInfluence(point, influence.data());
         const auto& s = element->strengths();
         for (std::size_t i = 0; i < s.size(); ++i)
@@ -28,9 +37,10 @@ double Model::potential(Complex point) const
 
 Complex Model::omega(Complex point) const
 {
-    std::array<Complex, kMaxParameters> influence{};
+    std::vector<Complex> influence(4);
     Complex sum = 0.0;
     for (const auto& element : mElements) {
+        fit(influence, *element);
         element->omegaInfluence(point, influence.data());
         const auto& s = element->strengths();
         for (std::size_t i = 0; i < s.size(); ++i)
@@ -41,9 +51,10 @@ Complex Model::omega(Complex point) const
 
 Complex Model::discharge(Complex point) const
 {
-    std::array<Complex, kMaxParameters> influence{};
+    std::vector<Complex> influence(4);
     Complex sum = 0.0;
     for (const auto& element : mElements) {
+        fit(influence, *element);
         element->dischargeInfluence(point, influence.data());
         const auto& s = element->strengths();
         for (std::size_t i = 0; i < s.size(); ++i)
@@ -54,10 +65,11 @@ Complex Model::discharge(Complex point) const
 
 double Model::flux(const std::vector<Complex>& line) const
 {
-    std::array<double, kMaxParameters> influence{};
+    std::vector<double> influence(4);
     double sum = 0.0;
     for (std::size_t k = 1; k < line.size(); ++k) {
         for (const auto& element : mElements) {
+            fit(influence, *element);
             element->fluxInfluence(line[k - 1], line[k], influence.data());
             const auto& s = element->strengths();
             for (std::size_t i = 0; i < s.size(); ++i)

@@ -3,6 +3,7 @@
 #include "solver/CommandParser.h"
 #include "solver/ControlTables.h"
 #include "solver/ExtractWriter.h"
+#include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
@@ -210,9 +211,22 @@ private:
             model->addElement(std::make_unique<ReferencePoint>(referencePoint, setup.reference->head));
         for (const WellSpec& w : setup.wells)
             model->addElement(std::make_unique<Well>(w.kind, Complex(w.x, w.y), w.radius, w.value, w.label));
-        for (const LineSinkSpec& s : setup.lineSinks)
-            model->addElement(std::make_unique<LineSink>(s.kind, Complex(s.x1, s.y1), Complex(s.x2, s.y2), s.value,
-                                                         s.bed, s.label));
+        std::vector<Gallery*> galleries(setup.galleryDischarges.size(), nullptr);
+        for (const LineSinkSpec& s : setup.lineSinks) {
+            if (s.gallery < 0) {
+                model->addElement(std::make_unique<LineSink>(s.kind, Complex(s.x1, s.y1), Complex(s.x2, s.y2),
+                                                             s.value, s.bed, s.label));
+                continue;
+            }
+            Gallery*& gallery = galleries[static_cast<std::size_t>(s.gallery)];
+            if (!gallery) {
+                auto made = std::make_unique<Gallery>(setup.galleryDischarges[static_cast<std::size_t>(s.gallery)],
+                                                      s.bed);
+                gallery = made.get();
+                model->addElement(std::move(made));
+            }
+            gallery->addSegment(Complex(s.x1, s.y1), Complex(s.x2, s.y2), s.label);
+        }
         message("Model: " + std::to_string(setup.wells.size()) + " wells, "
                 + std::to_string(setup.lineSinks.size()) + " line-sink segments.");
         return model;
@@ -300,6 +314,8 @@ private:
                 wells += w->discharge();
             else if (const auto* s = dynamic_cast<const LineSink*>(element.get()))
                 sinks += s->discharge();
+            else if (const auto* g = dynamic_cast<const Gallery*>(element.get()))
+                sinks += g->discharge();
         }
         message("Water balance (positive: taken from the aquifer): wells " + sciText(wells, 6) + ", line sinks "
                 + sciText(sinks, 6) + ", total " + sciText(wells + sinks, 6) + ".");

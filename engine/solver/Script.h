@@ -55,6 +55,7 @@ struct LineSinkSpec {
     LineSink::Bed bed;
     std::string label;
     int line = 0;
+    int gallery = -1; // index into ModelSetup::galleryDischarges; -1: not a gallery
 };
 
 struct ModelSetup {
@@ -69,6 +70,7 @@ struct ModelSetup {
     std::optional<Reference> reference;
     std::vector<WellSpec> wells;
     std::vector<LineSinkSpec> lineSinks;
+    std::vector<double> galleryDischarges; // total pumping of each gallery
     std::string title;
     std::string baseFileName;
     double originX = 0.0;

@@ -1,5 +1,6 @@
 #include "solver/SolutionFile.h"
 
+#include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
@@ -124,6 +125,17 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
                 << n(bed.resistance) << ' ' << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' '
                 << n(s->strength()) << ' ' << n(state.transmissivity) << ' ' << (state.dry ? 1 : 0) << ' '
                 << (state.percolating ? 1 : 0) << ' ' << labelText(s->label()) << '\n';
+        } else if (const auto* g = dynamic_cast<const Gallery*>(element.get())) {
+            const auto& bed = g->bed();
+            out << "gallery " << n(g->discharge()) << ' ' << g->segments().size() << ' ' << n(bed.resistance) << ' '
+                << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' ' << n(g->galleryPotential())
+                << '\n';
+            for (std::size_t j = 0; j < g->segments().size(); ++j) {
+                const LineSink& seg = g->segments()[j];
+                out << "segment " << n(seg.start().real()) << ' ' << n(seg.start().imag()) << ' '
+                    << n(seg.end().real()) << ' ' << n(seg.end().imag()) << ' ' << n(g->segmentStrength(j)) << ' '
+                    << n(g->transmissivities()[j]) << ' ' << labelText(seg.label()) << '\n';
+            }
         } else {
             throw InputError("The " + element->kindName() + " cannot be saved in a solution file.");
         }
@@ -195,6 +207,25 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
             sink->strengths()[0] = r.num(11);
             sink->setState(LineSink::State{r.num(12), r.num(13) != 0.0, r.num(14) != 0.0});
             model->addElement(std::move(sink));
+        } else if (kind == "gallery") {
+            const double segmentCount = r.num(2);
+            if (segmentCount < 1 || segmentCount > 1e7 || segmentCount != static_cast<long long>(segmentCount))
+                r.damaged("the gallery's segment count is wrong");
+            LineSink::Bed bed{r.num(3), r.num(4), r.num(5), static_cast<int>(r.num(6))};
+            auto gallery = std::make_unique<Gallery>(r.num(1), bed);
+            const double potential = r.num(7);
+            std::vector<double> strengths;
+            std::vector<double> transmissivities;
+            for (long long j = 0; j < static_cast<long long>(segmentCount); ++j) {
+                r.line("segment");
+                gallery->addSegment(Complex(r.num(1), r.num(2)), Complex(r.num(3), r.num(4)), r.label(7));
+                strengths.push_back(r.num(5));
+                transmissivities.push_back(r.num(6));
+            }
+            strengths.push_back(potential);
+            gallery->strengths() = strengths;
+            gallery->setTransmissivities(transmissivities);
+            model->addElement(std::move(gallery));
         } else {
             r.damaged("an element line was expected");
         }

@@ -1,5 +1,6 @@
 #include "solver/Solver.h"
 
+#include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/ReferencePoint.h"
@@ -87,7 +88,10 @@ void fillInfluence(const Model& model, const Layout& layout, const std::vector<C
                    const std::vector<std::size_t>& which, Influence& influence, ThreadPool* pool)
 {
     auto fillRows = [&](std::size_t begin, std::size_t end) {
-        std::array<double, 4> values{};
+        std::size_t largest = 1;
+        for (const auto& element : model.elements())
+            largest = std::max(largest, static_cast<std::size_t>(element->parameterCount()));
+        std::vector<double> values(largest);
         for (std::size_t k = begin; k < end; ++k) {
             const std::size_t r = which[k];
             const Eigen::Index ri = static_cast<Eigen::Index>(r);
@@ -112,7 +116,6 @@ void fillInfluence(const Model& model, const Layout& layout, const std::vector<C
         pool->parallelFor(which.size(), fillRows);
     else
         fillRows(0, which.size());
-    (void)model;
 }
 
 void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadPool* pool)
@@ -214,6 +217,17 @@ IterationReport Solver::measure(const Model& model)
             if (well->kind() == Well::Kind::Head)
                 report.wells = std::max(report.wells,
                                         std::fabs(model.head(well->controlPoint()) - well->value()));
+        } else if (const auto* gallery = dynamic_cast<const Gallery*>(element.get())) {
+            const double hg = model.aquifer().headAtPotential(gallery->galleryPotential());
+            const auto& bed = gallery->bed();
+            const bool resistance = bed.resistance > 0.0 && bed.width > 0.0;
+            for (std::size_t j = 0; j < gallery->segments().size(); ++j) {
+                const double head = model.head(gallery->segments()[j].centre());
+                const double required =
+                    hg + (resistance ? gallery->segmentStrength(j) * bed.resistance / bed.width : 0.0);
+                double& worst = resistance ? report.lineSinksWithResistance : report.lineSinksNoResistance;
+                worst = std::max(worst, std::fabs(head - required));
+            }
         } else if (const auto* sink = dynamic_cast<const LineSink*>(element.get())) {
             if (sink->kind() == LineSink::Kind::Discharge)
                 continue;

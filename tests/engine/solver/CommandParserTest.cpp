@@ -49,6 +49,13 @@ TEST(CommandParser, ReadsTheWritersElementSections)
         "  1.500000E+03 -2.500000E+02 1.250000E+01 3.000000E-01 WL_000042\r",
         " quit \r",
         " linesink \r",
+        " gallery \r",
+        " pumping 750.5\r",
+        " resistance 1.000000E+00 \r",
+        " width 2.000000E+00  0\r",
+        " depth .000000E+00 \r",
+        "  0.000000E+00 0.000000E+00 1.000000E+02 0.000000E+00 1.00000E+01 LS_000020_0002\r",
+        "  1.000000E+02 0.000000E+00 2.000000E+02 0.000000E+00 1.00000E+01 LS_000020_0003\r",
         " drain \r",
         " resistance 2.500000E+00 \r",
         " width 1.000000E+01  1\r",
@@ -71,14 +78,19 @@ TEST(CommandParser, ReadsTheWritersElementSections)
     EXPECT_EQ(s.wells[0].kind, Well::Kind::Head);
     EXPECT_EQ(s.wells[0].y, -250.0);
     EXPECT_EQ(s.wells[0].label, "WL_000042");
-    ASSERT_EQ(s.lineSinks.size(), 1u);
-    const LineSinkSpec& d = s.lineSinks[0];
+    ASSERT_EQ(s.lineSinks.size(), 3u);
+    EXPECT_EQ(s.galleryDischarges, std::vector<double>{750.5});
+    EXPECT_EQ(s.lineSinks[0].gallery, 0);
+    EXPECT_EQ(s.lineSinks[1].gallery, 0);
+    EXPECT_EQ(s.lineSinks[1].bed.width, 2.0);
+    const LineSinkSpec& d = s.lineSinks[2];
+    EXPECT_EQ(d.gallery, -1);
     EXPECT_EQ(d.kind, LineSink::Kind::Drain);
     EXPECT_EQ(d.bed.resistance, 2.5);
     EXPECT_EQ(d.bed.width, 10.0);
     EXPECT_EQ(d.bed.locationCode, 1);
     EXPECT_EQ(d.value, 150.0);
-    EXPECT_EQ(d.line, 24);
+    EXPECT_EQ(d.line, 31);
     ASSERT_EQ(script.actions.size(), 1u);
     EXPECT_EQ(std::get<TimeAction>(script.actions[0]).time, 0.5);
 }
@@ -140,8 +152,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
          "Partially penetrating wells cannot be solved by this version of quarn1."},
         {{" twell ", " stop"}, 1, "Transient (Theis) wells cannot be solved by this version of quarn1."},
         {{" sinkdisk ", " stop"}, 1, "Sink discs (circular area sinks) cannot be solved by this version of quarn1."},
-        {{" linesink ", " gallery ", " stop"}, 2,
-         "Galleries (line sinks of given total discharge) cannot be solved by this version of quarn1."},
         {{" linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 0.000000E+00", " stop"}, 3,
          "Stream routing (the surface-water network) cannot be solved by this version of quarn1."},
         {{" aquifer", " interface 1.0E+00 1.025E+00 0.0E+00", " quit ", " stop"}, 2,
@@ -182,6 +192,7 @@ TEST(CommandParser, MalformedInputNamesTheLine)
         {{" linesink ", " head ", "  1 2 3 4 5 LS_1 extra", " quit ", " stop"}, 3,
          "Unexpected text \"extra\" at the end of the line."},
         {{" solve 0 3 0 1", " stop"}, 1, "The number of iterations must be at least 1."},
+        {{" linesink ", " head ", " pumping 500", " quit ", " stop"}, 3, "A pumping line belongs after gallery."},
         {{" solve 2.5", " stop"}, 1, "Bad whole number \"2.5\" for the number of iterations."},
         {{" extract", " y", " quit", " stop"}, 1, "The extract block names no file."},
         {{" grid", " surfer base", " quit", " stop"}, 2, "The grid must be computed (go) before surfer."},

@@ -1,5 +1,6 @@
 // The conditions settled by iteration: resistance with unconfined flow,
 // drains that only take water, and percolation below a perched river.
+#include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/ReferencePoint.h"
@@ -128,4 +129,33 @@ TEST(NonlinearConditions, ConvergeTableSetsTheStop)
     auto strict = build();
     const SolveReport strictReport = Solver::solve(*strict, options);
     EXPECT_LE(strictReport.iterations.back().lineSinksWithResistance, 1e-12);
+}
+
+// A gallery pumps its total discharge at one common head; with a bed
+// resistance each segment's inflow follows its own head difference.
+// Tolerances: 1e-9 relative on the discharge, 1e-7 on heads.
+TEST(NonlinearConditions, GalleryPumpsItsRateAtOneHead)
+{
+    for (const double resistance : {0.0, 3.0}) {
+        auto model = unconfined();
+        auto gallery = std::make_unique<Gallery>(900.0, LineSink::Bed{resistance, 2.0, 0.0, 0});
+        for (int j = 0; j < 5; ++j)
+            gallery->addSegment(Complex(100.0 * j, 0.0), Complex(100.0 * (j + 1), 40.0 * (j % 2)),
+                                "LS_000020_" + std::to_string(j + 2));
+        Gallery* g = gallery.get();
+        model->addElement(std::move(gallery));
+        SolveOptions options;
+        options.iterations = 20;
+        EXPECT_TRUE(Solver::solve(*model, options).converged);
+        double total = 0.0;
+        for (std::size_t j = 0; j < g->segments().size(); ++j)
+            total += g->segmentStrength(j) * g->segments()[j].length();
+        EXPECT_NEAR(total, 900.0, 1e-9 * 900.0);
+        const double hg = model->aquifer().headAtPotential(g->galleryPotential());
+        EXPECT_LT(hg, 10.0); // drawn down below the reference head
+        for (std::size_t j = 0; j < g->segments().size(); ++j) {
+            const double expected = hg + g->segmentStrength(j) * resistance / 2.0;
+            EXPECT_NEAR(model->head(g->segments()[j].centre()), expected, 1e-7) << resistance;
+        }
+    }
 }

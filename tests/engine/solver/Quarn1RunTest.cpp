@@ -42,7 +42,10 @@ std::vector<std::string> solveFile()
              "  1.000000E+03 2.000000E+03 1.300000E+03 2.400000E+03 2.30000E+01 LS_000012_0200", " head ",
              " resistance 1.000000E+00 ", " width 5.000000E+00  1", " depth 5.000000E-01 ",
              "  -5.000000E+02 -1.000000E+03 -5.000000E+02 .000000E+00 2.40000E+01 LS_000013_0002",
-             "  -5.000000E+02 .000000E+00 -5.000000E+02 1.000000E+03 2.40000E+01 LS_000013_0003", " quit ",
+             "  -5.000000E+02 .000000E+00 -5.000000E+02 1.000000E+03 2.40000E+01 LS_000013_0003", " gallery ",
+             " pumping 300", " resistance 1.000000E+00 ", " width 2.000000E+00  0", " depth .000000E+00 ",
+             "  8.000000E+02 -3.000000E+02 9.000000E+02 -3.000000E+02 2.20000E+01 LS_000020_0002",
+             "  9.000000E+02 -3.000000E+02 1.000000E+03 -3.000000E+02 2.20000E+01 LS_000020_0003", " quit ",
              " layout ", " window 0.00 0.00 1000.00 500.00 ", " quit ", " time 0", " solve 10 3 0 1", " ",
              " save basefile", "y", " time          0 "})
         lines.push_back(line);
@@ -229,6 +232,11 @@ TEST_F(Quarn1Run, FreshSolveWritesWhatTheReadersTake)
     const auto& drain = records.elements.at("LS_000012_0200");
     EXPECT_EQ(drain.first, 7);
     EXPECT_EQ(drain.second.size(), 12u);
+    const auto& gallery = records.elements.at("LS_000020_0003");
+    EXPECT_EQ(gallery.first, 12);
+    ASSERT_EQ(gallery.second.size(), 12u);
+    EXPECT_NEAR(leadingNumber(gallery.second[6]) + leadingNumber(records.elements.at("LS_000020_0002").second[6]),
+                300.0, 1e-6);
     const auto& flux = records.elements.at("FL_000007");
     EXPECT_EQ(flux.first, 8);
     ASSERT_EQ(flux.second.size(), 2u);

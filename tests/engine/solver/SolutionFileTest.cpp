@@ -1,3 +1,4 @@
+#include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/ReferencePoint.h"
@@ -49,6 +50,12 @@ TEST(SolutionFile, RoundTripIsExact)
     drain->strengths()[0] = 3.0e-300;
     drain->setState(LineSink::State{43.21, true, false});
     model.addElement(std::move(drain));
+    auto gallery = std::make_unique<Gallery>(750.5, LineSink::Bed{1.0, 2.0, 0.0, 0});
+    gallery->addSegment(Complex(0, 0), Complex(100, 0), "LS_000020_0002");
+    gallery->addSegment(Complex(100, 0), Complex(200, 0.1), "LS_000020_0003");
+    gallery->strengths() = {1.0 / 3.0, 2.0 / 3.0, 99.125};
+    gallery->setTransmissivities({0.1, 0.2});
+    model.addElement(std::move(gallery));
     SolutionFile::write(model, path);
 
     const auto back = SolutionFile::read(path);
@@ -56,8 +63,8 @@ TEST(SolutionFile, RoundTripIsExact)
     EXPECT_TRUE(sameBits(back->aquifer().conductivity, 12.345678901234567));
     EXPECT_EQ(back->title, "base");
     EXPECT_EQ(back->iterationsDone, 4);
-    ASSERT_EQ(back->elements().size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i)
+    ASSERT_EQ(back->elements().size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
         for (std::size_t p = 0; p < model.elements()[i]->strengths().size(); ++p)
             EXPECT_TRUE(sameBits(back->elements()[i]->strengths()[p], model.elements()[i]->strengths()[p]));
     const auto* sink = dynamic_cast<const LineSink*>(back->elements()[3].get());
@@ -66,6 +73,11 @@ TEST(SolutionFile, RoundTripIsExact)
     EXPECT_EQ(sink->label(), "LS_000012_0200");
     EXPECT_TRUE(sink->state().dry);
     EXPECT_EQ(sink->state().transmissivity, 43.21);
+    const auto* g = dynamic_cast<const Gallery*>(back->elements()[4].get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->discharge(), 750.5);
+    EXPECT_EQ(g->segments()[1].label(), "LS_000020_0003");
+    EXPECT_EQ(g->transmissivities(), (std::vector<double>{0.1, 0.2}));
     for (const Complex p : {Complex(1, 1), Complex(-50, 20)})
         EXPECT_TRUE(sameBits(back->potential(p), model.potential(p)));
 }
