@@ -14,10 +14,13 @@
 // number out of range (6) and a value of the wrong kind (3421); unique indexes
 // refuse duplicates (3022).  So free SQL typed into the database viewer is held
 // to the same rules as the program's own writers.  The schema describes itself:
-// a column's declared type names its field type ("SMALLINT", "VARCHAR(32)" ...)
-// preceded by "REQUIRED" when the field is Required; index names are
+// a column's declared type names its field type (BIT Boolean, BYTE, SMALLINT
+// Integer, INTEGER Long, DOUBLE, DATETIME, VARCHAR(n) Text, LONGTEXT Memo),
+// preceded by "REQUIRED" when the field is Required; an auto-number is the
+// table's INTEGER PRIMARY KEY AUTOINCREMENT; index names are
 // "pk.<Table>.<Index>" for a primary index and "ix.<Table>.<Index>" otherwise.
-// Text columns compare without regard to case (COLLATE NOCASE).  Booleans are
+// Text columns compare without regard to case (COLLATE NOCASE, which folds the
+// letters A to Z; accented letters compare as written).  Booleans are
 // stored as 1 and 0, dates as ISO text "yyyy-MM-ddTHH:mm:ss" (sorts and compares
 // as text in time order and reads well in the viewer).
 //
