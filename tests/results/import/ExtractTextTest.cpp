@@ -1,4 +1,5 @@
 #include "results/import/ExtractText.h"
+#include "results/import/ModelToWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,18 @@ TEST(ExtractSectionOfHeader, FirstKeyInTheFixedOrderWins)
     };
     for (const Case &c : cases)
         EXPECT_EQ(extractSectionOfHeader(QString::fromLatin1(c.header)), c.kind) << c.header;
+}
+
+TEST(ModelToWorld, OriginPlusModelOverUnitFactorRoundedToFourDecimals)
+{
+    EXPECT_EQ(ModelToWorld::unitFactor(true, true), 1.0);
+    EXPECT_EQ(ModelToWorld::unitFactor(false, false), 1.0);
+    EXPECT_EQ(ModelToWorld::unitFactor(true, false), 0.3048);   // feet map, metre computations
+    EXPECT_EQ(ModelToWorld::unitFactor(false, true), 1.0 / 0.3048);
+    const ModelToWorld feetMap{100.0, -50.0, 0.3048};
+    EXPECT_EQ(feetMap.x(30.48), 200.0);
+    EXPECT_EQ(feetMap.y(1.0), -46.7192); // -50 + 3.280839895...
+    const ModelToWorld same{1000.0, 2000.0, 1.0};
+    EXPECT_EQ(same.x(0.123456), 1000.1235);
+    EXPECT_EQ(same.y(-0.123444), 1999.8766);
 }

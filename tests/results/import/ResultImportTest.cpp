@@ -195,9 +195,13 @@ TEST_F(ResultImport, RecordsWithoutSectionOrRowAreSkippedSilently)
                  " 1, 2, 0.3, -1500, 42.75, WL_000099\n"               // no such row
                  "@gage, 1, 2, 3, TG_000099\n"                         // no such test point
                  " 1, 2, 0.3, -100, 1, wl_000011\n"                    // labels compare without case
-                 " 1, 2, 0.3, -200, 2, WL_000011\n");                  // the later record wins
+                 " 1, 2, 0.3, -200, 2, WL_000011\n"                   // the later record wins
+                 "! stream linkages\n"
+                 " LS_000099_0002, LS_000098_0001\n");                // no such segment: nothing stored
     ScriptedPrompter prompter;
-    ASSERT_EQ(runImport(prompter).outcome, ResultImportOutcome::Loaded);
+    const ResultImportResult result = runImport(prompter);
+    ASSERT_EQ(result.outcome, ResultImportOutcome::Loaded);
+    EXPECT_FALSE(result.linkageStored);
     EXPECT_EQ(mDb.scalar(QStringLiteral("SELECT COUNT(*) FROM WLResults")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("WLResults"), QStringLiteral("QuarnLabel"), QStringLiteral("WL_000011"),
                     QStringLiteral("Discharge"))
