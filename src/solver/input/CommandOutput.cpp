@@ -19,6 +19,13 @@ CommandOutput::~CommandOutput() = default;
 
 void CommandOutput::line(const QString &text)
 {
+    // A label or file name with a line break in it would put a command of its
+    // own into the solver's script.
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        throw QuarnError(5, QStringLiteral("A line break inside a value cannot be written to the solver's command "
+                                           "file: ") +
+                                QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))
+                                    .replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
     mBuffer += text.toUtf8();
     mBuffer += "\r\n";
     if (mBuffer.size() >= kFlushSize)

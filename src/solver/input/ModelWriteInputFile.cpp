@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <memory>
@@ -283,6 +284,11 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
 
         RequestFlags flags{ctx.validGrid, ctx.validPath, ctx.statusNote};
         SeededResults rows;
+        // The run files are named after the solution: letters, digits, "_" and
+        // "-", at most 8 characters, so no name can lead outside the folder.
+        static const QRegularExpression validName(QStringLiteral("^[A-Za-z0-9_-]{1,8}$"));
+        if (!validName.match(ctx.solutionName).hasMatch())
+            throw QuarnError(52, QStringLiteral("Bad file name or number: ") + ctx.solutionName);
         QIODevice *device = target.open(ctx.solutionPath + commandFileName(type, ctx.solutionName));
         {
             CommandOutput out(device);

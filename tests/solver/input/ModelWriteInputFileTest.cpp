@@ -387,6 +387,30 @@ TEST_F(WriteInputFile, FailuresOutsideTheSectionsNameTheWriter)
     EXPECT_FALSE(ModelWriteInputFile(2, false, false, params, ctx, services));
 }
 
+TEST_F(WriteInputFile, NamesAndLabelsCannotReachOutsideTheirPlace)
+{
+    fillProject();
+    const QString failure = QStringLiteral("Unhandled error in ModelWriteInputFile\rQUARN may have become unstable.  "
+                                           "For best results, exit QUARN and restart\rIf the problem persists, "
+                                           "contact the authors\r");
+    ctx.solutionName = QStringLiteral("../DEMO");
+    prompter.expectMessage(kFailureTitle, failure + "Bad file name or number: ../DEMO", MsgButtons::Ok,
+                           MsgIcon::None, MsgAnswer::Ok);
+    EXPECT_FALSE(ModelWriteInputFile(3, false, false, params, ctx, services));
+
+    // A line break in a stored text would add a command of its own to the script.
+    ctx.solutionName = QStringLiteral("DEMO");
+    sql("UPDATE Lakes SET StageTableFilename = ?", {QStringLiteral("a\r\n stop")});
+    prompter.expectMessage(kFailureTitle,
+                           "Unhandled error in ToolsWriteQuarnElements\rQUARN may have become unstable.  For best "
+                           "results, exit QUARN and restart\rIf the problem persists, contact the authors\rA line "
+                           "break inside a value cannot be written to the solver's command file: Lake "
+                           "1.00000E+02 .00000E+00 .00000E+00 .00000E+00 a stop LK_000015_0000",
+                           MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    EXPECT_FALSE(ModelWriteInputFile(1, false, false, params, ctx, services));
+    EXPECT_TRUE(runFiles().isEmpty());
+}
+
 TEST_F(WriteInputFile, ElementFailureStopsTheWrite)
 {
     fillProject();
