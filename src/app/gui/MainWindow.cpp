@@ -296,8 +296,15 @@ void MainWindow::registerShellCommands()
 void MainWindow::chooseMenuItem(const QString &key)
 {
     const MenuItemDef *def = findMenuItem(key);
-    if (!def || def->command.isEmpty() || !mState.isEnabled(key))
+    if (!def || def->command.isEmpty())
         return;
+    // An item runs only while it and every menu above it are enabled and shown:
+    // switching a menu off also stops its items' shortcuts.
+    for (const MenuItemDef *level = def; level; level = findMenuItem(level->parent))
+        if (!mState.isEnabled(level->key) || !mState.isVisible(level->key)) {
+            syncItem(key);
+            return;
+        }
     if (def->checkable) {
         if (shellToggles(def->command))
             mState.toggleByUser(key);

@@ -1,0 +1,335 @@
+#include "app/gui/MainWindow.h"
+
+#include "app/main_window/StartupSettings.h"
+#include "app/main_window/gui/AboutBox.h"
+#include "app/main_window/gui/WelcomeBox.h"
+#include "platform/QuarnError.h"
+#include "platform/SettingsStore.h"
+
+#include "ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+using quarn::test::ScriptedPrompter;
+
+namespace {
+
+// Runs action on the next modal dialog as soon as it is shown.
+void onNextDialog(std::function<void(QWidget *)> action)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [action, poll] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            action(dialog);
+        else
+            QTimer::singleShot(5, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDir.isValid());
+        mStore = std::make_unique<SettingsStore>(mDir.filePath(QStringLiteral("QUARN2K.ini")));
+    }
+    void put(const char *key, const char *value)
+    {
+        mStore->setValue(settingsApplication(), settingsStartupSection(), QString::fromLatin1(key),
+                         QString::fromLatin1(value));
+    }
+    QString get(const char *key) const
+    {
+        return mStore->value(settingsApplication(), settingsStartupSection(), QString::fromLatin1(key));
+    }
+    // A window started without splash and without the Welcome box.
+    std::unique_ptr<MainWindow> startedWindow(const QStringList &arguments = {})
+    {
+        put("WelcomeBox", "1");
+        auto window = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
+        window->startUp({arguments, false});
+        return window;
+    }
+    static void openProject(MainWindow &window)
+    {
+        ShellState &state = window.state();
+        state.setProjectOpen(true);
+        state.turnOnMenus();
+        state.applyRedrawState(false, false);
+        state.enableMouse();
+        state.clearMouseMode();
+        state.setUpToolbar();
+    }
+    static void pressKey(MainWindow &window, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &press);
+    }
+
+    QTemporaryDir mDir;
+    std::unique_ptr<SettingsStore> mStore;
+    ScriptedPrompter mPrompter;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartWithoutProjectOffersTheWelcomeBoxAndRemembersItsTick)
+{
+    MainWindow window(mStore.get(), &mPrompter);
+    int result = -2;
+    onNextDialog([&](QWidget *dialog) {
+        auto *welcome = qobject_cast<WelcomeBox *>(dialog);
+        ASSERT_NE(welcome, nullptr);
+        EXPECT_TRUE(welcome->tutorialButton()->autoDefault());
+        EXPECT_EQ(welcome->focusWidget(), welcome->startButton());
+        welcome->dontShowBox()->setChecked(true);
+        welcome->startButton()->click();
+        result = welcome->result();
+    });
+    window.startUp({{}, false});
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(get("WelcomeBox"), QStringLiteral("1"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), versionCaption());
+    EXPECT_TRUE(window.menu(QStringLiteral("FILEMENU"))->menuAction()->isEnabled());
+    EXPECT_TRUE(window.menu(QStringLiteral("TOOLSMENU"))->menuAction()->isEnabled());
+    EXPECT_TRUE(window.menu(QStringLiteral("HELPMENU"))->menuAction()->isEnabled());
+    EXPECT_FALSE(window.menu(QStringLiteral("EDITMENU"))->menuAction()->isEnabled());
+    EXPECT_FALSE(window.menuAction(QStringLiteral("LeakageCheck"))->isVisible());
+    EXPECT_TRUE(window.toolbarAction(QStringLiteral("FILEOPEN"))->isVisible());
+    EXPECT_FALSE(window.toolbarAction(QStringLiteral("FILEPRINT"))->isVisible());
+    EXPECT_TRUE(window.state().mouseDisabled());
+}
+
+TEST_F(MainWindowTest, TutorialOpensItsHelpTopic)
+{
+    MainWindow window(mStore.get(), &mPrompter);
+    QList<int> topics;
+    window.setHelpTopicHandler([&](int topic) { topics << topic; });
+    onNextDialog([](QWidget *dialog) { qobject_cast<WelcomeBox *>(dialog)->tutorialButton()->click(); });
+    window.startUp({{}, false});
+    EXPECT_EQ(topics, QList<int>{10300});
+    EXPECT_EQ(get("WelcomeBox"), QStringLiteral("0"));
+}
+
+TEST_F(MainWindowTest, CommandLineProjectIsOpenedWithoutItsQuotes)
+{
+    put("WelcomeBox", "0"); // the Welcome box would show without a path
+    MainWindow window(mStore.get(), &mPrompter);
+    QStringList opened;
+    window.setStartupProjectOpener([&](const QString &path) { opened << path; });
+    window.startUp({{QStringLiteral("\"/data/my"), QStringLiteral("model.mdb\"")}, false});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("/data/my model.mdb")});
+}
+
+TEST_F(MainWindowTest, CommandLineProjectWithoutOpenerSaysSo)
+{
+    mPrompter.expectMessage(QString(), QStringLiteral("Not available yet"));
+    auto window = startedWindow({QStringLiteral("/data/model.mdb")});
+}
+
+TEST_F(MainWindowTest, DamagedSettingsDoNotStopStartUp)
+{
+    put("Top", "twelve");
+    put("Left", "-99999999");
+    put("Width", "1e300");
+    put("Toolbar", "perhaps");
+    auto window = startedWindow();
+    EXPECT_TRUE(window->isVisible());
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.intersects(window->frameGeometry()));
+    EXPECT_TRUE(window->state().isChecked(QStringLiteral("Layermenu(9)")));
+}
+
+TEST_F(MainWindowTest, CommandsWithoutHandlerSayTheyAreNotAvailable)
+{
+    auto window = startedWindow();
+    mPrompter.expectMessage(QString(), QStringLiteral("Not available yet"), MsgButtons::Ok, MsgIcon::Information,
+                            MsgAnswer::Ok);
+    window->chooseMenuItem(QStringLiteral("FILE_CMDS(1)"));
+
+    QList<int> opened;
+    window->commands().setHandler(QStringLiteral("FileOpenProject"), [&](int index) { opened << index; });
+    window->menuAction(QStringLiteral("FILE_CMDS(2)"))->trigger();
+    window->clickToolbarButton(QStringLiteral("FILEOPEN"));
+    EXPECT_EQ(opened, (QList<int>{2, -1}));
+}
+
+TEST_F(MainWindowTest, DisabledItemsAndHiddenButtonsRunNothing)
+{
+    auto window = startedWindow();
+    int runs = 0;
+    window->commands().setHandler(QStringLiteral("ElemSetProperties"), [&](int) { ++runs; });
+    window->chooseMenuItem(QStringLiteral("EDIT_CMDS(1)")); // the Edit menu is off
+    EXPECT_EQ(runs, 0);
+    openProject(*window);
+    window->chooseMenuItem(QStringLiteral("EDIT_CMDS(1)"));
+    EXPECT_EQ(runs, 1);
+    window->state().setEnabled(QStringLiteral("EDIT_CMDS(1)"), false);
+    window->chooseMenuItem(QStringLiteral("EDIT_CMDS(1)"));
+    EXPECT_EQ(runs, 1);
+    window->state().setEnabled(QStringLiteral("EDIT_CMDS(1)"), true);
+    window->state().setVisible(QStringLiteral("EDIT_CMDS(1)"), false);
+    window->chooseMenuItem(QStringLiteral("EDIT_CMDS(1)"));
+    EXPECT_EQ(runs, 1);
+    window->clickToolbarButton(QStringLiteral("filenew"));
+}
+
+TEST_F(MainWindowTest, WidgetsFollowTheShellState)
+{
+    auto window = startedWindow();
+    openProject(*window);
+    ShellState &state = window->state();
+    EXPECT_TRUE(window->toolbarAction(QStringLiteral("WINDOWRECENTER"))->isVisible());
+    EXPECT_FALSE(window->toolbarAction(QStringLiteral("EDITDELETE"))->isEnabled());
+
+    state.setCaption(QStringLiteral("EDIT_CMDS(1)"), QStringLiteral("Well &Properties"));
+    EXPECT_EQ(window->menuAction(QStringLiteral("EDIT_CMDS(1)"))->text(), QStringLiteral("Well &Properties"));
+    state.setNote(QStringLiteral("Contours: Heads"));
+    EXPECT_EQ(window->statusPanel(3)->text(), QStringLiteral("Contours: Heads"));
+    EXPECT_EQ(window->statusPanel(3)->width(), 134);
+    EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Select"));
+    EXPECT_EQ(window->statusPanel(2)->text(), QStringLiteral("Click mouse button to select element"));
+
+    state.turnOffMenus();
+    EXPECT_FALSE(window->toolbar()->isEnabled());
+    EXPECT_FALSE(window->menu(QStringLiteral("FILEMENU"))->menuAction()->isEnabled());
+
+    // View > Toolbar is ticked by the shell; the redraw then hides the bar.
+    window->menuAction(QStringLiteral("Layermenu(9)"))->trigger(); // menus are off: nothing happens
+    EXPECT_TRUE(state.isChecked(QStringLiteral("Layermenu(9)")));
+    state.turnOnMenus();
+    window->menuAction(QStringLiteral("Layermenu(9)"))->trigger();
+    EXPECT_FALSE(state.isChecked(QStringLiteral("Layermenu(9)")));
+    EXPECT_FALSE(window->menuAction(QStringLiteral("Layermenu(9)"))->isChecked());
+    state.applyRedrawState(false, false);
+    EXPECT_FALSE(window->toolbar()->isVisible());
+}
+
+TEST_F(MainWindowTest, OperationTicksAreNotFlippedByTheMenu)
+{
+    auto window = startedWindow();
+    openProject(*window);
+    window->state().setResultItemsEnabled(true);
+    int runs = 0;
+    window->commands().setHandler(QStringLiteral("SolverIntegrityCheck"), [&](int) { ++runs; });
+    window->menuAction(QStringLiteral("SolverIntegrityCheck"))->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(window->state().isChecked(QStringLiteral("SolverIntegrityCheck")));
+    EXPECT_FALSE(window->menuAction(QStringLiteral("SolverIntegrityCheck"))->isChecked());
+}
+
+TEST_F(MainWindowTest, KeysZoomOnlyWithAProjectAndFreeMenus)
+{
+    auto window = startedWindow();
+    QList<int> codes;
+    window->commands().setHandler(QStringLiteral("ZoomActions"), [&](int code) { codes << code; });
+    pressKey(*window, Qt::Key_PageDown); // no project
+    openProject(*window);
+    codes.clear();
+    pressKey(*window, Qt::Key_PageDown);
+    pressKey(*window, Qt::Key_Home);
+    pressKey(*window, Qt::Key_Left);
+    pressKey(*window, Qt::Key_A);
+    window->state().startMapMode(ShellState::addWellMode());
+    pressKey(*window, Qt::Key_PageUp); // menus off
+    EXPECT_EQ(codes, (QList<int>{1, 3, 9}));
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsStartModesAndZooms)
+{
+    auto window = startedWindow();
+    openProject(*window);
+    QList<int> codes;
+    int selectionOff = 0;
+    window->commands().setHandler(QStringLiteral("ZoomActions"), [&](int code) { codes << code; });
+    window->state().setTurnOffSelection([&] { ++selectionOff; });
+    window->clickToolbarButton(QStringLiteral("WINDOWSCROLLUP"));
+    window->clickToolbarButton(QStringLiteral("WINDOWRECENTER"));
+    EXPECT_EQ(codes, (QList<int>{11, 13}));
+    window->clickToolbarButton(QStringLiteral("ELEMWELL"));
+    EXPECT_EQ(selectionOff, 1);
+    EXPECT_EQ(window->state().mouseAction(), 1);
+    EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Add Well"));
+    EXPECT_EQ(window->mapWidget()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_FALSE(window->toolbar()->isEnabled());
+}
+
+TEST_F(MainWindowTest, FailuresInMenuAndToolbarCommandsAreReported)
+{
+    auto window = startedWindow();
+    openProject(*window);
+    window->commands().setHandler(QStringLiteral("ModelGetSize"), [](int) { throw QuarnError(0, QStringLiteral("Disk full")); });
+    mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                            QStringLiteral("Unhandled error in MODELSIZE_Click\r"
+                                           "QUARN may have become unstable.  For best results, exit QUARN and restart\r"
+                                           "If the problem persists, contact the authors\rDisk full"));
+    window->chooseMenuItem(QStringLiteral("MODELSIZE"));
+    EXPECT_TRUE(mPrompter.allPlayed());
+
+    window->commands().setHandler(QStringLiteral("Fileprint"), [](int) { throw QuarnError(76, QStringLiteral("Path not found")); });
+    mPrompter.expectMessage(QString(), QStringLiteral("Path not found (error number 76)  Toolbar1_ButtonClick"),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    window->clickToolbarButton(QStringLiteral("FILEPRINT"));
+    mPrompter.expectMessage(QString(), QStringLiteral("Path not found (error number 76)  FILE_CMDS_Click"),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    window->chooseMenuItem(QStringLiteral("FILE_CMDS(7)"));
+}
+
+TEST_F(MainWindowTest, ShutDownWritesPlacementAndClosesTheProject)
+{
+    put("Top", "1440");
+    put("Left", "1440");
+    put("Width", "9000");
+    put("Height", "7000");
+    auto window = startedWindow();
+    int closeAll = 0;
+    window->setCloseAll([&] { ++closeAll; });
+    window->state().setChecked(QStringLiteral("Layermenu(9)"), false);
+    window->close();
+    EXPECT_EQ(closeAll, 1);
+    EXPECT_EQ(get("Toolbar"), QStringLiteral("False"));
+    const WindowPlacement stored = readStartupValues(*mStore).placement;
+    const WindowPlacement now = placementFromPixels(window->frameGeometry(), window->screen()->logicalDotsPerInchX());
+    EXPECT_EQ(stored, now);
+    EXPECT_NEAR(stored.width, 9000, 20);
+}
+
+TEST(AboutBox, SplashHidesItselfAndClicksHideIt)
+{
+    AboutBox about;
+    about.setVersionId(versionText());
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About QUARN"));
+    EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("tbVersionID"))->text(), versionText());
+    about.setUseTimer(1);
+    about.show();
+    EXPECT_TRUE(about.timerRunning());
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&about, &click);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_FALSE(about.timerRunning());
+
+    about.setUseTimer(0);
+    about.show();
+    EXPECT_FALSE(about.timerRunning());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(&about, &key);
+    EXPECT_FALSE(about.isVisible());
+}
