@@ -1,5 +1,7 @@
 #include "solver/input/SolverWriteTypes.h"
 
+#include "app/services/CodePage1252.h"
+
 #include <QIODevice>
 
 namespace quarn {
@@ -26,7 +28,13 @@ void CommandOutput::line(const QString &text)
                                            "file: ") +
                                 QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))
                                     .replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
-    mBuffer += text.toUtf8();
+    // The solver reads its scripts in the Windows code page; a character that
+    // has no byte there would reach it as some other name.
+    bool lossless = true;
+    mBuffer += toCp1252(text, &lossless);
+    if (!lossless)
+        throw QuarnError(5, QStringLiteral("A character of this text cannot be written to the solver's command file: ") +
+                                text.simplified());
     mBuffer += "\r\n";
     if (mBuffer.size() >= kFlushSize)
         flush();

@@ -128,6 +128,21 @@ TEST_F(ElementSections, BarrierOfUnknownKindFailsInsteadOfGuessing)
     }
 }
 
+TEST_F(ElementSections, TextsAreWrittenInTheWindowsCodePage)
+{
+    LinesinkRecord s = stream();
+    s.Lake = -1;
+    s.OutletTable = QStringLiteral("L\u00e4ke");
+    elements.linesinks = {s};
+    const QByteArray bytes =
+        writtenBytes([&](CommandOutput &o) { sections::writeStreamNetwork(o, input, solve, nullptr); });
+    EXPECT_TRUE(bytes.contains("\r\n Lake L\xe4ke\r\n"));
+
+    elements.linesinks[0].OutletTable = QStringLiteral("\u6e56");
+    EXPECT_THROW(writtenBytes([&](CommandOutput &o) { sections::writeStreamNetwork(o, input, solve, nullptr); }),
+                 QuarnError);
+}
+
 TEST_F(ElementSections, NoElementsNoBlocks)
 {
     LinesinkRecord routed = stream();
