@@ -1,6 +1,5 @@
 // The live model parameters: the unit factor, the values read from a new
-// project's Model row, and a
-// save that reads back the same.
+// project's Model row, and a save that reads back the same.
 
 #include "settings/ModelParameters.h"
 
