@@ -6,7 +6,7 @@
 #include "solver/ReferencePoint.h"
 #include "solver/Script.h"
 #include "solver/Solver.h"
-#include "solver/SurferGrid.h"
+#include "solver/SolverGrid.h"
 #include "solver/ThreadPool.h"
 #include "solver/Well.h"
 
@@ -101,14 +101,14 @@ int main()
     cpu = cpuSeconds();
 
     start = std::chrono::steady_clock::now();
-    const SurferGrid grid = SurferGrid::compute(*model, Window{0.0, -500.0, 20000.0, 19500.0}, 200,
+    const SolverGrid grid = SolverGrid::compute(*model, Window{0.0, -500.0, 20000.0, 19500.0}, 200,
                                                 GridQuantity::Heads, &pool);
     std::printf("head grid %d x %d:                %8.3f s wall, %8.3f s cpu\n", grid.nx, grid.ny, seconds(start),
                 cpuSeconds() - cpu);
     cpu = cpuSeconds();
 
     start = std::chrono::steady_clock::now();
-    const SurferGrid serial = SurferGrid::compute(*model, Window{0.0, -500.0, 20000.0, 19500.0}, 200,
+    const SolverGrid serial = SolverGrid::compute(*model, Window{0.0, -500.0, 20000.0, 19500.0}, 200,
                                                   GridQuantity::Heads, nullptr);
     std::printf("same grid on one thread:          %8.3f s wall, %8.3f s cpu\n", seconds(start), cpuSeconds() - cpu);
     std::printf("peak resident memory:             %8.1f MB\n", peakMegabytes());

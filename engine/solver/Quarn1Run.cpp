@@ -11,7 +11,7 @@
 #include "solver/Script.h"
 #include "solver/SolutionFile.h"
 #include "solver/Solver.h"
-#include "solver/SurferGrid.h"
+#include "solver/SolverGrid.h"
 #include "solver/ThreadPool.h"
 #include "solver/UniformFlow.h"
 #include "solver/Well.h"
@@ -356,7 +356,7 @@ private:
     {
         mCurrentLine = grid.line;
         const Model& model = solvedModel(grid.line, "grid");
-        std::optional<SurferGrid> current;
+        std::optional<SolverGrid> current;
         for (const GridStep& step : grid.steps) {
             mCurrentLine = step.line;
             switch (step.kind) {
@@ -365,7 +365,7 @@ private:
                 if (!window.valid())
                     throw InputError("The grid has no window: give a window line in the grid or layout block.",
                                      step.line, lineText(step.line));
-                current = SurferGrid::compute(model, window, grid.horizontalPoints, grid.quantity, &mPool);
+                current = SolverGrid::compute(model, window, grid.horizontalPoints, grid.quantity, &mPool);
                 message("Grid of " + std::to_string(current->nx) + " x " + std::to_string(current->ny)
                         + " points computed.");
                 break;
@@ -383,9 +383,9 @@ private:
                     throw InputError("The grid " + name
                                          + " to subtract does not exist: save a heads grid of the model first.",
                                      step.line, lineText(step.line));
-                SurferGrid saved;
+                SolverGrid saved;
                 try {
-                    saved = SurferGrid::read(path);
+                    saved = SolverGrid::read(path);
                 } catch (const InputError& e) {
                     throw InputError(e.what(), step.line, lineText(step.line));
                 }

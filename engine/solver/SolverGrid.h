@@ -2,6 +2,7 @@
 // A rectangular grid of one quantity over a window, computed from the solved
 // model on all cores, and its Surfer ASCII form ("DSAA"): the counts, the x
 // and y ranges, the value range, then the rows from the bottom row up.
+// (isoliner, which contours the file, has its own reader of that form.)
 
 #include "solver/Model.h"
 #include "solver/Script.h"
@@ -14,7 +15,7 @@ namespace quarn::engine {
 
 class ThreadPool;
 
-struct SurferGrid {
+struct SolverGrid {
     int nx = 0;
     int ny = 0;
     Window window;
@@ -23,12 +24,12 @@ struct SurferGrid {
     double at(int column, int row) const { return values[static_cast<std::size_t>(row) * nx + column]; }
 
     // nx = horizontalPoints; ny keeps the node spacing close to square.
-    static SurferGrid compute(const Model& model, const Window& window, int horizontalPoints,
+    static SolverGrid compute(const Model& model, const Window& window, int horizontalPoints,
                               GridQuantity quantity, ThreadPool* pool);
 
     std::string text() const; // lines ended by CR LF
     // Throws InputError when the file is missing or not a grid.
-    static SurferGrid read(const std::filesystem::path& path);
+    static SolverGrid read(const std::filesystem::path& path);
 };
 
 } // namespace quarn::engine

@@ -1,4 +1,4 @@
-#include "solver/SurferGrid.h"
+#include "solver/SolverGrid.h"
 
 #include "solver/NumberText.h"
 #include "solver/ThreadPool.h"
@@ -15,10 +15,10 @@ constexpr const char* kEol = "\r\n";
 constexpr int kValuesPerLine = 10;
 } // namespace
 
-SurferGrid SurferGrid::compute(const Model& model, const Window& window, int horizontalPoints,
+SolverGrid SolverGrid::compute(const Model& model, const Window& window, int horizontalPoints,
                                GridQuantity quantity, ThreadPool* pool)
 {
-    SurferGrid grid;
+    SolverGrid grid;
     grid.window = window;
     grid.nx = std::max(2, horizontalPoints);
     const double dx = (window.x2 - window.x1) / (grid.nx - 1);
@@ -48,7 +48,7 @@ SurferGrid SurferGrid::compute(const Model& model, const Window& window, int hor
     return grid;
 }
 
-std::string SurferGrid::text() const
+std::string SolverGrid::text() const
 {
     std::string out = "DSAA";
     out += kEol;
@@ -74,7 +74,7 @@ std::string SurferGrid::text() const
     return out;
 }
 
-SurferGrid SurferGrid::read(const std::filesystem::path& path)
+SolverGrid SolverGrid::read(const std::filesystem::path& path)
 {
     const std::string name = path.filename().string();
     std::ifstream in(path, std::ios::binary);
@@ -82,7 +82,7 @@ SurferGrid SurferGrid::read(const std::filesystem::path& path)
         throw InputError("Cannot open the grid file " + name + ".");
     std::string id;
     in >> id;
-    SurferGrid grid;
+    SolverGrid grid;
     double zmin = 0.0;
     double zmax = 0.0;
     in >> grid.nx >> grid.ny >> grid.window.x1 >> grid.window.x2 >> grid.window.y1 >> grid.window.y2 >> zmin >> zmax;
