@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -86,6 +87,16 @@ TEST_F(ResultViewerWindow, ChoosingShowsTheTableAndCopyWritesItsText)
     viewer.copyToClipboard();
     EXPECT_TRUE(clipboard().startsWith(QStringLiteral("Linesinks\rLabel\tQUARN Label\t")));
     EXPECT_TRUE(clipboard().endsWith(QStringLiteral("\t__NONE__\tUnassigned\r")));
+}
+
+TEST_F(ResultViewerWindow, CtrlCInTheGridCopiesTheWholeTable)
+{
+    ResultViewer viewer(mDbPath, mPrompter);
+    viewer.tableAction(0)->trigger();
+    viewer.grid()->setCurrentIndex(viewer.grid()->model()->index(0, 0));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(viewer.grid(), &press);
+    EXPECT_TRUE(clipboard().startsWith(QStringLiteral("Wells\rLabel\t")));
 }
 
 TEST_F(ResultViewerWindow, EmptyTableLeavesTheClipboardAlone)

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -52,6 +53,9 @@ ResultViewer::ResultViewer(const QString &databasePath, Prompter &prompter, QWid
     mGrid->setModel(mModel);
     mGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mGrid->verticalHeader()->setDefaultSectionSize(mGrid->fontMetrics().height() + 4);
+    // The grid would copy its current cell on Ctrl+C; the window's Copy (the
+    // whole table with title and headers) must win.
+    mGrid->installEventFilter(this);
 
     // The grid (with its caption bar) fills the window below the menu.
     auto *layout = new QVBoxLayout(this);
@@ -95,6 +99,22 @@ void ResultViewer::closeEvent(QCloseEvent *event)
     // The close box discards the window; the next opening loads it afresh.
     event->accept();
     deleteLater();
+}
+
+bool ResultViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mGrid) {
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->matches(QKeySequence::Copy)) {
+                if (event->type() == QEvent::KeyPress && mState.editEnabled())
+                    copyToClipboard();
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ResultViewer::fillGrid()
