@@ -1,0 +1,85 @@
+#include "settings/ContinueSolveForm.h"
+
+#include "app/services/FailureReport.h"
+#include "app/services/NumberFormat.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
+#include "settings/ModelParameters.h"
+#include "settings/ModelSettingsForm.h"
+
+namespace quarn {
+
+namespace {
+
+QString operationName() { return QStringLiteral("formcontinuesolve.cmdOK"); }
+
+} // namespace
+
+void ContinueSolveForm::fill(const QString &databasePath)
+{
+    Database db = Database::open(databasePath, Database::OpenMode::ReadOnly);
+    const ModelParameters row = loadModelParameters(db);
+    mValues.iterations = cstrNumber(row.SOLVERIterations);
+    mValues.outerIterations = cstrNumber(row.OuterIterations);
+    mValues.viewErrorLog = row.ViewErrorLog != 0;
+    mValues.viewMessageLog = row.ViewMessageLog != 0;
+    mValues.storeMatrixOnDisk = row.StoreMatrixOnDisk != 0;
+    mValues.fastSolution = row.FastSolution;
+    mValues.outsideIterations = row.OuterIterationsFlag;
+}
+
+void ContinueSolveForm::load(const QString &databasePath)
+{
+    fill(databasePath);
+    mLoaded = true;
+}
+
+bool ContinueSolveForm::ok(const QString &databasePath, ModelSettingsForm *settings, Prompter &prompter)
+{
+    return trapFailures(prompter, operationName(), FailureForm::Short, [&] {
+        mCancel = 0;
+        // Both counts are converted before anything is written, so a count
+        // beyond its field leaves the row as it was.
+        const qint16 iterations = cInt(leadingNumber(mValues.iterations));
+        const qint32 outer = cLng(leadingNumber(mValues.outerIterations));
+        {
+            Database db = Database::open(databasePath);
+            Transaction tx(db);
+            db.execute(QStringLiteral("UPDATE Model SET SOLVERIterations = ?, OuterIterations = ?, "
+                                      "FastSolution = ?, OuterIterationsFlag = ?, ViewErrorLog = ?, "
+                                      "ViewMessageLog = ?, StoreMatrixOnDisk = ?"),
+                       {int(iterations), outer, mValues.fastSolution ? 1 : 0, mValues.outsideIterations ? 1 : 0,
+                        mValues.viewErrorLog ? 1 : 0, mValues.viewMessageLog ? 1 : 0,
+                        mValues.storeMatrixOnDisk ? 1 : 0});
+            tx.commit();
+        }
+        if (settings && settings->isLoaded()) {
+            // None of these sets a change flag of the settings: the solution
+            // they describe is the one about to be continued.
+            settings->setStoreMatrixOnDisk(mValues.storeMatrixOnDisk);
+            settings->setViewErrorLog(mValues.viewErrorLog);
+            settings->setViewMessageLog(mValues.viewMessageLog);
+            settings->setOutsideLoop(mValues.outsideIterations);
+            settings->setFastSolution(mValues.fastSolution);
+            settings->setText(SettingsBox::OuterIterations, mValues.outerIterations);
+        }
+    });
+}
+
+bool ContinueSolveForm::cancel(const QString &databasePath, Prompter &prompter)
+{
+    return trapFailures(prompter, operationName(), FailureForm::Short, [&] {
+        mCancel = 1;
+        fill(databasePath);
+        mLoaded = true;
+    });
+}
+
+void ContinueSolveForm::copyFromSettings(bool viewErrorLog, bool viewMessageLog, bool storeMatrixOnDisk)
+{
+    mValues.viewErrorLog = viewErrorLog;
+    mValues.viewMessageLog = viewMessageLog;
+    mValues.storeMatrixOnDisk = storeMatrixOnDisk;
+}
+
+} // namespace quarn
