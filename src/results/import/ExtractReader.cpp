@@ -71,6 +71,10 @@ ExtractRecord ExtractReader::readLine(const QString &line)
     ExtractRecord record;
     record.number = mRecordNumber;
     record.line = line;
+    if (mKind == ExtractFileKind::Inspect && readLeakage(record)) {
+        record.section = mSection;
+        return record;
+    }
     if (!line.isEmpty()) {
         switch (line.at(0).unicode()) {
         case '!': {
@@ -223,10 +227,26 @@ void ExtractReader::readElement(ExtractRecord &record)
     record.value = ExtractLinkage{fields.at(0).trimmed(), fields.at(1)};
 }
 
+bool ExtractReader::readLeakage(ExtractRecord &record) const
+{
+    if (record.line.left(8).trimmed() != QLatin1String("leakage"))
+        return false;
+    // Cut at blanks, not commas; the first field must be the word itself.
+    const QStringList fields = extractFields(record.line, QLatin1Char(' '));
+    if (fields.size() >= 3 && fields.at(0) == QLatin1String("leakage"))
+        record.value = ExtractLeakage{number(fields, 2), number(fields, 3)};
+    return true;
+}
+
 void ExtractReader::readPoint(ExtractRecord &record)
 {
     const QStringList fields = extractFields(record.line);
     const int count = static_cast<int>(fields.size());
+    if (mKind == ExtractFileKind::Inspect && count == 3) {
+        record.value = ExtractInterfacePoint{number(QStringList{fields.at(0).mid(1)}, 1), number(fields, 2),
+                                             number(fields, 3)};
+        return;
+    }
     const QString first = count > 0 ? fields.at(0).trimmed() : QString();
 
     const bool gage = first.endsWith(QLatin1String("gage"));
@@ -250,11 +270,25 @@ void ExtractReader::readPoint(ExtractRecord &record)
     }
     ExtractHeadPoint point;
     point.label = fields.at(14).trimmed();
-    if (point.label.startsWith(QLatin1String("_GR_"))) {
-        record.value = ExtractGridPoint{};
-        return;
+    if (mKind == ExtractFileKind::Grid) {
+        const QString &cell = fields.at(14);
+        bool rowOk = false;
+        bool columnOk = false;
+        const int row = cell.mid(0, 5).trimmed().toInt(&rowOk);
+        const int column = cell.mid(6, 5).trimmed().toInt(&columnOk);
+        if (!rowOk || !columnOk)
+            throw QuarnError(13, QStringLiteral("Type mismatch (record %1: grid cell \"%2\")")
+                                     .arg(mRecordNumber)
+                                     .arg(cell));
+        point.gridRow = row;
+        point.gridColumn = column;
+    } else if (mKind == ExtractFileKind::Results) {
+        if (point.label.startsWith(QLatin1String("_GR_"))) {
+            record.value = ExtractGridPoint{};
+            return;
+        }
+        point.vid = extractLabelNumber(point.label);
     }
-    point.vid = extractLabelNumber(point.label);
     // Field 1 holds x right after the "@".
     point.x = number(QStringList{fields.at(0).mid(1)}, 1);
     point.y = number(fields, 2);

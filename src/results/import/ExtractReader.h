@@ -1,6 +1,7 @@
 #pragma once
 
-// Reads the solver's extract file line by line into ExtractRecord values.
+// Reads the solver's extract files (<name>.xtr, _INSPECT.XTR, GRID__.XTR)
+// line by line into ExtractRecord values.
 //
 // The reader keeps the state that ties lines together (the current section,
 // the record number, the held polygon and barrier values) and nothing else;
@@ -24,9 +25,18 @@
 
 namespace quarn {
 
+// Which of the three extract files is read: their point records differ.
+enum class ExtractFileKind {
+    Results, // <name>.xtr of a solve
+    Inspect, // _INSPECT.XTR: interface points and leakage records too
+    Grid,    // GRID__.XTR: head points labelled by grid row and column
+};
+
 class ExtractReader
 {
 public:
+    explicit ExtractReader(ExtractFileKind kind = ExtractFileKind::Results) : mKind(kind) {}
+
     // Takes the next line (without its line end) and returns what it holds.
     ExtractRecord readLine(const QString &line);
 
@@ -42,8 +52,10 @@ public:
 private:
     void readElement(ExtractRecord &record);
     void readPoint(ExtractRecord &record);
+    bool readLeakage(ExtractRecord &record) const;
     double number(const QStringList &fields, int field) const;
 
+    ExtractFileKind mKind;
     int mRecordNumber = 0;
     ExtractSectionKind mSection = ExtractSectionKind::None;
     std::optional<ExtractPolygonValues> mPolygon;

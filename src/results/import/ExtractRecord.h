@@ -97,6 +97,9 @@ struct ExtractHeadPoint
 {
     QString label; // field 15, trimmed
     std::optional<int> vid;
+    // A cell centre of GRID__.XTR: row and column from the label's characters
+    // 1 to 5 and 7 to 11.
+    std::optional<int> gridRow, gridColumn;
     double x = 0, y = 0, z = 0, porosity = 0, conductivity = 0, bottom = 0;
     double negatedRecharge = 0, leakage = 0, head = 0;
     double vx = 0, vy = 0, vz = 0;
@@ -105,6 +108,19 @@ struct ExtractHeadPoint
 // A head point labelled "_GR_...": a grid extraction, which the import refuses.
 struct ExtractGridPoint
 {
+};
+
+// _INSPECT.XTR only: a point record of exactly 3 fields, the interface.
+struct ExtractInterfacePoint
+{
+    double x = 0, y = 0, elevation = 0;
+};
+
+// _INSPECT.XTR only: "leakage", the total leakage into the selected cells and
+// the total integrated leakage; when several stand in a file the last counts.
+struct ExtractLeakage
+{
+    double total = 0, integrated = 0;
 };
 
 // A record with fewer fields than its kind needs; the import asks whether to
@@ -122,7 +138,8 @@ struct ExtractRecord
     // monostate: nothing to store (comment, header, property record, other lines).
     std::variant<std::monostate, ExtractWell, ExtractLineSink, ExtractInhomogeneitySide,
                  ExtractBarrierSegment, ExtractFlux, ExtractLinkage, ExtractGagePoint,
-                 ExtractLakeStagePoint, ExtractHeadPoint, ExtractGridPoint, ExtractShortRecord>
+                 ExtractLakeStagePoint, ExtractHeadPoint, ExtractGridPoint, ExtractShortRecord,
+                 ExtractInterfacePoint, ExtractLeakage>
         value;
 };
 

@@ -109,6 +109,9 @@ private:
     }
 
     void apply(const ExtractRecord &, const std::monostate &) {}
+    // Only the point inspector's file holds these.
+    void apply(const ExtractRecord &, const ExtractInterfacePoint &) {}
+    void apply(const ExtractRecord &, const ExtractLeakage &) {}
 
     void apply(const ExtractRecord &record, const ExtractShortRecord &value)
     {

@@ -239,6 +239,48 @@ TEST(ExtractReader, PointRecordsOfEveryForm)
     EXPECT_EQ(as<ExtractGagePoint>(records[6]).vid, 10);
 }
 
+TEST(ExtractReader, InspectionFileInterfacePointsAndLeakage)
+{
+    ExtractReader reader(ExtractFileKind::Inspect);
+    const ExtractRecord interface = reader.readLine(QStringLiteral("@ 100, 200, -12.5"));
+    const ExtractInterfacePoint &point = as<ExtractInterfacePoint>(interface);
+    EXPECT_EQ(std::make_tuple(point.x, point.y, point.elevation), std::make_tuple(100.0, 200.0, -12.5));
+    // Head points of the inspector carry no label that is read.
+    const ExtractRecord head = reader.readLine(
+        QStringLiteral("@ 10, 20, 5, 0.3, 10, -5, -0.001, 0.002, 44.5, 0, 0, 1, 2, 3, _GR_anything"));
+    EXPECT_EQ(as<ExtractHeadPoint>(head).head, 44.5);
+    EXPECT_FALSE(as<ExtractHeadPoint>(head).vid.has_value());
+
+    const ExtractRecord leakageRecord = reader.readLine(QStringLiteral(" leakage   12.5  -3.25"));
+    const ExtractLeakage &leakage = as<ExtractLeakage>(leakageRecord);
+    EXPECT_EQ(std::make_tuple(leakage.total, leakage.integrated), std::make_tuple(12.5, -3.25));
+    // Too few fields: ignored; the word must stand exactly so.
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(reader.readLine(QStringLiteral("leakage 12.5")).value));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(reader.readLine(QStringLiteral("Leakage 1 2")).value));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(reader.readLine(QStringLiteral("leakages 1 2")).value));
+
+    // In the result file a point record of 3 fields is a short head point.
+    ExtractReader results;
+    EXPECT_TRUE(std::holds_alternative<ExtractShortRecord>(results.readLine(QStringLiteral("@ 100, 200, -12.5")).value));
+}
+
+TEST(ExtractReader, GridFileHeadPointsByRowAndColumn)
+{
+    ExtractReader reader(ExtractFileKind::Grid);
+    const ExtractRecord record =
+        reader.readLine(QStringLiteral("@ 10, 20, 5, 0.3, 10, -5, -0.001, 0.002, 44.5, 0, 0, 1, 2, 3,00012_00034"));
+    const ExtractHeadPoint &cell = as<ExtractHeadPoint>(record);
+    EXPECT_EQ(cell.gridRow, 12);
+    EXPECT_EQ(cell.gridColumn, 34);
+    EXPECT_EQ(cell.head, 44.5);
+    try {
+        reader.readLine(QStringLiteral("@ 10, 20, 5, 0.3, 10, -5, -0.001, 0.002, 44.5, 0, 0, 1, 2, 3,TP_000001"));
+        ADD_FAILURE() << "a cell label without row and column was read";
+    } catch (const QuarnError &error) {
+        EXPECT_EQ(error.number(), 13);
+    }
+}
+
 TEST(ExtractReader, ShortRecordsNameTheirKind)
 {
     struct Case
