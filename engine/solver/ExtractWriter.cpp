@@ -18,12 +18,12 @@ constexpr const char* kEol = "\r\n";
 
 std::string v14(double value)
 {
-    return sciText(value, 7); // 14 characters
+    return fitText(value, 14);
 }
 
 std::string v13(double value)
 {
-    return sciText(value, 6); // 13 characters
+    return fitText(value, 13);
 }
 
 std::string recordLine(const std::vector<double>& values, const std::string& label)
@@ -206,7 +206,7 @@ double ExtractWriter::gageFlow(const Model& model, double x, double y)
     return flow;
 }
 
-std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoint& point)
+std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoint& point, int index)
 {
     const PointValues v = pointValues(model, point.x, point.y, point.elevation);
     const Aquifer& a = model.aquifer();
@@ -218,7 +218,14 @@ std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoin
         line += v14(value);
     }
     line += ',';
-    line += point.label;
+    // The readers need the 15th field: a point asked for without a label
+    // (the inspector's) gets one of its own, "PT_" and its number.
+    if (point.label.empty()) {
+        std::string number = std::to_string(index);
+        line += "PT_" + std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number;
+    } else {
+        line += point.label;
+    }
     return line;
 }
 
@@ -241,9 +248,11 @@ std::string ExtractWriter::text(const Model& model, const ExtractAction& request
     std::string out = "* quarn1 extract file of ";
     out += model.title.empty() ? std::string("the model") : model.title;
     out += kEol;
+    int index = 0;
     for (const ExtractPoint& point : request.points) {
+        ++index;
         switch (point.kind) {
-        case ExtractPoint::Kind::Head: out += headPointRecord(model, point); break;
+        case ExtractPoint::Kind::Head: out += headPointRecord(model, point, index); break;
         case ExtractPoint::Kind::Gage:
             out += gageRecord(point.x, point.y, gageFlow(model, point.x, point.y), point.label);
             break;

@@ -39,7 +39,8 @@ public:
     // gained from its first segment up to the segment nearest the gage.
     static double gageFlow(const Model& model, double x, double y);
 
-    static std::string headPointRecord(const Model& model, const ExtractPoint& point);
+    // `index`: the point's place in the request, for a point without label.
+    static std::string headPointRecord(const Model& model, const ExtractPoint& point, int index);
     static std::string gageRecord(double x, double y, double flow, const std::string& label);
     static std::string lakeStageRecord(double x, double y, double stage, const std::string& label);
 

@@ -78,6 +78,27 @@ std::string fixedText(double value, int decimals)
     return text;
 }
 
+std::string fitText(double value, std::size_t width)
+{
+    if (!std::isfinite(value))
+        value = 0.0;
+    const int sciDecimals = static_cast<int>(width) - 7;
+    const std::string sci = sciText(value, sciDecimals);
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0.0)
+        return padLeft(fixedText(0.0, static_cast<int>(width) - 3), width);
+    const double sciError = magnitude * std::pow(10.0, -sciDecimals);
+    const int intDigits = magnitude < 1.0 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    for (int decimals = std::min(15, static_cast<int>(width) - 2 - intDigits); decimals >= 1; --decimals) {
+        if (std::pow(10.0, -decimals) >= sciError)
+            break;
+        const std::string fixed = fixedText(value, decimals);
+        if (fixed.size() + (fixed.front() == '-' ? 0 : 1) <= width) // keep the sign position
+            return padLeft(fixed, width);
+    }
+    return sci.size() < width ? padLeft(sci, width) : sci;
+}
+
 std::string exactText(double value)
 {
     char buffer[64];

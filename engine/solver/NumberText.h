@@ -24,6 +24,12 @@ double leadingNumber(std::string_view text);
 // never changes: below 1E-99 gives 0, above gives +-9.99..E+99.
 std::string sciText(double value, int decimals);
 
+// The most precise text of exactly `width` characters (at least 9): fixed
+// point with as many decimals as fit, or the scientific form when that holds
+// more of the value (very small or very large magnitudes).  Readers take
+// both alike; fixed columns keep their place.
+std::string fitText(double value, std::size_t width);
+
 // Fixed point with `decimals` digits after the point ("-20.00", "512.50").
 std::string fixedText(double value, int decimals);
 

@@ -59,3 +59,21 @@ TEST(NumberText, LeadingNumberAndFixedText)
     EXPECT_EQ(fixedText(512.5, 2), "512.50");
     EXPECT_EQ(exactText(0.1), "0.1");
 }
+
+TEST(NumberText, FitTextHoldsTheMostDigitsInItsWidth)
+{
+    struct Case {
+        double value;
+        std::size_t width;
+        const char* text;
+    };
+    for (const Case& c : {Case{24.123456789, 14, " 24.1234567890"}, Case{-24.123456789, 14, "-24.1234567890"},
+                          Case{0.0817633, 14, " 0.08176330000"}, Case{0.0, 14, " 0.00000000000"},
+                          Case{1e-10, 14, " 1.0000000E-10"}, Case{-3.5e-12, 13, "-3.500000E-12"},
+                          Case{123456789012.5, 14, " 1.2345679E+11"}, Case{9.9999999999999, 14, " 10.0000000000"},
+                          Case{1500.0, 13, " 1500.0000000"}}) {
+        const std::string text = fitText(c.value, c.width);
+        EXPECT_EQ(text, c.text) << c.value;
+        EXPECT_EQ(text.size(), c.width) << c.value;
+    }
+}

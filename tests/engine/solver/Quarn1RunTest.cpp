@@ -393,3 +393,133 @@ TEST_F(Quarn1Run, WorkedExamplesOfTheWriter)
     EXPECT_LT(leadingNumber(drain.second[5]), 150.0);
     EXPECT_EQ(leadingNumber(drain.second[6]), 0.0);
 }
+
+namespace {
+
+std::vector<double> gridValues(const std::string& file)
+{
+    std::istringstream in(file);
+    std::string token;
+    for (int i = 0; i < 9; ++i)
+        in >> token;
+    std::vector<double> values;
+    while (in >> token)
+        values.push_back(leadingNumber(token));
+    return values;
+}
+
+// The solve file with its grid block replaced by `grid` lines.
+std::vector<std::string> withGrid(std::vector<std::string> lines, const std::vector<std::string>& grid)
+{
+    auto start = std::find(lines.begin(), lines.end(), " grid");
+    lines.erase(start, lines.end());
+    lines.insert(lines.end(), grid.begin(), grid.end());
+    lines.push_back(" stop");
+    return lines;
+}
+
+} // namespace
+
+// Drawdowns: a heads grid saved by one run, subtracted by the next (saved
+// minus present heads); potentials and discharge grids of the same run.
+TEST_F(Quarn1Run, GridQuantitiesAndDrawdown)
+{
+    const std::vector<std::string> heads = {" grid", " window 0.00 0.00 1000.00 500.00 ", " dotmap off",
+                                            " horizontalpoints  40", " plot heads", " go", " save basefile",
+                                            " y", " surfer basefile", " y ", " quit"};
+    write("basefile.dat", crlf(withGrid(solveFile(), heads)));
+    ASSERT_EQ(run("basefile"), 0);
+    const auto before = gridValues(readFile(path("basefile.GRD")));
+
+    // The same model with one more pumping well at (200, 300).
+    auto lines = solveFile();
+    const auto well = std::find(lines.begin(), lines.end(), "  5.000000E+02 2.500000E+02 5.00000E+02 3.00000E-01 WL_000001");
+    lines.insert(well + 1, "  2.000000E+02 3.000000E+02 4.00000E+02 3.00000E-01 WL_000009");
+    write("basefile.dat",
+          crlf(withGrid(lines, {" grid", " window 0.00 0.00 1000.00 500.00 ", " horizontalpoints  40", " plot heads",
+                                " go", " surfer after", " minusgrid basefile", " surfer basefile", " y ", " quit",
+                                " grid", " window 0.00 0.00 1000.00 500.00 ", " horizontalpoints  40",
+                                " plot potentials", " go", " surfer potential", " quit", " grid",
+                                " window 0.00 0.00 1000.00 500.00 ", " horizontalpoints  40", " plot discharge",
+                                " go", " surfer discharge", " quit"})));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    const auto after = gridValues(readFile(path("after.GRD")));
+    const auto drawdown = gridValues(readFile(path("basefile.GRD")));
+    const auto potential = gridValues(readFile(path("potential.GRD")));
+    const auto discharge = gridValues(readFile(path("discharge.GRD")));
+    ASSERT_EQ(before.size(), 40u * 21u);
+    ASSERT_EQ(drawdown.size(), before.size());
+    ASSERT_EQ(potential.size(), before.size());
+    double largest = 0.0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        // Values are written with 8 significant digits: tolerance 1e-6.
+        EXPECT_NEAR(drawdown[i], before[i] - after[i], 1e-6);
+        largest = std::max(largest, drawdown[i]);
+        // Aquifer base 0, thickness 20, k 10: confined above 20.
+        const double h = after[i];
+        const double phi = h >= 20.0 ? 10.0 * 20.0 * h - 0.5 * 10.0 * 400.0 : 0.5 * 10.0 * h * h;
+        EXPECT_NEAR(potential[i], phi, 1e-6 * phi);
+        EXPECT_GE(discharge[i], 0.0);
+    }
+    EXPECT_GT(largest, 0.1); // the new well draws the water table down
+
+    // Without the saved heads there is nothing to subtract.
+    std::filesystem::remove(path("basefile.HGR"));
+    ASSERT_EQ(run("basefile"), 1);
+    EXPECT_EQ(readFile(path("QUARN.OPS")),
+              "Fatal error in basefile.dat, line 90:\r\n minusgrid basefile\r\nThe grid basefile.HGR to subtract does "
+              "not exist: save a heads grid of the model first.\r\n");
+}
+
+// The instant inspector's script with the integrity check's six offset
+// points: seven full records, whose central differences agree with the
+// velocities of the clicked point.
+TEST_F(Quarn1Run, InspectorScriptAndIntegrityCheck)
+{
+    write("basefile.dat", crlf(solveFile()));
+    ASSERT_EQ(run("basefile"), 0);
+    const double x = 100.0;
+    const double y = 200.0;
+    const double z = 12.5;
+    const double s = 0.5; // step 1
+    auto e7 = [](double v) { return sciText(v, 7).substr(1) + " "; };
+    std::vector<std::string> script = {"* Written by QUARN for Windows 2.2.4", " error error_insp.log", " yes",
+                                       " message message_insp.log", " yes", " echo echo_inspect.log", " yes",
+                                       " picture off", " quit", " ", " load basefile", " time         0 ",
+                                       " extract ", " file _INSPECT.XTR", " y",
+                                       std::string("  ").append(e7(x)).append(sciText(y, 7).substr(1)).append(" 12.50")};
+    for (const auto& [dx, dy, dz] : std::vector<std::tuple<double, double, double>>{
+             {s, 0, 0}, {-s, 0, 0}, {0, s, 0}, {0, -s, 0}, {0, 0, s}, {0, 0, -s}})
+        script.push_back(std::string(" ").append(e7(x + dx)).append(e7(y + dy)).append(e7(z + dz)));
+    script.push_back(" quit ");
+    script.push_back(" stop");
+    write("_INSPECT.DAT", crlf(script));
+    ASSERT_EQ(run("_INSPECT.DAT"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("error_insp.log")), "*\r\n");
+    std::vector<std::vector<double>> slot;
+    for (const std::string& line : fileLines(path("_INSPECT.XTR"))) {
+        if (line.empty() || line[0] != '@')
+            continue;
+        const auto f = fields(line.substr(1));
+        ASSERT_GE(f.size(), 15u) << line;
+        std::vector<double> values;
+        for (std::size_t i = 0; i < 14; ++i)
+            values.push_back(leadingNumber(f[i]));
+        slot.push_back(values);
+    }
+    ASSERT_EQ(slot.size(), 7u);
+    EXPECT_EQ(slot[0][0], x);
+    EXPECT_EQ(slot[0][2], z);
+    auto K = [&](int k) { return slot[static_cast<std::size_t>(k)][4]; };
+    auto n = [&](int k) { return slot[static_cast<std::size_t>(k)][3]; };
+    auto phi = [&](int k) { return slot[static_cast<std::size_t>(k)][8]; };
+    // Central differences over a step of 1: tolerance 1e-4 relative.
+    const double vxNum = -((K(1) + K(2)) / 2) * (phi(1) - phi(2)) / 1.0 / ((n(1) + n(2)) / 2);
+    const double vyNum = -((K(3) + K(4)) / 2) * (phi(3) - phi(4)) / 1.0 / ((n(3) + n(4)) / 2);
+    EXPECT_NEAR(vxNum, slot[0][11], 1e-4 * std::fabs(slot[0][11]));
+    EXPECT_NEAR(vyNum, slot[0][12], 1e-4 * std::fabs(slot[0][12]));
+    // The aquifer is confined here (head above 20): heads do not vary with
+    // depth and the flow is horizontal.
+    EXPECT_EQ(phi(5), phi(6));
+    EXPECT_EQ(slot[0][13], 0.0);
+}
