@@ -1,5 +1,7 @@
 #include "solver/input/ModelSize.h"
 
+#include "app/services/FailureReport.h"
+#include "db/Database.h"
 #include "platform/Prompter.h"
 #include "solver/input/ElementLoader.h"
 #include "solver/input/SolverWriteTypes.h"
@@ -94,6 +96,17 @@ qint64 ModelGetSize(Database &db, const CouplingSettings &coupling, bool report,
         prompter.message(modelSizeReport(counts, coupling.GridPresent), MsgButtons::Ok, MsgIcon::Information,
                          QStringLiteral("Model Size"));
     return counts.estimate();
+}
+
+std::optional<qint64> ModelGetSize(const QString &databasePath, const CouplingSettings &coupling, bool report,
+                                   Prompter &prompter)
+{
+    std::optional<qint64> estimate;
+    trapFailures(prompter, QStringLiteral("ModelGetSize"), FailureForm::Long, [&] {
+        Database db = Database::open(databasePath, Database::OpenMode::ReadOnly);
+        estimate = ModelGetSize(db, coupling, report, prompter);
+    });
+    return estimate;
 }
 
 } // namespace quarn

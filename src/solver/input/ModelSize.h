@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace quarn {
 
 class Database;
@@ -43,5 +45,12 @@ QString modelSizeReport(const ModelSizeCounts &counts, bool gridPresent);
 // Counts the model in the project database, shows the box when `report` is
 // set, and returns the estimate.  Throws QuarnError on a database failure.
 qint64 ModelGetSize(Database &db, const CouplingSettings &coupling, bool report, Prompter &prompter);
+
+// The same on its own connection to the project at `databasePath`, as the
+// menu command and the solver runs call it: a failure shows the standard
+// failure box naming ModelGetSize and gives nullopt, so no run starts with a
+// made-up size.
+std::optional<qint64> ModelGetSize(const QString &databasePath, const CouplingSettings &coupling, bool report,
+                                   Prompter &prompter);
 
 } // namespace quarn

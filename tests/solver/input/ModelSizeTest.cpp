@@ -46,6 +46,19 @@ TEST(ModelSize, EmptyProjectReportAndEstimate)
     EXPECT_EQ(ModelGetSize(db, CouplingSettings{}, false, prompter), 61);
 }
 
+TEST(ModelSize, FailureIsReportedAndGivesNoEstimate)
+{
+    QTemporaryDir dir;
+    test::ScriptedPrompter prompter;
+    const QString missing = dir.filePath("missing.qrn");
+    prompter.expectMessage("Unhandled Error -- Contact the Authors",
+                           "Unhandled error in ModelGetSize\rQUARN may have become unstable.  For best results, exit "
+                           "QUARN and restart\rIf the problem persists, contact the authors\rCould not find file '" +
+                               missing + "'.",
+                           MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    EXPECT_FALSE(ModelGetSize(missing, CouplingSettings{}, true, prompter).has_value());
+}
+
 TEST(ModelSize, CountsPerElementKind)
 {
     ModelElements e;
