@@ -1,5 +1,6 @@
 #include "solver/Solver.h"
 
+#include "solver/DenseLU.h"
 #include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
@@ -55,12 +56,12 @@ struct Influence {
     // The last factorisation: later iterations differ from its matrix only on
     // the diagonal and in a few rows, so refinement with it costs n^2 a step
     // where a new factorisation costs n^3.
-    std::optional<Eigen::PartialPivLU<Eigen::MatrixXd>> factor;
+    std::optional<DenseLU> factor;
 };
 
 // x = A^-1 b by iterative refinement with the factorisation of a nearby
 // matrix; false when it does not settle to full precision.
-bool refine(const Eigen::PartialPivLU<Eigen::MatrixXd>& factor, const Eigen::MatrixXd& matrix,
+bool refine(const DenseLU& factor, const Eigen::MatrixXd& matrix,
             const Eigen::VectorXd& rhs, Eigen::VectorXd& x)
 {
     x = factor.solve(rhs);
@@ -165,9 +166,9 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
 
     Eigen::VectorXd x;
     if (!influence.factor || !refine(*influence.factor, matrix, rhs, x)) {
-        influence.factor.emplace(matrix);
+        influence.factor.emplace(matrix, pool);
         x = influence.factor->solve(rhs);
-        if (influence.factor->rcond() < 1e-14)
+        if (influence.factor->pivotRatio() < 1e-13)
             x.setConstant(std::nan(""));
     }
     const double scale = std::max(1.0, rhs.cwiseAbs().maxCoeff());

@@ -1,0 +1,42 @@
+#include "solver/DenseLU.h"
+#include "solver/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarn::engine;
+
+// The blocked, threaded factorisation against Eigen's own on sizes around
+// the block width (64) and a matrix that needs row swaps at every step.
+// Tolerance 1e-10 relative on the solution.
+TEST(DenseLU, SolvesLikeEigenPartialPivLU)
+{
+    ThreadPool pool(4);
+    std::srand(11);
+    for (const int n : {1, 5, 63, 64, 65, 200}) {
+        Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + n * Eigen::MatrixXd::Identity(n, n) * 0.1;
+        const Eigen::VectorXd b = Eigen::VectorXd::Random(n);
+        const Eigen::VectorXd expected = a.partialPivLu().solve(b);
+        for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
+            const DenseLU lu(a, p);
+            const Eigen::VectorXd x = lu.solve(b);
+            EXPECT_LT((x - expected).cwiseAbs().maxCoeff(), 1e-10 * expected.cwiseAbs().maxCoeff()) << n;
+            EXPECT_GT(lu.pivotRatio(), 0.0);
+        }
+    }
+    // Anti-diagonal dominance: every column pivots on another row.
+    const int n = 130;
+    Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) * 1e-3;
+    for (int i = 0; i < n; ++i)
+        a(i, n - 1 - i) = 1.0 + i;
+    const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 2.0);
+    const DenseLU lu(a, &pool);
+    EXPECT_LT((a * lu.solve(b) - b).cwiseAbs().maxCoeff(), 1e-12);
+}
+
+TEST(DenseLU, SingularMatrixHasZeroPivotRatio)
+{
+    Eigen::MatrixXd a = Eigen::MatrixXd::Random(100, 100);
+    a.row(70) = a.row(3);
+    ThreadPool pool(3);
+    EXPECT_LT(DenseLU(a, &pool).pivotRatio(), 1e-13);
+}
