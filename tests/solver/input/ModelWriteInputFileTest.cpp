@@ -275,6 +275,7 @@ TEST_F(WriteInputFile, TemplateAndRegridUseTheStoredOriginAndKeepTheResults)
     EXPECT_TRUE(tpl.contains("  -4.000000E+02 1.000000E+02 -1.50000E+03 5.00000E-01 WL_000042")
                 || tpl.contains("  -4.000000E+02 1.000000E+02 -1.50000E+03 5.00000E-01 WL_000042"));
     EXPECT_EQ(labels("INResults").size(), 3); // a template seeds nothing and resets nothing
+    EXPECT_EQ(busyView.calls, QStringList({"Writing Data to Solver.../2520"})); // only the solve showed it
 
     ASSERT_TRUE(ModelWriteInputFile(3, true, false, params, ctx, services));
     EXPECT_EQ(ctx.errorLog, "error_gr.log");
