@@ -2,6 +2,7 @@
 
 #include "app/services/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarn {
@@ -115,6 +116,15 @@ void ToolsWriteQuarnElements(CommandOutput &out, const ElementWriteInput &input,
                              SeededResults *seeded)
 {
     SeededResults *rows = options.resultsTable ? seeded : nullptr;
+    if (rows) {
+        // One row per segment or well: room for all of them at once keeps a
+        // large model from copying its rows over and over.
+        qsizetype segments = 0;
+        for (const LinesinkRecord &s : input.elements->linesinks)
+            segments += std::max<qsizetype>(0, s.vertices.size() - 1);
+        rows->linesinks.reserve(rows->linesinks.size() + segments);
+        rows->wells.reserve(rows->wells.size() + input.elements->wells.size());
+    }
     try {
         sections::writeModelWide(out, input, options);
         sections::writeLakes(out, input);
