@@ -337,9 +337,9 @@ private:
     void perform(const TimeAction& time)
     {
         mCurrentLine = time.line;
+        // Steady flow: the time is kept with the solution for the record.
         if (mModel)
             mModel->time = time.time;
-        mTime = time.time;
     }
 
     void perform(const ExtractAction& extract)
@@ -412,7 +412,6 @@ private:
 
     void writeLogs(const std::string& errorText)
     {
-        std::error_code ec;
         if (!mScript.logs.error.empty())
             writeText(mFolder, mScript.logs.error, std::string("*") + kEol + errorText);
         if (!mScript.logs.message.empty())
@@ -462,7 +461,6 @@ private:
     std::string mMessages;
     std::string mWarnings;
     int mCurrentLine = 0;
-    double mTime = 0.0;
 };
 
 } // namespace

@@ -22,7 +22,10 @@ SolverGrid SolverGrid::compute(const Model& model, const Window& window, int hor
     grid.window = window;
     grid.nx = std::max(2, horizontalPoints);
     const double dx = (window.x2 - window.x1) / (grid.nx - 1);
-    grid.ny = std::max(2, static_cast<int>(std::lround((window.y2 - window.y1) / dx)) + 1);
+    // Square cells where the window allows; a very tall window is capped at
+    // the largest row count the program accepts for columns.
+    const double rows = std::min(5000.0, std::round((window.y2 - window.y1) / dx) + 1.0);
+    grid.ny = std::max(2, static_cast<int>(rows));
     const double dy = (window.y2 - window.y1) / (grid.ny - 1);
     grid.values.assign(static_cast<std::size_t>(grid.nx) * static_cast<std::size_t>(grid.ny), 0.0);
     const Aquifer& aquifer = model.aquifer();

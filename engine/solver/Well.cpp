@@ -50,7 +50,8 @@ void Well::fluxInfluence(Complex a, Complex b, double* out) const
     // The flow of a unit sink across a -> b is the angle the line subtends at
     // the well, with the sign of flow to the right of travel: exact, also for
     // lines that pass close to the well.
-    double angle = std::arg((b - mCentre) / (a - mCentre));
+    // An end at the centre itself is taken at the well face.
+    double angle = std::arg(offset(b) / offset(a));
     out[0] = -angle / kTwoPi;
 }
 

@@ -115,6 +115,11 @@ TEST(ElementFlux, WellAndLineSinkFluxAcrossClosedLoops)
 
 TEST(ElementFlux, WellFluxAgreesWithQuadratureOfItsDischarge)
 {
+    // A line that starts at the well's centre takes it at the well face.
+    Well centred(Well::Kind::Discharge, Complex(0.0, 0.0), 0.1, 1.0, "WL");
+    double half = 0.0;
+    centred.fluxInfluence(Complex(0.0, 0.0), Complex(0.0, 10.0), &half);
+    EXPECT_TRUE(std::isfinite(half));
     Well well(Well::Kind::Discharge, Complex(0.0, 0.0), 0.1, 1.0, "WL");
     double exact = 0.0;
     double numeric = 0.0;
