@@ -1,0 +1,604 @@
+#include "app/project/ProjectLifecycle.h"
+
+#include "app/project/DefaultFolders.h"
+#include "app/project/RunBaseName.h"
+#include "app/services/FailureReport.h"
+#include "app/services/PathHelpers.h"
+#include "db/Database.h"
+#include "db/DbErrors.h"
+#include "db/NewDatabase.h"
+#include "db/Transaction.h"
+#include "db/maintenance/CheckGradient.h"
+#include "db/maintenance/DbIntegrity.h"
+#include "db/maintenance/DbUpdate.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace quarn {
+
+namespace {
+
+QString absolutePath(const QString &path)
+{
+    return QFileInfo(path).isAbsolute() ? path : QDir::current().absoluteFilePath(path);
+}
+
+// A name typed without an extension receives ".qrn", as the dialogs did.
+QString withProjectExtension(const QString &path)
+{
+    return getExtensionFromFile(path).isEmpty() && !path.endsWith(QLatin1Char('.'))
+        ? path + QStringLiteral(".qrn")
+        : path;
+}
+
+QString withoutTrailingSlash(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// A temporary name beside target, not in use.
+QString siblingTemporary(const QString &target, const QString &suffix)
+{
+    QString temp = target + suffix;
+    QFile::remove(temp);
+    return temp;
+}
+
+} // namespace
+
+ProjectLifecycle::ProjectLifecycle(ProjectState &state, Prompter &prompter, BusyBox &busy, ProjectShell &shell)
+    : mState(state), mPrompter(prompter), mBusy(busy), mShell(shell),
+      mClock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+// --- Texts --------------------------------------------------------------------
+
+QString ProjectLifecycle::readOnlyTitle() { return QStringLiteral("File is Read-only!"); }
+QString ProjectLifecycle::readOnlyText()
+{
+    return QStringLiteral("Could not open project. The specified project database\r"
+                          "is read-only. You must disable the read-only attribute of\r"
+                          "the project file before before opening this project.");
+}
+QString ProjectLifecycle::versionUpdateTitle() { return QStringLiteral("Version Update"); }
+QString ProjectLifecycle::versionUpdateText()
+{
+    return QStringLiteral("The project database needs to be updated for use with this version of QUARN.\r"
+                          "If you press Yes, the project will be updated.  This will make the project\r"
+                          "incompatible with older versions of QUARN.\r\r"
+                          "Do you wish to update the project database?");
+}
+QString ProjectLifecycle::mustUpdateTitle() { return QStringLiteral("Must update"); }
+QString ProjectLifecycle::mustUpdateText()
+{
+    return QStringLiteral("Can't open this project database unless it is updated.");
+}
+QString ProjectLifecycle::newerVersionTitle() { return QStringLiteral("Can't open database"); }
+QString ProjectLifecycle::newerVersionText()
+{
+    return QStringLiteral("The project database was written by a newer version of QUARN.\r"
+                          "It is incompatible with this version.  Please update QUARN\r"
+                          "before using this project database.");
+}
+QString ProjectLifecycle::notProjectTitle() { return QStringLiteral("Not a Project Database"); }
+QString ProjectLifecycle::notProjectText(const QString &path)
+{
+    return path + QStringLiteral("\ris not a QUARN project database.  It cannot be opened or updated.");
+}
+QString ProjectLifecycle::folderDiffersText()
+{
+    return QStringLiteral("Your Project File and your Intermediate Model Files are not set in the same place!\r"
+                          "This may cause problems. Would you like QUARN to set your Intermediate Model File "
+                          "path to your project path?");
+}
+QString ProjectLifecycle::fileNotFoundTitle() { return QStringLiteral("Open"); }
+QString ProjectLifecycle::fileNotFoundText(const QString &path)
+{
+    return path + QStringLiteral("\rFile Not Found.\rPlease verify the correct file name was given.");
+}
+QString ProjectLifecycle::offerCreateText()
+{
+    return QStringLiteral("Do you want to create a new project database with this name?");
+}
+QString ProjectLifecycle::fileExistsTitle() { return QStringLiteral("File Exists"); }
+QString ProjectLifecycle::fileExistsText(const QString &path)
+{
+    return path + QStringLiteral(" already exists -- should I overwrite it?");
+}
+QString ProjectLifecycle::abortedTitle() { return QStringLiteral("Aborted"); }
+QString ProjectLifecycle::abortedText() { return QStringLiteral("New file creation aborted"); }
+QString ProjectLifecycle::fileErrorTitle() { return QStringLiteral("File Error"); }
+QString ProjectLifecycle::fileErrorText()
+{
+    return QStringLiteral("Cannot remove the previous project database\rPlease exit QUARN and try again");
+}
+QString ProjectLifecycle::duplicateOntoItselfText()
+{
+    return QStringLiteral("The open project cannot be duplicated onto its own file.\r"
+                          "Please choose another file name.");
+}
+QString ProjectLifecycle::modelChangedTitle() { return QStringLiteral("Model Changed!"); }
+QString ProjectLifecycle::modelChangedText()
+{
+    return QStringLiteral("This change may make the current solution inconsistent with your\r"
+                          "current element layout.  Do you want to remove the current solution\r"
+                          "results from view and invalidate the solution?  ");
+}
+QString ProjectLifecycle::projectFilter() { return QStringLiteral("Project Database Files (*.qrn)|*.qrn"); }
+
+bool ProjectLifecycle::isReadOnlyFile(const QString &path)
+{
+    const QFileInfo info(path);
+    const QFileDevice::Permissions write =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !(info.permissions() & write) || !info.isWritable();
+}
+
+// --- Open ---------------------------------------------------------------------
+
+bool ProjectLifecycle::FileOpenProject(const QString &InFileName, bool IsNew, bool DuplicateDB, bool offerCreate)
+{
+    for (;;) {
+        mState.BBMMapChange = true;
+        DefaultDirectoryRequest request;
+        request.DefEntry = openProjectPathEntry();
+        DefaultDirectories(request, true, mState.ProjectFolder, QDir::currentPath());
+        mState.MouseDisabled = true;
+
+        QString path = InFileName;
+        const bool fromDialog = path.isEmpty();
+        if (fromDialog) {
+            FileDialogRequest dialog;
+            dialog.title = QStringLiteral("Open Project Database");
+            dialog.startFolder = request.DefaultDir;
+            dialog.filter = projectFilter();
+            dialog.defaultExtension = QStringLiteral("qrn");
+            path = mPrompter.openFile(dialog);
+            if (path.isEmpty()) {
+                mState.MouseDisabled = false;
+                return false;
+            }
+            mShell.resetHypsographyLabels();
+            if (mState.ProjectIsOpen)
+                FileCloseProject();
+            request.ReadNotWrite = false;
+            DefaultDirectories(request, true, mState.ProjectFolder, GetPathFromFile(absolutePath(path)));
+        }
+        const OpenOutcome outcome = openSteps(absolutePath(path), fromDialog, IsNew, DuplicateDB, offerCreate);
+        if (outcome == OpenOutcome::AskAgain)
+            continue;
+        return outcome == OpenOutcome::Opened;
+    }
+}
+
+ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, bool fromDialog, bool IsNew,
+                                                          bool DuplicateDB, bool offerCreate)
+{
+    try {
+        mState.ProjectFolder = GetPathFromFile(path);
+        DefaultDirectoryRequest record;
+        record.ReadNotWrite = false;
+        record.DefEntry = openProjectPathEntry();
+        DefaultDirectories(record, false, mState.ProjectFolder, mState.ProjectFolder);
+
+        if (!QFileInfo(path).isFile()) {
+            mPrompter.message(fileNotFoundText(path), MsgButtons::Ok, MsgIcon::Exclamation, fileNotFoundTitle());
+            if (fromDialog)
+                return OpenOutcome::AskAgain;
+            if (offerCreate
+                && mPrompter.message(offerCreateText(), MsgButtons::YesNo, MsgIcon::Question, fileNotFoundTitle())
+                    == MsgAnswer::Yes) {
+                return createProjectAt(withProjectExtension(path)) ? OpenOutcome::Opened : OpenOutcome::Ended;
+            }
+            return OpenOutcome::Ended;
+        }
+        if (isReadOnlyFile(path)) {
+            mPrompter.message(readOnlyText(), MsgButtons::Ok, MsgIcon::Exclamation, readOnlyTitle());
+            return OpenOutcome::Ended;
+        }
+
+        // A file of another kind is refused before anything reads or writes
+        // it: it must never be taken for an old project and "upgraded".
+        if (!Database::isQuarnDatabase(path)) {
+            mPrompter.message(notProjectText(path), MsgButtons::Ok, MsgIcon::Critical, notProjectTitle());
+            return OpenOutcome::Ended;
+        }
+        int version = 100;
+        try {
+            Database db = Database::open(path, Database::OpenMode::ReadOnly);
+            const QVariant v = db.scalar(QStringLiteral("select ProjectVersion from Project;"));
+            version = v.isNull() ? 100 : v.toInt();
+        } catch (const QuarnError &) {
+            version = 100;
+        }
+        if (version < kCurrentVersion) {
+            if (mPrompter.message(versionUpdateText(), MsgButtons::YesNo, MsgIcon::Exclamation, versionUpdateTitle())
+                != MsgAnswer::Yes) {
+                mPrompter.message(mustUpdateText(), MsgButtons::Ok, MsgIcon::Critical, mustUpdateTitle());
+                return OpenOutcome::Ended;
+            }
+            // The upgrade runs in one transaction: after a failure the file is
+            // as it was, still of the old version, and is not opened.
+            if (!DBUpdate(path, version, mPrompter, mBusy))
+                return OpenOutcome::Ended;
+        } else if (version > kCurrentVersion) {
+            mPrompter.message(newerVersionText(), MsgButtons::Ok, MsgIcon::Critical, newerVersionTitle());
+            return OpenOutcome::Ended;
+        }
+
+        ProjectSettings &settings = mState.settings();
+        // The project folder stands in for the current folder the classic
+        // dialogs left behind.
+        settings.setDBName(path, mPrompter, mState.ProjectFolder);
+
+        const QString generated = generateRunBaseName(mClock());
+        if (DuplicateDB)
+            settings.setBaseName(generated);
+        if (settings.result() != ProjectSettings::Ok && IsNew) {
+            settings.setModelCompUnits(mState.wizard.computeMeters);
+            settings.setModelMapUnits(mState.wizard.basemapMeters);
+            settings.setBaseName(generated);
+            settings.setCancelEnabled(false);
+            mShell.showProjectSettings(settings, mPrompter, true);
+            settings.setCancelEnabled(true);
+        }
+
+        // The run-file folder is checked against the project folder.
+        {
+            Database db = Database::open(path);
+            const QString stored = db.scalar(QStringLiteral("select QuarnBasePath from Project")).toString();
+            const QString folder = mState.ProjectFolder;
+            const bool differ = stored.endsWith(QLatin1Char('/'))
+                ? stored != folder
+                : (stored != folder && stored != withoutTrailingSlash(folder));
+            if (differ
+                && mPrompter.message(folderDiffersText(), MsgButtons::YesNo, MsgIcon::Question, QString())
+                    == MsgAnswer::Yes) {
+                db.execute(QStringLiteral("update Project set QuarnBasePath = ?"), {withoutTrailingSlash(folder)});
+                settings.setBasePath(folder);
+            }
+        }
+
+        const int baseMaps = mShell.loadBaseMaps(mState);
+        mShell.loadDataControls();
+        mShell.setUpLayers();
+        mShell.elemTurnOffSelection();
+        readModelView(path, baseMaps);
+
+        {
+            Database db = Database::open(path, Database::OpenMode::ReadOnly);
+            const int domains = db.scalar(QStringLiteral("select count(*) from Domains")).toInt();
+            const int farField =
+                db.scalar(QStringLiteral("select count(*) from Domains where FarFieldBoundary <> 0")).toInt();
+            mShell.setHydrologicUnitMenus(domains > 0, farField > 0, domains - farField > 0);
+        }
+
+        mState.ProjectIsOpen = true;
+        mShell.turnOnMenus();
+        mShell.viewGraphicsInit();
+        mShell.zoomActions(0);
+        mState.MouseDisabled = false;
+        mShell.loadInspector();
+
+        mState.gblSolutionPath = settings.basePath();
+        mState.gblSolutionName = settings.baseName();
+        mState.clearSolutionFlags();
+        mShell.solutionItemsOff();
+        mState.SolutionTime = 0;
+        mState.ElevationTicSpacing = 1;
+
+        mState.caption = path + QStringLiteral(" - ") + mState.VersionCaption;
+        mShell.setCaption(mState.caption);
+        settings.setCaption(path + QStringLiteral(" - Project Settings"));
+
+        mShell.setStatus(QStringLiteral("Select"), QStringLiteral("Click mouse button to select element"));
+        mShell.setUpToolbar();
+        CheckGradient(path, mPrompter, [this](qint32 pid) { mShell.highlightLinesink(pid); });
+    } catch (...) {
+        const QuarnError error = failureFrom(std::current_exception());
+        QuarnErrorAnalysis(mPrompter, error.number(), QStringLiteral("FileOpenProject"));
+        return OpenOutcome::Ended;
+    }
+    mShell.guiOptionsInit();
+    DBIntegrity(path, mPrompter, mBusy);
+    return OpenOutcome::Opened;
+}
+
+void ProjectLifecycle::readModelView(const QString &path, int baseMapCount)
+{
+    Database db = Database::open(path, Database::OpenMode::ReadOnly);
+    Recordset rs = db.openRecordset(QStringLiteral(
+        "select BasemapMeters, WINDOWX1, WINDOWX2, WINDOWY1, WINDOWY2, MARGINLeft, MARGINRight, MARGINTop, "
+        "MARGINBottom, MARGINDrawBox, EDITGRIDShow, EDITGRIDSnap, EDITGRIDSpacing from Model"));
+    if (rs.isEof())
+        throw QuarnError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
+    auto num = [&](int i) { return rs.value(i).toDouble(); };
+    auto flag = [&](int i) { return rs.value(i).toInt() != 0; };
+
+    mState.MapUnitSuffix = flag(0) ? QStringLiteral(" m") : QStringLiteral(" ft");
+    WorldWindow saved{num(1), num(2), num(3), num(4)};
+    mState.ViewWindow = saved;
+    const bool windowValid = saved.x1 < saved.x2;
+    if (baseMapCount > 0) {
+        if (!windowValid)
+            mState.ViewWindow = mState.ModelExtents;
+        mShell.modelCheckExtents(mState);
+    } else if (!windowValid) {
+        mState.ViewWindow = WorldWindow{-100, 100, -100, 100};
+        mState.ModelExtents = mState.ViewWindow;
+    } else {
+        mState.ModelExtents = mState.ViewWindow;
+        mShell.modelCheckExtents(mState);
+    }
+
+    mState.printMargins = PrintMargins{num(5), num(6), num(7), num(8), rs.value(9).toInt()};
+    mState.editorGrid.show = flag(10);
+    mState.editorGrid.snap = flag(11);
+    mState.editorGrid.spacing = num(12);
+    if (mState.editorGrid.spacing == 0) {
+        // An unset spacing becomes a tenth of the window's order of magnitude.
+        // A window without width has no magnitude; the schema default is kept.
+        const double width = mState.ModelExtents.x2 - mState.ModelExtents.x1;
+        mState.editorGrid.spacing = width > 0 ? std::pow(10.0, std::floor(std::log10(width)) - 1) : 10.0;
+    }
+}
+
+// --- Close --------------------------------------------------------------------
+
+void ProjectLifecycle::askInvalidateOnClose()
+{
+    if (!mState.gblValidSolution)
+        return;
+    if (mPrompter.message(modelChangedText(), MsgButtons::YesNo, MsgIcon::None, modelChangedTitle())
+        != MsgAnswer::Yes)
+        return;
+    mState.clearSolutionFlags();
+    mState.SolutionTime = 0;
+    mShell.solutionItemsOff();
+}
+
+bool ProjectLifecycle::FileCloseProject()
+{
+    return trapFailures(mPrompter, QStringLiteral("FileCloseProject"), FailureForm::Long, [&] {
+        if (!mShell.unloadCouplingGrid())
+            askInvalidateOnClose();
+        mShell.elemTurnOffSelection();
+        CloseAll();
+        mState.clearSolutionFlags();
+        mShell.turnOffMenus();
+        mShell.setUpToolbar();
+        mShell.unloadInspector();
+        mState.caption = mState.VersionCaption;
+        mShell.setCaption(mState.caption);
+        mShell.closeProjectMenus();
+        mState.ProjectFolder = configurationFolder();
+        mState.gblModelAvgHead = 0;
+    });
+}
+
+void ProjectLifecycle::CloseAll()
+{
+    trapFailures(mPrompter, QStringLiteral("CloseAll"), FailureForm::Long, [&] {
+        const QString dbName = mState.dbName();
+        if (mState.ProjectIsOpen) {
+            mState.ProjectIsOpen = false;
+            mShell.zoomActions(0);
+            mShell.unloadProjectDialogs();
+            mState.projectSettings.reset();
+            mShell.closeDataSources();
+        }
+        mShell.closeAllEveryCase();
+        mState.caption = mState.VersionCaption;
+        mShell.setCaption(mState.caption);
+        CompactProjectDatabase(dbName);
+    });
+}
+
+bool ProjectLifecycle::CompactProjectDatabase(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    // A copy left by an earlier, interrupted compaction.
+    QFile::remove(path + QStringLiteral(".compress"));
+    try {
+        Database::compact(path, mCompactionHook);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// --- New and duplicate -------------------------------------------------------------
+
+bool ProjectLifecycle::FileNewProject()
+{
+    mState.MouseDisabled = true;
+    DefaultDirectoryRequest request;
+    request.DefEntry = openProjectPathEntry();
+    DefaultDirectories(request, true, mState.ProjectFolder, QDir::currentPath());
+
+    FileDialogRequest dialog;
+    dialog.title = QStringLiteral("Create New Project Database");
+    dialog.startFolder = request.DefaultDir;
+    dialog.filter = projectFilter();
+    dialog.defaultExtension = QStringLiteral("qrn");
+    dialog.overwritePrompt = false; // asked below, in the program's own words
+    const QString chosen = mPrompter.saveFile(dialog);
+    if (chosen.isEmpty()) {
+        mState.MouseDisabled = false;
+        return false;
+    }
+    const QString path = withProjectExtension(absolutePath(chosen));
+    request.ReadNotWrite = false;
+    DefaultDirectories(request, true, mState.ProjectFolder, GetPathFromFile(path));
+    return createProjectAt(path);
+}
+
+bool ProjectLifecycle::createProjectAt(const QString &path)
+{
+    mState.MouseDisabled = true;
+    const bool replace = QFileInfo::exists(path);
+    if (replace
+        && mPrompter.message(fileExistsText(path), MsgButtons::OkCancel, MsgIcon::Exclamation, fileExistsTitle())
+            != MsgAnswer::Ok) {
+        mPrompter.message(abortedText(), MsgButtons::Ok, MsgIcon::Information, abortedTitle());
+        mState.MouseDisabled = false;
+        return false;
+    }
+    if (mState.ProjectIsOpen)
+        FileCloseProject();
+
+    mShell.showNewDatabaseWizard(mState.wizard);
+    if (mState.wizard.result == NewDatabaseWizardValues::Abort) {
+        // The existing file is kept: nothing was deleted before the user
+        // confirmed the wizard.
+        mState.MouseDisabled = false;
+        return false;
+    }
+
+    NewDatabaseSettings settings = mState.wizard.settings();
+    // Run files beside the project, where the classic dialogs' current folder was.
+    settings.currentFolder = withoutTrailingSlash(GetPathFromFile(path));
+    // Over an existing file the new database is built under another name and
+    // takes the old one's place only when complete.
+    const QString target = replace ? siblingTemporary(path, QStringLiteral(".new")) : path;
+    if (!DBNewDatabase(target, settings, mPrompter)) {
+        mState.MouseDisabled = false;
+        return false;
+    }
+    if (replace) {
+        if (!QFile::remove(path)) {
+            QFile::remove(target);
+            mPrompter.message(fileErrorText(), MsgButtons::Ok, MsgIcon::Exclamation, fileErrorTitle());
+            mState.MouseDisabled = false;
+            return false;
+        }
+        if (!QFile::rename(target, path)) {
+            ShowUnhandledError(mPrompter, QStringLiteral("FileNewProject"), FailureForm::Long,
+                               QStringLiteral("The new database could not be stored as '%1'.").arg(path));
+            mState.MouseDisabled = false;
+            return false;
+        }
+    }
+    const bool opened = FileOpenProject(path, true, false);
+    mShell.setUpToolbar();
+    return opened;
+}
+
+bool ProjectLifecycle::FileSaveAs()
+{
+    mState.MouseDisabled = true;
+    const QString current = mState.dbName();
+    FileDialogRequest dialog;
+    dialog.title = QStringLiteral("Save As");
+    dialog.startFolder = GetPathFromFile(current);
+    dialog.filter = projectFilter();
+    dialog.defaultExtension = QStringLiteral("qrn");
+    dialog.overwritePrompt = false;
+    const QString chosen = current.isEmpty() ? QString() : mPrompter.saveFile(dialog);
+    if (chosen.isEmpty()) {
+        mState.MouseDisabled = false;
+        return false;
+    }
+    const QString path = withProjectExtension(absolutePath(chosen));
+    if (sameFile(path, current)) {
+        // The open project's own file: refused before anything is touched.
+        mPrompter.message(duplicateOntoItselfText(), MsgButtons::Ok, MsgIcon::Exclamation, fileErrorTitle());
+        mState.MouseDisabled = false;
+        return false;
+    }
+    if (QFileInfo::exists(path)) {
+        if (mPrompter.message(fileExistsText(path), MsgButtons::OkCancel, MsgIcon::Exclamation, fileExistsTitle())
+            != MsgAnswer::Ok) {
+            mPrompter.message(abortedText(), MsgButtons::Ok, MsgIcon::Information, abortedTitle());
+            mState.MouseDisabled = false;
+            return false;
+        }
+        if (!QFile::remove(path)) {
+            mPrompter.message(fileErrorText(), MsgButtons::Ok, MsgIcon::Exclamation, fileErrorTitle());
+            mState.MouseDisabled = false;
+            return false;
+        }
+    }
+    FileCloseProject();
+    const bool copied = trapFailures(mPrompter, QStringLiteral("FileSaveAs"), FailureForm::Long, [&] {
+        const QString temp = siblingTemporary(path, QStringLiteral(".copy"));
+        if (!QFile::copy(current, temp)) {
+            QFile::remove(temp);
+            throw QuarnError(75, QStringLiteral("Path/File access error"));
+        }
+        if (!QFile::rename(temp, path)) {
+            QFile::remove(temp);
+            throw QuarnError(75, QStringLiteral("Path/File access error"));
+        }
+    });
+    if (!copied) {
+        mState.MouseDisabled = false;
+        return false;
+    }
+    const bool opened = FileOpenProject(path, false, true);
+    mShell.setUpToolbar();
+    return opened;
+}
+
+// --- Project settings ----------------------------------------------------------------
+
+bool ProjectLifecycle::FileProjectSettings()
+{
+    return trapFailures(mPrompter, QStringLiteral("FileProjectSettings"), FailureForm::Long, [&] {
+        ProjectSettings &settings = mState.settings();
+        const UnitChangeValues units = readProjectUnits(settings.dbName());
+        settings.setModelCompUnits(units.computeMeters);
+        settings.setModelMapUnits(units.basemapMeters);
+        const QString noteName = mState.gblSolutionName;
+        const QString notePath = mState.gblSolutionPath;
+        settings.setUnitsChanged(false);
+        mShell.showProjectSettings(settings, mPrompter, false);
+        if (settings.unitsChanged()) {
+            // Every stored result was computed in the old units.
+            mState.clearSolutionFlags();
+            mState.SolutionTime = 0;
+            mShell.solutionItemsOff();
+            settings.setUnitsChanged(false);
+        }
+        if (settings.result() != ProjectSettings::Ok)
+            return;
+        if (settings.baseName() != noteName || settings.basePath() != notePath)
+            mState.clearSolutionFlags();
+        mState.gblSolutionPath = settings.basePath();
+        mState.gblSolutionName = settings.baseName();
+        if (settings.reload()) {
+            mState.ViewWindow = mState.ModelExtents;
+            const WorldWindow keep = mState.ViewWindow;
+            mShell.loadBaseMaps(mState);
+            mState.ViewWindow = keep;
+            mShell.loadDataControls();
+            mShell.setUpLayers();
+            mShell.zoomActions(3);
+        } else {
+            mShell.loadDataControls();
+            mShell.setUpLayers();
+            mShell.zoomActions(0);
+        }
+    });
+}
+
+} // namespace quarn

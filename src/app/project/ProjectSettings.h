@@ -1,0 +1,95 @@
+#pragma once
+
+// The project settings: the binding to the open project database and the
+// values of the "Project Settings" dialog (description, run-file base name and
+// folder, unit captions).  dbName() is the one place that holds the path of
+// the open project; every operation asks it before opening its own
+// connection.  The dialog in gui/ only moves these values to and from its
+// controls; closing a project discards the object (unbinding the project).
+
+#include <QString>
+
+namespace quarn {
+
+class Prompter;
+
+class ProjectSettings
+{
+public:
+    enum Result { Empty = 0, Ok = 1, Cancelled = 2, NoBaseMaps = -1 };
+
+    static QString initialCaption();
+    static QString notAccessibleTitle();
+    static QString notAccessibleText();
+    static QString missingBaseMapTitle();
+    static QString missingBaseMapText(const QString &mapName);
+
+    QString dbName() const { return mDbName; }
+    // Binds the project database: relocates base-map files that have moved
+    // (asking the user), reads base name and run-file folder, sets result()
+    // to Ok when the project lists base maps and NoBaseMaps otherwise.
+    // Failures of the binding itself reach the caller as QuarnError.
+    // currentFolder stands for the run-file folder "-1" and for a folder that
+    // no longer exists.
+    void setDBName(const QString &path, Prompter &prompter, const QString &currentFolder);
+
+    int result() const { return mResult; }
+    bool reload() const { return mReload; }
+    void setReload(bool reload) { mReload = reload; }
+    bool mustRedraw() const { return mMustRedraw; }
+    void setMustRedraw(bool redraw) { mMustRedraw = redraw; }
+
+    QString description() const { return mDescription; }
+    void setDescription(const QString &text) { mDescription = text.left(255); }
+    QString baseName() const { return mBaseName; }
+    void setBaseName(const QString &name) { mBaseName = name; }
+    // The run-file folder, ending in "/".
+    QString basePath() const { return mBasePath; }
+    void setBasePath(const QString &folder);
+
+    // Unit captions "Meters" or "Feet".
+    QString compUnits() const { return mCompUnits; }
+    QString mapUnits() const { return mMapUnits; }
+    void setModelCompUnits(bool meters) { mCompUnits = unitCaption(meters); }
+    void setModelMapUnits(bool meters) { mMapUnits = unitCaption(meters); }
+    static QString unitCaption(bool meters);
+
+    QString caption() const { return mCaption; }
+    void setCaption(const QString &caption) { mCaption = caption; }
+    bool cancelEnabled() const { return mCancelEnabled; }
+    void setCancelEnabled(bool enabled) { mCancelEnabled = enabled; }
+
+    // Ok: trims the base name, refuses a bad one ("Bad file name", returns
+    // false, the dialog stays open), stores description, base name and folder
+    // in the Project row in one transaction and sets result() to Ok.  A
+    // failure to write shows the standard failure box and returns false with
+    // nothing stored.
+    bool ok(Prompter &prompter);
+    // Cancel: result() Cancelled, the controls back to the stored row.
+    void cancel();
+
+    // The unit change was applied from this dialog; the caller invalidates
+    // the solution.
+    bool unitsChanged() const { return mUnitsChanged; }
+    void setUnitsChanged(bool changed) { mUnitsChanged = changed; }
+
+private:
+    void readProjectRow(Prompter *prompter, const QString &currentFolder);
+    void relocateBaseMaps(Prompter &prompter);
+
+    QString mDbName;
+    int mResult = Empty;
+    bool mReload = false;
+    bool mMustRedraw = false;
+    QString mDescription = QStringLiteral(" ");
+    QString mBaseName = QStringLiteral("basefile");
+    QString mBasePath;
+    QString mCompUnits;
+    QString mMapUnits;
+    QString mCaption = initialCaption();
+    bool mCancelEnabled = true;
+    bool mUnitsChanged = false;
+    QString mCurrentFolder;
+};
+
+} // namespace quarn

@@ -1,0 +1,174 @@
+#include "LifecycleFixture.h"
+#include "platform/QuarnError.h"
+
+namespace quarn::test {
+namespace {
+
+using ProjectNewCloseTest = LifecycleTest;
+
+TEST_F(ProjectNewCloseTest, NewProjectIsCreatedWithTheWizardValuesAndOpened)
+{
+    const QString path = projectDir + QStringLiteral("new");
+    state.wizard.description = QStringLiteral("Test basin");
+    state.wizard.computeMeters = false;
+    prompter.expectSaveFile(QStringLiteral("Create New Project Database"), path);
+    ASSERT_TRUE(life.FileNewProject());
+    const QString file = path + QStringLiteral(".qrn"); // a name without extension receives ".qrn"
+    EXPECT_EQ(state.dbName(), file);
+    EXPECT_EQ(state.settings().compUnits(), QStringLiteral("Feet"));
+    EXPECT_EQ(state.settings().mapUnits(), QStringLiteral("Meters"));
+    EXPECT_EQ(scalar(file, QStringLiteral("select ComputeMeters from Model")).toInt(), 0);
+    EXPECT_EQ(scalar(file, QStringLiteral("select Description from Project")).toString(), QStringLiteral("Test basin"));
+    EXPECT_EQ(scalar(file, QStringLiteral("select QuarnBaseName from Project")).toString(), QStringLiteral("bs19n59t"));
+    EXPECT_FALSE(state.MouseDisabled);
+}
+
+TEST_F(ProjectNewCloseTest, CancelledDialogKeepsTheOpenProject)
+{
+    const QString path = makeProject();
+    openQuietly(path);
+    prompter.expectSaveFile(QStringLiteral("Create New Project Database"), QString());
+    EXPECT_FALSE(life.FileNewProject());
+    EXPECT_TRUE(state.ProjectIsOpen);
+    EXPECT_FALSE(state.MouseDisabled);
+}
+
+TEST_F(ProjectNewCloseTest, OverwriteDeclinedLeavesFileAndProject)
+{
+    const QString path = makeProject();
+    openQuietly(path);
+    const QString other = makeProject(QStringLiteral("other.qrn"));
+    const QByteArray before = bytes(other);
+    prompter.expectSaveFile(QStringLiteral("Create New Project Database"), other);
+    prompter.expectMessage(QStringLiteral("File Exists"), other + QStringLiteral(" already exists -- should I overwrite it?"),
+                           MsgButtons::OkCancel, MsgIcon::Exclamation, MsgAnswer::Cancel);
+    prompter.expectMessage(QStringLiteral("Aborted"), QStringLiteral("New file creation aborted"), MsgButtons::Ok,
+                           MsgIcon::Information, MsgAnswer::Ok);
+    EXPECT_FALSE(life.FileNewProject());
+    EXPECT_TRUE(state.ProjectIsOpen);
+    EXPECT_EQ(bytes(other), before);
+}
+
+// The existing file is deleted only once the wizard has been confirmed.
+TEST_F(ProjectNewCloseTest, WizardAbortKeepsTheExistingFile)
+{
+    const QString path = makeProject();
+    const QByteArray before = bytes(path);
+    shell.wizardResult = NewDatabaseWizardValues::Abort;
+    prompter.expectSaveFile(QStringLiteral("Create New Project Database"), path);
+    prompter.expectMessage(QStringLiteral("File Exists"), ProjectLifecycle::fileExistsText(path), MsgAnswer::Ok);
+    EXPECT_FALSE(life.FileNewProject());
+    EXPECT_FALSE(state.ProjectIsOpen);
+    EXPECT_EQ(bytes(path), before);
+    EXPECT_FALSE(state.MouseDisabled);
+}
+
+TEST_F(ProjectNewCloseTest, NewOverTheOpenProjectReplacesIt)
+{
+    const QString path = makeProject();
+    openQuietly(path);
+    {
+        Database db = Database::open(path);
+        db.execute(QStringLiteral("update Project set Description = 'old'"));
+    }
+    prompter.expectSaveFile(QStringLiteral("Create New Project Database"), path);
+    prompter.expectMessage(QStringLiteral("File Exists"), ProjectLifecycle::fileExistsText(path), MsgAnswer::Ok);
+    ASSERT_TRUE(life.FileNewProject());
+    EXPECT_EQ(scalar(path, QStringLiteral("select Description from Project")).toString(),
+              QStringLiteral("New Quarn Project\r\n"));
+    EXPECT_EQ(QDir(projectDir).entryList({QStringLiteral("*.new")}, QDir::Files).size(), 0);
+}
+
+TEST_F(ProjectNewCloseTest, DuplicateGetsItsOwnRunFileName)
+{
+    const QString path = makeProject();
+    {
+        Database db = Database::open(path);
+        db.execute(QStringLiteral("update Project set QuarnBaseName = 'orig'"));
+    }
+    openQuietly(path);
+    EXPECT_EQ(state.gblSolutionName, QStringLiteral("orig"));
+    const QString copy = projectDir + QStringLiteral("copy.qrn");
+    prompter.expectSaveFile(QStringLiteral("Save As"), copy);
+    ASSERT_TRUE(life.FileSaveAs());
+    EXPECT_EQ(prompter.records().at(0).file.startFolder, projectDir);
+    EXPECT_EQ(state.dbName(), copy);
+    EXPECT_EQ(state.gblSolutionName, QStringLiteral("bs19n59t"));
+    // The row keeps the name it was copied with.
+    EXPECT_EQ(scalar(copy, QStringLiteral("select QuarnBaseName from Project")).toString(), QStringLiteral("orig"));
+}
+
+TEST_F(ProjectNewCloseTest, DuplicateOntoItselfIsRefused)
+{
+    const QString path = makeProject();
+    openQuietly(path);
+    const QByteArray before = bytes(path);
+    prompter.expectSaveFile(QStringLiteral("Save As"), path);
+    prompter.expectMessage(QStringLiteral("File Error"),
+                           QStringLiteral("The open project cannot be duplicated onto its own file.\r"
+                                          "Please choose another file name."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    EXPECT_FALSE(life.FileSaveAs());
+    EXPECT_TRUE(state.ProjectIsOpen);
+    EXPECT_EQ(state.dbName(), path);
+    EXPECT_EQ(bytes(path), before);
+    EXPECT_FALSE(state.MouseDisabled);
+}
+
+TEST_F(ProjectNewCloseTest, CloseAsksAboutAValidSolution)
+{
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        openQuietly(QFile::exists(projectDir + QStringLiteral("model.qrn")) ? projectDir + QStringLiteral("model.qrn")
+                                                                            : makeProject());
+        state.gblValidSolution = true;
+        prompter.expectMessage(QStringLiteral("Model Changed!"),
+                               QStringLiteral("This change may make the current solution inconsistent with your\r"
+                                              "current element layout.  Do you want to remove the current solution\r"
+                                              "results from view and invalidate the solution?  "),
+                               MsgButtons::YesNo, MsgIcon::None, answer);
+        ASSERT_TRUE(life.FileCloseProject());
+        EXPECT_FALSE(state.ProjectIsOpen);
+        EXPECT_FALSE(state.gblValidSolution); // cleared by the close either way
+        EXPECT_EQ(state.dbName(), QString());
+        EXPECT_EQ(state.caption, QStringLiteral("QUARN 2"));
+    }
+}
+
+TEST_F(ProjectNewCloseTest, CloseCompactsAndLeavesNoCopy)
+{
+    const QString path = makeProject();
+    QFile stray(path + QStringLiteral(".compress"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    openQuietly(path);
+    ASSERT_TRUE(life.FileCloseProject());
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".compress")));
+    EXPECT_EQ(QDir(projectDir).entryList({QStringLiteral("model.qrn*")}, QDir::Files),
+              QStringList{QStringLiteral("model.qrn")});
+    EXPECT_TRUE(Database::isQuarnDatabase(path));
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("closeDataSources")));
+    // A second close has no project: no compaction, every-case steps only.
+    shell.calls.clear();
+    ASSERT_TRUE(life.FileCloseProject());
+    EXPECT_FALSE(shell.calls.contains(QStringLiteral("closeDataSources")));
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("closeAllEveryCase")));
+}
+
+TEST_F(ProjectNewCloseTest, FailedCompactionLeavesTheProjectAsItWas)
+{
+    const QString path = makeProject();
+    {
+        Database db = Database::open(path);
+        db.execute(QStringLiteral("update Project set Description = 'kept'"));
+    }
+    const QByteArray before = bytes(path);
+    life.setCompactionHook([](const QString &) { throw quarn::QuarnError(61, QStringLiteral("Disk full")); });
+    EXPECT_FALSE(life.CompactProjectDatabase(path));
+    EXPECT_EQ(bytes(path), before);
+    EXPECT_EQ(QDir(projectDir).entryList({QStringLiteral("model.qrn*")}, QDir::Files),
+              QStringList{QStringLiteral("model.qrn")});
+    EXPECT_FALSE(life.CompactProjectDatabase(QString()));
+}
+
+} // namespace
+} // namespace quarn::test

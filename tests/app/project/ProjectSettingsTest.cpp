@@ -1,0 +1,181 @@
+#include "LifecycleFixture.h"
+
+#include "app/project/RunBaseName.h"
+#include "app/project/UnitDialogs.h"
+
+namespace quarn::test {
+namespace {
+
+TEST(RunBaseNameTest, GeneratedFromDateAndTime)
+{
+    struct Case
+    {
+        QDateTime when;
+        const char *name;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2019, 11, 28), QTime(23, 59, 59)), "bs19n59t"},
+        {QDateTime(QDate(2005, 10, 5), QTime(9, 0, 1)), "a55900"},
+        {QDateTime(QDate(2000, 1, 31), QTime(0, 10, 20)), "1v0010a"},
+    };
+    for (const Case &c : cases) {
+        const QString name = generateRunBaseName(c.when);
+        EXPECT_EQ(name, QString::fromLatin1(c.name));
+        EXPECT_TRUE(isValidRunBaseName(name)) << c.name;
+    }
+}
+
+TEST(RunBaseNameTest, OnlyLettersDigitsUnderscoreAndHyphenUpToEight)
+{
+    for (const char *good : {"basefile", "a", "A_b-9", "12345678"})
+        EXPECT_TRUE(isValidRunBaseName(QString::fromLatin1(good))) << good;
+    for (const char *bad : {"", "a b", "123456789", "a/b", "a*", "a.b", "..", "ä"})
+        EXPECT_FALSE(isValidRunBaseName(QString::fromUtf8(bad))) << bad;
+}
+
+using ProjectSettingsTest = LifecycleTest;
+
+TEST_F(ProjectSettingsTest, OkTrimsTheNameAndStoresTheRow)
+{
+    const QString path = makeProject();
+    ProjectSettings settings;
+    settings.setDBName(path, prompter, projectDir);
+    EXPECT_EQ(settings.result(), ProjectSettings::NoBaseMaps);
+    EXPECT_EQ(settings.basePath(), projectDir);
+
+    settings.setBaseName(QStringLiteral("  run_1  "));
+    settings.setDescription(QStringLiteral("Valley model"));
+    settings.setBasePath(dir.path());
+    ASSERT_TRUE(settings.ok(prompter));
+    EXPECT_EQ(settings.baseName(), QStringLiteral("run_1"));
+    EXPECT_EQ(settings.result(), ProjectSettings::Ok);
+    EXPECT_EQ(scalar(path, QStringLiteral("select QuarnBaseName from Project")).toString(), QStringLiteral("run_1"));
+    EXPECT_EQ(scalar(path, QStringLiteral("select QuarnBasePath from Project")).toString(), dir.path());
+    EXPECT_EQ(scalar(path, QStringLiteral("select Description from Project")).toString(),
+              QStringLiteral("Valley model"));
+}
+
+TEST_F(ProjectSettingsTest, BadNameKeepsTheDialogOpenAndStoresNothing)
+{
+    const QString path = makeProject();
+    ProjectSettings settings;
+    settings.setDBName(path, prompter, projectDir);
+    const QByteArray before = bytes(path);
+    for (const char *bad : {"a b", "toolong12", "", "../x"}) {
+        prompter.expectMessage(QStringLiteral("Bad file name"),
+                               QStringLiteral("Base file name must be less than 8 characters, with no spaces"),
+                               MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        settings.setBaseName(QString::fromLatin1(bad));
+        EXPECT_FALSE(settings.ok(prompter)) << bad;
+    }
+    EXPECT_EQ(settings.result(), ProjectSettings::NoBaseMaps);
+    EXPECT_EQ(bytes(path), before);
+}
+
+TEST_F(ProjectSettingsTest, MissingRunFolderFallsBackWithANote)
+{
+    const QString path = makeProject();
+    {
+        Database db = Database::open(path);
+        db.execute(QStringLiteral("update Project set QuarnBasePath = ?"), {QStringLiteral("/no/such/folder")});
+    }
+    prompter.expectMessage(ProjectSettings::notAccessibleTitle(),
+                           QStringLiteral("The directories specified in the project file are not accessible.\r"
+                                          "the files may have been moved. The project drive has been changed\r"
+                                          "to the current directory.  Use the Project/Basemap Settings \r"
+                                          "command to change this."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    ProjectSettings settings;
+    settings.setDBName(path, prompter, programDir);
+    EXPECT_EQ(settings.basePath(), programDir);
+}
+
+TEST_F(ProjectSettingsTest, MovedBaseMapIsFoundBesideTheProjectOrRemoved)
+{
+    const QString path = makeProject();
+    QFile map(projectDir + QStringLiteral("roads.bbm"));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.close();
+    {
+        Database db = Database::open(path);
+        db.execute(QStringLiteral("insert into Basemaps (MapName, Show) values (?, 1)"),
+                   {QStringLiteral("/old/place/roads.bbm")});
+        db.execute(QStringLiteral("insert into Basemaps (MapName, Show) values (?, 1)"),
+                   {QStringLiteral("/old/place/gone.bbm")});
+    }
+    prompter.expectMessage(ProjectSettings::missingBaseMapTitle(),
+                           ProjectSettings::missingBaseMapText(QStringLiteral("/old/place/gone.bbm")),
+                           MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::No);
+    ProjectSettings settings;
+    settings.setDBName(path, prompter, projectDir);
+    EXPECT_EQ(settings.result(), ProjectSettings::Ok);
+    EXPECT_EQ(scalar(path, QStringLiteral("select group_concat(MapName) from Basemaps")).toString(),
+              projectDir + QStringLiteral("roads.bbm"));
+    EXPECT_TRUE(ProjectSettings::missingBaseMapText(QStringLiteral("X")).startsWith(
+        QStringLiteral("QUARN cannot load the project because the BBM basemap file\r\r     X\r\rwas not found")));
+}
+
+TEST_F(ProjectSettingsTest, UnitChangeRewritesTheFlagsAndAsksForAReopen)
+{
+    const QString path = makeProject();
+    prompter.expectMessage(QStringLiteral("Reopen Project"),
+                           QStringLiteral("You must now close and reopen your project.\r"
+                                          "Failure to do so may lead to unexpected\rresults!"),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    ASSERT_TRUE(applyUnitChange(path, UnitChangeValues{false, true}, prompter));
+    const UnitChangeValues units = readProjectUnits(path);
+    EXPECT_FALSE(units.computeMeters);
+    EXPECT_TRUE(units.basemapMeters);
+}
+
+// A unit change leaves every result computed in the old units: the project
+// settings command invalidates the solution.
+class UnitChangingShell : public RecordingShell
+{
+public:
+    void showProjectSettings(ProjectSettings &settings, Prompter &, bool) override
+    {
+        settings.setUnitsChanged(true);
+    }
+};
+
+TEST_F(ProjectSettingsTest, UnitChangeInvalidatesTheSolution)
+{
+    const QString path = makeProject();
+    UnitChangingShell unitShell;
+    ProjectLifecycle lifecycle(state, prompter, busy, unitShell);
+    ASSERT_TRUE(lifecycle.FileOpenProject(path));
+    state.gblValidSolution = state.gblValidGrid = true;
+    ASSERT_TRUE(lifecycle.FileProjectSettings());
+    EXPECT_FALSE(state.gblValidSolution);
+    EXPECT_FALSE(state.gblValidGrid);
+}
+
+TEST_F(ProjectSettingsTest, ChangedRunFolderInvalidatesTheSolution)
+{
+    const QString path = makeProject();
+    openQuietly(path);
+    state.gblValidSolution = true;
+    ASSERT_TRUE(life.FileProjectSettings()); // Ok, nothing changed
+    EXPECT_TRUE(state.gblValidSolution);
+    state.settings().setBasePath(programDir);
+    ASSERT_TRUE(life.FileProjectSettings());
+    EXPECT_FALSE(state.gblValidSolution);
+    EXPECT_EQ(state.gblSolutionPath, programDir);
+}
+
+TEST(UnitDialogTextsTest, CaptionsAndWarning)
+{
+    EXPECT_EQ(newDatabaseWizardCaption(), QStringLiteral("New Database Wizard") + QString(36, u' ')
+                                              + QStringLiteral("(F1 for help)"));
+    EXPECT_EQ(unitChangeCaption(), QStringLiteral("Change Units") + QString(39, u' ') + QStringLiteral("(F1 for Help)"));
+    const QString w = changeUnitsWarningText();
+    EXPECT_TRUE(w.startsWith(QString(43, u' ') + QStringLiteral("STOP!\r\rIn general these units should NOT be changed!\r\r\n")));
+    EXPECT_TRUE(w.contains(QStringLiteral("declared the \"Distance units in Basemap files\" to be feet,\r\n")));
+    EXPECT_TRUE(w.endsWith(QStringLiteral("changed,\r") + QString(16, u' ')
+                           + QStringLiteral("no data conversion takes place.\r\rDo you wish to continue?")));
+    EXPECT_EQ(NewDatabaseWizardValues().description, QStringLiteral("New Quarn Project\r\n"));
+}
+
+} // namespace
+} // namespace quarn::test
