@@ -5,6 +5,7 @@
 #include "app/main_window/ToolbarImages.h"
 #include "app/main_window/ToolbarTable.h"
 #include "app/main_window/gui/AboutBox.h"
+#include "app/main_window/gui/BrowsePdf.h"
 #include "app/main_window/gui/WelcomeBox.h"
 #include "app/services/BusyBox.h"
 #include "app/services/FailureReport.h"
@@ -262,6 +263,13 @@ void MainWindow::registerShellCommands()
     });
     mCommands.setHandler(QStringLiteral("ReleaseNotes"), [this](int) {
         TextViewer::showFile(mAppDataPath + QStringLiteral("README.TXT"), this);
+    });
+    mCommands.setHandler(QStringLiteral("BrowsePDF"), [this](int) {
+        if (!mBrowsePdf)
+            mBrowsePdf = new BrowsePdf(mAppDataPath.isEmpty() ? applicationDataFolder() : mAppDataPath,
+                                       *mProcessRunner, *mBusyBox, *mPrompter, this);
+        mBrowsePdf->show();
+        mBrowsePdf->raise();
     });
     mCommands.setHandler(QStringLiteral("HelpTopic"), [this](int index) {
         const int topics[] = {10, 10500, 10300};

@@ -30,6 +30,7 @@ class QToolBar;
 namespace quarn {
 
 class AboutBox;
+class BrowsePdf;
 class BusyBox;
 class PleaseWait;
 class Prompter;
@@ -79,6 +80,7 @@ public:
     QLabel *statusPanel(int panel) const { return mPanels.value(panel - 1); }
     AboutBox *aboutBox() const { return mAbout; }
     WelcomeBox *welcomeBox() const { return mWelcome; }
+    BrowsePdf *manualsBrowser() const { return mBrowsePdf; }
 
     // Runs the command of a menu item or toolbar button as a click would.
     void chooseMenuItem(const QString &key);
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<BusyBox> mBusyBox;
     AboutBox *mAbout = nullptr;
     WelcomeBox *mWelcome = nullptr;
+    BrowsePdf *mBrowsePdf = nullptr;
     QToolBar *mToolbar = nullptr;
     QWidget *mMap = nullptr;
     QHash<QString, QAction *> mActions;
