@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTableView>
 
 using namespace quarn;
@@ -122,6 +123,29 @@ TEST_F(ResultViewerWindow, ExitKeepsTheStateAndDoesNotReload)
     EXPECT_EQ(viewer.grid()->model()->rowCount(), 1);
     viewer.copyToClipboard();
     EXPECT_TRUE(clipboard().startsWith(QStringLiteral("Wells\r")));
+}
+
+TEST_F(ResultViewerWindow, GridFillsTheWindowAtAnyHeight)
+{
+    ResultViewer viewer(mDbPath, mPrompter);
+    viewer.show();
+    viewer.tableAction(0)->trigger();
+    for (const int height : {300, 700}) {
+        viewer.resize(500, height);
+        QApplication::processEvents();
+        EXPECT_EQ(viewer.grid()->geometry().bottom(), viewer.rect().bottom()) << height;
+        EXPECT_EQ(viewer.grid()->width(), viewer.width());
+    }
+}
+
+TEST_F(ResultViewerWindow, CloseBoxDiscardsTheWindow)
+{
+    QPointer<ResultViewer> holder = new ResultViewer(mDbPath, mPrompter);
+    holder->show();
+    holder->tableAction(0)->trigger();
+    holder->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(holder.isNull());
 }
 
 TEST_F(ResultViewerWindow, TableThatCannotBeReadIsReported)

@@ -68,6 +68,16 @@ ResultViewer::ResultViewer(const QString &databasePath, Prompter &prompter, QWid
     syncWidgets();
 }
 
+void ResultViewer::showModal(QPointer<ResultViewer> &holder, const QString &databasePath, Prompter &prompter,
+                             QWidget *parent)
+{
+    if (holder && holder->databasePath() != databasePath)
+        delete holder.data();
+    if (!holder)
+        holder = new ResultViewer(databasePath, prompter, parent);
+    holder->exec();
+}
+
 void ResultViewer::chooseTable(int tableIndex)
 {
     if (mState.choose(tableIndex)) {

@@ -12,6 +12,7 @@
 #include "results/import/ResultViewerState.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 
@@ -32,6 +33,14 @@ class ResultViewer : public QDialog
 public:
     // databasePath: the open project's database, read afresh whenever a table is chosen.
     ResultViewer(const QString &databasePath, Prompter &prompter, QWidget *parent = nullptr);
+
+    // The "View Results Table" command: shows the window kept in holder
+    // modally, building it first when there is none (first use, or after the
+    // close box) or when it belongs to another project database.
+    static void showModal(QPointer<ResultViewer> &holder, const QString &databasePath, Prompter &prompter,
+                          QWidget *parent);
+
+    const QString &databasePath() const { return mDatabasePath; }
 
     // The View item i (0 to 5) as the menu would choose it.
     void chooseTable(int tableIndex);
