@@ -24,10 +24,9 @@ TEST(ModelParameters, UnitFactorFromTheTwoFlags)
         const char *length;
         const char *velocity;
     };
-    const Case cases[] = {{true, true, 1, "meters", "meters/day"},
-                          {true, false, 0.3048, "meters", "meters/day"},
-                          {false, true, 1 / 0.3048, "feet", "feet/day"},
-                          {false, false, 1, "feet", "feet/day"}};
+    const Case cases[]
+        = { { true, true, 1, "meters", "meters/day" }, { true, false, 0.3048, "meters", "meters/day" },
+              { false, true, 1 / 0.3048, "feet", "feet/day" }, { false, false, 1, "feet", "feet/day" } };
     for (const Case &c : cases) {
         ModelParameters p;
         p.ComputeMeters = c.computeMeters;
@@ -47,8 +46,8 @@ TEST(ModelParameters, DerivedValues)
     EXPECT_EQ(p.aquiferTop(), 150.5);
     p.AQThickness = QStringLiteral("abc");
     EXPECT_EQ(p.aquiferThickness(), 0);
-    for (auto [code, index, on] : {std::tuple{-5, 4, false}, std::tuple{6, 5, true}, std::tuple{0, 0, false},
-                                   std::tuple{9, 0, true}}) {
+    for (auto [code, index, on] : { std::tuple { -5, 4, false }, std::tuple { 6, 5, true },
+             std::tuple { 0, 0, false }, std::tuple { 9, 0, true } }) {
         p.CONTOURShow = code;
         EXPECT_EQ(p.contourTypeIndex(), index) << code;
         EXPECT_EQ(p.computeContours(), on) << code;
