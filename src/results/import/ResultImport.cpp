@@ -243,9 +243,15 @@ private:
             return;
         const qint64 row = found.at(0).toLongLong();
         const QVariant observed = found.at(1);
-        const QVariant difference = observed.isNull() ? QVariant() : QVariant(value - observed.toDouble());
-        update(QStringLiteral("TPResults"), row,
-               {QString::fromLatin1(valueField), QStringLiteral("Difference")}, {value, difference});
+        // Without an observation there is no difference to store; the table
+        // requires a value there, so the row keeps the one it was seeded with
+        // rather than the whole import failing over one unobserved gage.
+        if (observed.isNull()) {
+            update(QStringLiteral("TPResults"), row, {QString::fromLatin1(valueField)}, {value});
+            return;
+        }
+        update(QStringLiteral("TPResults"), row, {QString::fromLatin1(valueField), QStringLiteral("Difference")},
+               {value, value - observed.toDouble()});
     }
 
     void apply(const ExtractRecord &, const ExtractGagePoint &gage)

@@ -270,6 +270,17 @@ TEST_F(ResultImport, NoToTheShortRecordPromptLeavesEveryTableAsItWas)
               QStringLiteral("Unassigned"));
 }
 
+TEST_F(ResultImport, GageWithoutObservedFlowKeepsItsDifference)
+{
+    addTestPoint(22, QStringLiteral("G22"), QStringLiteral("Gage"), 0.0, 0.0, 0.0, 0.0);
+    mDb.execute(QStringLiteral("UPDATE TestPoints SET ObsStreamFlow = NULL WHERE VID = 22"));
+    writeExtract("@gage, 11, 21, 2.5, TG_000022\n");
+    ScriptedPrompter prompter;
+    ASSERT_EQ(runImport(prompter).outcome, ResultImportOutcome::Loaded);
+    EXPECT_EQ(value(QStringLiteral("TPResults"), QStringLiteral("VID"), 22, QStringLiteral("ModelFlow")).toDouble(), 2.5);
+    EXPECT_EQ(value(QStringLiteral("TPResults"), QStringLiteral("VID"), 22, QStringLiteral("Difference")).toDouble(), 0.0);
+}
+
 TEST_F(ResultImport, GridExtractionPointsAreRefusedOneMessageEach)
 {
     addTestPoint(21, QStringLiteral("P21"), QStringLiteral("Piezometer"), 50.0, 0.0, 0.0, 0.0);
