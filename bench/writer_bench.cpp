@@ -37,7 +37,7 @@ ModelElements largeModel()
         ls.EndingHead = 90;
         ls.Resistance = 1;
         for (int v = 0; v < kVerticesPerString; ++v)
-            ls.vertices.append(VertexRecord{0, v + 1, 1000.0 + v * 10.0, 2000.0 + s * 25.0});
+            ls.vertices.append(VertexRecord { 0, v + 1, 1000.0 + v * 10.0, 2000.0 + s * 25.0 });
         e.linesinks.append(ls);
     }
     for (int w = 0; w < kWells; ++w) {
@@ -61,7 +61,7 @@ void BM_CommandText(benchmark::State &state)
     input.params = &params;
     input.elements = &elements;
     input.solutionName = QStringLiteral("BIG");
-    input.window = ViewWindow{0, 3000, 0, 5000};
+    input.window = ViewWindow { 0, 3000, 0, 5000 };
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -95,18 +95,19 @@ void fillProject(const QString &path)
     Database db = Database::open(path);
     Transaction tx(db);
     for (const LinesinkRecord &ls : e.linesinks) {
-        db.execute(QStringLiteral("INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead, "
-                                  "Resistance) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {ls.PID, ls.Label, ls.HeadSpecified, ls.StartingHead, ls.EndingHead, ls.Resistance});
+        db.execute(QStringLiteral(
+                       "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead, "
+                       "Resistance) VALUES (?, ?, ?, ?, ?, ?)"),
+            { ls.PID, ls.Label, ls.HeadSpecified, ls.StartingHead, ls.EndingHead, ls.Resistance });
         for (const VertexRecord &v : ls.vertices)
             db.execute(QStringLiteral("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (?, ?, ?, ?)"),
-                       {ls.PID, v.Seq, v.X, v.Y});
+                { ls.PID, v.Seq, v.X, v.Y });
     }
     for (const WellRecord &w : e.wells) {
         db.execute(QStringLiteral("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (?, -1, 0, ?, ?)"),
-                   {w.VID, w.X, w.Y});
+            { w.VID, w.X, w.Y });
         db.execute(QStringLiteral("INSERT INTO Wells (VID, Label, Head, HeadSpecified) VALUES (?, ?, ?, ?)"),
-                   {w.VID, w.Label, w.Head, w.HeadSpecified});
+            { w.VID, w.Label, w.Head, w.HeadSpecified });
     }
     tx.commit();
 }
@@ -127,7 +128,7 @@ void BM_ModelWriteInputFile(benchmark::State &state)
     ctx.databasePath = path;
     ctx.solutionPath = dir.path() + QLatin1Char('/');
     ctx.solutionName = QStringLiteral("BIG");
-    ctx.viewWindow = ViewWindow{0, 3000, 0, 5000};
+    ctx.viewWindow = ViewWindow { 0, 3000, 0, 5000 };
     ctx.showIterations = false;
     SolverWriteServices services;
     services.prompter = &prompter;

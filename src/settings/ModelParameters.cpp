@@ -19,9 +19,15 @@ double ModelParameters::basemapConvert(bool computeMeters, bool basemapMeters)
     return computeMeters ? 0.3048 : 1.0 / 0.3048;
 }
 
-double ModelParameters::basemapConvert() const { return basemapConvert(ComputeMeters, BasemapMeters); }
+double ModelParameters::basemapConvert() const
+{
+    return basemapConvert(ComputeMeters, BasemapMeters);
+}
 
-double ModelParameters::aquiferThickness() const { return valNumber(AQThickness); }
+double ModelParameters::aquiferThickness() const
+{
+    return valNumber(AQThickness);
+}
 
 int ModelParameters::contourTypeIndex() const
 {
@@ -53,34 +59,71 @@ struct Field
 QList<Field> storedFields(ModelParameters &p)
 {
     return {
-        {"AQBase", &p.AQBase}, {"AQThickness", &p.AQThickness}, {"AQHydCond", &p.AQHydCond},
-        {"AQRecharge", &p.AQRecharge}, {"AQPorosity", &p.AQPorosity}, {"BasemapMeters", &p.BasemapMeters},
-        {"ComputeMeters", &p.ComputeMeters}, {"CONTOURShow", &p.CONTOURShow},
-        {"CONTOURMinimum", &p.CONTOURMinimum}, {"CONTOURMaximum", &p.CONTOURMaximum},
-        {"CONTOURInterval", &p.CONTOURInterval}, {"TRACECompute", &p.TRACECompute}, {"TRACEStep", &p.TRACEStep},
-        {"TRACEMaxTime", &p.TRACEMaxTime}, {"UNIFLOWRefX", &p.UNIFLOWRefX}, {"UNIFLOWRefY", &p.UNIFLOWRefY},
-        {"UNIFLOWRefHead", &p.UNIFLOWRefHead}, {"UNIFLOWGradient", &p.UNIFLOWGradient},
-        {"UNIFLOWOrientation", &p.UNIFLOWOrientation}, {"UNIFLOWCompute", &p.UNIFLOWCompute},
-        {"WINDOWX1", &p.WINDOWX1}, {"WINDOWY1", &p.WINDOWY1}, {"WINDOWX2", &p.WINDOWX2}, {"WINDOWY2", &p.WINDOWY2},
-        {"MARGINLeft", &p.MARGINLeft}, {"MARGINRight", &p.MARGINRight}, {"MARGINTop", &p.MARGINTop},
-        {"MARGINBottom", &p.MARGINBottom}, {"MARGINDrawBox", &p.MARGINDrawBox},
-        {"EDITGRIDSpacing", &p.EDITGRIDSpacing}, {"EDITGRIDShow", &p.EDITGRIDShow},
-        {"EDITGRIDSnap", &p.EDITGRIDSnap}, {"SOLVERIterations", &p.SOLVERIterations},
-        {"SOLVERConjunctive", &p.SOLVERConjunctive}, {"CONTOURLevel", &p.CONTOURLevel}, {"GRID3D", &p.GRID3D},
-        {"GRIDHorzSlice3D", &p.GRIDHorzSlice3D}, {"GRIDVertSlice3D", &p.GRIDVertSlice3D},
-        {"WINDOWZ1", &p.WINDOWZ1}, {"WINDOWZ2", &p.WINDOWZ2}, {"SOLVERX0", &p.SOLVERX0}, {"SOLVERY0", &p.SOLVERY0},
-        {"OuterIterations", &p.OuterIterations}, {"FastSolution", &p.FastSolution},
-        {"OuterIterationsFlag", &p.OuterIterationsFlag}, {"LocalSeaLevel", &p.LocalSeaLevel},
-        {"FreshWSpecGravity", &p.FreshWSpecGravity}, {"SaltWSpecGravity", &p.SaltWSpecGravity},
-        {"AddASaltWaterInterface", &p.AddASaltWaterInterface}, {"ViewErrorLog", &p.ViewErrorLog},
-        {"ViewMessageLog", &p.ViewMessageLog}, {"StoreMatrixOnDisk", &p.StoreMatrixOnDisk},
-        {"ContourLineWidth", &p.ContourLineWidth}, {"ContourLineType", &p.ContourLineType},
-        {"ContourLineColor", &p.ContourLineColor}, {"PathlineLineWidth", &p.PathlineLineWidth},
-        {"PathlineLineType", &p.PathlineLineType}, {"PathlineLineColor", &p.PathlineLineColor},
-        {"NumberStreamLines", &p.NumberStreamLines}, {"chkScenarioHydCond", &p.chkScenarioHydCond},
-        {"chkScenarioBaseElev", &p.chkScenarioBaseElev}, {"ScenHydCond", &p.ScenHydCond},
-        {"ScenBaseElev", &p.ScenBaseElev}, {"DefaultAQBase", &p.DefaultAQBase},
-        {"DefaultAQHydCond", &p.DefaultAQHydCond},
+        { "AQBase", &p.AQBase },
+        { "AQThickness", &p.AQThickness },
+        { "AQHydCond", &p.AQHydCond },
+        { "AQRecharge", &p.AQRecharge },
+        { "AQPorosity", &p.AQPorosity },
+        { "BasemapMeters", &p.BasemapMeters },
+        { "ComputeMeters", &p.ComputeMeters },
+        { "CONTOURShow", &p.CONTOURShow },
+        { "CONTOURMinimum", &p.CONTOURMinimum },
+        { "CONTOURMaximum", &p.CONTOURMaximum },
+        { "CONTOURInterval", &p.CONTOURInterval },
+        { "TRACECompute", &p.TRACECompute },
+        { "TRACEStep", &p.TRACEStep },
+        { "TRACEMaxTime", &p.TRACEMaxTime },
+        { "UNIFLOWRefX", &p.UNIFLOWRefX },
+        { "UNIFLOWRefY", &p.UNIFLOWRefY },
+        { "UNIFLOWRefHead", &p.UNIFLOWRefHead },
+        { "UNIFLOWGradient", &p.UNIFLOWGradient },
+        { "UNIFLOWOrientation", &p.UNIFLOWOrientation },
+        { "UNIFLOWCompute", &p.UNIFLOWCompute },
+        { "WINDOWX1", &p.WINDOWX1 },
+        { "WINDOWY1", &p.WINDOWY1 },
+        { "WINDOWX2", &p.WINDOWX2 },
+        { "WINDOWY2", &p.WINDOWY2 },
+        { "MARGINLeft", &p.MARGINLeft },
+        { "MARGINRight", &p.MARGINRight },
+        { "MARGINTop", &p.MARGINTop },
+        { "MARGINBottom", &p.MARGINBottom },
+        { "MARGINDrawBox", &p.MARGINDrawBox },
+        { "EDITGRIDSpacing", &p.EDITGRIDSpacing },
+        { "EDITGRIDShow", &p.EDITGRIDShow },
+        { "EDITGRIDSnap", &p.EDITGRIDSnap },
+        { "SOLVERIterations", &p.SOLVERIterations },
+        { "SOLVERConjunctive", &p.SOLVERConjunctive },
+        { "CONTOURLevel", &p.CONTOURLevel },
+        { "GRID3D", &p.GRID3D },
+        { "GRIDHorzSlice3D", &p.GRIDHorzSlice3D },
+        { "GRIDVertSlice3D", &p.GRIDVertSlice3D },
+        { "WINDOWZ1", &p.WINDOWZ1 },
+        { "WINDOWZ2", &p.WINDOWZ2 },
+        { "SOLVERX0", &p.SOLVERX0 },
+        { "SOLVERY0", &p.SOLVERY0 },
+        { "OuterIterations", &p.OuterIterations },
+        { "FastSolution", &p.FastSolution },
+        { "OuterIterationsFlag", &p.OuterIterationsFlag },
+        { "LocalSeaLevel", &p.LocalSeaLevel },
+        { "FreshWSpecGravity", &p.FreshWSpecGravity },
+        { "SaltWSpecGravity", &p.SaltWSpecGravity },
+        { "AddASaltWaterInterface", &p.AddASaltWaterInterface },
+        { "ViewErrorLog", &p.ViewErrorLog },
+        { "ViewMessageLog", &p.ViewMessageLog },
+        { "StoreMatrixOnDisk", &p.StoreMatrixOnDisk },
+        { "ContourLineWidth", &p.ContourLineWidth },
+        { "ContourLineType", &p.ContourLineType },
+        { "ContourLineColor", &p.ContourLineColor },
+        { "PathlineLineWidth", &p.PathlineLineWidth },
+        { "PathlineLineType", &p.PathlineLineType },
+        { "PathlineLineColor", &p.PathlineLineColor },
+        { "NumberStreamLines", &p.NumberStreamLines },
+        { "chkScenarioHydCond", &p.chkScenarioHydCond },
+        { "chkScenarioBaseElev", &p.chkScenarioBaseElev },
+        { "ScenHydCond", &p.ScenHydCond },
+        { "ScenBaseElev", &p.ScenBaseElev },
+        { "DefaultAQBase", &p.DefaultAQBase },
+        { "DefaultAQHydCond", &p.DefaultAQHydCond },
     };
 }
 
@@ -89,8 +132,8 @@ QList<Field> storedFields(ModelParameters &p)
 // switch keep what they hold.
 bool nullReadsFalse(const QString &name)
 {
-    return name == QLatin1String("BasemapMeters") || name == QLatin1String("ComputeMeters") ||
-           name == QLatin1String("FastSolution");
+    return name == QLatin1String("BasemapMeters") || name == QLatin1String("ComputeMeters")
+        || name == QLatin1String("FastSolution");
 }
 
 bool nullKeeps(const QString &name)

@@ -113,8 +113,8 @@ struct ModelParameters
     // Held in memory only: reset by every load
     bool contourAtElevation = false; // "Contour at Specified Elevation"
     double contourElevation = 0;
-    bool useDefaultStep = true;      // "Use Default Step Size of"
-    double defaultStepSize = 1000;   // set by the map redraw
+    bool useDefaultStep = true; // "Use Default Step Size of"
+    double defaultStepSize = 1000; // set by the map redraw
 
     // Factor from base-map distances to computation distances: 1, 0.3048
     // (feet map, metre computations) or 1/0.3048 (metre map, feet computations).
@@ -136,7 +136,7 @@ struct ModelParameters
     double tracingStep() const { return useDefaultStep ? defaultStepSize : TRACEStep; }
 
     // Unit captions that follow the two flags.
-    QString lengthUnit() const;   // "meters" / "feet"
+    QString lengthUnit() const; // "meters" / "feet"
     QString velocityUnit() const; // "meters/day" / "feet/day"
 };
 

@@ -1,12 +1,15 @@
 #include "solver/input/CommandFileText.h"
 
-#include "solver/input/ElementWriter.h"
 #include "app/services/NumberFormat.h"
 #include "app/services/PrintLine.h"
+#include "solver/input/ElementWriter.h"
 
 namespace quarn {
 
-bool isValidWriteType(int code) { return code >= 1 && code <= 5; }
+bool isValidWriteType(int code)
+{
+    return code >= 1 && code <= 5;
+}
 
 QString commandFileName(InputWriteType type, const QString &solutionName)
 {
@@ -24,8 +27,9 @@ QString commandFileName(InputWriteType type, const QString &solutionName)
 LogNames logNamesFor(InputWriteType type)
 {
     if (type == InputWriteType::Regrid)
-        return {QStringLiteral("error_gr.log"), QStringLiteral("message_gr.log"), QStringLiteral("echo_gr.log")};
-    return {QStringLiteral("error.log"), QStringLiteral("message.log"), QStringLiteral("echo.log")};
+        return { QStringLiteral("error_gr.log"), QStringLiteral("message_gr.log"),
+            QStringLiteral("echo_gr.log") };
+    return { QStringLiteral("error.log"), QStringLiteral("message.log"), QStringLiteral("echo.log") };
 }
 
 SolveCounts solveCounts(const CommandFileInput &in)
@@ -41,7 +45,10 @@ SolveCounts solveCounts(const CommandFileInput &in)
 
 namespace {
 
-QString f2(double v) { return formatNumber(v, QStringLiteral("######0.00")) + QLatin1Char(' '); }
+QString f2(double v)
+{
+    return formatNumber(v, QStringLiteral("######0.00")) + QLatin1Char(' ');
+}
 
 QString windowValues(const CommandFileInput &in)
 {
@@ -55,25 +62,26 @@ void writeSolveSection(CommandOutput &out, const CommandFileInput &in)
     if (k.GridPresent && k.IncludeLeakage) {
         auto digit = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
         out.line(QStringLiteral(" leakage"));
-        out.line(QStringLiteral(" solve 1 ") + digit(k.UseAverageHeads) + QLatin1Char(' ') +
-                 digit(k.UpdateResistances) + QLatin1Char(' ') + digit(k.UseSubGrid) + QLatin1Char(' ') +
-                 f2(k.relax));
+        out.line(QStringLiteral(" solve 1 ") + digit(k.UseAverageHeads) + QLatin1Char(' ')
+            + digit(k.UpdateResistances) + QLatin1Char(' ') + digit(k.UseSubGrid) + QLatin1Char(' ')
+            + f2(k.relax));
         out.line(QStringLiteral(" quit"));
     }
     const SolveCounts n = solveCounts(in);
     out.line(QStringLiteral(" time 0"));
-    out.line(QStringLiteral(" solve ") +
-             (in.params->conjunctive() ? QStringLiteral("conjunctive ") : QString()) + QString::number(n.inner) +
-             QLatin1Char(' ') + QString::number(n.outer) + QLatin1Char(' ') + QString::number(n.matrix) +
-             (in.params->FastSolution ? QStringLiteral(" 0") : QStringLiteral(" 1")));
+    out.line(QStringLiteral(" solve ")
+        + (in.params->conjunctive() ? QStringLiteral("conjunctive ") : QString()) + QString::number(n.inner)
+        + QLatin1Char(' ') + QString::number(n.outer) + QLatin1Char(' ') + QString::number(n.matrix)
+        + (in.params->FastSolution ? QStringLiteral(" 0") : QStringLiteral(" 1")));
     out.line(QStringLiteral(" "));
     out.line(QStringLiteral(" save ") + in.solutionName);
     out.line(QStringLiteral("y"));
 }
 
-const char *const kPlotLines[] = {" plot heads", " plot potentials", " plot discharge",
-                                  " plot interface", " plot stream", " plot heads"};
-const char *const kContourNames[] = {"Heads", "Potentials", "Discharge", "Interface", "Stream Function", "Drawdowns"};
+const char *const kPlotLines[] = { " plot heads", " plot potentials", " plot discharge", " plot interface",
+    " plot stream", " plot heads" };
+const char *const kContourNames[]
+    = { "Heads", "Potentials", "Discharge", "Interface", "Stream Function", "Drawdowns" };
 
 void writeExtractRequests(CommandOutput &out, const CommandFileInput &in)
 {
@@ -89,18 +97,18 @@ void writeExtractRequests(CommandOutput &out, const CommandFileInput &in)
         const char *keyword;
         const char *prefix;
     };
-    const Pass passes[] = {{"Piezometer", "  ", "TP_"}, {"Gage", "  gage ", "TG_"},
-                           {"Lake Stage", "  lake_stage ", "TS_"}};
+    const Pass passes[] = { { "Piezometer", "  ", "TP_" }, { "Gage", "  gage ", "TG_" },
+        { "Lake Stage", "  lake_stage ", "TS_" } };
     for (const Pass &pass : passes) {
         for (const TestPointRecord &tp : e.testPoints) {
             if (tp.Type != QLatin1String(pass.type))
                 continue;
-            out.line(QLatin1String(pass.keyword) + f2(c.x(tp.X)) + f2(c.y(tp.Y)) + QLatin1String(pass.prefix) +
-                     formatNumber(double(tp.VID), QStringLiteral("000000")));
+            out.line(QLatin1String(pass.keyword) + f2(c.x(tp.X)) + f2(c.y(tp.Y)) + QLatin1String(pass.prefix)
+                + formatNumber(double(tp.VID), QStringLiteral("000000")));
         }
     }
-    for (const char *request : {" well discharge", " well head", " ppwell discharge", " ppwell head", " Theis well",
-                                " linesink discharge", " linesink head", " inhomogeneity"})
+    for (const char *request : { " well discharge", " well head", " ppwell discharge", " ppwell head",
+             " Theis well", " linesink discharge", " linesink head", " inhomogeneity" })
         out.line(QLatin1String(request));
     for (const FluxLineRecord &flux : e.fluxLines) {
         out.line(QStringLiteral(" flux FL_") + formatNumber(double(flux.PID), QStringLiteral("000000")));
@@ -121,7 +129,8 @@ void writeGridRequests(CommandOutput &out, const CommandFileInput &in, RequestFl
     const ViewWindow &w = in.window;
     if (p.contourAtElevation) {
         const QString z = f2(p.contourElevation);
-        out.line(QStringLiteral(" window ") + f2(c.x(w.X1)) + f2(c.y(w.Y1)) + z + f2(c.x(w.X2)) + f2(c.y(w.Y2)) + z);
+        out.line(QStringLiteral(" window ") + f2(c.x(w.X1)) + f2(c.y(w.Y1)) + z + f2(c.x(w.X2))
+            + f2(c.y(w.Y2)) + z);
     } else {
         out.line(QStringLiteral(" window ") + windowValues(in));
     }
@@ -160,16 +169,17 @@ void writeTraceRequests(CommandOutput &out, const CommandFileInput &in, RequestF
         out.line(QStringLiteral(" points"));
         for (const ParticleRecord &particle : e.particles) {
             const double z = particle.SatdThick == 1 ? p.aquiferTop() : particle.Elevation;
-            out.line(QLatin1Char(' ') + e7(c.x(particle.X)) + e7(c.y(particle.Y)) + e7(z) +
-                     formatNumber(particle.Forward != 0 ? 1.0 : -1.0, QStringLiteral("#0.0")));
+            out.line(QLatin1Char(' ') + e7(c.x(particle.X)) + e7(c.y(particle.Y)) + e7(z)
+                + formatNumber(particle.Forward != 0 ? 1.0 : -1.0, QStringLiteral("#0.0")));
         }
         out.line(QStringLiteral(" quit"));
     }
     for (const WellRecord &w : e.wells) {
         if (w.NParticles <= 0)
             continue;
-        out.line(QStringLiteral(" well ") + e7(c.x(w.X)) + e7(c.y(w.Y)) + formatNumber(w.StartElev, QStringLiteral("0.00000E+00")) +
-                 QLatin1Char(' ') + printNumber(double(w.NParticles)));
+        out.line(QStringLiteral(" well ") + e7(c.x(w.X)) + e7(c.y(w.Y))
+            + formatNumber(w.StartElev, QStringLiteral("0.00000E+00")) + QLatin1Char(' ')
+            + printNumber(double(w.NParticles)));
     }
     out.line(QStringLiteral(" go"));
     out.line(QStringLiteral(" quit"));
@@ -186,7 +196,8 @@ void writeResultRequests(CommandOutput &out, const CommandFileInput &in, Request
         writeTraceRequests(out, in, flags);
 }
 
-void writeCommandText(CommandOutput &out, const CommandFileInput &in, RequestFlags &flags, SeededResults *seeded)
+void writeCommandText(
+    CommandOutput &out, const CommandFileInput &in, RequestFlags &flags, SeededResults *seeded)
 {
     const InputWriteType type = in.type;
     const LogNames logs = logNamesFor(type);

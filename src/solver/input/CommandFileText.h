@@ -7,6 +7,7 @@
 // from the project database and the main window and commits the file.
 
 #include "settings/ModelParameters.h"
+#include "solver/input/CommandOutput.h"
 #include "solver/input/ElementRecords.h"
 #include "solver/input/SolverWriteTypes.h"
 
@@ -39,7 +40,7 @@ struct CommandFileInput
     VertexExtents extents;
     ViewWindow window;
     QString solutionName;
-    QString baseName;           // the project's base name, for the " bfname " line
+    QString baseName; // the project's base name, for the " bfname " line
     double modelAvgHead = 0;
     double solutionTime = 0;
     qint32 continueIterations = 1; // additional inner iterations of a continue
@@ -58,8 +59,8 @@ struct RequestFlags
 // Writes the whole command file.  `seeded` receives the result rows of a
 // fresh solve (may be null).  Throws QuarnError (ElementWriterFailure from the
 // element sections) on any failure.
-void writeCommandText(CommandOutput &out, const CommandFileInput &input, RequestFlags &flags,
-                      SeededResults *seeded);
+void writeCommandText(
+    CommandOutput &out, const CommandFileInput &input, RequestFlags &flags, SeededResults *seeded);
 
 // The extract, contour-grid and tracing requests (after the time line).
 void writeResultRequests(CommandOutput &out, const CommandFileInput &input, RequestFlags &flags);

@@ -1,4 +1,4 @@
-#include "solver/input/SolverWriteTypes.h"
+#include "solver/input/CommandOutput.h"
 
 #include "app/services/CodePage1252.h"
 
@@ -10,7 +10,8 @@ namespace {
 constexpr qsizetype kFlushSize = 64 * 1024;
 }
 
-CommandOutput::CommandOutput(QIODevice *device) : mDevice(device)
+CommandOutput::CommandOutput(QIODevice *device)
+    : mDevice(device)
 {
     mBuffer.reserve(kFlushSize + 1024);
 }
@@ -24,17 +25,21 @@ void CommandOutput::line(const QString &text)
     // A label or file name with a line break in it would put a command of its
     // own into the solver's script.
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        throw QuarnError(5, QStringLiteral("A line break inside a value cannot be written to the solver's command "
-                                           "file: ") +
-                                QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))
-                                    .replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
+        throw QuarnError(5,
+            QStringLiteral("A line break inside a value cannot be written to the solver's command "
+                           "file: ")
+                + QString(text)
+                      .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                      .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                      .simplified());
     // The solver reads its scripts in the Windows code page; a character that
     // has no byte there would reach it as some other name.
     bool lossless = true;
     mBuffer += toCp1252(text, &lossless);
     if (!lossless)
-        throw QuarnError(5, QStringLiteral("A character of this text cannot be written to the solver's command file: ") +
-                                text.simplified());
+        throw QuarnError(5,
+            QStringLiteral("A character of this text cannot be written to the solver's command file: ")
+                + text.simplified());
     mBuffer += "\r\n";
     if (mBuffer.size() >= kFlushSize)
         flush();
@@ -48,8 +53,9 @@ void CommandOutput::flush()
     if (written != mBuffer.size()) {
         const QString reason = mDevice->errorString();
         mBuffer.clear();
-        throw QuarnError(57, QStringLiteral("Device I/O error") +
-                                 (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
+        throw QuarnError(57,
+            QStringLiteral("Device I/O error")
+                + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
     }
     mBuffer.clear();
 }

@@ -13,28 +13,31 @@ namespace {
 QHash<qint64, QList<VertexRecord>> loadOwnedVertices(Database &db)
 {
     QHash<qint64, QList<VertexRecord>> byOwner;
-    SqlQuery q(db, QStringLiteral("SELECT PID, VID, Seq, X, Y FROM Vertices WHERE PID >= 0 ORDER BY PID, Seq, VID"));
+    SqlQuery q(
+        db, QStringLiteral("SELECT PID, VID, Seq, X, Y FROM Vertices WHERE PID >= 0 ORDER BY PID, Seq, VID"));
     while (q.next())
-        byOwner[q.toInt(0)].append(VertexRecord{q.toInt(1), q.toInt(2), q.toDouble(3), q.toDouble(4)});
+        byOwner[q.toInt(0)].append(VertexRecord { q.toInt(1), q.toInt(2), q.toDouble(3), q.toDouble(4) });
     return byOwner;
 }
 
 QList<WellRecord> loadWells(Database &db)
 {
     QList<WellRecord> wells;
-    SqlQuery q(db, QStringLiteral("SELECT Wells.*, Vertices.X AS qVX, Vertices.Y AS qVY FROM Vertices "
-                                  "INNER JOIN Wells ON Vertices.VID = Wells.VID ORDER BY Wells.rowid"));
-    const int vid = q.columnIndex(QStringLiteral("VID")), label = q.columnIndex(QStringLiteral("Label")),
-              head = q.columnIndex(QStringLiteral("Head")), radius = q.columnIndex(QStringLiteral("Radius")),
-              hs = q.columnIndex(QStringLiteral("HeadSpecified")), pp = q.columnIndex(QStringLiteral("PPWell")),
-              pond = q.columnIndex(QStringLiteral("Pond")), tr = q.columnIndex(QStringLiteral("Transient")),
-              cyclic = q.columnIndex(QStringLiteral("Cyclic")), cycles = q.columnIndex(QStringLiteral("Cycles")),
-              time = q.columnIndex(QStringLiteral("Time")), top = q.columnIndex(QStringLiteral("TopElev")),
-              bottom = q.columnIndex(QStringLiteral("BottomElev")),
-              startHead = q.columnIndex(QStringLiteral("StartHead")), ss = q.columnIndex(QStringLiteral("SS")),
-              np = q.columnIndex(QStringLiteral("NParticles")),
-              startElev = q.columnIndex(QStringLiteral("StartElev")), x = q.columnIndex(QStringLiteral("qVX")),
-              y = q.columnIndex(QStringLiteral("qVY"));
+    SqlQuery q(db,
+        QStringLiteral("SELECT Wells.*, Vertices.X AS qVX, Vertices.Y AS qVY FROM Vertices "
+                       "INNER JOIN Wells ON Vertices.VID = Wells.VID ORDER BY Wells.rowid"));
+    const int vid
+        = q.columnIndex(QStringLiteral("VID")),
+        label = q.columnIndex(QStringLiteral("Label")), head = q.columnIndex(QStringLiteral("Head")),
+        radius = q.columnIndex(QStringLiteral("Radius")), hs = q.columnIndex(QStringLiteral("HeadSpecified")),
+        pp = q.columnIndex(QStringLiteral("PPWell")), pond = q.columnIndex(QStringLiteral("Pond")),
+        tr = q.columnIndex(QStringLiteral("Transient")), cyclic = q.columnIndex(QStringLiteral("Cyclic")),
+        cycles = q.columnIndex(QStringLiteral("Cycles")), time = q.columnIndex(QStringLiteral("Time")),
+        top = q.columnIndex(QStringLiteral("TopElev")), bottom = q.columnIndex(QStringLiteral("BottomElev")),
+        startHead = q.columnIndex(QStringLiteral("StartHead")), ss = q.columnIndex(QStringLiteral("SS")),
+        np = q.columnIndex(QStringLiteral("NParticles")),
+        startElev = q.columnIndex(QStringLiteral("StartElev")), x = q.columnIndex(QStringLiteral("qVX")),
+        y = q.columnIndex(QStringLiteral("qVY"));
     while (q.next()) {
         WellRecord w;
         w.VID = q.toInt(vid);
@@ -67,12 +70,13 @@ QList<LinesinkRecord> loadLinesinks(Database &db, QHash<qint64, QList<VertexReco
     SqlQuery q(db, QStringLiteral("SELECT * FROM LinesinkStrings ORDER BY rowid"));
     auto col = [&](const char *name) { return q.columnIndex(QLatin1String(name)); };
     const int pid = col("PID"), label = col("Label"), hs = col("HeadSpecified"), routing = col("Routing"),
-              sh = col("StartingHead"), eh = col("EndingHead"), drain = col("Drain"), gallery = col("Gallery"),
-              lake = col("Lake"), td = col("TotalDischarge"), res = col("Resistance"), width = col("Width"),
-              depth = col("Depth"), zone = col("AutoSWIZC"), far = col("FarField"), scen = col("chkScenario"),
-              scenRes = col("ScenResistance"), endStream = col("EndStream"), inlet = col("InletStream"),
-              outlet = col("OutletStream"), table = col("OutletTable"), inflow = col("EndInflow"),
-              overland = col("OverlandFlow"), evap = col("Evapotranspiration"), precip = col("Precipitation");
+              sh = col("StartingHead"), eh = col("EndingHead"), drain = col("Drain"),
+              gallery = col("Gallery"), lake = col("Lake"), td = col("TotalDischarge"),
+              res = col("Resistance"), width = col("Width"), depth = col("Depth"), zone = col("AutoSWIZC"),
+              far = col("FarField"), scen = col("chkScenario"), scenRes = col("ScenResistance"),
+              endStream = col("EndStream"), inlet = col("InletStream"), outlet = col("OutletStream"),
+              table = col("OutletTable"), inflow = col("EndInflow"), overland = col("OverlandFlow"),
+              evap = col("Evapotranspiration"), precip = col("Precipitation");
     while (q.next()) {
         LinesinkRecord s;
         s.PID = q.toInt(pid);
@@ -133,10 +137,11 @@ QList<InhomogeneityRecord> loadInhomogeneities(Database &db, QHash<qint64, QList
     QList<InhomogeneityRecord> polygons;
     SqlQuery q(db, QStringLiteral("SELECT * FROM Inhomogeneities ORDER BY rowid"));
     auto col = [&](const char *name) { return q.columnIndex(QLatin1String(name)); };
-    const int pid = col("PID"), label = col("Label"), ck = col("ChangeK"), cb = col("ChangeB"), ca = col("ChangeA"),
-              cp = col("ChangeP"), k = col("HydCond"), bottom = col("BottomElevation"), avg = col("AverageHead"),
-              por = col("Porosity"), rech = col("Recharge"), sk = col("chkScenarioHydCond"),
-              tk = col("ScenHydCond"), sr = col("chkScenarioRecharge"), tr = col("ScenRecharge");
+    const int pid = col("PID"), label = col("Label"), ck = col("ChangeK"), cb = col("ChangeB"),
+              ca = col("ChangeA"), cp = col("ChangeP"), k = col("HydCond"), bottom = col("BottomElevation"),
+              avg = col("AverageHead"), por = col("Porosity"), rech = col("Recharge"),
+              sk = col("chkScenarioHydCond"), tk = col("ScenHydCond"), sr = col("chkScenarioRecharge"),
+              tr = col("ScenRecharge");
     while (q.next()) {
         InhomogeneityRecord p;
         p.PID = q.toInt(pid);
@@ -204,23 +209,27 @@ ModelElements loadModelElements(Database &db)
     e.wells = loadWells(db);
     e.linesinks = loadLinesinks(db, vertices);
     {
-        SqlQuery q(db, QStringLiteral("SELECT Vertices.VID, Vertices.X, Vertices.Y, TestPoints.Type FROM Vertices "
-                                      "INNER JOIN TestPoints ON Vertices.VID = TestPoints.VID ORDER BY TestPoints.rowid"));
+        SqlQuery q(db,
+            QStringLiteral(
+                "SELECT Vertices.VID, Vertices.X, Vertices.Y, TestPoints.Type FROM Vertices "
+                "INNER JOIN TestPoints ON Vertices.VID = TestPoints.VID ORDER BY TestPoints.rowid"));
         while (q.next())
-            e.testPoints.append(TestPointRecord{q.toInt(0), q.toDouble(1), q.toDouble(2), q.toText(3)});
+            e.testPoints.append(TestPointRecord { q.toInt(0), q.toDouble(1), q.toDouble(2), q.toText(3) });
     }
     {
-        SqlQuery q(db, QStringLiteral("SELECT Vertices.X, Vertices.Y, Particles.Forward, Particles.SatdThick, "
-                                      "Particles.Elevation FROM Vertices INNER JOIN Particles "
-                                      "ON Vertices.VID = Particles.VID ORDER BY Particles.rowid"));
+        SqlQuery q(db,
+            QStringLiteral("SELECT Vertices.X, Vertices.Y, Particles.Forward, Particles.SatdThick, "
+                           "Particles.Elevation FROM Vertices INNER JOIN Particles "
+                           "ON Vertices.VID = Particles.VID ORDER BY Particles.rowid"));
         while (q.next())
-            e.particles.append(ParticleRecord{q.toDouble(0), q.toDouble(1), q.toInt(2), q.toInt(3), q.toDouble(4)});
+            e.particles.append(
+                ParticleRecord { q.toDouble(0), q.toDouble(1), q.toInt(2), q.toInt(3), q.toDouble(4) });
     }
     {
         SqlQuery q(db, QStringLiteral("SELECT PID FROM FluxInspect ORDER BY rowid"));
         while (q.next()) {
             const qint64 pid = q.toInt(0);
-            e.fluxLines.append(FluxLineRecord{pid, vertices.value(pid)});
+            e.fluxLines.append(FluxLineRecord { pid, vertices.value(pid) });
         }
     }
     return e;

@@ -21,17 +21,22 @@ QString parameterMarker(const QString &tag, const QString &padChar)
 
 QString elementLabel(const char *prefix, qint64 pid)
 {
-    return QLatin1String(prefix) + formatNumber(double(pid), QStringLiteral("000000")) + QStringLiteral("_0000");
+    return QLatin1String(prefix) + formatNumber(double(pid), QStringLiteral("000000"))
+        + QStringLiteral("_0000");
 }
 
 QString vertexLabel(const char *prefix, qint64 pid, qint64 seq)
 {
-    return QLatin1String(prefix) + formatNumber(double(pid), QStringLiteral("000000")) + QLatin1Char('_') + formatNumber(double(seq), QStringLiteral("0000"));
+    return QLatin1String(prefix) + formatNumber(double(pid), QStringLiteral("000000")) + QLatin1Char('_')
+        + formatNumber(double(seq), QStringLiteral("0000"));
 }
 
 namespace {
 
-QString f7(double v) { return formatNumber(v, QStringLiteral("#.0000000E+00")); }
+QString f7(double v)
+{
+    return formatNumber(v, QStringLiteral("#.0000000E+00"));
+}
 
 QString unitCode(double factor)
 {
@@ -52,24 +57,25 @@ void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const Eleme
     const ModelParameters &p = *in.params;
     const ModelCoordinates &c = in.coords;
 
-    out.line(QStringLiteral(" modelorigin ") + printNumber(c.x0) + QLatin1Char(' ') + printNumber(c.y0) + QLatin1Char(' ') +
-             unitCode(c.factor));
+    out.line(QStringLiteral(" modelorigin ") + printNumber(c.x0) + QLatin1Char(' ') + printNumber(c.y0)
+        + QLatin1Char(' ') + unitCode(c.factor));
     out.line(QStringLiteral(" title ") + in.solutionName);
 
     out.line(QStringLiteral(" aquifer"));
-    out.line(QStringLiteral(" base ") + (markerApplies(options.templateMode, p.chkScenarioBaseElev, p.ScenBaseElev)
-                                             ? parameterMarker(p.ScenBaseElev, options.padChar)
-                                             : formatNumber(p.AQBase, QStringLiteral("#.00000E+00"))));
-    out.line(QStringLiteral(" permeability ") +
-             (markerApplies(options.templateMode, p.chkScenarioHydCond, p.ScenHydCond)
-                  ? parameterMarker(p.ScenHydCond, options.padChar)
-                  : f7(p.AQHydCond)));
+    out.line(QStringLiteral(" base ")
+        + (markerApplies(options.templateMode, p.chkScenarioBaseElev, p.ScenBaseElev)
+                ? parameterMarker(p.ScenBaseElev, options.padChar)
+                : formatNumber(p.AQBase, QStringLiteral("#.00000E+00"))));
+    out.line(QStringLiteral(" permeability ")
+        + (markerApplies(options.templateMode, p.chkScenarioHydCond, p.ScenHydCond)
+                ? parameterMarker(p.ScenHydCond, options.padChar)
+                : f7(p.AQHydCond)));
     const double thickness = p.aquiferThickness();
     out.line(QStringLiteral(" thickness ") + f7(thickness));
     out.line(QStringLiteral(" porosity ") + f7(p.AQPorosity));
     if (p.saltwaterInterface())
-        out.line(QStringLiteral(" interface ") + f7(p.FreshWSpecGravity) + QLatin1Char(' ') +
-                 f7(p.SaltWSpecGravity) + QLatin1Char(' ') + f7(p.LocalSeaLevel));
+        out.line(QStringLiteral(" interface ") + f7(p.FreshWSpecGravity) + QLatin1Char(' ')
+            + f7(p.SaltWSpecGravity) + QLatin1Char(' ') + f7(p.LocalSeaLevel));
 
     const QString blank = QStringLiteral(" ");
     if (p.UNIFLOWCompute != 0) {
@@ -79,10 +85,10 @@ void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const Eleme
             b = thickness;
         const double q0 = b * p.AQHydCond * p.UNIFLOWGradient;
         const double theta = p.UNIFLOWOrientation * 3.14159265358979 / 180.0;
-        out.line(QStringLiteral(" uniflow      ") + f7(q0 * std::cos(theta)) + blank + f7(q0 * std::sin(theta)) +
-                 blank);
-        out.line(QStringLiteral(" reference    ") + f7(c.x(p.UNIFLOWRefX)) + blank + f7(c.y(p.UNIFLOWRefY)) + blank +
-                 f7(p.UNIFLOWRefHead) + blank);
+        out.line(QStringLiteral(" uniflow      ") + f7(q0 * std::cos(theta)) + blank
+            + f7(q0 * std::sin(theta)) + blank);
+        out.line(QStringLiteral(" reference    ") + f7(c.x(p.UNIFLOWRefX)) + blank + f7(c.y(p.UNIFLOWRefY))
+            + blank + f7(p.UNIFLOWRefHead) + blank);
     } else {
         // Far outside the model: ten half-diagonals right of and above the
         // centre of the vertex extents.
@@ -91,29 +97,31 @@ void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const Eleme
         const double r = 0.5 * std::sqrt(dx * dx + dy * dy);
         const double cx = 0.5 * (in.extents.MaxX + c.x0);
         const double cy = 0.5 * (in.extents.MaxY + c.y0);
-        out.line(QStringLiteral(" reference    ") + f7(c.x(cx + 10 * r)) + blank + f7(c.y(cy + 10 * r)) + blank +
-                 f7(in.modelAvgHead) + blank);
+        out.line(QStringLiteral(" reference    ") + f7(c.x(cx + 10 * r)) + blank + f7(c.y(cy + 10 * r))
+            + blank + f7(in.modelAvgHead) + blank);
     }
     out.line(QStringLiteral(" quit "));
 
     out.line(QStringLiteral(" layout "));
-    out.line(QStringLiteral(" window ") + formatNumber(c.x(in.window.X1), QStringLiteral("######0.00")) + blank + formatNumber(c.y(in.window.Y1), QStringLiteral("######0.00")) + blank +
-             formatNumber(c.x(in.window.X2), QStringLiteral("######0.00")) + blank + formatNumber(c.y(in.window.Y2), QStringLiteral("######0.00")) + blank);
+    out.line(QStringLiteral(" window ") + formatNumber(c.x(in.window.X1), QStringLiteral("######0.00"))
+        + blank + formatNumber(c.y(in.window.Y1), QStringLiteral("######0.00")) + blank
+        + formatNumber(c.x(in.window.X2), QStringLiteral("######0.00")) + blank
+        + formatNumber(c.y(in.window.Y2), QStringLiteral("######0.00")) + blank);
     out.line(QStringLiteral(" quit "));
 }
 
 void writeLeakageOrigin(CommandOutput &out, const ElementWriteInput &in)
 {
     out.line(QStringLiteral(" leakage"));
-    out.line(QStringLiteral(" origin ") + cstrNumber(in.coords.x(in.coupling.LeakageX)) + QLatin1Char(' ') +
-             cstrNumber(in.coords.y(in.coupling.LeakageY)));
+    out.line(QStringLiteral(" origin ") + cstrNumber(in.coords.x(in.coupling.LeakageX)) + QLatin1Char(' ')
+        + cstrNumber(in.coords.y(in.coupling.LeakageY)));
     out.line(QStringLiteral(" quit"));
 }
 
 } // namespace sections
 
-void ToolsWriteQuarnElements(CommandOutput &out, const ElementWriteInput &input, const ElementWriteOptions &options,
-                             SeededResults *seeded)
+void ToolsWriteQuarnElements(CommandOutput &out, const ElementWriteInput &input,
+    const ElementWriteOptions &options, SeededResults *seeded)
 {
     SeededResults *rows = options.resultsTable ? seeded : nullptr;
     if (rows) {

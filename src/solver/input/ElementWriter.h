@@ -10,6 +10,7 @@
 // neither a partial file nor partial result tables behind.
 
 #include "settings/ModelParameters.h"
+#include "solver/input/CommandOutput.h"
 #include "solver/input/ElementRecords.h"
 #include "solver/input/SolverWriteTypes.h"
 
@@ -19,11 +20,11 @@ struct ElementWriteInput
 {
     const ModelParameters *params = nullptr;
     const ModelElements *elements = nullptr;
-    ModelCoordinates coords;   // origin of the model coordinates and the unit factor
-    VertexExtents extents;     // MinX/MinY are the origin; MaxX/MaxY the upper-right corner
+    ModelCoordinates coords; // origin of the model coordinates and the unit factor
+    VertexExtents extents; // MinX/MinY are the origin; MaxX/MaxY the upper-right corner
     ViewWindow window;
     QString solutionName;
-    double modelAvgHead = 0;   // head of the default reference point
+    double modelAvgHead = 0; // head of the default reference point
     CouplingSettings coupling;
 };
 
@@ -31,7 +32,7 @@ struct ElementWriteOptions
 {
     bool resultsTable = false; // seed one result row per written element
     bool templateMode = false; // parameter markers in place of scenario values
-    QString padChar;           // fill character of the markers
+    QString padChar; // fill character of the markers
 };
 
 // A failure inside the element sections; the command-file writer names the
@@ -39,14 +40,17 @@ struct ElementWriteOptions
 class ElementWriterFailure : public QuarnError
 {
 public:
-    explicit ElementWriterFailure(const QuarnError &cause) : QuarnError(cause.number(), cause.description()) {}
+    explicit ElementWriterFailure(const QuarnError &cause)
+        : QuarnError(cause.number(), cause.description())
+    {
+    }
 };
 
 // Writes every element section in solver order; any failure is raised as an
 // ElementWriterFailure.  `seeded` receives the rows
 // when options.resultsTable is set (it may be null otherwise).
 void ToolsWriteQuarnElements(CommandOutput &out, const ElementWriteInput &input,
-                             const ElementWriteOptions &options, SeededResults *seeded);
+    const ElementWriteOptions &options, SeededResults *seeded);
 
 namespace sections {
 
@@ -59,15 +63,15 @@ QString vertexLabel(const char *prefix, qint64 pid, qint64 seq);
 void writeModelWide(CommandOutput &out, const ElementWriteInput &input, const ElementWriteOptions &options);
 void writeLakes(CommandOutput &out, const ElementWriteInput &input);
 void writeInhomogeneities(CommandOutput &out, const ElementWriteInput &input,
-                          const ElementWriteOptions &options, SeededResults *seeded);
+    const ElementWriteOptions &options, SeededResults *seeded);
 void writeBarriers(CommandOutput &out, const ElementWriteInput &input, const ElementWriteOptions &options,
-                   SeededResults *seeded);
+    SeededResults *seeded);
 void writeWells(CommandOutput &out, const ElementWriteInput &input, const ElementWriteOptions &options,
-                SeededResults *seeded);
+    SeededResults *seeded);
 void writeLinesinks(CommandOutput &out, const ElementWriteInput &input, const ElementWriteOptions &options,
-                    SeededResults *seeded);
-void writeStreamNetwork(CommandOutput &out, const ElementWriteInput &input, const ElementWriteOptions &options,
-                        SeededResults *seeded);
+    SeededResults *seeded);
+void writeStreamNetwork(CommandOutput &out, const ElementWriteInput &input,
+    const ElementWriteOptions &options, SeededResults *seeded);
 void writeLeakageOrigin(CommandOutput &out, const ElementWriteInput &input);
 
 } // namespace sections

@@ -15,10 +15,10 @@ namespace quarn {
 
 struct IterationsRule
 {
-    int number = 0;     // the recommended minimum
-    QString text;       // the recommendation, with a gap for the number
-    int labelLeft = 0;  // twips: where the bold number stands over the gap
-    int lineX1 = 0;     // twips: its underline
+    int number = 0; // the recommended minimum
+    QString text; // the recommendation, with a gap for the number
+    int labelLeft = 0; // twips: where the bold number stands over the gap
+    int lineX1 = 0; // twips: its underline
     int lineX2 = 0;
 };
 
@@ -28,8 +28,8 @@ inline QString iterationsPromptCaption()
 }
 
 // The first rule that holds for the current count, if any.
-std::optional<IterationsRule> recommendedIterations(int currentIterations, bool conjunctive,
-                                                    bool inhomogeneityWithOwnBase, bool linesinkWithResistance);
+std::optional<IterationsRule> recommendedIterations(
+    int currentIterations, bool conjunctive, bool inhomogeneityWithOwnBase, bool linesinkWithResistance);
 
 struct IterationsPromptRequest
 {
@@ -40,7 +40,7 @@ struct IterationsPromptRequest
 struct IterationsPromptAnswer
 {
     bool continued = false; // Continue (true) or Cancel (false)
-    QString text;           // the text of the count box when the dialog closed
+    QString text; // the text of the count box when the dialog closed
     bool dontShowAgain = false;
 };
 

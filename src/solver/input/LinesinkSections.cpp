@@ -13,7 +13,10 @@ namespace quarn::sections {
 
 namespace {
 
-QString e6b(double v) { return formatNumber(v, QStringLiteral("#.000000E+00")) + QLatin1Char(' '); }
+QString e6b(double v)
+{
+    return formatNumber(v, QStringLiteral("#.000000E+00")) + QLatin1Char(' ');
+}
 
 double segmentLength(const VertexRecord &a, const VertexRecord &b)
 {
@@ -25,8 +28,7 @@ double segmentLength(const VertexRecord &a, const VertexRecord &b)
 // Walks the segments of one string and hands each its interpolated value.
 // A string whose vertices all coincide has no midpoints to interpolate at; it
 // takes its starting value throughout rather than a division by zero.
-template<typename Visit>
-void forEachSegment(const LinesinkRecord &s, bool constantStart, Visit visit)
+template <typename Visit> void forEachSegment(const LinesinkRecord &s, bool constantStart, Visit visit)
 {
     double total = 0;
     for (qsizetype k = 1; k < s.vertices.size(); ++k)
@@ -46,7 +48,8 @@ void forEachSegment(const LinesinkRecord &s, bool constantStart, Visit visit)
 
 QString segmentLabel(qint64 pid, qint64 seq)
 {
-    return QStringLiteral("LS_") + formatNumber(double(pid), QStringLiteral("000000")) + QLatin1Char('_') + formatNumber(double(seq), QStringLiteral("0000"));
+    return QStringLiteral("LS_") + formatNumber(double(pid), QStringLiteral("000000")) + QLatin1Char('_')
+        + formatNumber(double(seq), QStringLiteral("0000"));
 }
 
 QString resistanceText(const LinesinkRecord &s, const ElementWriteOptions &options)
@@ -57,16 +60,16 @@ QString resistanceText(const LinesinkRecord &s, const ElementWriteOptions &optio
 }
 
 void seedSegment(SeededResults *seeded, const LinesinkRecord &s, const VertexRecord &a, const VertexRecord &b,
-                 const QString &label, double specifiedHead)
+    const QString &label, double specifiedHead)
 {
     if (seeded)
-        seeded->linesinks.append(LinesinkResultRow{s.Label, label, a.X, a.Y, b.X, b.Y, specifiedHead});
+        seeded->linesinks.append(LinesinkResultRow { s.Label, label, a.X, a.Y, b.X, b.Y, specifiedHead });
 }
 
 } // namespace
 
 void writeLinesinks(CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &options,
-                    SeededResults *seeded)
+    SeededResults *seeded)
 {
     const ModelCoordinates &c = in.coords;
     const QList<LinesinkRecord> &strings = in.elements->linesinks;
@@ -74,8 +77,8 @@ void writeLinesinks(CommandOutput &out, const ElementWriteInput &in, const Eleme
     auto writeSegments = [&](const LinesinkRecord &s, bool headSpecified) {
         forEachSegment(s, false, [&](const VertexRecord &a, const VertexRecord &b, double value) {
             const QString label = segmentLabel(s.PID, b.Seq);
-            out.line(QStringLiteral("  ") + e6b(c.x(a.X)) + e6b(c.y(a.Y)) + e6b(c.x(b.X)) + e6b(c.y(b.Y)) +
-                     formatNumber(value, QStringLiteral("#.00000E+00")) + QLatin1Char(' ') + label);
+            out.line(QStringLiteral("  ") + e6b(c.x(a.X)) + e6b(c.y(a.Y)) + e6b(c.x(b.X)) + e6b(c.y(b.Y))
+                + formatNumber(value, QStringLiteral("#.00000E+00")) + QLatin1Char(' ') + label);
             seedSegment(seeded, s, a, b, label, headSpecified ? value : -999.0);
         });
     };
@@ -120,7 +123,8 @@ void writeLinesinks(CommandOutput &out, const ElementWriteInput &in, const Eleme
             out.line(QStringLiteral(" depth ") + e6b(0));
         } else {
             out.line(QStringLiteral(" resistance ") + resistanceText(s, options));
-            out.line(QStringLiteral(" width ") + e6b(s.Width) + QLatin1Char(' ') + QString::number(s.autoswizc));
+            out.line(
+                QStringLiteral(" width ") + e6b(s.Width) + QLatin1Char(' ') + QString::number(s.autoswizc));
             out.line(QStringLiteral(" depth ") + e6b(s.Depth));
         }
         writeSegments(s, true);
@@ -130,7 +134,7 @@ void writeLinesinks(CommandOutput &out, const ElementWriteInput &in, const Eleme
 }
 
 void writeStreamNetwork(CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &options,
-                        SeededResults *seeded)
+    SeededResults *seeded)
 {
     const ModelCoordinates &c = in.coords;
     bool opened = false;
@@ -146,7 +150,8 @@ void writeStreamNetwork(CommandOutput &out, const ElementWriteInput &in, const E
         const bool lake = s.Lake != 0;
         if (lake) {
             out.line(QStringLiteral("* stream parameter is lake evaporation - precipitation (L/day)"));
-            out.line(QStringLiteral(" stream ") + formatNumber(s.Evapotranspiration - s.Precipitation, QStringLiteral("0.000000E+00")));
+            out.line(QStringLiteral(" stream ")
+                + formatNumber(s.Evapotranspiration - s.Precipitation, QStringLiteral("0.000000E+00")));
         } else {
             out.line(QStringLiteral("* stream parameter is End Inflow (L^3/day)"));
             out.line(QStringLiteral(" stream ") + formatNumber(s.EndInflow, QStringLiteral("0.000000E+00")));
@@ -159,20 +164,23 @@ void writeStreamNetwork(CommandOutput &out, const ElementWriteInput &in, const E
             out.line(QStringLiteral(" Outlet ") + s.OutletTable);
         if (lake) {
             out.line(QStringLiteral(" Lake ") + s.OutletTable);
-            out.line(QStringLiteral(" Levels ") + cstrNumber(s.TotalDischarge) + QLatin1Char(' ') + cstrNumber(s.EndingHead));
+            out.line(QStringLiteral(" Levels ") + cstrNumber(s.TotalDischarge) + QLatin1Char(' ')
+                + cstrNumber(s.EndingHead));
         }
-        out.line(QStringLiteral(" overlandflow ") + formatNumber(s.OverlandFlow, QStringLiteral("0.000000E+00")));
+        out.line(
+            QStringLiteral(" overlandflow ") + formatNumber(s.OverlandFlow, QStringLiteral("0.000000E+00")));
         out.line(QStringLiteral(" resistance ") + resistanceText(s, options));
-        out.line(QStringLiteral(" width ") + formatNumber(s.Width, QStringLiteral("0.00000E+00")) + QStringLiteral("  ") +
-                 QString::number(s.autoswizc));
-        out.line(QStringLiteral(" depth ") + formatNumber(s.Depth, QStringLiteral("0.00000E+00")) + QLatin1Char(' '));
+        out.line(QStringLiteral(" width ") + formatNumber(s.Width, QStringLiteral("0.00000E+00"))
+            + QStringLiteral("  ") + QString::number(s.autoswizc));
+        out.line(QStringLiteral(" depth ") + formatNumber(s.Depth, QStringLiteral("0.00000E+00"))
+            + QLatin1Char(' '));
 
         // A lake's stage comes from its water balance: every segment starts at
         // the first estimated level.
         forEachSegment(s, lake, [&](const VertexRecord &a, const VertexRecord &b, double value) {
             const QString label = segmentLabel(s.PID, b.Seq);
-            out.line(QStringLiteral("  ") + e6b(c.x(a.X)) + e6b(c.y(a.Y)) + formatNumber(value, QStringLiteral("#.000000")) +
-                     QLatin1Char(' ') + label);
+            out.line(QStringLiteral("  ") + e6b(c.x(a.X)) + e6b(c.y(a.Y))
+                + formatNumber(value, QStringLiteral("#.000000")) + QLatin1Char(' ') + label);
             seedSegment(seeded, s, a, b, label, value);
         });
         const VertexRecord &lastVertex = s.vertices.last();

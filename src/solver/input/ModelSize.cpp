@@ -17,7 +17,10 @@ qint64 ModelSizeCounts::total() const
     return linesinks + 2 * barrierDoublets + 2 * changedDoublets + wellEquations + leakageCells + 26;
 }
 
-qint64 ModelSizeCounts::estimate() const { return std::max<qint64>(total(), 61); }
+qint64 ModelSizeCounts::estimate() const
+{
+    return std::max<qint64>(total(), 61);
+}
 
 ModelSizeCounts countModelSize(const ModelElements &elements, qint32 leakageCells)
 {
@@ -94,12 +97,12 @@ qint64 ModelGetSize(Database &db, const CouplingSettings &coupling, bool report,
     const ModelSizeCounts counts = countModelSize(elements, coupling.NCells);
     if (report)
         prompter.message(modelSizeReport(counts, coupling.GridPresent), MsgButtons::Ok, MsgIcon::Information,
-                         QStringLiteral("Model Size"));
+            QStringLiteral("Model Size"));
     return counts.estimate();
 }
 
-std::optional<qint64> ModelGetSize(const QString &databasePath, const CouplingSettings &coupling, bool report,
-                                   Prompter &prompter)
+std::optional<qint64> ModelGetSize(
+    const QString &databasePath, const CouplingSettings &coupling, bool report, Prompter &prompter)
 {
     std::optional<qint64> estimate;
     trapFailures(prompter, QStringLiteral("ModelGetSize"), FailureForm::Long, [&] {

@@ -50,7 +50,7 @@ qint64 ModelGetSize(Database &db, const CouplingSettings &coupling, bool report,
 // menu command and the solver runs call it: a failure shows the standard
 // failure box naming ModelGetSize and gives nullopt, so no run starts with a
 // made-up size.
-std::optional<qint64> ModelGetSize(const QString &databasePath, const CouplingSettings &coupling, bool report,
-                                   Prompter &prompter);
+std::optional<qint64> ModelGetSize(
+    const QString &databasePath, const CouplingSettings &coupling, bool report, Prompter &prompter);
 
 } // namespace quarn

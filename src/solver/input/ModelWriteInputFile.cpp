@@ -1,72 +1,19 @@
 #include "solver/input/ModelWriteInputFile.h"
 
-#include "db/Database.h"
-#include "db/Transaction.h"
 #include "app/services/BusyBox.h"
 #include "app/services/FailureReport.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
 #include "platform/Prompter.h"
 #include "solver/input/ElementLoader.h"
 #include "solver/input/ElementWriter.h"
 #include "solver/input/IterationsPrompt.h"
+#include "solver/input/SaveFileTarget.h"
 #include "solver/input/SqlQuery.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-
-#include <memory>
 
 namespace quarn {
-
-struct SaveFileTarget::Private
-{
-    std::unique_ptr<QSaveFile> file;
-};
-
-SaveFileTarget::SaveFileTarget() : d(new Private) {}
-
-SaveFileTarget::~SaveFileTarget()
-{
-    discard();
-    delete d;
-}
-
-QIODevice *SaveFileTarget::open(const QString &path)
-{
-    if (!QFileInfo(path).absoluteDir().exists())
-        throw QuarnError(76, QStringLiteral("Path not found"));
-    d->file = std::make_unique<QSaveFile>(path);
-    if (!d->file->open(QIODevice::WriteOnly)) {
-        const QString reason = d->file->errorString();
-        d->file.reset();
-        throw QuarnError(75, QStringLiteral("Path/File access error: ") + path + QStringLiteral(" (") + reason +
-                                 QLatin1Char(')'));
-    }
-    return d->file.get();
-}
-
-void SaveFileTarget::commit()
-{
-    if (!d->file)
-        throw QuarnError(52, QStringLiteral("Bad file name or number"));
-    const QString path = d->file->fileName();
-    const bool ok = d->file->commit();
-    const QString reason = d->file->errorString();
-    d->file.reset();
-    if (!ok)
-        throw QuarnError(57, QStringLiteral("Device I/O error: ") + path + QStringLiteral(" (") + reason +
-                                 QLatin1Char(')'));
-}
-
-void SaveFileTarget::discard()
-{
-    if (d->file) {
-        d->file->cancelWriting();
-        d->file.reset(); // QSaveFile removes its temporary file
-    }
-}
 
 namespace {
 
@@ -78,10 +25,10 @@ VertexExtents modelExtents(const VertexBounds &b, const ModelParameters &p, cons
     VertexExtents e;
     bool any = b.count > 0;
     if (any)
-        e = VertexExtents{b.minX, b.minY, b.maxX, b.maxY};
+        e = VertexExtents { b.minX, b.minY, b.maxX, b.maxY };
     if (p.UNIFLOWCompute != 0) {
         if (!any) {
-            e = VertexExtents{p.UNIFLOWRefX, p.UNIFLOWRefY, p.UNIFLOWRefX, p.UNIFLOWRefY};
+            e = VertexExtents { p.UNIFLOWRefX, p.UNIFLOWRefY, p.UNIFLOWRefX, p.UNIFLOWRefY };
             any = true;
         } else {
             e.MinX = std::min(e.MinX, p.UNIFLOWRefX);
@@ -91,17 +38,17 @@ VertexExtents modelExtents(const VertexBounds &b, const ModelParameters &p, cons
         }
     }
     if (!any)
-        return VertexExtents{window.X1, window.Y1, window.X2, window.Y2};
+        return VertexExtents { window.X1, window.Y1, window.X2, window.Y2 };
     if (e.MinX == e.MaxX && e.MinY == e.MaxY)
-        e = VertexExtents{e.MinX - 1, e.MinY - 1, e.MaxX + 1, e.MaxY + 1};
+        e = VertexExtents { e.MinX - 1, e.MinY - 1, e.MaxX + 1, e.MaxY + 1 };
     return e;
 }
 
 // The head of the default reference point of a model without uniform flow:
 // the mean head of the head-specified line sinks, else of the head-specified
 // wells, else the aquifer top (with a warning each time it changes to it).
-void updateReferenceHead(const ModelParameters &p, const ModelElements &e, SolverWriteContext &ctx,
-                         Prompter &prompter)
+void updateReferenceHead(
+    const ModelParameters &p, const ModelElements &e, SolverWriteContext &ctx, Prompter &prompter)
 {
     if (p.UNIFLOWCompute != 0)
         return;
@@ -124,9 +71,10 @@ void updateReferenceHead(const ModelParameters &p, const ModelElements &e, Solve
     const double top = p.aquiferTop();
     if (lines == 0 && wells == 0) {
         if (top != ctx.modelAvgHead) {
-            prompter.message(QStringLiteral("No head-specified conditions exist.\rReference head will be set to "
-                                            "aquifer top."),
-                             MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Warning"));
+            prompter.message(
+                QStringLiteral("No head-specified conditions exist.\rReference head will be set to "
+                               "aquifer top."),
+                MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Warning"));
             ctx.modelAvgHead = top;
         }
     } else if (lines > 0) {
@@ -137,7 +85,7 @@ void updateReferenceHead(const ModelParameters &p, const ModelElements &e, Solve
 }
 
 void checkIterations(ModelParameters &p, const ModelElements &e, SolverWriteContext &ctx, Database &db,
-                     IterationsPromptView *view)
+    IterationsPromptView *view)
 {
     bool ownBase = false;
     for (const InhomogeneityRecord &poly : e.inhomogeneities)
@@ -145,30 +93,34 @@ void checkIterations(ModelParameters &p, const ModelElements &e, SolverWriteCont
     bool resistance = false;
     for (const LinesinkRecord &s : e.linesinks)
         resistance = resistance || s.Resistance > 0;
-    const std::optional<IterationsRule> rule =
-        recommendedIterations(p.SOLVERIterations, p.conjunctive(), ownBase, resistance);
+    const std::optional<IterationsRule> rule
+        = recommendedIterations(p.SOLVERIterations, p.conjunctive(), ownBase, resistance);
     if (!rule || !view)
         return;
-    const IterationsPromptAnswer answer = view->ask({QString::number(p.SOLVERIterations), *rule});
+    const IterationsPromptAnswer answer = view->ask({ QString::number(p.SOLVERIterations), *rule });
     if (answer.dontShowAgain)
         ctx.showIterations = false;
     if (answer.continued) {
         // The count is the model's own setting: stored at once, used by every later solve.
         p.SOLVERIterations = iterationsFromAnswer(answer.text);
-        db.execute(QStringLiteral("UPDATE Model SET SOLVERIterations = ?"), {p.SOLVERIterations});
+        db.execute(QStringLiteral("UPDATE Model SET SOLVERIterations = ?"), { p.SOLVERIterations });
     }
 }
 
-QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
 
 // Empties the four element result tables and adds the rows of this write.
 void seedResultTables(Database &db, const SeededResults &rows)
 {
-    for (const char *table : {"WLResults", "LSResults", "INResults", "NFResults"})
+    for (const char *table : { "WLResults", "LSResults", "INResults", "NFResults" })
         db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     {
-        SqlQuery q(db, QStringLiteral("INSERT INTO WLResults (Label, QuarnLabel, X, Y, Radius, SpecifiedHead, "
-                                      "Discharge, Head) VALUES (?, ?, ?, ?, 0, ?, 0, 0)"));
+        SqlQuery q(db,
+            QStringLiteral("INSERT INTO WLResults (Label, QuarnLabel, X, Y, Radius, SpecifiedHead, "
+                           "Discharge, Head) VALUES (?, ?, ?, ?, 0, ?, 0, 0)"));
         for (const WellResultRow &r : rows.wells) {
             q.bind(1, textOrNull(r.Label));
             q.bind(2, r.QuarnLabel);
@@ -179,9 +131,10 @@ void seedResultTables(Database &db, const SeededResults &rows)
         }
     }
     {
-        SqlQuery q(db, QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, "
-                                      "CalculatedHead, Discharge, Width, Resistance, Depth, BaseFlow, OverlandFlow) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"));
+        SqlQuery q(db,
+            QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, "
+                           "CalculatedHead, Discharge, Width, Resistance, Depth, BaseFlow, OverlandFlow) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"));
         for (const LinesinkResultRow &r : rows.linesinks) {
             q.bind(1, textOrNull(r.Label));
             q.bind(2, r.QuarnLabel);
@@ -194,11 +147,12 @@ void seedResultTables(Database &db, const SeededResults &rows)
         }
     }
     {
-        SqlQuery q(db, QStringLiteral("INSERT INTO INResults (Label, QuarnLabel, Conductivity, BottomElev, "
-                                      "ExtractRate, Porosity, DomainArea, AvgPotJump, X1, Y1, XC, YC, StrPotJumpNode, "
-                                      "ParabStrPotJump, RealStrExtrNode, ImagStrExtrNode, RealStrExtrCntr, Tfac, "
-                                      "DeltaPNode, DeltaPCntr) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-                                      "0, 0, 0, 0, 0)"));
+        SqlQuery q(db,
+            QStringLiteral("INSERT INTO INResults (Label, QuarnLabel, Conductivity, BottomElev, "
+                           "ExtractRate, Porosity, DomainArea, AvgPotJump, X1, Y1, XC, YC, StrPotJumpNode, "
+                           "ParabStrPotJump, RealStrExtrNode, ImagStrExtrNode, RealStrExtrCntr, Tfac, "
+                           "DeltaPNode, DeltaPCntr) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                           "0, 0, 0, 0, 0)"));
         for (const VertexResultRow &r : rows.inhomogeneities) {
             q.bind(1, textOrNull(r.Label));
             q.bind(2, r.QuarnLabel);
@@ -206,9 +160,11 @@ void seedResultTables(Database &db, const SeededResults &rows)
         }
     }
     {
-        SqlQuery q(db, QStringLiteral("INSERT INTO NFResults (Label, QuarnLabel, Conductivity, Width, Porosity, "
-                                      "WallBottomElev, X1, Y1, XC, YC, StrPotJumpNode, ParabStrPotJump, "
-                                      "DeltaFlowCntr, DeltaFlowNode) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+        SqlQuery q(db,
+            QStringLiteral(
+                "INSERT INTO NFResults (Label, QuarnLabel, Conductivity, Width, Porosity, "
+                "WallBottomElev, X1, Y1, XC, YC, StrPotJumpNode, ParabStrPotJump, "
+                "DeltaFlowCntr, DeltaFlowNode) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
         for (const VertexResultRow &r : rows.barriers) {
             q.bind(1, textOrNull(r.Label));
             q.bind(2, r.QuarnLabel);
@@ -220,13 +176,14 @@ void seedResultTables(Database &db, const SeededResults &rows)
 } // namespace
 
 bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
-                         SolverWriteContext &ctx, const SolverWriteServices &services)
+    SolverWriteContext &ctx, const SolverWriteServices &services)
 {
     Prompter &prompter = *services.prompter;
     if (!isValidWriteType(writeType)) {
-        prompter.message(QStringLiteral("Illegal WriteType specified in ModelWriteInputFile.\rNo Input file has "
-                                        "been written."),
-                         MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Illegal Parameter"));
+        prompter.message(
+            QStringLiteral("Illegal WriteType specified in ModelWriteInputFile.\rNo Input file has "
+                           "been written."),
+            MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Illegal Parameter"));
         return false;
     }
     const auto type = InputWriteType(writeType);
@@ -251,7 +208,8 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
             ctx.originY = ctx.suppressTranslation ? 0 : extents.MinY;
             params.SOLVERX0 = ctx.originX;
             params.SOLVERY0 = ctx.originY;
-            db.execute(QStringLiteral("UPDATE Model SET SOLVERX0 = ?, SOLVERY0 = ?"), {ctx.originX, ctx.originY});
+            db.execute(
+                QStringLiteral("UPDATE Model SET SOLVERX0 = ?, SOLVERY0 = ?"), { ctx.originX, ctx.originY });
             updateReferenceHead(params, elements, ctx, prompter);
             if (!importSolution && ctx.showIterations)
                 checkIterations(params, elements, ctx, db, services.iterations);
@@ -270,7 +228,7 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         input.noGrid = noGrid;
         input.params = &params;
         input.elements = &elements;
-        input.coords = ModelCoordinates{ctx.originX, ctx.originY, params.basemapConvert()};
+        input.coords = ModelCoordinates { ctx.originX, ctx.originY, params.basemapConvert() };
         input.extents = ctx.extents;
         input.extents.MinX = ctx.originX;
         input.extents.MinY = ctx.originY;
@@ -282,7 +240,7 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         input.continueIterations = ctx.continueIterations;
         input.coupling = ctx.coupling;
 
-        RequestFlags flags{ctx.validGrid, ctx.validPath, ctx.statusNote};
+        RequestFlags flags { ctx.validGrid, ctx.validPath, ctx.statusNote };
         SeededResults rows;
         // The run files are named after the solution: letters, digits, "_" and
         // "-", at most 8 characters, so no name can lead outside the folder.
@@ -316,7 +274,7 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         if (busyShown)
             services.busy->PleaseWaitHide();
         ShowUnhandledError(prompter, QStringLiteral("ModelWriteInputFile"), FailureForm::Long,
-                           failureFrom(std::current_exception()));
+            failureFrom(std::current_exception()));
     }
     return false;
 }

@@ -19,53 +19,24 @@
 
 #include <QString>
 
-class QIODevice;
-
 namespace quarn {
 
 class BusyBox;
+class CommandFileTarget;
 class IterationsPromptView;
 class Prompter;
-
-// Where the command file goes.  The default target is a QSaveFile: the bytes
-// go to a temporary file beside the final one, which replaces it on commit.
-class CommandFileTarget
-{
-public:
-    virtual ~CommandFileTarget() = default;
-    // Opens the target for `path`; throws QuarnError when it cannot.
-    virtual QIODevice *open(const QString &path) = 0;
-    // Makes the complete file appear under its final name; throws on failure.
-    virtual void commit() = 0;
-    // Drops what was written; the final name is left as it was.
-    virtual void discard() = 0;
-};
-
-class SaveFileTarget : public CommandFileTarget
-{
-public:
-    SaveFileTarget();
-    ~SaveFileTarget() override;
-    QIODevice *open(const QString &path) override;
-    void commit() override;
-    void discard() override;
-
-private:
-    struct Private;
-    Private *d;
-};
 
 // The main window's solution state that the write reads and sets.
 struct SolverWriteContext
 {
-    QString databasePath;     // the open project
-    QString solutionPath;     // folder of the run files, ending in "/"
-    QString solutionName;     // base name of the run files
-    QString baseName;         // the project's base name (" bfname " line)
+    QString databasePath; // the open project
+    QString solutionPath; // folder of the run files, ending in "/"
+    QString solutionName; // base name of the run files
+    QString baseName; // the project's base name (" bfname " line)
     double solutionTime = 0;
     ViewWindow viewWindow;
     bool suppressTranslation = false; // display option: model origin at (0, 0)
-    qint32 continueIterations = 1;    // the continue dialog's additional iterations
+    qint32 continueIterations = 1; // the continue dialog's additional iterations
     CouplingSettings coupling;
 
     // Set or changed by the write.
@@ -84,14 +55,14 @@ struct SolverWriteContext
 
 struct SolverWriteServices
 {
-    Prompter *prompter = nullptr;                 // required
-    IterationsPromptView *iterations = nullptr;   // none: no prompt is shown
-    BusyBox *busy = nullptr;                      // optional
-    CommandFileTarget *target = nullptr;          // none: a SaveFileTarget
+    Prompter *prompter = nullptr; // required
+    IterationsPromptView *iterations = nullptr; // none: no prompt is shown
+    BusyBox *busy = nullptr; // optional
+    CommandFileTarget *target = nullptr; // none: a SaveFileTarget
 };
 
 // Returns true when the complete file stands under its final name.
 bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
-                         SolverWriteContext &context, const SolverWriteServices &services);
+    SolverWriteContext &context, const SolverWriteServices &services);
 
 } // namespace quarn

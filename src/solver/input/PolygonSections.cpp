@@ -9,9 +9,18 @@ namespace quarn::sections {
 
 namespace {
 
-QString e5b(double v) { return formatNumber(v, QStringLiteral("#.00000E+00")) + QLatin1Char(' '); }
-QString e6b(double v) { return formatNumber(v, QStringLiteral("#.000000E+00")) + QLatin1Char(' '); }
-QString e7b(double v) { return formatNumber(v, QStringLiteral("#.0000000E+00")) + QLatin1Char(' '); }
+QString e5b(double v)
+{
+    return formatNumber(v, QStringLiteral("#.00000E+00")) + QLatin1Char(' ');
+}
+QString e6b(double v)
+{
+    return formatNumber(v, QStringLiteral("#.000000E+00")) + QLatin1Char(' ');
+}
+QString e7b(double v)
+{
+    return formatNumber(v, QStringLiteral("#.0000000E+00")) + QLatin1Char(' ');
+}
 
 QString vertexLine(const ModelCoordinates &c, const VertexRecord &v, const QString &label)
 {
@@ -34,9 +43,9 @@ void writeLakes(CommandOutput &out, const ElementWriteInput &in)
     for (const LakeRecord &lake : lakes) {
         if (lake.vertices.size() < 2)
             continue;
-        out.line(QStringLiteral(" Lake ") + e5b(lake.InterriorConductivity) + e5b(lake.AddedRechargeRate) +
-                 e5b(lake.Evapotranspiration) + e5b(lake.Resistance) + lake.StageTableFilename + QLatin1Char(' ') +
-                 elementLabel("LK_", lake.PID));
+        out.line(QStringLiteral(" Lake ") + e5b(lake.InterriorConductivity) + e5b(lake.AddedRechargeRate)
+            + e5b(lake.Evapotranspiration) + e5b(lake.Resistance) + lake.StageTableFilename + QLatin1Char(' ')
+            + elementLabel("LK_", lake.PID));
         for (const VertexRecord &v : lake.vertices)
             out.line(vertexLine(in.coords, v, vertexLabel("LK_", lake.PID, v.Seq)));
     }
@@ -44,7 +53,7 @@ void writeLakes(CommandOutput &out, const ElementWriteInput &in)
 }
 
 void writeInhomogeneities(CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &options,
-                          SeededResults *seeded)
+    SeededResults *seeded)
 {
     const QList<InhomogeneityRecord> &polygons = in.elements->inhomogeneities;
     if (polygons.isEmpty())
@@ -61,7 +70,8 @@ void writeInhomogeneities(CommandOutput &out, const ElementWriteInput &in, const
         else
             k = poly.ChangeK ? e5b(poly.HydCond) : unchanged;
         QString r;
-        if (options.templateMode && poly.chkScenarioRecharge && poly.ScenRecharge != QLatin1String("__NONE__"))
+        if (options.templateMode && poly.chkScenarioRecharge
+            && poly.ScenRecharge != QLatin1String("__NONE__"))
             r = markerText(poly.ScenRecharge, options.padChar);
         else
             r = e7b(-poly.Recharge);
@@ -73,14 +83,14 @@ void writeInhomogeneities(CommandOutput &out, const ElementWriteInput &in, const
             const QString label = vertexLabel("IN_", poly.PID, v.Seq);
             out.line(vertexLine(in.coords, v, label));
             if (seeded)
-                seeded->inhomogeneities.append(VertexResultRow{poly.Label, label});
+                seeded->inhomogeneities.append(VertexResultRow { poly.Label, label });
         }
     }
     out.line(QStringLiteral(" quit "));
 }
 
-void writeBarriers(CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &,
-                   SeededResults *seeded)
+void writeBarriers(
+    CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &, SeededResults *seeded)
 {
     const QList<BarrierRecord> &barriers = in.elements->barriers;
     if (barriers.isEmpty())
@@ -91,19 +101,29 @@ void writeBarriers(CommandOutput &out, const ElementWriteInput &in, const Elemen
             continue;
         QString keyword;
         switch (wall.Closed) {
-        case 0: keyword = QStringLiteral("slurry open     "); break;
-        case 1: keyword = QStringLiteral("slurry closed   "); break;
-        case 2: keyword = QStringLiteral("slurry outside  "); break;
-        case 3: keyword = QStringLiteral("slurry inside   "); break;
+        case 0:
+            keyword = QStringLiteral("slurry open     ");
+            break;
+        case 1:
+            keyword = QStringLiteral("slurry closed   ");
+            break;
+        case 2:
+            keyword = QStringLiteral("slurry outside  ");
+            break;
+        case 3:
+            keyword = QStringLiteral("slurry inside   ");
+            break;
         default:
             // Guessing a kind would hand the solver a wall the user never drew.
-            throw QuarnError(3421, QStringLiteral("Barrier ") + wall.Label + QStringLiteral(" has the unknown kind ") +
-                                       QString::number(wall.Closed) + QStringLiteral("."));
+            throw QuarnError(3421,
+                QStringLiteral("Barrier ") + wall.Label + QStringLiteral(" has the unknown kind ")
+                    + QString::number(wall.Closed) + QStringLiteral("."));
         }
-        const QString picture = wall.Closed == 0 ? QStringLiteral("#.00000E+00 ") : QStringLiteral("#.0000000E+00 ");
+        const QString picture
+            = wall.Closed == 0 ? QStringLiteral("#.00000E+00 ") : QStringLiteral("#.0000000E+00 ");
         auto value = [&picture](double v) { return formatNumber(v, picture); };
-        out.line(keyword + value(wall.HydCond) + value(wall.Thickness) + value(wall.Porosity) +
-                 value(wall.BottomElevation) + elementLabel("HB_", wall.PID));
+        out.line(keyword + value(wall.HydCond) + value(wall.Thickness) + value(wall.Porosity)
+            + value(wall.BottomElevation) + elementLabel("HB_", wall.PID));
         const qsizetype last = wall.vertices.size() - 1;
         for (qsizetype i = 0; i <= last; ++i) {
             const VertexRecord &v = wall.vertices.at(i);
@@ -112,7 +132,7 @@ void writeBarriers(CommandOutput &out, const ElementWriteInput &in, const Elemen
             // One row per segment; only a closed domain has the segment back
             // from the last vertex to the first.
             if (seeded && (wall.Closed == 1 || i < last))
-                seeded->barriers.append(VertexResultRow{wall.Label, label});
+                seeded->barriers.append(VertexResultRow { wall.Label, label });
         }
     }
     out.line(QStringLiteral(" quit "));

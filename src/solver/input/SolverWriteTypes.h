@@ -2,16 +2,10 @@
 
 // Small value types shared by the command-file writer, its element sections
 // and its callers: the model coordinates, the map window, the MODFLOW coupling
-// settings, the line output and the result rows seeded for the solver's
-// elements.
+// settings and the result rows seeded for the solver's elements.
 
-#include "platform/QuarnError.h"
-
-#include <QByteArray>
 #include <QList>
 #include <QString>
-
-class QIODevice;
 
 namespace quarn {
 
@@ -89,36 +83,15 @@ struct VertexResultRow
 
 struct SeededResults
 {
-    QList<WellResultRow> wells;          // WLResults
-    QList<LinesinkResultRow> linesinks;  // LSResults
+    QList<WellResultRow> wells; // WLResults
+    QList<LinesinkResultRow> linesinks; // LSResults
     QList<VertexResultRow> inhomogeneities; // INResults
-    QList<VertexResultRow> barriers;     // NFResults
+    QList<VertexResultRow> barriers; // NFResults
 
     bool isEmpty() const
     {
         return wells.isEmpty() && linesinks.isEmpty() && inhomogeneities.isEmpty() && barriers.isEmpty();
     }
-};
-
-// Line output of a command file: each line is ended by CR LF.  Lines are
-// buffered and handed to the device in blocks; a device that refuses bytes
-// raises a QuarnError at once, so a short write is never mistaken for a
-// complete file.
-class CommandOutput
-{
-public:
-    explicit CommandOutput(QIODevice *device);
-    ~CommandOutput();
-    CommandOutput(const CommandOutput &) = delete;
-    CommandOutput &operator=(const CommandOutput &) = delete;
-
-    void line(const QString &text);
-    // Hands every buffered byte to the device; throws on a failed write.
-    void flush();
-
-private:
-    QIODevice *mDevice;
-    QByteArray mBuffer;
 };
 
 } // namespace quarn

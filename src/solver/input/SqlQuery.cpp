@@ -8,7 +8,8 @@
 
 namespace quarn {
 
-SqlQuery::SqlQuery(Database &db, const QString &sql) : mDb(db.handle())
+SqlQuery::SqlQuery(Database &db, const QString &sql)
+    : mDb(db.handle())
 {
     if (!mDb)
         throw QuarnError(dberr::OperationFailed, QStringLiteral("The project database is not open."));
@@ -18,11 +19,20 @@ SqlQuery::SqlQuery(Database &db, const QString &sql) : mDb(db.handle())
         throw sqliteError(mDb, rc);
 }
 
-SqlQuery::~SqlQuery() { sqlite3_finalize(mStmt); }
+SqlQuery::~SqlQuery()
+{
+    sqlite3_finalize(mStmt);
+}
 
-void SqlQuery::bind(int index1, double value) { sqlite3_bind_double(mStmt, index1, value); }
+void SqlQuery::bind(int index1, double value)
+{
+    sqlite3_bind_double(mStmt, index1, value);
+}
 
-void SqlQuery::bind(int index1, qint64 value) { sqlite3_bind_int64(mStmt, index1, value); }
+void SqlQuery::bind(int index1, qint64 value)
+{
+    sqlite3_bind_int64(mStmt, index1, value);
+}
 
 void SqlQuery::bind(int index1, const QString &value)
 {
@@ -81,9 +91,15 @@ void SqlQuery::reset()
     sqlite3_clear_bindings(mStmt);
 }
 
-bool SqlQuery::isNull(int column) const { return sqlite3_column_type(mStmt, column) == SQLITE_NULL; }
+bool SqlQuery::isNull(int column) const
+{
+    return sqlite3_column_type(mStmt, column) == SQLITE_NULL;
+}
 
-double SqlQuery::toDouble(int column) const { return sqlite3_column_double(mStmt, column); }
+double SqlQuery::toDouble(int column) const
+{
+    return sqlite3_column_double(mStmt, column);
+}
 
 qint64 SqlQuery::toInt(int column) const
 {
@@ -94,9 +110,15 @@ qint64 SqlQuery::toInt(int column) const
     return sqlite3_column_int64(mStmt, column);
 }
 
-qint64 SqlQuery::toFlag(int column) const { return isNull(column) ? kNoValue : toInt(column); }
+qint64 SqlQuery::toFlag(int column) const
+{
+    return isNull(column) ? kNoValue : toInt(column);
+}
 
-bool SqlQuery::toBool(int column) const { return toInt(column) != 0; }
+bool SqlQuery::toBool(int column) const
+{
+    return toInt(column) != 0;
+}
 
 QString SqlQuery::toText(int column) const
 {

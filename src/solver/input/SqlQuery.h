@@ -34,11 +34,11 @@ public:
     void reset();
 
     bool isNull(int column) const;
-    double toDouble(int column) const;           // Null gives 0
-    qint64 toInt(int column) const;              // Null gives 0
-    qint64 toFlag(int column) const;             // Null gives kNoValue
-    bool toBool(int column) const;               // Null gives false
-    QString toText(int column) const;            // Null gives the empty text
+    double toDouble(int column) const; // Null gives 0
+    qint64 toInt(int column) const; // Null gives 0
+    qint64 toFlag(int column) const; // Null gives kNoValue
+    bool toBool(int column) const; // Null gives false
+    QString toText(int column) const; // Null gives the empty text
     // The column of that name in the result (case-insensitive); throws 3265 when absent.
     int columnIndex(const QString &name) const;
 

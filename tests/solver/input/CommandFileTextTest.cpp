@@ -26,7 +26,7 @@ protected:
         input.elements = &elements;
         input.solutionName = QStringLiteral("RUN1");
         input.baseName = QStringLiteral("Demo");
-        input.window = ViewWindow{0, 1000, 0, 500};
+        input.window = ViewWindow { 0, 1000, 0, 500 };
         params.CONTOURShow = -1;
         params.TRACECompute = 0;
     }
@@ -39,23 +39,27 @@ protected:
 
     static QStringList header(const char *suffix)
     {
-        return {"* Written by QUARN for Windows 2.2.4", QStringLiteral(" error error%1.log").arg(suffix), " yes",
-                QStringLiteral(" message message%1.log").arg(suffix), " yes",
-                QStringLiteral(" echo echo%1.log").arg(suffix), " yes", " picture off", " quit", " ",
-                " bfname  Demo"};
+        return { "* Written by QUARN for Windows 2.2.4", QStringLiteral(" error error%1.log").arg(suffix),
+            " yes", QStringLiteral(" message message%1.log").arg(suffix), " yes",
+            QStringLiteral(" echo echo%1.log").arg(suffix), " yes", " picture off", " quit", " ",
+            " bfname  Demo" };
     }
 
     static QStringList extractBlock()
     {
-        return {" extract", " file RUN1", " y", " well discharge", " well head", " ppwell discharge", " ppwell head",
-                " Theis well", " linesink discharge", " linesink head", " inhomogeneity", " quit"};
+        return { " extract", " file RUN1", " y", " well discharge", " well head", " ppwell discharge",
+            " ppwell head", " Theis well", " linesink discharge", " linesink head", " inhomogeneity",
+            " quit" };
     }
 };
 
 TEST_F(CommandFileText, RegridFraming)
 {
     QStringList expected = header("_gr");
-    expected << " layout " << " window 0.00 0.00 1000.00 500.00 " << " quit " << " load RUN1"
+    expected << " layout "
+             << " window 0.00 0.00 1000.00 500.00 "
+             << " quit "
+             << " load RUN1"
              << " time          0 ";
     expected << extractBlock() << " stop";
     EXPECT_EQ(write(InputWriteType::Regrid), expected);
@@ -71,8 +75,17 @@ TEST_F(CommandFileText, ContinueTakesTheAdditionalIterations)
     input.solutionTime = 365;
     input.noGrid = true;
     QStringList expected = header("");
-    expected << " layout " << " window 0.00 0.00 1000.00 500.00 " << " quit " << " load RUN1" << " time 0"
-             << " solve 4 3 0 1" << " " << " save RUN1" << "y" << " time          365 " << " stop";
+    expected << " layout "
+             << " window 0.00 0.00 1000.00 500.00 "
+             << " quit "
+             << " load RUN1"
+             << " time 0"
+             << " solve 4 3 0 1"
+             << " "
+             << " save RUN1"
+             << "y"
+             << " time          365 "
+             << " stop";
     EXPECT_EQ(write(InputWriteType::Continue), expected);
     EXPECT_EQ(commandFileName(InputWriteType::Continue, "RUN1"), "RUN1.dat");
 }
@@ -100,10 +113,10 @@ TEST_F(CommandFileText, SolveLines)
         const char *expected;
     };
     const Case cases[] = {
-        {0, false, false, false, " solve 10 3 1 1"},
-        {0, true, false, false, " solve 10 3 1 0"},
-        {1, false, true, false, " solve conjunctive 10 7 1 1"},
-        {1, true, true, true, " solve conjunctive 10 7 0 0"},
+        { 0, false, false, false, " solve 10 3 1 1" },
+        { 0, true, false, false, " solve 10 3 1 0" },
+        { 1, false, true, false, " solve conjunctive 10 7 1 1" },
+        { 1, true, true, true, " solve conjunctive 10 7 0 0" },
     };
     input.continueIterations = 10;
     params.OuterIterations = 7;
@@ -128,18 +141,20 @@ TEST_F(CommandFileText, LeakageSolveBlockAndTimeLine)
     input.solutionTime = 0.5;
     input.noGrid = true;
     const QStringList lines = write(InputWriteType::Continue);
-    EXPECT_EQ(lines.mid(15, 5), QStringList({" leakage", " solve 1 0 0 1 1.00 ", " quit", " time 0", " solve 1 3 0 1"}));
+    EXPECT_EQ(lines.mid(15, 5),
+        QStringList({ " leakage", " solve 1 0 0 1 1.00 ", " quit", " time 0", " solve 1 3 0 1" }));
     EXPECT_EQ(lines[lines.size() - 2], " time          .5 ");
     EXPECT_EQ(lines[lines.size() - 2].size(), 18);
 }
 
 TEST_F(CommandFileText, ExtractRequestsGroupTestPointsAndListFluxLines)
 {
-    elements.testPoints = {TestPointRecord{12, 100, 200, "Lake Stage"}, TestPointRecord{13, 100, 200, "Gage"},
-                           TestPointRecord{14, 100, 200, "piezometer"}, TestPointRecord{15, 100, 200, ""},
-                           TestPointRecord{16, 0.5, 12.5, "Piezometer"}, TestPointRecord{17, 1, 2, "Gage"}};
-    elements.fluxLines = {FluxLineRecord{7, {vertex(1, 0, 0), vertex(2, 10, 0), vertex(3, 10, 10)}},
-                          FluxLineRecord{8, {}}};
+    elements.testPoints
+        = { TestPointRecord { 12, 100, 200, "Lake Stage" }, TestPointRecord { 13, 100, 200, "Gage" },
+              TestPointRecord { 14, 100, 200, "piezometer" }, TestPointRecord { 15, 100, 200, "" },
+              TestPointRecord { 16, 0.5, 12.5, "Piezometer" }, TestPointRecord { 17, 1, 2, "Gage" } };
+    elements.fluxLines = { FluxLineRecord { 7, { vertex(1, 0, 0), vertex(2, 10, 0), vertex(3, 10, 10) } },
+        FluxLineRecord { 8, {} } };
     QStringList expected = extractBlock();
     expected.insert(3, "  0.50 12.50 TP_000016");
     expected.insert(4, "  gage 100.00 200.00 TG_000013");
@@ -165,31 +180,33 @@ TEST_F(CommandFileText, ContourGridRequests)
         const char *note;
     };
     const Case cases[] = {
-        {1, false,
-         {" grid", " window 0.00 0.00 1000.00 500.00 ", " dotmap off", " horizontalpoints  80", " plot heads", " go",
-          " save RUN1", " y", " surfer RUN1", " y ", " quit"},
-         "Contours: Heads"},
-        {6, false,
-         {" grid", " window 0.00 0.00 1000.00 500.00 ", " dotmap off", " horizontalpoints  80", " plot heads", " go",
-          " minusgrid RUN1", " surfer RUN1", " y ", " quit"},
-         "Contours: Drawdowns"},
-        {5, true,
-         {" grid", " window 0.00 0.00 5.00 1000.00 500.00 5.00 ", " dotmap off", " horizontalpoints  80",
-          " plot stream", " go", " surfer RUN1", " y ", " quit"},
-         "Contours: Stream Function"},
+        { 1, false,
+            { " grid", " window 0.00 0.00 1000.00 500.00 ", " dotmap off", " horizontalpoints  80",
+                " plot heads", " go", " save RUN1", " y", " surfer RUN1", " y ", " quit" },
+            "Contours: Heads" },
+        { 6, false,
+            { " grid", " window 0.00 0.00 1000.00 500.00 ", " dotmap off", " horizontalpoints  80",
+                " plot heads", " go", " minusgrid RUN1", " surfer RUN1", " y ", " quit" },
+            "Contours: Drawdowns" },
+        { 5, true,
+            { " grid", " window 0.00 0.00 5.00 1000.00 500.00 5.00 ", " dotmap off", " horizontalpoints  80",
+                " plot stream", " go", " surfer RUN1", " y ", " quit" },
+            "Contours: Stream Function" },
     };
     params.CONTOURLevel = 80;
     params.contourElevation = 5;
     for (const Case &c : cases) {
         params.CONTOURShow = c.show;
         params.contourAtElevation = c.atElevation;
-        flags = RequestFlags{};
-        const QStringList lines = writtenLines([&](CommandOutput &o) { writeResultRequests(o, input, flags); });
+        flags = RequestFlags {};
+        const QStringList lines
+            = writtenLines([&](CommandOutput &o) { writeResultRequests(o, input, flags); });
         EXPECT_EQ(lines.mid(extractBlock().size()), c.block) << c.show;
         EXPECT_TRUE(flags.validGrid);
         EXPECT_EQ(flags.statusNote, QLatin1String(c.note));
         // Once requested, the grid is not asked for again.
-        EXPECT_EQ(writtenLines([&](CommandOutput &o) { writeResultRequests(o, input, flags); }), extractBlock());
+        EXPECT_EQ(
+            writtenLines([&](CommandOutput &o) { writeResultRequests(o, input, flags); }), extractBlock());
     }
 }
 
@@ -201,7 +218,8 @@ TEST_F(CommandFileText, TracingRequests)
     params.AQThickness = QStringLiteral("50");
     params.defaultStepSize = 12.5; // "Use Default Step Size of" is ticked
     params.TRACEStep = 99;
-    elements.particles = {ParticleRecord{1000, 2000, 1, 0, 12.5}, ParticleRecord{1000, 2000, 0, 1, 12.5}};
+    elements.particles
+        = { ParticleRecord { 1000, 2000, 1, 0, 12.5 }, ParticleRecord { 1000, 2000, 0, 1, 12.5 } };
     WellRecord well;
     well.X = 1000;
     well.Y = 2000;
@@ -209,22 +227,23 @@ TEST_F(CommandFileText, TracingRequests)
     well.StartElev = 10;
     WellRecord off = well;
     off.NParticles = -5;
-    elements.wells = {off, well};
+    elements.wells = { off, well };
     const QStringList lines = writtenLines([&](CommandOutput &o) { writeResultRequests(o, input, flags); });
     EXPECT_EQ(lines.mid(extractBlock().size()),
-              QStringList({" trace", " picture off", " file RUN1", " y ", " time 3650", " step 12.5", " points",
-                           " 1.0000000E+03 2.0000000E+03 1.2500000E+01 1.0",
-                           " 1.0000000E+03 2.0000000E+03 1.5000000E+02 -1.0", " quit",
-                           " well 1.0000000E+03 2.0000000E+03 1.00000E+01  8 ", " go", " quit"}));
+        QStringList({ " trace", " picture off", " file RUN1", " y ", " time 3650", " step 12.5", " points",
+            " 1.0000000E+03 2.0000000E+03 1.2500000E+01 1.0",
+            " 1.0000000E+03 2.0000000E+03 1.5000000E+02 -1.0", " quit",
+            " well 1.0000000E+03 2.0000000E+03 1.00000E+01  8 ", " go", " quit" }));
     EXPECT_TRUE(flags.validPath);
 
     // Without particles the well lines follow the step line; the own step shows when chosen.
     elements.particles.clear();
     params.useDefaultStep = false;
-    flags = RequestFlags{};
-    const QStringList noParticles = writtenLines([&](CommandOutput &o) { writeResultRequests(o, input, flags); });
+    flags = RequestFlags {};
+    const QStringList noParticles
+        = writtenLines([&](CommandOutput &o) { writeResultRequests(o, input, flags); });
     EXPECT_EQ(noParticles.mid(extractBlock().size() + 5, 2),
-              QStringList({" step 99", " well 1.0000000E+03 2.0000000E+03 1.00000E+01  8 "}));
+        QStringList({ " step 99", " well 1.0000000E+03 2.0000000E+03 1.00000E+01  8 " }));
 }
 
 TEST_F(CommandFileText, NoGridLeavesTheFlagsAlone)
@@ -233,7 +252,7 @@ TEST_F(CommandFileText, NoGridLeavesTheFlagsAlone)
     params.TRACECompute = 1;
     input.noGrid = true;
     const QStringList lines = write(InputWriteType::Regrid);
-    EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({" time          0 ", " stop"}));
+    EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({ " time          0 ", " stop" }));
     EXPECT_FALSE(flags.validGrid);
     EXPECT_FALSE(flags.validPath);
 }
@@ -248,9 +267,9 @@ TEST_F(CommandFileText, FreshSolveGoldenFile)
     params.CONTOURShow = 1;
     params.TRACECompute = 1;
     params.TRACEMaxTime = 3650;
-    input.coords = ModelCoordinates{1000, 2000, 1};
-    input.extents = VertexExtents{1000, 2000, 1300, 2400};
-    input.window = ViewWindow{900, 1400, 1900, 2500};
+    input.coords = ModelCoordinates { 1000, 2000, 1 };
+    input.extents = VertexExtents { 1000, 2000, 1300, 2400 };
+    input.window = ViewWindow { 900, 1400, 1900, 2500 };
     input.modelAvgHead = 150;
 
     WellRecord well;
@@ -260,7 +279,7 @@ TEST_F(CommandFileText, FreshSolveGoldenFile)
     well.Y = 2100;
     well.Head = -1500;
     well.Radius = 0.5;
-    elements.wells = {well};
+    elements.wells = { well };
     LinesinkRecord drain;
     drain.PID = 12;
     drain.Label = QStringLiteral("Ditch");
@@ -270,13 +289,14 @@ TEST_F(CommandFileText, FreshSolveGoldenFile)
     drain.Width = 10;
     drain.Depth = 1;
     drain.autoswizc = 1;
-    drain.vertices = {vertex(100, 1000, 2000), vertex(200, 1300, 2400)};
-    elements.linesinks = {drain};
-    elements.testPoints = {TestPointRecord{43, 1200, 2200, "Piezometer"}};
-    elements.particles = {ParticleRecord{1250, 2250, 1, 1, 0}};
+    drain.vertices = { vertex(100, 1000, 2000), vertex(200, 1300, 2400) };
+    elements.linesinks = { drain };
+    elements.testPoints = { TestPointRecord { 43, 1200, 2200, "Piezometer" } };
+    elements.particles = { ParticleRecord { 1250, 2250, 1, 1, 0 } };
 
     input.type = InputWriteType::FreshSolve;
-    const QByteArray bytes = writtenBytes([&](CommandOutput &o) { writeCommandText(o, input, flags, &rows); });
+    const QByteArray bytes
+        = writtenBytes([&](CommandOutput &o) { writeCommandText(o, input, flags, &rows); });
     QFile golden(QStringLiteral(QUARN_TEST_DATA_DIR "/solver/input/fresh_solve.dat"));
     if (qEnvironmentVariableIsSet("QUARN_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
         golden.write(bytes);
@@ -308,8 +328,8 @@ TEST_F(CommandFileText, PestTemplateGoldenFile)
     params.UNIFLOWRefHead = 25;
     params.UNIFLOWGradient = 0.002;
     params.UNIFLOWOrientation = 45;
-    input.coords = ModelCoordinates{1000, 2000, 0.3048};
-    input.window = ViewWindow{1000, 2000, 2000, 3000};
+    input.coords = ModelCoordinates { 1000, 2000, 0.3048 };
+    input.window = ViewWindow { 1000, 2000, 2000, 3000 };
 
     InhomogeneityRecord zone;
     zone.PID = 5;
@@ -321,8 +341,8 @@ TEST_F(CommandFileText, PestTemplateGoldenFile)
     zone.Recharge = 0.001;
     zone.chkScenarioRecharge = true;
     zone.ScenRecharge = QStringLiteral("RECHARGE12345");
-    zone.vertices = {vertex(1, 1000, 2000), vertex(2, 1100, 2000), vertex(3, 1100, 2100)};
-    elements.inhomogeneities = {zone};
+    zone.vertices = { vertex(1, 1000, 2000), vertex(2, 1100, 2000), vertex(3, 1100, 2100) };
+    elements.inhomogeneities = { zone };
     LinesinkRecord river;
     river.PID = 8;
     river.Label = QStringLiteral("River");
@@ -331,17 +351,18 @@ TEST_F(CommandFileText, PestTemplateGoldenFile)
     river.Resistance = 3;
     river.chkScenario = true;
     river.ScenResistance = QStringLiteral("RIVER");
-    river.vertices = {vertex(1, 1000, 2500), vertex(2, 1500, 2500)};
+    river.vertices = { vertex(1, 1000, 2500), vertex(2, 1500, 2500) };
     LinesinkRecord stream = river;
     stream.PID = 9;
     stream.Routing = 1;
     stream.InletStream = 1;
     stream.EndStream = 2; // only exactly 1 marks an end stream
     stream.ScenResistance = QStringLiteral("__NONE__");
-    elements.linesinks = {river, stream};
+    elements.linesinks = { river, stream };
 
     input.type = InputWriteType::PestTemplate;
-    const QByteArray bytes = writtenBytes([&](CommandOutput &o) { writeCommandText(o, input, flags, &rows); });
+    const QByteArray bytes
+        = writtenBytes([&](CommandOutput &o) { writeCommandText(o, input, flags, &rows); });
     QFile golden(QStringLiteral(QUARN_TEST_DATA_DIR "/solver/input/pest_template.tpl"));
     if (qEnvironmentVariableIsSet("QUARN_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
         golden.write(bytes);

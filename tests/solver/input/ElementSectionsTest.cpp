@@ -1,8 +1,8 @@
 // The element sections, against the worked examples of the solver's command
 // language: each block byte for byte, and the result rows a solve write seeds.
 
-#include "solver/input/ElementWriter.h"
 #include "app/services/NumberFormat.h"
+#include "solver/input/ElementWriter.h"
 
 #include "WriterTestSupport.h"
 
@@ -19,8 +19,8 @@ protected:
     ModelParameters params;
     ModelElements elements;
     ElementWriteInput input;
-    ElementWriteOptions solve{true, false, QString()};
-    ElementWriteOptions templ{false, true, QStringLiteral("_")};
+    ElementWriteOptions solve { true, false, QString() };
+    ElementWriteOptions templ { false, true, QStringLiteral("_") };
     SeededResults rows;
 
     void SetUp() override
@@ -39,7 +39,7 @@ protected:
         b.Thickness = 1;
         b.Porosity = 0.2;
         b.BottomElevation = 100;
-        b.vertices = {vertex(100, 1000, 2000), vertex(200, 1300, 2400)};
+        b.vertices = { vertex(100, 1000, 2000), vertex(200, 1300, 2400) };
         return b;
     }
 
@@ -57,27 +57,29 @@ protected:
         s.Width = 5;
         s.Depth = 0.5;
         s.autoswizc = 1;
-        s.vertices = {vertex(100, 1000, 2000), vertex(200, 1300, 2400), vertex(300, 1300, 3000)};
+        s.vertices = { vertex(100, 1000, 2000), vertex(200, 1300, 2400), vertex(300, 1300, 3000) };
         return s;
     }
 };
 
 TEST_F(ElementSections, OpenAndClosedBarrierBlocks)
 {
-    elements.barriers = {openBarrier()};
+    elements.barriers = { openBarrier() };
     EXPECT_EQ(writtenLines([&](CommandOutput &o) { sections::writeBarriers(o, input, solve, &rows); }),
-              QStringList({" inhomogeneity ",
-                           "slurry open     1.00000E-02 1.00000E+00 2.00000E-01 1.00000E+02 HB_000012_0000",
-                           "  1.000000E+03 2.000000E+03 HB_000012_0100",
-                           "  1.300000E+03 2.400000E+03 HB_000012_0200", " quit "}));
+        QStringList({ " inhomogeneity ",
+            "slurry open     1.00000E-02 1.00000E+00 2.00000E-01 1.00000E+02 HB_000012_0000",
+            "  1.000000E+03 2.000000E+03 HB_000012_0100", "  1.300000E+03 2.400000E+03 HB_000012_0200",
+            " quit " }));
     ASSERT_EQ(rows.barriers.size(), 1);
     EXPECT_EQ(rows.barriers[0].QuarnLabel, "HB_000012_0100");
     EXPECT_EQ(rows.barriers[0].Label, "Wall");
 
     elements.barriers[0].Closed = 1;
     elements.barriers[0].HydCond = 0;
-    const QStringList closed = writtenLines([&](CommandOutput &o) { sections::writeBarriers(o, input, solve, nullptr); });
-    EXPECT_EQ(closed[1], "slurry closed   .0000000E+00 1.0000000E+00 2.0000000E-01 1.0000000E+02 HB_000012_0000");
+    const QStringList closed
+        = writtenLines([&](CommandOutput &o) { sections::writeBarriers(o, input, solve, nullptr); });
+    EXPECT_EQ(
+        closed[1], "slurry closed   .0000000E+00 1.0000000E+00 2.0000000E-01 1.0000000E+02 HB_000012_0000");
 }
 
 TEST_F(ElementSections, BarrierRowsPerKind)
@@ -90,10 +92,10 @@ TEST_F(ElementSections, BarrierRowsPerKind)
         QStringList labels;
     };
     const Case cases[] = {
-        {0, "slurry open     ", {"HB_000012_0100", "HB_000012_0200"}},
-        {1, "slurry closed   ", {"HB_000012_0100", "HB_000012_0200", "HB_000012_0300"}},
-        {2, "slurry outside  ", {"HB_000012_0100", "HB_000012_0200"}},
-        {3, "slurry inside   ", {"HB_000012_0100", "HB_000012_0200"}},
+        { 0, "slurry open     ", { "HB_000012_0100", "HB_000012_0200" } },
+        { 1, "slurry closed   ", { "HB_000012_0100", "HB_000012_0200", "HB_000012_0300" } },
+        { 2, "slurry outside  ", { "HB_000012_0100", "HB_000012_0200" } },
+        { 3, "slurry inside   ", { "HB_000012_0100", "HB_000012_0200" } },
     };
     for (const Case &c : cases) {
         BarrierRecord b = openBarrier();
@@ -102,10 +104,10 @@ TEST_F(ElementSections, BarrierRowsPerKind)
         BarrierRecord single = openBarrier();
         single.PID = 13;
         single.vertices.resize(1);
-        elements.barriers = {single, b};
+        elements.barriers = { single, b };
         SeededResults seeded;
-        const QStringList lines =
-            writtenLines([&](CommandOutput &o) { sections::writeBarriers(o, input, solve, &seeded); });
+        const QStringList lines
+            = writtenLines([&](CommandOutput &o) { sections::writeBarriers(o, input, solve, &seeded); });
         ASSERT_EQ(lines.size(), 6) << c.closed;
         EXPECT_TRUE(lines[1].startsWith(QLatin1String(c.keyword))) << qPrintable(lines[1]);
         QStringList labels;
@@ -119,7 +121,7 @@ TEST_F(ElementSections, BarrierOfUnknownKindFailsInsteadOfGuessing)
 {
     BarrierRecord b = openBarrier();
     b.Closed = 7;
-    elements.barriers = {b};
+    elements.barriers = { b };
     try {
         writtenBytes([&](CommandOutput &o) { sections::writeBarriers(o, input, solve, &rows); });
         FAIL() << "no error";
@@ -133,20 +135,21 @@ TEST_F(ElementSections, TextsAreWrittenInTheWindowsCodePage)
     LinesinkRecord s = stream();
     s.Lake = -1;
     s.OutletTable = QStringLiteral("L\u00e4ke");
-    elements.linesinks = {s};
-    const QByteArray bytes =
-        writtenBytes([&](CommandOutput &o) { sections::writeStreamNetwork(o, input, solve, nullptr); });
+    elements.linesinks = { s };
+    const QByteArray bytes
+        = writtenBytes([&](CommandOutput &o) { sections::writeStreamNetwork(o, input, solve, nullptr); });
     EXPECT_TRUE(bytes.contains("\r\n Lake L\xe4ke\r\n"));
 
     elements.linesinks[0].OutletTable = QStringLiteral("\u6e56");
-    EXPECT_THROW(writtenBytes([&](CommandOutput &o) { sections::writeStreamNetwork(o, input, solve, nullptr); }),
-                 QuarnError);
+    EXPECT_THROW(
+        writtenBytes([&](CommandOutput &o) { sections::writeStreamNetwork(o, input, solve, nullptr); }),
+        QuarnError);
 }
 
 TEST_F(ElementSections, NoElementsNoBlocks)
 {
     LinesinkRecord routed = stream();
-    elements.linesinks = {routed};
+    elements.linesinks = { routed };
     const QByteArray bytes = writtenBytes([&](CommandOutput &o) {
         sections::writeLakes(o, input);
         sections::writeInhomogeneities(o, input, solve, &rows);
@@ -169,18 +172,18 @@ TEST_F(ElementSections, DrainBlock)
     s.Width = 10;
     s.Depth = 1;
     s.autoswizc = 1;
-    s.vertices = {vertex(100, 1000, 2000), vertex(200, 1300, 2400)};
-    elements.linesinks = {s};
+    s.vertices = { vertex(100, 1000, 2000), vertex(200, 1300, 2400) };
+    elements.linesinks = { s };
     EXPECT_EQ(writtenLines([&](CommandOutput &o) { sections::writeLinesinks(o, input, solve, &rows); }),
-              QStringList({" linesink ", " drain ", " resistance 2.500000E+00 ", " width 1.000000E+01  1",
-                           " depth 1.000000E+00 ",
-                           "  1.000000E+03 2.000000E+03 1.300000E+03 2.400000E+03 1.50000E+02 LS_000012_0200",
-                           " quit "}));
+        QStringList({ " linesink ", " drain ", " resistance 2.500000E+00 ", " width 1.000000E+01  1",
+            " depth 1.000000E+00 ",
+            "  1.000000E+03 2.000000E+03 1.300000E+03 2.400000E+03 1.50000E+02 LS_000012_0200", " quit " }));
     ASSERT_EQ(rows.linesinks.size(), 1);
     const LinesinkResultRow &r = rows.linesinks[0];
     EXPECT_EQ(r.Label, "Ditch");
     EXPECT_EQ(r.QuarnLabel, "LS_000012_0200");
-    EXPECT_EQ(QList<double>({r.X1, r.Y1, r.X2, r.Y2, r.SpecifiedHead}), QList<double>({1000, 2000, 1300, 2400, 150}));
+    EXPECT_EQ(QList<double>({ r.X1, r.Y1, r.X2, r.Y2, r.SpecifiedHead }),
+        QList<double>({ 1000, 2000, 1300, 2400, 150 }));
 }
 
 TEST_F(ElementSections, HeadStringKindsFarFieldAndMarkers)
@@ -192,7 +195,7 @@ TEST_F(ElementSections, HeadStringKindsFarFieldAndMarkers)
     gallery.Resistance = 5;
     gallery.chkScenario = true;
     gallery.ScenResistance = QStringLiteral("RIVER");
-    gallery.vertices = {vertex(1, 0, 0), vertex(2, 100, 0), vertex(3, 400, 0)};
+    gallery.vertices = { vertex(1, 0, 0), vertex(2, 100, 0), vertex(3, 400, 0) };
     gallery.StartingHead = 10;
     gallery.EndingHead = 14;
     LinesinkRecord farField = gallery;
@@ -201,23 +204,23 @@ TEST_F(ElementSections, HeadStringKindsFarFieldAndMarkers)
     farField.FarField = 1;
     farField.autoswizc = 2;
 
-    elements.linesinks = {gallery, farField};
-    const QStringList lines =
-        writtenLines([&](CommandOutput &o) { sections::writeLinesinks(o, input, templ, nullptr); });
-    EXPECT_EQ(lines.mid(0, 6), QStringList({" linesink ", " gallery ", " pumping 1500.5",
-                                            " resistance  !RIVER_______! ", " width .000000E+00  0",
-                                            " depth .000000E+00 "}));
+    elements.linesinks = { gallery, farField };
+    const QStringList lines
+        = writtenLines([&](CommandOutput &o) { sections::writeLinesinks(o, input, templ, nullptr); });
+    EXPECT_EQ(lines.mid(0, 6),
+        QStringList({ " linesink ", " gallery ", " pumping 1500.5", " resistance  !RIVER_______! ",
+            " width .000000E+00  0", " depth .000000E+00 " }));
     // Segment lengths 100 and 300 from head 10 to 14: midpoints give 10.5 and 12.5.
     EXPECT_TRUE(lines[6].endsWith(QLatin1String(" 1.05000E+01 LS_000003_0002"))) << qPrintable(lines[6]);
     EXPECT_TRUE(lines[7].endsWith(QLatin1String(" 1.25000E+01 LS_000003_0003"))) << qPrintable(lines[7]);
     // A far-field string writes zeros whatever it stores, scenario tag included.
-    EXPECT_EQ(lines.mid(8, 4), QStringList({" head ", " resistance  0 ", " width .000000E+00  2",
-                                            " depth .000000E+00 "}));
+    EXPECT_EQ(lines.mid(8, 4),
+        QStringList({ " head ", " resistance  0 ", " width .000000E+00  2", " depth .000000E+00 " }));
     EXPECT_EQ(lines.last(), " quit ");
 
     // A solve write never writes a marker.
-    const QStringList solveLines =
-        writtenLines([&](CommandOutput &o) { sections::writeLinesinks(o, input, solve, &rows); });
+    const QStringList solveLines
+        = writtenLines([&](CommandOutput &o) { sections::writeLinesinks(o, input, solve, &rows); });
     EXPECT_EQ(solveLines[3], " resistance 5.000000E+00 ");
 }
 
@@ -226,7 +229,7 @@ TEST_F(ElementSections, DischargeStringsAndShortStrings)
     LinesinkRecord single;
     single.PID = 1;
     single.HeadSpecified = 0;
-    single.vertices = {vertex(1, 0, 0)};
+    single.vertices = { vertex(1, 0, 0) };
     LinesinkRecord s;
     s.PID = 2;
     s.Label = QStringLiteral("Seep");
@@ -234,13 +237,12 @@ TEST_F(ElementSections, DischargeStringsAndShortStrings)
     s.FarField = 1;
     s.StartingHead = 0.5;
     s.EndingHead = 0.5;
-    s.vertices = {vertex(10000, 0, 0), vertex(10001, 0, 0)}; // all on one point
-    input.coords = ModelCoordinates{-100, 0, 0.3048};
-    elements.linesinks = {single, s};
+    s.vertices = { vertex(10000, 0, 0), vertex(10001, 0, 0) }; // all on one point
+    input.coords = ModelCoordinates { -100, 0, 0.3048 };
+    elements.linesinks = { single, s };
     EXPECT_EQ(writtenLines([&](CommandOutput &o) { sections::writeLinesinks(o, input, solve, &rows); }),
-              QStringList({" linesink ", " discharge ",
-                           "  3.048000E+01 .000000E+00 3.048000E+01 .000000E+00 5.00000E-01 LS_000002_10001",
-                           " quit "}));
+        QStringList({ " linesink ", " discharge ",
+            "  3.048000E+01 .000000E+00 3.048000E+01 .000000E+00 5.00000E-01 LS_000002_10001", " quit " }));
     ASSERT_EQ(rows.linesinks.size(), 1);
     EXPECT_EQ(rows.linesinks[0].SpecifiedHead, -999);
     EXPECT_EQ(rows.linesinks[0].X1, 0); // result rows keep world coordinates
@@ -248,20 +250,19 @@ TEST_F(ElementSections, DischargeStringsAndShortStrings)
 
 TEST_F(ElementSections, StreamNetworkBlock)
 {
-    elements.linesinks = {stream()};
+    elements.linesinks = { stream() };
     EXPECT_EQ(writtenLines([&](CommandOutput &o) { sections::writeStreamNetwork(o, input, solve, &rows); }),
-              QStringList({" linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 0.000000E+00",
-                           " end", " overlandflow 0.000000E+00", " resistance 1.000000E+00 ",
-                           " width 5.00000E+00  1", " depth 5.00000E-01 ",
-                           "  1.000000E+03 2.000000E+03 17.500000 LS_000007_0200",
-                           "  1.300000E+03 2.400000E+03 12.000000 LS_000007_0300", " 1.300000E+03 3.000000E+03 ",
-                           " quit "}));
+        QStringList({ " linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 0.000000E+00",
+            " end", " overlandflow 0.000000E+00", " resistance 1.000000E+00 ", " width 5.00000E+00  1",
+            " depth 5.00000E-01 ", "  1.000000E+03 2.000000E+03 17.500000 LS_000007_0200",
+            "  1.300000E+03 2.400000E+03 12.000000 LS_000007_0300", " 1.300000E+03 3.000000E+03 ",
+            " quit " }));
     ASSERT_EQ(rows.linesinks.size(), 2);
     EXPECT_EQ(rows.linesinks[0].SpecifiedHead, 17.5);
     EXPECT_EQ(rows.linesinks[1].QuarnLabel, "LS_000007_0300");
-    EXPECT_EQ(QList<double>({rows.linesinks[1].X1, rows.linesinks[1].Y1, rows.linesinks[1].X2,
-                             rows.linesinks[1].Y2, rows.linesinks[1].SpecifiedHead}),
-              QList<double>({1300, 2400, 1300, 3000, 12}));
+    EXPECT_EQ(QList<double>({ rows.linesinks[1].X1, rows.linesinks[1].Y1, rows.linesinks[1].X2,
+                  rows.linesinks[1].Y2, rows.linesinks[1].SpecifiedHead }),
+        QList<double>({ 1300, 2400, 1300, 3000, 12 }));
 }
 
 TEST_F(ElementSections, LakeStringInTheStreamNetwork)
@@ -275,12 +276,13 @@ TEST_F(ElementSections, LakeStringInTheStreamNetwork)
     lake.Evapotranspiration = 0.004;
     lake.Precipitation = 0.001;
     lake.StartingHead = 0.5;
-    elements.linesinks = {lake};
-    const QStringList lines =
-        writtenLines([&](CommandOutput &o) { sections::writeStreamNetwork(o, input, solve, &rows); });
-    EXPECT_EQ(lines.mid(1, 7), QStringList({"* stream parameter is lake evaporation - precipitation (L/day)",
-                                            " stream 3.000000E-03", " end", " Outlet LAKE1", " Lake LAKE1",
-                                            " Levels 15 21", " overlandflow 0.000000E+00"}));
+    elements.linesinks = { lake };
+    const QStringList lines
+        = writtenLines([&](CommandOutput &o) { sections::writeStreamNetwork(o, input, solve, &rows); });
+    EXPECT_EQ(lines.mid(1, 7),
+        QStringList(
+            { "* stream parameter is lake evaporation - precipitation (L/day)", " stream 3.000000E-03",
+                " end", " Outlet LAKE1", " Lake LAKE1", " Levels 15 21", " overlandflow 0.000000E+00" }));
     // Every segment of a lake starts at the first estimated level.
     EXPECT_EQ(lines[11], "  1.000000E+03 2.000000E+03 .500000 LS_000007_0200");
     EXPECT_EQ(lines[12], "  1.300000E+03 2.400000E+03 .500000 LS_000007_0300");
@@ -327,31 +329,35 @@ TEST_F(ElementSections, WellSectionsInOrder)
     pond.Head = 0;
     WellRecord invalid = well(7, 1, 0, 0, 1); // head-specified and transient: no section
     WellRecord bigVid = well(1234567, 1, 0, 0, 0);
-    elements.wells = {pond, invalid, disc, cyclic, pp, bigVid, discharge, well(42, 1, 0, 0, 0)};
-    input.coords = ModelCoordinates{0, 0, 1};
+    elements.wells = { pond, invalid, disc, cyclic, pp, bigVid, discharge, well(42, 1, 0, 0, 0) };
+    input.coords = ModelCoordinates { 0, 0, 1 };
 
-    EXPECT_EQ(
-        writtenLines([&](CommandOutput &o) { sections::writeWells(o, input, solve, &rows); }),
-        QStringList({" well ", " discharge ", "  0.000000E+00 -2.500000E+02 -5.00000E+02 3.00000E-01 WL_000001",
-                     " quit ", " well ", " head ", "  1.500000E+03 -2.500000E+02 1.250000E+01 3.000000E-01 WL_1234567",
-                     "  1.500000E+03 -2.500000E+02 1.250000E+01 3.000000E-01 WL_000042", " quit ", " ppwell ",
-                     " head ",
-                     "  1.500000E+03 -2.500000E+02 2.000000E+01 1.000000E+01 1.250000E+01 3.000000E-01 WL_000003",
-                     " quit ", " twell ", " discharge ",
-                     "  1.500000E+03 -2.500000E+02 5.000000E+02 .000000E+00 5.000000E+01 1.000000E-03 3.000000E-01 WL_000004",
-                     "  1.500000E+03 -2.500000E+02 -5.000000E+02 3.000000E+01 5.000000E+01 1.000000E-03 3.000000E-01 WL_000004",
-                     "  1.500000E+03 -2.500000E+02 5.000000E+02 6.000000E+01 5.000000E+01 1.000000E-03 3.000000E-01 WL_000004",
-                     "  1.500000E+03 -2.500000E+02 -5.000000E+02 9.000000E+01 5.000000E+01 1.000000E-03 3.000000E-01 WL_000004",
-                     " quit ", " sinkdisk ", " discharge ",
-                     "  1.000000E+02 2.000000E+02 1.100000E+02  2.000000E+02 2.000000E-03 .000000E+00 WL_000005",
-                     " quit ", " sinkdisk ", " head ",
-                     "  1.000000E+02 2.000000E+02 1.100000E+02  2.000000E+02 .000000E+00 WL_000006", " quit "}));
+    EXPECT_EQ(writtenLines([&](CommandOutput &o) { sections::writeWells(o, input, solve, &rows); }),
+        QStringList({ " well ", " discharge ",
+            "  0.000000E+00 -2.500000E+02 -5.00000E+02 3.00000E-01 WL_000001", " quit ", " well ", " head ",
+            "  1.500000E+03 -2.500000E+02 1.250000E+01 3.000000E-01 WL_1234567",
+            "  1.500000E+03 -2.500000E+02 1.250000E+01 3.000000E-01 WL_000042", " quit ", " ppwell ",
+            " head ",
+            "  1.500000E+03 -2.500000E+02 2.000000E+01 1.000000E+01 1.250000E+01 3.000000E-01 WL_000003",
+            " quit ", " twell ", " discharge ",
+            "  1.500000E+03 -2.500000E+02 5.000000E+02 .000000E+00 5.000000E+01 1.000000E-03 3.000000E-01 "
+            "WL_000004",
+            "  1.500000E+03 -2.500000E+02 -5.000000E+02 3.000000E+01 5.000000E+01 1.000000E-03 3.000000E-01 "
+            "WL_000004",
+            "  1.500000E+03 -2.500000E+02 5.000000E+02 6.000000E+01 5.000000E+01 1.000000E-03 3.000000E-01 "
+            "WL_000004",
+            "  1.500000E+03 -2.500000E+02 -5.000000E+02 9.000000E+01 5.000000E+01 1.000000E-03 3.000000E-01 "
+            "WL_000004",
+            " quit ", " sinkdisk ", " discharge ",
+            "  1.000000E+02 2.000000E+02 1.100000E+02  2.000000E+02 2.000000E-03 .000000E+00 WL_000005",
+            " quit ", " sinkdisk ", " head ",
+            "  1.000000E+02 2.000000E+02 1.100000E+02  2.000000E+02 .000000E+00 WL_000006", " quit " }));
 
     // One row per well of the first five kinds, in file order; sink discs get none.
     QStringList labels;
     for (const WellResultRow &r : rows.wells)
         labels << r.QuarnLabel;
-    EXPECT_EQ(labels, QStringList({"WL_000001", "WL_1234567", "WL_000042", "WL_000003", "WL_000004"}));
+    EXPECT_EQ(labels, QStringList({ "WL_000001", "WL_1234567", "WL_000042", "WL_000003", "WL_000004" }));
     EXPECT_EQ(rows.wells[0].SpecifiedHead, 0);
     EXPECT_EQ(rows.wells[2].SpecifiedHead, 12.5);
     EXPECT_EQ(rows.wells[3].SpecifiedHead, 12.5);
@@ -370,15 +376,16 @@ TEST_F(ElementSections, TransientWellsEachGetOneRow)
     none.VID = 3;
     none.Cyclic = 1;
     none.Cycles = 0; // no line, yet a row
-    elements.wells = {a, b, none};
-    const QStringList lines = writtenLines([&](CommandOutput &o) { sections::writeWells(o, input, solve, &rows); });
+    elements.wells = { a, b, none };
+    const QStringList lines
+        = writtenLines([&](CommandOutput &o) { sections::writeWells(o, input, solve, &rows); });
     EXPECT_EQ(lines.size(), 5);
     EXPECT_EQ(rows.wells.size(), 3);
 
     elements.wells[0].Cyclic = 1;
     elements.wells[0].Cycles = 16384;
-    EXPECT_THROW(writtenBytes([&](CommandOutput &o) { sections::writeWells(o, input, solve, nullptr); }),
-                 QuarnError);
+    EXPECT_THROW(
+        writtenBytes([&](CommandOutput &o) { sections::writeWells(o, input, solve, nullptr); }), QuarnError);
 }
 
 TEST_F(ElementSections, LakeAndInhomogeneityBlocks)
@@ -386,15 +393,15 @@ TEST_F(ElementSections, LakeAndInhomogeneityBlocks)
     LakeRecord lake;
     lake.PID = 7;
     lake.Resistance = -2;
-    lake.vertices = {vertex(1, 10, 20), vertex(101, 30, 40)};
+    lake.vertices = { vertex(1, 10, 20), vertex(101, 30, 40) };
     LakeRecord point;
     point.PID = 8;
-    point.vertices = {vertex(1, 0, 0)};
-    elements.lakes = {point, lake};
+    point.vertices = { vertex(1, 0, 0) };
+    elements.lakes = { point, lake };
     EXPECT_EQ(writtenLines([&](CommandOutput &o) { sections::writeLakes(o, input); }),
-              QStringList({" Inhomogeneity", " Lake .00000E+00 .00000E+00 .00000E+00 -2.00000E+00  LK_000007_0000",
-                           "  1.000000E+01 2.000000E+01 LK_000007_0001",
-                           "  3.000000E+01 4.000000E+01 LK_000007_0101", " quit "}));
+        QStringList({ " Inhomogeneity", " Lake .00000E+00 .00000E+00 .00000E+00 -2.00000E+00  LK_000007_0000",
+            "  1.000000E+01 2.000000E+01 LK_000007_0001", "  3.000000E+01 4.000000E+01 LK_000007_0101",
+            " quit " }));
 
     InhomogeneityRecord poly;
     poly.PID = 5;
@@ -402,13 +409,13 @@ TEST_F(ElementSections, LakeAndInhomogeneityBlocks)
     poly.Recharge = 0.001;
     poly.chkScenarioHydCond = true;
     poly.ScenHydCond = QStringLiteral("KZONE");
-    poly.vertices = {vertex(1, 0, 0), vertex(2, 10, 0), vertex(3, 10, 10), vertex(4, 0, 10)};
-    elements.inhomogeneities = {poly};
-    const QStringList lines =
-        writtenLines([&](CommandOutput &o) { sections::writeInhomogeneities(o, input, solve, &rows); });
+    poly.vertices = { vertex(1, 0, 0), vertex(2, 10, 0), vertex(3, 10, 10), vertex(4, 0, 10) };
+    elements.inhomogeneities = { poly };
+    const QStringList lines
+        = writtenLines([&](CommandOutput &o) { sections::writeInhomogeneities(o, input, solve, &rows); });
     EXPECT_EQ(lines[0], " inhomogeneity ");
     EXPECT_EQ(lines[1],
-              " transmissivity -9.99900E+03 -9.99900E+03 -9.99900E+03 -1.0000000E-03 -9.99900E+03 IN_000005_0000");
+        " transmissivity -9.99900E+03 -9.99900E+03 -9.99900E+03 -1.0000000E-03 -9.99900E+03 IN_000005_0000");
     EXPECT_EQ(lines[5], "  .000000E+00 1.000000E+01 IN_000005_0004");
     EXPECT_EQ(lines.size(), 7);
     ASSERT_EQ(rows.inhomogeneities.size(), 4);
@@ -420,29 +427,33 @@ TEST_F(ElementSections, LakeAndInhomogeneityBlocks)
     elements.inhomogeneities[0].BottomElevation = 5;
     elements.inhomogeneities[0].chkScenarioRecharge = true;
     elements.inhomogeneities[0].ScenRecharge = QStringLiteral("__NONE__");
-    const QStringList templ1 =
-        writtenLines([&](CommandOutput &o) { sections::writeInhomogeneities(o, input, templ, nullptr); });
+    const QStringList templ1
+        = writtenLines([&](CommandOutput &o) { sections::writeInhomogeneities(o, input, templ, nullptr); });
     EXPECT_EQ(templ1[1],
-              " transmissivity  !KZONE_______! 5.00000E+00 -9.99900E+03 -1.0000000E-03 -9.99900E+03 IN_000005_0000");
+        " transmissivity  !KZONE_______! 5.00000E+00 -9.99900E+03 -1.0000000E-03 -9.99900E+03 "
+        "IN_000005_0000");
 }
 
 TEST_F(ElementSections, ModelWideLines)
 {
     params.AQThickness = QStringLiteral("20");
-    input.coords = ModelCoordinates{1000, 2000, 1};
-    input.extents = VertexExtents{1000, 2000, 2000, 3000};
-    input.window = ViewWindow{1000, 2000, 2000, 2500};
+    input.coords = ModelCoordinates { 1000, 2000, 1 };
+    input.extents = VertexExtents { 1000, 2000, 2000, 3000 };
+    input.window = ViewWindow { 1000, 2000, 2000, 2500 };
     input.modelAvgHead = 30;
-    const QStringList lines = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, solve); });
-    EXPECT_EQ(lines, QStringList({" modelorigin  1000   2000   2 ", " title RUN1", " aquifer", " base .00000E+00",
-                                  " permeability 1.0000000E+00", " thickness 2.0000000E+01",
-                                  " porosity 2.0000000E-01", " reference    7.5710678E+03 7.5710678E+03 3.0000000E+01 ",
-                                  " quit ", " layout ", " window 0.00 0.00 1000.00 500.00 ", " quit "}));
+    const QStringList lines
+        = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, solve); });
+    EXPECT_EQ(lines,
+        QStringList({ " modelorigin  1000   2000   2 ", " title RUN1", " aquifer", " base .00000E+00",
+            " permeability 1.0000000E+00", " thickness 2.0000000E+01", " porosity 2.0000000E-01",
+            " reference    7.5710678E+03 7.5710678E+03 3.0000000E+01 ", " quit ", " layout ",
+            " window 0.00 0.00 1000.00 500.00 ", " quit " }));
 
     // Unit codes follow the factor.
-    for (auto [factor, code] : {std::pair{0.3048, " 0 "}, std::pair{1 / 0.3048, " 1 "}}) {
+    for (auto [factor, code] : { std::pair { 0.3048, " 0 " }, std::pair { 1 / 0.3048, " 1 " } }) {
         input.coords.factor = factor;
-        const QStringList l = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, solve); });
+        const QStringList l
+            = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, solve); });
         EXPECT_TRUE(l[0].endsWith(QLatin1String("2000  ") + QLatin1String(code))) << qPrintable(l[0]);
     }
 }
@@ -463,7 +474,8 @@ TEST_F(ElementSections, UniformFlowInterfaceAndTemplateMarkers)
     params.chkScenarioHydCond = true;
     params.ScenHydCond = QStringLiteral("__NONE__");
 
-    const QStringList lines = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, templ); });
+    const QStringList lines
+        = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, templ); });
     EXPECT_EQ(lines[3], " base !BASE1_______!");
     EXPECT_EQ(lines[4], " permeability 2.0000000E+00");
     EXPECT_EQ(lines[7], " interface 1.0000000E+00 1.0350000E+00 .0000000E+00");
@@ -472,7 +484,8 @@ TEST_F(ElementSections, UniformFlowInterfaceAndTemplateMarkers)
     EXPECT_EQ(lines[8], " uniflow      " + formatNumber(qx, "#.0000000E+00") + " 4.0000000E-02 ");
     EXPECT_EQ(lines[9], " reference    1.0000000E+01 2.0000000E+01 5.0000000E+01 ");
 
-    const QStringList solveLines = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, solve); });
+    const QStringList solveLines
+        = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, solve); });
     EXPECT_EQ(solveLines[3], " base .00000E+00");
 }
 
@@ -490,9 +503,9 @@ TEST_F(ElementSections, LeakageOriginFollowsTheStreamNetwork)
     input.coupling.GridPresent = true;
     input.coupling.LeakageX = 100.5;
     input.coupling.LeakageY = 0.5;
-    const QStringList lines =
-        writtenLines([&](CommandOutput &o) { ToolsWriteQuarnElements(o, input, solve, &rows); });
-    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({" leakage", " origin 100.5 0.5", " quit"}));
+    const QStringList lines
+        = writtenLines([&](CommandOutput &o) { ToolsWriteQuarnElements(o, input, solve, &rows); });
+    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({ " leakage", " origin 100.5 0.5", " quit" }));
 }
 
 } // namespace

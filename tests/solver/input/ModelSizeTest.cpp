@@ -19,7 +19,7 @@ QList<VertexRecord> vertices(int n)
 {
     QList<VertexRecord> list;
     for (int i = 0; i < n; ++i)
-        list.append(VertexRecord{i, i, double(i), 0});
+        list.append(VertexRecord { i, i, double(i), 0 });
     return list;
 }
 
@@ -31,19 +31,19 @@ TEST(ModelSize, EmptyProjectReportAndEstimate)
     Database db = Database::open(path);
     test::ScriptedPrompter prompter;
     prompter.expectMessage("Model Size",
-                           "Current model size:\r\rNumber of wells (2-D):  0\rNumber of partially penetrating wells:  0"
-                           "\rNumber of transient wells:  0\rNumber of linesink strings:  0\rNumber of linesinks:  0"
-                           "\rNumber of inhomogeneities:  0\rNumber of inhomogeneity elements (line doublets):  0"
-                           "\rNumber of barriers:  0\rNumber of barrier elements (line doublets):  0\r\r"
-                           "Maximum number of wells (2-D) allowed:  2000\rMaximum number of partially penetrating "
-                           "wells allowed:  200\rMaximum number of transient wells allowed:  500\rMaximum number of "
-                           "line-sinks allowed:  5000\rMaximum number of inhomogeneities + barriers allowed:  1000\r"
-                           "Maximum number of line doublets allowed:  3000\rMaximum number of equations allowed: "
-                           "7000\r\rEstimated number of equations is less than:  26",
-                           MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
-    EXPECT_EQ(ModelGetSize(db, CouplingSettings{}, true, prompter), 61);
+        "Current model size:\r\rNumber of wells (2-D):  0\rNumber of partially penetrating wells:  0"
+        "\rNumber of transient wells:  0\rNumber of linesink strings:  0\rNumber of linesinks:  0"
+        "\rNumber of inhomogeneities:  0\rNumber of inhomogeneity elements (line doublets):  0"
+        "\rNumber of barriers:  0\rNumber of barrier elements (line doublets):  0\r\r"
+        "Maximum number of wells (2-D) allowed:  2000\rMaximum number of partially penetrating "
+        "wells allowed:  200\rMaximum number of transient wells allowed:  500\rMaximum number of "
+        "line-sinks allowed:  5000\rMaximum number of inhomogeneities + barriers allowed:  1000\r"
+        "Maximum number of line doublets allowed:  3000\rMaximum number of equations allowed: "
+        "7000\r\rEstimated number of equations is less than:  26",
+        MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+    EXPECT_EQ(ModelGetSize(db, CouplingSettings {}, true, prompter), 61);
     // Without the report nothing is shown.
-    EXPECT_EQ(ModelGetSize(db, CouplingSettings{}, false, prompter), 61);
+    EXPECT_EQ(ModelGetSize(db, CouplingSettings {}, false, prompter), 61);
 }
 
 TEST(ModelSize, FailureIsReportedAndGivesNoEstimate)
@@ -52,11 +52,11 @@ TEST(ModelSize, FailureIsReportedAndGivesNoEstimate)
     test::ScriptedPrompter prompter;
     const QString missing = dir.filePath("missing.qrn");
     prompter.expectMessage("Unhandled Error -- Contact the Authors",
-                           "Unhandled error in ModelGetSize\rQUARN may have become unstable.  For best results, exit "
-                           "QUARN and restart\rIf the problem persists, contact the authors\rCould not find file '" +
-                               missing + "'.",
-                           MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
-    EXPECT_FALSE(ModelGetSize(missing, CouplingSettings{}, true, prompter).has_value());
+        "Unhandled error in ModelGetSize\rQUARN may have become unstable.  For best results, exit "
+        "QUARN and restart\rIf the problem persists, contact the authors\rCould not find file '"
+            + missing + "'.",
+        MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    EXPECT_FALSE(ModelGetSize(missing, CouplingSettings {}, true, prompter).has_value());
 }
 
 TEST(ModelSize, CountsPerElementKind)
@@ -69,22 +69,22 @@ TEST(ModelSize, CountsPerElementKind)
         w.Transient = t;
         return w;
     };
-    e.wells = {well(1, 1, 0), well(0, 0, 0), well(1, 0, 0), well(0, 1, 1), well(0, 0, 1)};
+    e.wells = { well(1, 1, 0), well(0, 0, 0), well(1, 0, 0), well(0, 1, 1), well(0, 0, 1) };
     LinesinkRecord emptyString; // its vertices were all deleted
     LinesinkRecord string3;
     string3.vertices = vertices(3);
-    e.linesinks = {emptyString, string3};
+    e.linesinks = { emptyString, string3 };
     BarrierRecord closed;
     closed.Closed = 1;
     closed.vertices = vertices(4);
     BarrierRecord open = closed;
     open.Closed = 0;
-    e.barriers = {closed, open};
+    e.barriers = { closed, open };
     InhomogeneityRecord same;
     same.vertices = vertices(5);
     InhomogeneityRecord changed = same;
     changed.ChangeB = true;
-    e.inhomogeneities = {same, changed};
+    e.inhomogeneities = { same, changed };
 
     const ModelSizeCounts c = countModelSize(e, 4);
     EXPECT_EQ(c.wells2D, 2);
@@ -100,7 +100,8 @@ TEST(ModelSize, CountsPerElementKind)
     EXPECT_EQ(c.estimate(), 62);
 
     const QString report = modelSizeReport(c, true);
-    EXPECT_TRUE(report.contains("\rNumber of barrier elements (line doublets):  7\rNumber of Leakage cells: 4\r\r"))
+    EXPECT_TRUE(
+        report.contains("\rNumber of barrier elements (line doublets):  7\rNumber of Leakage cells: 4\r\r"))
         << qPrintable(report);
     EXPECT_TRUE(report.endsWith("Estimated number of equations is less than:  62"));
 }

@@ -5,12 +5,13 @@
 #include "solver/input/ModelWriteInputFile.h"
 
 #include "ScriptedPrompter.h"
+#include "app/services/BusyBox.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/Transaction.h"
-#include "app/services/BusyBox.h"
 #include "platform/BusyView.h"
 #include "solver/input/IterationsPrompt.h"
+#include "solver/input/SaveFileTarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,10 @@ class RecordingBusy : public BusyView
 {
 public:
     QStringList calls;
-    void showBusy(const QString &text, int width) override { calls << text + QLatin1Char('/') + QString::number(width); }
+    void showBusy(const QString &text, int width) override
+    {
+        calls << text + QLatin1Char('/') + QString::number(width);
+    }
     void hideBusy() override { calls << QStringLiteral("hide"); }
 };
 
@@ -50,7 +54,10 @@ public:
 class FailingTarget : public CommandFileTarget
 {
 public:
-    explicit FailingTarget(qint64 budget) : mBudget(budget) {}
+    explicit FailingTarget(qint64 budget)
+        : mBudget(budget)
+    {
+    }
 
     QIODevice *open(const QString &path) override
     {
@@ -65,7 +72,11 @@ private:
     class Limited : public QIODevice
     {
     public:
-        Limited(QIODevice *inner, qint64 budget) : mInner(inner), mBudget(budget) {}
+        Limited(QIODevice *inner, qint64 budget)
+            : mInner(inner)
+            , mBudget(budget)
+        {
+        }
 
     protected:
         qint64 readData(char *, qint64) override { return -1; }
@@ -99,7 +110,7 @@ protected:
     ScriptedPrompter prompter;
     FakeIterations iterations;
     RecordingBusy busyView;
-    BusyBox busy{busyView, prompter};
+    BusyBox busy { busyView, prompter };
     SolverWriteServices services;
 
     void SetUp() override
@@ -111,7 +122,7 @@ protected:
         ctx.solutionPath = dir.path() + QLatin1Char('/');
         ctx.solutionName = QStringLiteral("DEMO");
         ctx.baseName = QStringLiteral("demo");
-        ctx.viewWindow = ViewWindow{900, 1400, 1900, 2500};
+        ctx.viewWindow = ViewWindow { 900, 1400, 1900, 2500 };
         services.prompter = &prompter;
         services.iterations = &iterations;
         services.busy = &busy;
@@ -149,37 +160,47 @@ protected:
     {
         // A well of each flag set, a drain, a routed stream, an open barrier, an
         // inhomogeneity, a lake, a piezometer, a particle and a flux line.
-        sqlBatch({
-            "UPDATE Model SET AQBase = 10, AQThickness = '20', AQHydCond = 5, SOLVERIterations = 3, "
-                "CONTOURShow = 1, TRACECompute = 1",
+        sqlBatch({ "UPDATE Model SET AQBase = 10, AQThickness = '20', AQHydCond = 5, SOLVERIterations = 3, "
+                   "CONTOURShow = 1, TRACECompute = 1",
             "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (42, -1, 0, 1100, 2100)",
             "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (42, 'PW1', -1500, 0.5)",
-            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (43, 12, 100, 1000, 2000), (44, 12, 200, 1300, 2400)",
-            "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, Drain, StartingHead, EndingHead, Resistance, "
-                "Width, Depth, AutoSWIZC) VALUES (12, 'Ditch', 1, 1, 150, 150, 2.5, 10, 1, 1)",
-            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (45, 13, 1, 1000, 2400), (46, 13, 2, 1100, 2400)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (43, 12, 100, 1000, 2000), (44, 12, 200, "
+            "1300, 2400)",
+            "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, Drain, StartingHead, EndingHead, "
+            "Resistance, "
+            "Width, Depth, AutoSWIZC) VALUES (12, 'Ditch', 1, 1, 150, 150, 2.5, 10, 1, 1)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (45, 13, 1, 1000, 2400), (46, 13, 2, 1100, "
+            "2400)",
             "INSERT INTO NoFlowStrings (PID, Label, HydCond, Thickness, Porosity, BottomElevation, Closed) "
-                "VALUES (13, 'Wall', 0.01, 1, 0.2, 5, 0)",
-            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (47, 14, 1, 1200, 2000), (48, 14, 2, 1300, 2000), "
-                "(49, 14, 3, 1300, 2100)",
+            "VALUES (13, 'Wall', 0.01, 1, 0.2, 5, 0)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (47, 14, 1, 1200, 2000), (48, 14, 2, 1300, "
+            "2000), "
+            "(49, 14, 3, 1300, 2100)",
             "INSERT INTO Inhomogeneities (PID, Label, ChangeK, HydCond) VALUES (14, 'Zone', 1, 50)",
             "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (50, -1, 0, 1200, 2200)",
             "INSERT INTO TestPoints (VID, Label, Type) VALUES (50, 'OBS1', 'Piezometer')",
-            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (51, -1, 0, 1250, 2250), (52, -1, 0, 1150, 2150)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (51, -1, 0, 1250, 2250), (52, -1, 0, 1150, "
+            "2150)",
             "INSERT INTO Particles (VID, Elevation, SatdThick, Forward) VALUES (51, 12.5, 0, 0)",
             "INSERT INTO Wells (VID, Label, Head, Radius, HeadSpecified, NParticles, StartElev) "
-                "VALUES (52, 'HW1', 160, 0.25, 1, 4, 15)",
-            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (53, 15, 1, 1010, 2010), (54, 15, 2, 1020, 2010), "
-                "(55, 15, 3, 1020, 2020)",
-            "INSERT INTO Lakes (PID, Label, InterriorConductivity, StageTableFilename) VALUES (15, 'Pond', 100, "
-                "'pond.stg')",
-            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (56, 16, 1, 1000, 2300), (57, 16, 2, 1100, 2300), "
-                "(58, 16, 3, 1300, 2300)",
-            "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, Routing, StartingHead, EndingHead, EndStream, "
-                "EndInflow, Resistance, Width, Depth, AutoSWIZC) VALUES (16, 'Creek', 1, 1, 160, 157, 1, 25, 1, 5, "
-                "0.5, 1)",
-            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (59, 17, 1, 1000, 2200), (60, 17, 2, 1300, 2200)",
-            "INSERT INTO FluxInspect (PID, Label) VALUES (17, 'Section')"});
+            "VALUES (52, 'HW1', 160, 0.25, 1, 4, 15)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (53, 15, 1, 1010, 2010), (54, 15, 2, 1020, "
+            "2010), "
+            "(55, 15, 3, 1020, 2020)",
+            "INSERT INTO Lakes (PID, Label, InterriorConductivity, StageTableFilename) VALUES (15, 'Pond', "
+            "100, "
+            "'pond.stg')",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (56, 16, 1, 1000, 2300), (57, 16, 2, 1100, "
+            "2300), "
+            "(58, 16, 3, 1300, 2300)",
+            "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, Routing, StartingHead, EndingHead, "
+            "EndStream, "
+            "EndInflow, Resistance, Width, Depth, AutoSWIZC) VALUES (16, 'Creek', 1, 1, 160, 157, 1, 25, 1, "
+            "5, "
+            "0.5, 1)",
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (59, 17, 1, 1000, 2200), (60, 17, 2, 1300, "
+            "2200)",
+            "INSERT INTO FluxInspect (PID, Label) VALUES (17, 'Section')" });
         loadParams();
     }
 
@@ -195,7 +216,8 @@ protected:
     QStringList labels(const QString &table)
     {
         Database db = Database::open(dbPath);
-        Recordset rs = db.openRecordset(QStringLiteral("SELECT QuarnLabel FROM ") + table + QStringLiteral(" ORDER BY rowid"));
+        Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT QuarnLabel FROM ") + table + QStringLiteral(" ORDER BY rowid"));
         QStringList out;
         for (; !rs.isEof(); rs.moveNext())
             out << rs.value(0).toString();
@@ -225,7 +247,7 @@ TEST_F(WriteInputFile, FreshSolveEndToEnd)
     }
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), golden.readAll());
-    EXPECT_EQ(runFiles(), QStringList({"DEMO.dat"})); // no temporary file left
+    EXPECT_EQ(runFiles(), QStringList({ "DEMO.dat" })); // no temporary file left
 
     // The origin is the lower-left corner of every vertex, stored for later writes.
     EXPECT_EQ(scalar("SELECT SOLVERX0 FROM Model").toDouble(), 1000);
@@ -237,20 +259,25 @@ TEST_F(WriteInputFile, FreshSolveEndToEnd)
     EXPECT_TRUE(ctx.validGrid);
     EXPECT_TRUE(ctx.validPath);
     EXPECT_EQ(ctx.statusNote, "Contours: Heads");
-    EXPECT_EQ(busyView.calls, QStringList({"Writing Data to Solver.../2520"}));
+    EXPECT_EQ(busyView.calls, QStringList({ "Writing Data to Solver.../2520" }));
 
-    EXPECT_EQ(labels("WLResults"), QStringList({"WL_000042", "WL_000052"}));
-    EXPECT_EQ(labels("LSResults"), QStringList({"LS_000012_0200", "LS_000016_0002", "LS_000016_0003"}));
-    EXPECT_EQ(labels("NFResults"), QStringList({"HB_000013_0001"}));
-    EXPECT_EQ(labels("INResults"), QStringList({"IN_000014_0001", "IN_000014_0002", "IN_000014_0003"}));
-    EXPECT_EQ(scalar("SELECT SpecifiedHead FROM LSResults WHERE QuarnLabel = 'LS_000012_0200'").toDouble(), 150);
-    EXPECT_EQ(scalar("SELECT X2 || ',' || Y2 || ',' || Label FROM LSResults WHERE QuarnLabel = 'LS_000012_0200'")
-                  .toString(),
-              "1300.0,2400.0,Ditch");
-    EXPECT_EQ(scalar("SELECT SpecifiedHead FROM LSResults WHERE QuarnLabel = 'LS_000016_0003'").toDouble(), 158);
-    EXPECT_EQ(scalar("SELECT SpecifiedHead || ',' || X || ',' || Label FROM WLResults WHERE QuarnLabel = 'WL_000052'")
-                  .toString(),
-              "160.0,1150.0,HW1");
+    EXPECT_EQ(labels("WLResults"), QStringList({ "WL_000042", "WL_000052" }));
+    EXPECT_EQ(labels("LSResults"), QStringList({ "LS_000012_0200", "LS_000016_0002", "LS_000016_0003" }));
+    EXPECT_EQ(labels("NFResults"), QStringList({ "HB_000013_0001" }));
+    EXPECT_EQ(labels("INResults"), QStringList({ "IN_000014_0001", "IN_000014_0002", "IN_000014_0003" }));
+    EXPECT_EQ(
+        scalar("SELECT SpecifiedHead FROM LSResults WHERE QuarnLabel = 'LS_000012_0200'").toDouble(), 150);
+    EXPECT_EQ(
+        scalar("SELECT X2 || ',' || Y2 || ',' || Label FROM LSResults WHERE QuarnLabel = 'LS_000012_0200'")
+            .toString(),
+        "1300.0,2400.0,Ditch");
+    EXPECT_EQ(
+        scalar("SELECT SpecifiedHead FROM LSResults WHERE QuarnLabel = 'LS_000016_0003'").toDouble(), 158);
+    EXPECT_EQ(
+        scalar(
+            "SELECT SpecifiedHead || ',' || X || ',' || Label FROM WLResults WHERE QuarnLabel = 'WL_000052'")
+            .toString(),
+        "160.0,1150.0,HW1");
     EXPECT_EQ(scalar("SELECT Label FROM INResults WHERE QuarnLabel = 'IN_000014_0002'").toString(), "Zone");
 
     // A second solve replaces the rows rather than adding to them.
@@ -273,16 +300,16 @@ TEST_F(WriteInputFile, TemplateAndRegridUseTheStoredOriginAndKeepTheResults)
     EXPECT_EQ(tpl[12], " modelorigin  1000   2000   2 ");
     EXPECT_EQ(tpl[16], " permeability !KAQ_________!");
     EXPECT_TRUE(tpl.contains("  -4.000000E+02 1.000000E+02 -1.50000E+03 5.00000E-01 WL_000042")
-                || tpl.contains("  -4.000000E+02 1.000000E+02 -1.50000E+03 5.00000E-01 WL_000042"));
+        || tpl.contains("  -4.000000E+02 1.000000E+02 -1.50000E+03 5.00000E-01 WL_000042"));
     EXPECT_EQ(labels("INResults").size(), 3); // a template seeds nothing and resets nothing
-    EXPECT_EQ(busyView.calls, QStringList({"Writing Data to Solver.../2520"})); // only the solve showed it
+    EXPECT_EQ(busyView.calls, QStringList({ "Writing Data to Solver.../2520" })); // only the solve showed it
 
     ASSERT_TRUE(ModelWriteInputFile(3, true, false, params, ctx, services));
     EXPECT_EQ(ctx.errorLog, "error_gr.log");
     const QStringList regrid = fileLines("regrid.dat");
-    EXPECT_EQ(regrid.mid(11, 4), QStringList({" layout ", " window -100.00 -100.00 400.00 500.00 ", " quit ",
-                                              " load DEMO"}));
-    EXPECT_EQ(regrid.mid(15), QStringList({" time          0 ", " stop"}));
+    EXPECT_EQ(regrid.mid(11, 4),
+        QStringList({ " layout ", " window -100.00 -100.00 400.00 500.00 ", " quit ", " load DEMO" }));
+    EXPECT_EQ(regrid.mid(15), QStringList({ " time          0 ", " stop" }));
     EXPECT_TRUE(QFile::exists(dir.filePath("DEMO.dat")));
 }
 
@@ -294,19 +321,21 @@ TEST_F(WriteInputFile, ReferenceHeadFromHeadSpecifiedElements)
         double expected;
     };
     const Case cases[] = {
-        {{"INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead) VALUES (1, 'A', 1, 10, 20)",
-          "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead) VALUES (2, 'B', 1, 30, 50)",
-          "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (7, -1, 0, 0, 0)",
-          "INSERT INTO Wells (VID, Label, Head, HeadSpecified) VALUES (7, 'W', 100, 1)"},
-         27.5},
-        {{"INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (7, -1, 0, 0, 0), (8, -1, 0, 5, 5)",
-          "INSERT INTO Wells (VID, Label, Head, HeadSpecified) VALUES (7, 'W', 100, 1)",
-          "INSERT INTO Wells (VID, Label, Head, HeadSpecified) VALUES (8, 'X', 120, 1)"},
-         110},
+        { { "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead) VALUES (1, "
+            "'A', 1, 10, 20)",
+              "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead) VALUES (2, "
+              "'B', 1, 30, 50)",
+              "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (7, -1, 0, 0, 0)",
+              "INSERT INTO Wells (VID, Label, Head, HeadSpecified) VALUES (7, 'W', 100, 1)" },
+            27.5 },
+        { { "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (7, -1, 0, 0, 0), (8, -1, 0, 5, 5)",
+              "INSERT INTO Wells (VID, Label, Head, HeadSpecified) VALUES (7, 'W', 100, 1)",
+              "INSERT INTO Wells (VID, Label, Head, HeadSpecified) VALUES (8, 'X', 120, 1)" },
+            110 },
     };
     for (const Case &c : cases) {
-        sqlBatch(QStringList({"DELETE FROM Wells", "DELETE FROM LinesinkStrings", "DELETE FROM Vertices"}) +
-                 c.statements);
+        sqlBatch(QStringList({ "DELETE FROM Wells", "DELETE FROM LinesinkStrings", "DELETE FROM Vertices" })
+            + c.statements);
         loadParams();
         ASSERT_TRUE(ModelWriteInputFile(1, true, false, params, ctx, services));
         EXPECT_EQ(ctx.modelAvgHead, c.expected);
@@ -324,8 +353,9 @@ TEST_F(WriteInputFile, AquiferTopWarningOnceUntilTheValueChanges)
 {
     sql("UPDATE Model SET AQBase = 10, AQThickness = '20'");
     loadParams();
-    prompter.expectMessage("Warning", "No head-specified conditions exist.\rReference head will be set to aquifer top.",
-                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    prompter.expectMessage("Warning",
+        "No head-specified conditions exist.\rReference head will be set to aquifer top.", MsgButtons::Ok,
+        MsgIcon::Exclamation, MsgAnswer::Ok);
     ASSERT_TRUE(ModelWriteInputFile(1, true, false, params, ctx, services));
     EXPECT_EQ(ctx.modelAvgHead, 30);
     ASSERT_TRUE(ModelWriteInputFile(1, true, false, params, ctx, services)); // no second box
@@ -335,10 +365,10 @@ TEST_F(WriteInputFile, AquiferTopWarningOnceUntilTheValueChanges)
 TEST_F(WriteInputFile, IllegalWriteTypeWritesNothing)
 {
     ctx.errorLog = QStringLiteral("before");
-    for (int type : {0, 6}) {
+    for (int type : { 0, 6 }) {
         prompter.expectMessage("Illegal Parameter",
-                               "Illegal WriteType specified in ModelWriteInputFile.\rNo Input file has been written.",
-                               MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+            "Illegal WriteType specified in ModelWriteInputFile.\rNo Input file has been written.",
+            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
         EXPECT_FALSE(ModelWriteInputFile(type, false, false, params, ctx, services));
     }
     EXPECT_EQ(ctx.errorLog, "before");
@@ -358,21 +388,21 @@ TEST_F(WriteInputFile, FailureMidFileLeavesNoCommandFileAndKeepsTheResults)
     FailingTarget failing(700);
     services.target = &failing;
     prompter.expectMessage(kFailureTitle,
-                           "Unhandled error in ToolsWriteQuarnElements\rQUARN may have become unstable.  For best "
-                           "results, exit QUARN and restart\rIf the problem persists, contact the authors\rDevice I/O "
-                           "error (No space left on device)",
-                           MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+        "Unhandled error in ToolsWriteQuarnElements\rQUARN may have become unstable.  For best "
+        "results, exit QUARN and restart\rIf the problem persists, contact the authors\rDevice I/O "
+        "error (No space left on device)",
+        MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
     // More segments than the output buffer holds, so the device fails inside the sections.
-    sqlBatch({"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
-              "INSERT INTO Vertices (PID, Seq, X, Y) SELECT 20, i, 1000 + i, 2000 FROM n",
-              "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified) VALUES (20, 'Long', 0)"});
+    sqlBatch({ "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+               "INSERT INTO Vertices (PID, Seq, X, Y) SELECT 20, i, 1000 + i, 2000 FROM n",
+        "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified) VALUES (20, 'Long', 0)" });
     EXPECT_FALSE(ModelWriteInputFile(1, false, false, params, ctx, services));
     EXPECT_TRUE(runFiles().isEmpty()) << qPrintable(runFiles().join(','));
     EXPECT_FALSE(ctx.validGrid);
     EXPECT_FALSE(ctx.validPath);
     EXPECT_EQ(labels("INResults").size(), 3); // the rows of the last complete write
     EXPECT_EQ(labels("LSResults").size(), 3);
-    EXPECT_EQ(busyView.calls, QStringList({"Writing Data to Solver.../2520", "hide"}));
+    EXPECT_EQ(busyView.calls, QStringList({ "Writing Data to Solver.../2520", "hide" }));
 }
 
 TEST_F(WriteInputFile, FailuresOutsideTheSectionsNameTheWriter)
@@ -381,33 +411,34 @@ TEST_F(WriteInputFile, FailuresOutsideTheSectionsNameTheWriter)
     // A folder that does not exist cannot take the file.
     ctx.solutionPath = dir.filePath("missing") + QLatin1Char('/');
     prompter.expectMessage(kFailureTitle,
-                           "Unhandled error in ModelWriteInputFile\rQUARN may have become unstable.  For best "
-                           "results, exit QUARN and restart\rIf the problem persists, contact the authors\rPath not "
-                           "found",
-                           MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+        "Unhandled error in ModelWriteInputFile\rQUARN may have become unstable.  For best "
+        "results, exit QUARN and restart\rIf the problem persists, contact the authors\rPath not "
+        "found",
+        MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
     EXPECT_FALSE(ModelWriteInputFile(2, false, false, params, ctx, services));
 }
 
 TEST_F(WriteInputFile, NamesAndLabelsCannotReachOutsideTheirPlace)
 {
     fillProject();
-    const QString failure = QStringLiteral("Unhandled error in ModelWriteInputFile\rQUARN may have become unstable.  "
-                                           "For best results, exit QUARN and restart\rIf the problem persists, "
-                                           "contact the authors\r");
+    const QString failure
+        = QStringLiteral("Unhandled error in ModelWriteInputFile\rQUARN may have become unstable.  "
+                         "For best results, exit QUARN and restart\rIf the problem persists, "
+                         "contact the authors\r");
     ctx.solutionName = QStringLiteral("../DEMO");
     prompter.expectMessage(kFailureTitle, failure + "Bad file name or number: ../DEMO", MsgButtons::Ok,
-                           MsgIcon::None, MsgAnswer::Ok);
+        MsgIcon::None, MsgAnswer::Ok);
     EXPECT_FALSE(ModelWriteInputFile(3, false, false, params, ctx, services));
 
     // A line break in a stored text would add a command of its own to the script.
     ctx.solutionName = QStringLiteral("DEMO");
-    sql("UPDATE Lakes SET StageTableFilename = ?", {QStringLiteral("a\r\n stop")});
+    sql("UPDATE Lakes SET StageTableFilename = ?", { QStringLiteral("a\r\n stop") });
     prompter.expectMessage(kFailureTitle,
-                           "Unhandled error in ToolsWriteQuarnElements\rQUARN may have become unstable.  For best "
-                           "results, exit QUARN and restart\rIf the problem persists, contact the authors\rA line "
-                           "break inside a value cannot be written to the solver's command file: Lake "
-                           "1.00000E+02 .00000E+00 .00000E+00 .00000E+00 a stop LK_000015_0000",
-                           MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+        "Unhandled error in ToolsWriteQuarnElements\rQUARN may have become unstable.  For best "
+        "results, exit QUARN and restart\rIf the problem persists, contact the authors\rA line "
+        "break inside a value cannot be written to the solver's command file: Lake "
+        "1.00000E+02 .00000E+00 .00000E+00 .00000E+00 a stop LK_000015_0000",
+        MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
     EXPECT_FALSE(ModelWriteInputFile(1, false, false, params, ctx, services));
     EXPECT_TRUE(runFiles().isEmpty());
 }
@@ -417,10 +448,10 @@ TEST_F(WriteInputFile, ElementFailureStopsTheWrite)
     fillProject();
     sql("UPDATE NoFlowStrings SET Closed = 9");
     prompter.expectMessage(kFailureTitle,
-                           "Unhandled error in ToolsWriteQuarnElements\rQUARN may have become unstable.  For best "
-                           "results, exit QUARN and restart\rIf the problem persists, contact the authors\rBarrier "
-                           "Wall has the unknown kind 9.",
-                           MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+        "Unhandled error in ToolsWriteQuarnElements\rQUARN may have become unstable.  For best "
+        "results, exit QUARN and restart\rIf the problem persists, contact the authors\rBarrier "
+        "Wall has the unknown kind 9.",
+        MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
     EXPECT_FALSE(ModelWriteInputFile(1, false, false, params, ctx, services));
     EXPECT_TRUE(runFiles().isEmpty());
     EXPECT_TRUE(labels("WLResults").isEmpty());
@@ -432,7 +463,7 @@ TEST_F(WriteInputFile, RecommendedIterationsPrompt)
     sql("UPDATE Model SET SOLVERIterations = 4, SOLVERConjunctive = 1");
     loadParams();
 
-    iterations.answer = IterationsPromptAnswer{true, QStringLiteral("8"), false};
+    iterations.answer = IterationsPromptAnswer { true, QStringLiteral("8"), false };
     ASSERT_TRUE(ModelWriteInputFile(1, true, false, params, ctx, services));
     ASSERT_EQ(iterations.asked.size(), 1);
     EXPECT_EQ(iterations.asked[0].currentText, "4");
@@ -449,7 +480,7 @@ TEST_F(WriteInputFile, RecommendedIterationsPrompt)
     EXPECT_EQ(iterations.asked.size(), 1);
 
     // Cancel keeps the count; "don't show" ends the prompts for the session.
-    iterations.answer = IterationsPromptAnswer{false, QStringLiteral("8"), true};
+    iterations.answer = IterationsPromptAnswer { false, QStringLiteral("8"), true };
     ASSERT_TRUE(ModelWriteInputFile(1, true, false, params, ctx, services));
     EXPECT_EQ(params.SOLVERIterations, 1);
     EXPECT_FALSE(ctx.showIterations);
@@ -465,17 +496,18 @@ TEST(RecommendedIterations, Rules)
         bool conjunctive, ownBase, resistance;
         int expected; // 0: no prompt
     };
-    const Case cases[] = {{4, true, true, true, 5}, {5, true, true, true, 0},  {2, false, true, true, 3},
-                          {3, false, true, true, 0}, {1, false, false, true, 2}, {2, false, false, true, 0},
-                          {1, false, false, false, 0}};
+    const Case cases[] = { { 4, true, true, true, 5 }, { 5, true, true, true, 0 },
+        { 2, false, true, true, 3 }, { 3, false, true, true, 0 }, { 1, false, false, true, 2 },
+        { 2, false, false, true, 0 }, { 1, false, false, false, 0 } };
     for (const Case &c : cases) {
         const auto rule = recommendedIterations(c.current, c.conjunctive, c.ownBase, c.resistance);
         EXPECT_EQ(rule ? rule->number : 0, c.expected) << c.current;
     }
     const auto base = recommendedIterations(2, false, true, false);
-    EXPECT_EQ(base->text, "For models containing inhomogeneities with base elevation different from default, it is "
-                          "recommended to use at least        iterations.");
-    EXPECT_EQ(QList<int>({base->labelLeft, base->lineX1, base->lineX2}), QList<int>({4030, 4000, 4190}));
+    EXPECT_EQ(base->text,
+        "For models containing inhomogeneities with base elevation different from default, it is "
+        "recommended to use at least        iterations.");
+    EXPECT_EQ(QList<int>({ base->labelLeft, base->lineX1, base->lineX2 }), QList<int>({ 4030, 4000, 4190 }));
     EXPECT_EQ(iterationsFromAnswer("0"), 1);
     EXPECT_EQ(iterationsFromAnswer("abc"), 1);
     EXPECT_EQ(iterationsFromAnswer("12 iterations"), 12);

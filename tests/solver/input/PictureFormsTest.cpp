@@ -17,7 +17,9 @@ struct PictureCase
     const char *expected;
 };
 
-class SolverPictures : public ::testing::TestWithParam<PictureCase> {};
+class SolverPictures : public ::testing::TestWithParam<PictureCase>
+{
+};
 
 TEST_P(SolverPictures, WriteTheSolverForm)
 {
@@ -25,19 +27,20 @@ TEST_P(SolverPictures, WriteTheSolverForm)
     EXPECT_EQ(formatNumber(c.value, QLatin1String(c.picture)).toStdString(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandFile, SolverPictures,
-    ::testing::Values(PictureCase{12345, "#.00000E+00", "1.23450E+04"}, PictureCase{-9999, "#.00000E+00", "-9.99900E+03"},
-                      PictureCase{0.0012, "#.00000E+00", "1.20000E-03"}, PictureCase{0, "#.00000E+00", ".00000E+00"},
-                      PictureCase{0, "#.0000000E+00", ".0000000E+00"}, PictureCase{0, "0.000000E+00", "0.000000E+00"},
-                      PictureCase{0, "#0.000000E+00", "0.000000E+00"}, PictureCase{0, "##.000000E+00 ", ".000000E+00 "},
-                      PictureCase{123.45, "0.0000000E+00 ", "1.2345000E+02 "},
-                      PictureCase{-0.001, "0.0000000E+00 ", "-1.0000000E-03 "},
-                      PictureCase{12.5, "0.00000E+00 ", "1.25000E+01 "}, PictureCase{0.5, "######0.00 ", "0.50 "},
-                      PictureCase{12.5, "######0.00 ", "12.50 "}, PictureCase{12, "000000", "000012"},
-                      PictureCase{1234567, "000000", "1234567"}, PictureCase{101, "0000", "0101"},
-                      PictureCase{1, "#0.0", "1.0"}, PictureCase{-1, "#0.0", "-1.0"},
-                      PictureCase{0.5, "#.000000 ", ".500000 "}, PictureCase{17.5, "#.000000 ", "17.500000 "}));
+INSTANTIATE_TEST_SUITE_P(CommandFile, SolverPictures,
+    ::testing::Values(PictureCase { 12345, "#.00000E+00", "1.23450E+04" },
+        PictureCase { -9999, "#.00000E+00", "-9.99900E+03" },
+        PictureCase { 0.0012, "#.00000E+00", "1.20000E-03" }, PictureCase { 0, "#.00000E+00", ".00000E+00" },
+        PictureCase { 0, "#.0000000E+00", ".0000000E+00" }, PictureCase { 0, "0.000000E+00", "0.000000E+00" },
+        PictureCase { 0, "#0.000000E+00", "0.000000E+00" },
+        PictureCase { 0, "##.000000E+00 ", ".000000E+00 " },
+        PictureCase { 123.45, "0.0000000E+00 ", "1.2345000E+02 " },
+        PictureCase { -0.001, "0.0000000E+00 ", "-1.0000000E-03 " },
+        PictureCase { 12.5, "0.00000E+00 ", "1.25000E+01 " }, PictureCase { 0.5, "######0.00 ", "0.50 " },
+        PictureCase { 12.5, "######0.00 ", "12.50 " }, PictureCase { 12, "000000", "000012" },
+        PictureCase { 1234567, "000000", "1234567" }, PictureCase { 101, "0000", "0101" },
+        PictureCase { 1, "#0.0", "1.0" }, PictureCase { -1, "#0.0", "-1.0" },
+        PictureCase { 0.5, "#.000000 ", ".500000 " }, PictureCase { 17.5, "#.000000 ", "17.500000 " }));
 
 TEST(SolverPrintedNumbers, SignPositionAndGeneralForm)
 {

@@ -12,12 +12,14 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace quarn::test {
 
-template<typename Write>
-QByteArray writtenBytes(Write write)
+template <typename Write> QByteArray writtenBytes(Write write)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -35,16 +37,19 @@ inline QStringList linesOf(const QByteArray &bytes)
     EXPECT_TRUE(lines.last().isEmpty()) << "the last line is not ended by CR LF";
     lines.removeLast();
     for (const QString &line : lines)
-        EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) << qPrintable(line);
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+            << qPrintable(line);
     return lines;
 }
 
-template<typename Write>
-QStringList writtenLines(Write write)
+template <typename Write> QStringList writtenLines(Write write)
 {
     return linesOf(writtenBytes(write));
 }
 
-inline VertexRecord vertex(qint64 seq, double x, double y) { return VertexRecord{0, seq, x, y}; }
+inline VertexRecord vertex(qint64 seq, double x, double y)
+{
+    return VertexRecord { 0, seq, x, y };
+}
 
 } // namespace quarn::test

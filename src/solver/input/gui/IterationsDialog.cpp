@@ -11,13 +11,20 @@ namespace quarn {
 namespace {
 
 // The layout is given in twips; 15 twips make a pixel at 96 dots per inch.
-int px(int twips) { return (twips + 7) / 15; }
+int px(int twips)
+{
+    return (twips + 7) / 15;
+}
 
-QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+QRect twipRect(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
 
 } // namespace
 
-IterationsDialog::IterationsDialog(QWidget *parent) : QDialog(parent)
+IterationsDialog::IterationsDialog(QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle(iterationsPromptCaption());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -50,7 +57,8 @@ IterationsDialog::IterationsDialog(QWidget *parent) : QDialog(parent)
     auto *separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     separator->setGeometry(twipRect(0, 2040 - 15, 4680, 30));
-    mDontShow = new QCheckBox(QStringLiteral("Don't show this message again during this modeling session"), this);
+    mDontShow
+        = new QCheckBox(QStringLiteral("Don't show this message again during this modeling session"), this);
     mDontShow->setGeometry(twipRect(53, 2160, 4575, 255));
 
     connect(mContinue, &QPushButton::clicked, this, [this] {
@@ -69,10 +77,11 @@ IterationsPromptAnswer IterationsDialog::ask(const IterationsPromptRequest &requ
     mRecommended->setText(request.rule.text);
     mNumber->setText(QString::number(request.rule.number));
     mNumber->setGeometry(twipRect(request.rule.labelLeft, 1050, 135, 375));
-    mUnderline->setGeometry(QRect(px(request.rule.lineX1), px(1245), px(request.rule.lineX2) - px(request.rule.lineX1), 1));
+    mUnderline->setGeometry(
+        QRect(px(request.rule.lineX1), px(1245), px(request.rule.lineX2) - px(request.rule.lineX1), 1));
     mContinued = false;
     exec();
-    return IterationsPromptAnswer{mContinued, mIterations->text(), mDontShow->isChecked()};
+    return IterationsPromptAnswer { mContinued, mIterations->text(), mDontShow->isChecked() };
 }
 
 void IterationsDialog::showEvent(QShowEvent *event)

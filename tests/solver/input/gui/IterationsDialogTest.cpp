@@ -18,7 +18,7 @@ namespace {
 
 IterationsPromptRequest baseRule()
 {
-    return IterationsPromptRequest{QStringLiteral("2"), *recommendedIterations(2, false, true, false)};
+    return IterationsPromptRequest { QStringLiteral("2"), *recommendedIterations(2, false, true, false) };
 }
 
 TEST(IterationsDialog, ShowsTheRuleAndAnswersContinue)
