@@ -1,0 +1,235 @@
+// Solver runs against stand-in solvers: how a run is started, what it deletes
+// and writes, and how every way a solver can end is taken.
+
+#include "RunFixture.h"
+
+using namespace quarn;
+using namespace quarn::test;
+
+namespace {
+
+RunArguments solveArgs() { return RunArguments{false, false, true, true, true, false}; }
+
+} // namespace
+
+class RunQuarn : public RunFixture
+{
+protected:
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        fillModel();
+        writeContourer();
+    }
+
+    // What a finished earlier solve leaves behind.
+    void leaveSolvedRun()
+    {
+        mSession.flags = SolutionState{true, true, true, true};
+        for (const char *name : {"basefile.SOL", "basefile.dat", "basefile.XTR", "QUARN1.INI", "error.log",
+                                 "message.log"})
+            writeFile(solutionFile(QString::fromLatin1(name)), "old");
+    }
+};
+
+TEST_F(RunQuarn, FreshSolveStartsTheSolverInTheSolutionFolderAndTakesTheResultsIn)
+{
+    writeSolver();
+    writeFile(solutionFile(QStringLiteral("QUARN.OPS")), "left from an old run");
+    const QString ourFolder = QDir::currentPath();
+    RunArguments args = solveArgs();
+    EXPECT_EQ(run(args), RunOutcome::Solved);
+
+    // The estimate of two segments and one well is below the least, 61.
+    EXPECT_EQ(solverCalls(), (QStringList{QStringLiteral("61 basefile"), QDir(mSession.runFolder).canonicalPath()}));
+    EXPECT_EQ(QDir::currentPath(), ourFolder);
+    EXPECT_EQ(mSession.EstimatedEquationCount, 61);
+    EXPECT_TRUE(readFile(solutionFile(QStringLiteral("basefile.dat"))).startsWith("* Written by QUARN for Windows 2.2.4\r\n"));
+    EXPECT_EQ(readFile(solutionFile(QStringLiteral("isoliner.txt"))), "basefile 15 .1 18\n");
+    EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.CTR"))), "contours");
+    EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("QUARN.OPS"))));
+
+    EXPECT_TRUE(mSession.flags.validSolution);
+    EXPECT_TRUE(mSession.flags.validContour);
+    EXPECT_TRUE(mSession.flags.validGrid);
+    EXPECT_FALSE(mSession.flags.validPath); // no tracing asked
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM WLResults WHERE QuarnLabel = 'WL_000011'")), 1);
+
+    EXPECT_EQ(mBusyView.calls, (QStringList{QStringLiteral("show Writing Data to Solver... 2520"),
+                                            QStringLiteral("show Running Solver... 2520"), QStringLiteral("hide"),
+                                            QStringLiteral("show Contouring... 2520"),
+                                            QStringLiteral("show Loading Results... 2520")}));
+    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("select mode"), QStringLiteral("redraw 1"),
+                                        QStringLiteral("view message.log")}));
+    namespace K = SolutionMenuKeys;
+    for (const QString &key : {K::resultsTable(), K::modelRunFiles(), K::calibrationStats(), K::integrityCheck(),
+                               K::continueSolve(), K::contours(), K::testPoints()})
+        EXPECT_EQ(mMenus.enabled(key), true) << key.toStdString();
+    EXPECT_EQ(mMenus.checked(K::contours()), true);
+    EXPECT_EQ(mMenus.enabled(K::pathlines()), false);
+    EXPECT_EQ(mMenus.switches().first(), (MenuSwitch{K::resultsTable(), false, false}));
+}
+
+TEST_F(RunQuarn, HowTheSolverEndsDecidesTheRun)
+{
+    const QString fatalTitle = QStringLiteral("Fatal execution error");
+    const QString failureTitle = QStringLiteral("Unhandled Error -- Contact the Authors");
+    struct Case
+    {
+        const char *name;
+        QByteArray extra; // appended to the stand-in solver
+        RunOutcome outcome;
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        {"fatal error report", "printf 'Fatal error in basefile.dat, line 3:\\r\\n bogus\\r\\nUnknown command\\r\\n' > QUARN.OPS; exit 1\n",
+         RunOutcome::FatalError, fatalTitle,
+         QStringLiteral("QUARN Encountered a fatal error: \r\rFatal error in basefile.dat, line 3:\r bogus\rUnknown command\r")},
+        {"empty report", ": > QUARN.OPS\n", RunOutcome::FatalError, fatalTitle,
+         QStringLiteral("QUARN Encountered a fatal error: \r\r")},
+        {"crash", "kill -SEGV $$\n", RunOutcome::Failed, failureTitle,
+         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("QUARN1.EXE ended abnormally"))},
+        {"exit status", "exit 3\n", RunOutcome::Failed, failureTitle,
+         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("QUARN1.EXE ended with exit status 3"))},
+        // A command file cut short: the solver reads to its end and leaves without results.
+        {"no extract file", "rm -f basefile.xtr\n", RunOutcome::Failed, failureTitle,
+         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("QUARN1.EXE ended without writing basefile.xtr"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSolver(c.extra);
+        leaveSolvedRun();
+        mHost.promptAnswer = SolvePromptYes;
+        mHost.calls.clear();
+        ScriptedPrompter prompter;
+        prompter.expectMessage(c.title, c.text, MsgButtons::Ok,
+                               c.outcome == RunOutcome::FatalError ? MsgIcon::Critical : MsgIcon::None, MsgAnswer::Ok);
+        mServices.prompter = &prompter;
+        RunArguments args = solveArgs();
+        EXPECT_EQ(run(args), c.outcome);
+
+        // No flag may claim a solution, and nothing of the old run is read.
+        EXPECT_FALSE(mSession.flags.validSolution || mSession.flags.validContour || mSession.flags.validGrid
+                     || mSession.flags.validPath);
+        EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("QUARN.OPS"))));
+        EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("basefile.XTR"))));
+        EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("QUARN1.INI"))));
+        EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("isoliner.txt"))));
+        EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("solve prompt"), QStringLiteral("select mode")}));
+        EXPECT_EQ(mBusyView.calls.mid(mBusyView.calls.size() - 2),
+                  (QStringList{QStringLiteral("show Running Solver... 2520"), QStringLiteral("hide")}));
+        EXPECT_EQ(mMenus.enabled(SolutionMenuKeys::resultsTable()), false);
+        prompter.clear();
+    }
+}
+
+TEST_F(RunQuarn, AHangingSolverIsStoppedAtTheTestsPatience)
+{
+    writeSolver("exec sleep 30\n");
+    mSession.solverTimeoutMs = 300;
+    mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                            failureText(QStringLiteral("ModelRunQuarn"),
+                                        QStringLiteral("QUARN1.EXE did not end within 0.3 seconds and was stopped")),
+                            MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    RunArguments args = solveArgs();
+    EXPECT_EQ(run(args), RunOutcome::Failed);
+    EXPECT_FALSE(mSession.flags.validSolution);
+    EXPECT_FALSE(mBusy.isShown());
+}
+
+TEST_F(RunQuarn, AMissingSolverIsNamedThenTheRunFails)
+{
+    mPrompter.expectMessage(QStringLiteral("Executable Missing"),
+                            QStringLiteral("QUARN1.EXE does not exist in the quarn directory!"), MsgButtons::Ok,
+                            MsgIcon::Critical, MsgAnswer::Ok);
+    mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                            failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("QUARN1.EXE could not be started")),
+                            MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    RunArguments args = solveArgs();
+    EXPECT_EQ(run(args), RunOutcome::Failed);
+    EXPECT_FALSE(mSession.flags.validSolution);
+}
+
+TEST_F(RunQuarn, CancelledDialogsChangeNothing)
+{
+    writeSolver();
+    leaveSolvedRun();
+    const QStringList before = QDir(mSession.runFolder).entryList(QDir::Files);
+
+    mHost.promptAnswer = SolvePromptCancel;
+    RunArguments args = solveArgs();
+    EXPECT_EQ(run(args), RunOutcome::Cancelled);
+    mHost.continueAnswer = false;
+    args = RunArguments{false, true, true, true, true, false};
+    EXPECT_EQ(run(args), RunOutcome::Cancelled);
+
+    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("solve prompt"), QStringLiteral("continue dialog")}));
+    EXPECT_EQ(QDir(mSession.runFolder).entryList(QDir::Files), before);
+    EXPECT_TRUE(mSession.flags.validSolution && mSession.flags.validContour && mSession.flags.validGrid
+                && mSession.flags.validPath);
+    EXPECT_TRUE(mMenus.switches().isEmpty());
+    EXPECT_TRUE(args.ShowLogs);
+}
+
+TEST_F(RunQuarn, AnswerNoRegridsKeepsTheSolutionAndLeavesTheMessageLogClosed)
+{
+    writeSolver();
+    leaveSolvedRun();
+    mSession.flags.validContour = false;
+    writeFile(solutionFile(QStringLiteral("error_gr.log")), "*\r\n");
+    mHost.promptAnswer = SolvePromptNo;
+    RunArguments args = solveArgs();
+    EXPECT_EQ(run(args), RunOutcome::Solved);
+    EXPECT_FALSE(args.ShowLogs);
+    EXPECT_EQ(solverCalls().first(), QStringLiteral("61 REGRID.DAT"));
+    EXPECT_TRUE(QFile::exists(solutionFile(QStringLiteral("regrid.dat"))));
+    // The solution a regrid works on stays; only what the solver rewrites went.
+    EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.SOL"))), "old");
+    EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.dat"))), "old");
+    EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("QUARN1.INI"))));
+    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("solve prompt"), QStringLiteral("select mode"),
+                                        QStringLiteral("redraw 1")}));
+    EXPECT_TRUE(mSession.flags.validSolution);
+}
+
+TEST_F(RunQuarn, ContinueOfASavedSolutionRecomputesContoursAndGrid)
+{
+    writeSolver();
+    leaveSolvedRun();
+    mSession.write.continueIterations = 7;
+    RunArguments args{false, true, true, false, true, false};
+    EXPECT_EQ(run(args), RunOutcome::Solved);
+    EXPECT_EQ(solverCalls().first(), QStringLiteral("61 basefile"));
+    EXPECT_EQ(mHost.calls.first(), QStringLiteral("continue dialog"));
+    EXPECT_TRUE(QFile::exists(solutionFile(QStringLiteral("isoliner.txt"))));
+    EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.SOL"))), "old");
+    EXPECT_TRUE(readFile(solutionFile(QStringLiteral("basefile.dat"))).contains(" solve 7 "));
+    EXPECT_TRUE(mSession.flags.validSolution && mSession.flags.validContour);
+}
+
+TEST_F(RunQuarn, ModelSolveTakesTheProjectsRunFolderAndName)
+{
+    writeSolver();
+    mSession.write.solutionPath = mDir.filePath(QStringLiteral("elsewhere/"));
+    mSession.write.solutionName = QStringLiteral("imported");
+    EXPECT_EQ(ModelSolve(mSession, mServices), RunOutcome::Solved);
+    EXPECT_EQ(mSession.write.solutionPath, mSession.runFolder);
+    EXPECT_EQ(mSession.write.solutionName, QStringLiteral("basefile"));
+    EXPECT_EQ(solverCalls().first(), QStringLiteral("61 basefile"));
+}
+
+TEST_F(RunQuarn, ABaseNameThatIsNoRunFileNameStopsBeforeAnyFileIsTouched)
+{
+    writeSolver();
+    leaveSolvedRun();
+    mSession.write.solutionName = QStringLiteral("../x");
+    const QStringList before = QDir(mSession.runFolder).entryList(QDir::Files);
+    mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                            failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("Bad file name or number")),
+                            MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    RunArguments args = solveArgs();
+    EXPECT_EQ(run(args), RunOutcome::Failed);
+    EXPECT_EQ(QDir(mSession.runFolder).entryList(QDir::Files), before);
+    EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("calls.txt"))));
+}

@@ -1,0 +1,92 @@
+// The whole road with the real solver and contouring program: a fresh solve of
+// a small project, a continue and a regrid of its solution, then dropping it.
+
+#include "RunFixture.h"
+
+#include "solver/run/InvalidateSolution.h"
+#include "solver/run/RunFiles.h"
+
+using namespace quarn;
+using namespace quarn::test;
+
+class Quarn1Run : public RunFixture
+{
+protected:
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        if (!QFile::exists(QStringLiteral(QUARN_BIN_DIR "/quarn1"))
+            || !QFile::exists(QStringLiteral(QUARN_BIN_DIR "/isoliner")))
+            GTEST_SKIP() << "quarn1 and isoliner are not built";
+        setProgramFolderOverride(QStringLiteral(QUARN_BIN_DIR));
+        fillModel();
+    }
+
+    double wellHead()
+    {
+        Database db = Database::open(mDbPath);
+        return db.scalar(QStringLiteral("SELECT Head FROM WLResults WHERE QuarnLabel = 'WL_000011'")).toDouble();
+    }
+};
+
+TEST_F(Quarn1Run, SolveContinueRegridAndInvalidate)
+{
+    // Fresh solve.
+    EXPECT_EQ(ModelSolve(mSession, mServices), RunOutcome::Solved);
+    ASSERT_TRUE(mSession.flags.validSolution);
+    EXPECT_TRUE(mSession.flags.validContour);
+    EXPECT_TRUE(QFileInfo(findRunFile(mSession.runFolder, QStringLiteral("basefile.SOL"))).isFile());
+    EXPECT_GT(QFileInfo(findRunFile(mSession.runFolder, QStringLiteral("basefile.CTR"))).size(), 0);
+    const double head = wellHead();
+    // A pumping well between a river at 16 to 17 draws the water table below it.
+    EXPECT_GT(head, 5.0);
+    EXPECT_LT(head, 17.0);
+    EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM TPResults WHERE VID = 21 AND ModelHead <> 0")), 0);
+    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("select mode"), QStringLiteral("redraw 1"),
+                                        QStringLiteral("view message.log")}));
+
+    // Continue the saved solution: same results, contours drawn again.
+    mHost.calls.clear();
+    EXPECT_EQ(ModelContinueSolve(mSession, mServices), RunOutcome::Solved);
+    EXPECT_EQ(mHost.calls.first(), QStringLiteral("continue dialog"));
+    EXPECT_TRUE(mSession.flags.validSolution && mSession.flags.validContour);
+    EXPECT_NEAR(wellHead(), head, 1e-6);
+
+    // Regrid only ("No"): the solver reads regrid.dat and the saved solution.
+    mHost.calls.clear();
+    mHost.promptAnswer = SolvePromptNo;
+    mSession.flags.validContour = false;
+    EXPECT_EQ(ToolbarRun(mSession, mServices), RunOutcome::Solved);
+    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("solve prompt"), QStringLiteral("select mode"),
+                                        QStringLiteral("redraw 1")}));
+    EXPECT_TRUE(QFile::exists(solutionFile(QStringLiteral("regrid.dat"))));
+    EXPECT_EQ(mSession.write.errorLog, QStringLiteral("error_gr.log"));
+    EXPECT_NEAR(wellHead(), head, 1e-6);
+
+    // A model change drops it all.
+    EXPECT_TRUE(InvalidateSolution(false, true, mSession, mMenus, mHost, mPrompter));
+    for (const char *name : {"basefile.SOL", "basefile.DAT", "basefile.XTR", "basefile.CTR", "basefile.GRD"})
+        EXPECT_FALSE(QFileInfo(findRunFile(mSession.runFolder, QString::fromLatin1(name))).isFile()) << name;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM WLResults")), 0);
+}
+
+TEST_F(Quarn1Run, AFatalSolverErrorIsShownFromItsReport)
+{
+    // A model without conductivity cannot be solved: the solver reports it.
+    {
+        Database db = Database::open(mDbPath);
+        db.execute(QStringLiteral("UPDATE Model SET AQHydCond = 0"));
+        mSession.params = loadModelParameters(db);
+    }
+    mPrompter.expectMessage(QStringLiteral("Fatal execution error"),
+                            QStringLiteral("QUARN Encountered a fatal error: \r\rFatal error in basefile.dat, line 16:\r"
+                                           " permeability .0000000E+00\rThe hydraulic conductivity must be above 0.\r"),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    RunArguments args{false, false, true, true, true, false};
+    EXPECT_EQ(ModelRunQuarn(args, mSession, mServices), RunOutcome::FatalError);
+    EXPECT_FALSE(mSession.flags.validSolution || mSession.flags.validContour || mSession.flags.validGrid
+                 || mSession.flags.validPath);
+    EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("QUARN.OPS"))));
+    EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("isoliner.txt"))));
+    EXPECT_FALSE(QFileInfo(findRunFile(mSession.runFolder, QStringLiteral("basefile.CTR"))).isFile());
+}
