@@ -1,4 +1,5 @@
 #include "app/gui/MainWindow.h"
+#include "app/project/gui/ProjectController.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     // Files are written with "." as decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     quarn::MainWindow window;
+    quarn::ProjectController project(window);
     window.startUp({app.arguments().mid(1), true});
     return app.exec();
 }

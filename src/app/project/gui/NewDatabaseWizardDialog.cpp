@@ -1,0 +1,55 @@
+#include "app/project/gui/NewDatabaseWizardDialog.h"
+
+#include "app/project/gui/UnitGroups.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace quarn {
+
+NewDatabaseWizardDialog::NewDatabaseWizardDialog(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(newDatabaseWizardCaption());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *layout = new QVBoxLayout(this);
+    auto *descBox = new QGroupBox(QStringLiteral("Project Description"), this);
+    auto *descLayout = new QVBoxLayout(descBox);
+    mDescription = new QPlainTextEdit(descBox);
+    mDescription->setToolTip(QStringLiteral("Description of the new project (enter several lines)"));
+    descLayout->addWidget(mDescription);
+    layout->addWidget(descBox);
+    layout->addWidget(basemapUnitsGroup(this, mMapMeters, mMapFeet));
+    layout->addWidget(computeUnitsGroup(this, mComputeMeters, mComputeFeet));
+    auto *buttons = new QHBoxLayout;
+    auto *create = new QPushButton(QStringLiteral("Create Database"), this);
+    auto *abort = new QPushButton(QStringLiteral("Abort"), this);
+    create->setDefault(true);
+    buttons->addWidget(create);
+    buttons->addWidget(abort);
+    layout->addLayout(buttons);
+    connect(create, &QPushButton::clicked, this, &QDialog::accept);
+    connect(abort, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void NewDatabaseWizardDialog::run(NewDatabaseWizardValues &values)
+{
+    // The text box holds line feeds; the stored description keeps CR LF.
+    QString text = values.description;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    mDescription->setPlainText(text);
+    (values.computeMeters ? mComputeMeters : mComputeFeet)->setChecked(true);
+    (values.basemapMeters ? mMapMeters : mMapFeet)->setChecked(true);
+    const bool create = exec() == QDialog::Accepted;
+    QString typed = mDescription->toPlainText();
+    typed.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    values.description = typed.left(255);
+    values.computeMeters = mComputeMeters->isChecked();
+    values.basemapMeters = mMapMeters->isChecked();
+    values.result = create ? NewDatabaseWizardValues::Create : NewDatabaseWizardValues::Abort;
+}
+
+} // namespace quarn

@@ -1,0 +1,32 @@
+#pragma once
+
+// "New Database Wizard": description and units of a project about to be
+// created.  Thin: the values live in NewDatabaseWizardValues, which the
+// program keeps for the whole run.
+
+#include "app/project/UnitDialogs.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace quarn {
+
+class NewDatabaseWizardDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit NewDatabaseWizardDialog(QWidget *parent = nullptr);
+    // Shows the wizard modally over values and stores the choice in them.
+    void run(NewDatabaseWizardValues &values);
+
+private:
+    QPlainTextEdit *mDescription;
+    QRadioButton *mComputeMeters;
+    QRadioButton *mComputeFeet;
+    QRadioButton *mMapMeters;
+    QRadioButton *mMapFeet;
+};
+
+} // namespace quarn

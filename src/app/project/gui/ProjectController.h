@@ -1,0 +1,57 @@
+#pragma once
+
+// Wires the project lifecycle into the main window: the Project-menu commands
+// (FileOpenProject, FileNewProject, FileSaveAs, FileCloseProject,
+// FileProjectSettings), the command-line project at start-up and CloseAll at
+// shut-down.  It is the main window's ProjectShell: it switches menus and
+// toolbar through the window's ShellState and shows the project dialogs.
+// It owns the ProjectState and lives as long as the window.
+
+#include "app/project/ProjectLifecycle.h"
+#include "app/project/ProjectShell.h"
+#include "app/project/ProjectState.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace quarn {
+
+class MainWindow;
+class NewDatabaseWizardDialog;
+
+class ProjectController : public QObject, public ProjectShell
+{
+    Q_OBJECT
+public:
+    explicit ProjectController(MainWindow &window);
+    ~ProjectController() override;
+
+    ProjectState &projectState() { return mProject; }
+    ProjectLifecycle &lifecycle() { return *mLifecycle; }
+
+    // ProjectShell
+    void turnOnMenus() override;
+    void turnOffMenus() override;
+    void setUpToolbar() override;
+    void setCaption(const QString &caption) override;
+    void setStatus(const QString &activity, const QString &feedback) override;
+    void resetHypsographyLabels() override;
+    void setHydrologicUnitMenus(bool anyDomain, bool anyFarField, bool anyUnitBoundary) override;
+    void solutionItemsOff() override;
+    void closeProjectMenus() override;
+    void closeAllEveryCase() override;
+    void zoomActions(int command) override;
+    void showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject) override;
+    void showNewDatabaseWizard(NewDatabaseWizardValues &values) override;
+
+private:
+    void noteVersionCaption();
+
+    MainWindow &mWindow;
+    ProjectState mProject;
+    std::unique_ptr<ProjectLifecycle> mLifecycle;
+    NewDatabaseWizardDialog *mWizard = nullptr;
+};
+
+} // namespace quarn

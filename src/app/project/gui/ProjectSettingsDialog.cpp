@@ -1,0 +1,154 @@
+#include "app/project/gui/ProjectSettingsDialog.h"
+
+#include "app/project/ProjectSettings.h"
+#include "app/project/RunBaseName.h"
+#include "app/project/UnitDialogs.h"
+#include "app/project/gui/UnitChangeDialog.h"
+#include "db/Database.h"
+#include "platform/Prompter.h"
+#include "platform/QuarnError.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quarn {
+
+ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), mSettings(settings), mPrompter(prompter)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *descBox = new QGroupBox(QStringLiteral("Project Description"), this);
+    auto *descLayout = new QVBoxLayout(descBox);
+    mDescription = new QPlainTextEdit(descBox);
+    mDescription->setToolTip(QStringLiteral("Enter project description"));
+    descLayout->addWidget(mDescription);
+    layout->addWidget(descBox);
+
+    auto *mapBox = new QGroupBox(QStringLiteral("Currently Used Base Maps"), this);
+    auto *mapLayout = new QVBoxLayout(mapBox);
+    mBaseMaps = new QListWidget(mapBox);
+    mapLayout->addWidget(mBaseMaps);
+    layout->addWidget(mapBox);
+
+    auto *runBox = new QGroupBox(QStringLiteral("Intermediate Model Files"), this);
+    auto *form = new QFormLayout(runBox);
+    mBaseName = new QLineEdit(runBox);
+    mBaseName->setMaxLength(kMaxRunBaseNameLength);
+    form->addRow(QStringLiteral("Base Filename  (DOS)"), mBaseName);
+    auto *pathRow = new QHBoxLayout;
+    mBasePath = new QLineEdit(runBox);
+    auto *browse = new QPushButton(QStringLiteral("..."), runBox);
+    pathRow->addWidget(mBasePath);
+    pathRow->addWidget(browse);
+    form->addRow(QStringLiteral("Path"), pathRow);
+    mCompUnits = new QLabel(runBox);
+    mMapUnits = new QLabel(runBox);
+    form->addRow(QStringLiteral("Units for Computations:"), mCompUnits);
+    form->addRow(QStringLiteral("Distance units in Basemap Files"), mMapUnits);
+    auto *changeUnits = new QPushButton(QStringLiteral("Change Units..."), runBox);
+    form->addRow(changeUnits);
+    layout->addWidget(runBox);
+
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
+    ok->setDefault(true);
+    mCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    // Ok is the only way out for the user; Cancel exists for the program.
+    mCancel->setVisible(false);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(mCancel);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &ProjectSettingsDialog::onOk);
+    connect(mCancel, &QPushButton::clicked, this, [this] {
+        mSettings.cancel();
+        reject();
+    });
+    connect(changeUnits, &QPushButton::clicked, this, &ProjectSettingsDialog::onChangeUnits);
+    connect(browse, &QPushButton::clicked, this, &ProjectSettingsDialog::onBrowse);
+}
+
+void ProjectSettingsDialog::run()
+{
+    load();
+    exec();
+}
+
+void ProjectSettingsDialog::load()
+{
+    setWindowTitle(mSettings.caption());
+    mDescription->setPlainText(mSettings.description());
+    mBaseName->setText(mSettings.baseName());
+    mBasePath->setText(mSettings.basePath());
+    mCompUnits->setText(mSettings.compUnits());
+    mMapUnits->setText(mSettings.mapUnits());
+    mCancel->setEnabled(mSettings.cancelEnabled());
+    mBaseMaps->clear();
+    try {
+        Database db = Database::open(mSettings.dbName(), Database::OpenMode::ReadOnly);
+        Recordset rs = db.openRecordset(QStringLiteral("select MapName from Basemaps"));
+        for (; !rs.isEof(); rs.moveNext())
+            mBaseMaps->addItem(rs.value(0).toString());
+    } catch (const QuarnError &) {
+        // The list stays empty; the settings themselves are still usable.
+    }
+}
+
+void ProjectSettingsDialog::store()
+{
+    mSettings.setDescription(mDescription->toPlainText());
+    mSettings.setBaseName(mBaseName->text());
+    mSettings.setBasePath(mBasePath->text());
+}
+
+void ProjectSettingsDialog::onOk()
+{
+    store();
+    const bool stored = mSettings.ok(mPrompter);
+    mBaseName->setText(mSettings.baseName());
+    if (stored) {
+        accept();
+    } else {
+        mBaseName->selectAll();
+        mBaseName->setFocus();
+    }
+}
+
+void ProjectSettingsDialog::onChangeUnits()
+{
+    if (mPrompter.message(changeUnitsWarningText(), MsgButtons::YesNo, MsgIcon::Exclamation) != MsgAnswer::Yes)
+        return;
+    UnitChangeDialog dialog(this);
+    dialog.setValues(UnitChangeValues{mSettings.compUnits() == QLatin1String("Meters"),
+                                      mSettings.mapUnits() == QLatin1String("Meters")});
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const UnitChangeValues values = dialog.values();
+    if (!applyUnitChange(mSettings.dbName(), values, mPrompter))
+        return;
+    mSettings.setModelMapUnits(values.basemapMeters);
+    mSettings.setModelCompUnits(values.computeMeters);
+    mSettings.setUnitsChanged(true);
+    // The dialog closes without its Ok; what was typed stays unsaved.
+    store();
+    reject();
+}
+
+void ProjectSettingsDialog::onBrowse()
+{
+    const QString folder = mPrompter.chooseFolder(QStringLiteral("Path"), mBasePath->text());
+    if (!folder.isEmpty())
+        mBasePath->setText(folder);
+}
+
+} // namespace quarn

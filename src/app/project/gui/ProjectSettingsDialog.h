@@ -1,0 +1,47 @@
+#pragma once
+
+// "Project Settings": description, run-file base name and folder, the unit
+// captions and the project's base maps.  Thin: the values, checks and writes
+// live in ProjectSettings; the unit change in UnitDialogs.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quarn {
+
+class Prompter;
+class ProjectSettings;
+
+class ProjectSettingsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ProjectSettingsDialog(ProjectSettings &settings, Prompter &prompter, QWidget *parent = nullptr);
+
+    // Shows the dialog modally; the result is in settings.result().
+    void run();
+
+private:
+    void load();
+    void store();
+    void onOk();
+    void onChangeUnits();
+    void onBrowse();
+
+    ProjectSettings &mSettings;
+    Prompter &mPrompter;
+    QPlainTextEdit *mDescription;
+    QListWidget *mBaseMaps;
+    QLineEdit *mBaseName;
+    QLineEdit *mBasePath;
+    QLabel *mCompUnits;
+    QLabel *mMapUnits;
+    QPushButton *mCancel;
+};
+
+} // namespace quarn
