@@ -157,10 +157,11 @@ ModelSettingsCommitResult commitModelSettings(ModelSettingsForm &form, const Set
             if (!v.computePaths)
                 result.deletedFiles << deleteRunFile(solution.solutionFolder, solution.solutionName + QStringLiteral(".PTH"));
         }
-        if (flags.contourGridChanged) {
+        if (flags.contourGridChanged)
             result.clearValidGrid = true;
-            result.disableSurferGridExport = true;
-        }
+        // The Surfer grid export copies the run's grid file: it goes with the
+        // grid, also when the grid went because contours were switched off.
+        result.disableSurferGridExport = result.clearValidGrid;
     });
     if (!fileStepDone)
         return result; // the flags named so far are to be cleared all the same
@@ -192,12 +193,20 @@ bool cancelModelSettings(ModelSettingsForm &form, Prompter &prompter)
                         [&] { form.cancel(); });
 }
 
+ModelSettingsCommitResult commitAfter(ModelSettingsForm &form, const std::function<void(ModelSettingsForm &)> &change,
+                                      const SettingsSolutionState &solution, Prompter &prompter,
+                                      ContinueSolveForm *continueForm)
+{
+    change(form);
+    return commitModelSettings(form, solution, prompter, continueForm);
+}
+
 ModelSettingsCommitResult setIterationsAndCommit(ModelSettingsForm &form, double iterations,
                                                  const SettingsSolutionState &solution, Prompter &prompter,
                                                  ContinueSolveForm *continueForm)
 {
-    form.setIterations(iterations);
-    return commitModelSettings(form, solution, prompter, continueForm);
+    return commitAfter(
+        form, [iterations](ModelSettingsForm &f) { f.setIterations(iterations); }, solution, prompter, continueForm);
 }
 
 } // namespace quarn

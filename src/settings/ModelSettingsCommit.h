@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quarn {
@@ -61,7 +62,7 @@ struct ModelSettingsCommitResult
     bool clearValidContour = false;
     bool clearValidPath = false;
     bool clearValidGrid = false;
-    // Disable Export > "&SURFER® Grid..." (the contour grid changed).
+    // Disable Export > "&SURFER® Grid..." (the contour grid is no longer valid).
     bool disableSurferGridExport = false;
     QStringList deletedFiles; // full paths of the run files deleted
 
@@ -83,6 +84,13 @@ ModelSettingsCommitResult commitModelSettings(ModelSettingsForm &form, const Set
 // Cancel: puts the stored values back (ModelSettingsForm::cancel); a failure
 // shows the short failure box.  Returns false after a failure.
 bool cancelModelSettings(ModelSettingsForm &form, Prompter &prompter);
+
+// A property set that commits (ViewErrorLog, ViewMessageLog, chkStoreMatrix,
+// Conjunctive): `change` sets the control through the form's setter, then OK
+// runs as if pressed, whether or not the dialog is shown.
+ModelSettingsCommitResult commitAfter(ModelSettingsForm &form, const std::function<void(ModelSettingsForm &)> &change,
+                                      const SettingsSolutionState &solution, Prompter &prompter,
+                                      ContinueSolveForm *continueForm = nullptr);
 
 // The `Iterations` property: writes the count (at least 1) and commits.
 ModelSettingsCommitResult setIterationsAndCommit(ModelSettingsForm &form, double iterations,

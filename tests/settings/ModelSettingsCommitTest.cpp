@@ -119,8 +119,7 @@ TEST_F(CommitTest, SolutionDecision)
         EXPECT_EQ(r.clearValidContour, c.clearContour) << c.what;
         EXPECT_EQ(r.clearValidPath, c.clearPath) << c.what;
         EXPECT_EQ(r.clearValidGrid, c.clearGrid) << c.what;
-        // The Surfer grid export goes only when the grid itself changed.
-        EXPECT_EQ(r.disableSurferGridExport, c.clearGrid && f.values().computeContours) << c.what;
+        EXPECT_EQ(r.disableSurferGridExport, c.clearGrid) << c.what;
         EXPECT_TRUE(r.checkExtents) << c.what;
         const ModelSettingsFlags &fl = f.flags();
         EXPECT_FALSE(fl.modelSettingsChanged || fl.contoursChanged || fl.contourGridChanged || fl.pathsChanged)
@@ -389,6 +388,19 @@ TEST_F(CommitTest, IterationsPropertyCommits)
     EXPECT_EQ(field("SOLVERIterations").toInt(), 1);
     setIterationsAndCommit(form, 7, solution(false), prompter);
     EXPECT_EQ(field("SOLVERIterations").toInt(), 7);
+}
+
+TEST_F(CommitTest, ConjunctivePropertyCommitsAsAModelChange)
+{
+    ScriptedPrompter prompter;
+    const auto r =
+        commitAfter(form, [](ModelSettingsForm &f) { f.setConjunctive(true); }, solution(true), prompter);
+    EXPECT_EQ(r.action, SettingsSolutionAction::InvalidateSolution);
+    EXPECT_EQ(field("SOLVERConjunctive").toInt(), 1);
+    const auto logs =
+        commitAfter(form, [](ModelSettingsForm &f) { f.setViewErrorLog(false); }, solution(true), prompter);
+    EXPECT_EQ(logs.action, SettingsSolutionAction::None);
+    EXPECT_EQ(field("ViewErrorLog").toInt(), 0);
 }
 
 TEST_F(CommitTest, ContinueDialogReceivesTheSwitches)
