@@ -2,7 +2,10 @@
 
 #include "app/services/FailureReport.h"
 #include "db/Database.h"
+#include "db/Transaction.h"
 #include "platform/Prompter.h"
+
+#include <QHash>
 
 namespace quarn {
 
@@ -89,16 +92,42 @@ QList<StringRow> strings(Database &db)
     return rows;
 }
 
+// The vertices of every string, read once: the vertex table has no index on
+// PID, so a query per string would read the whole table each time.
+struct Vertex
+{
+    qint64 rowid;
+    QVariant seq;
+};
+
+QHash<qint32, QList<Vertex>> verticesByPid(Database &db)
+{
+    QHash<qint32, QList<Vertex>> byPid;
+    Recordset v = db.openRecordset(s("SELECT PID, rowid, Seq FROM Vertices ORDER BY PID, Seq, rowid"));
+    for (; !v.isEof(); v.moveNext())
+        byPid[v.value(0).toInt()] << Vertex{v.value(1).toLongLong(), v.value(2)};
+    return byPid;
+}
+
 void check(const QString &dbName, Prompter &prompter, const HighlightLinesink &highlight)
 {
     Database db = Database::open(dbName);
+    QHash<qint32, QList<Vertex>> vertices = verticesByPid(db);
 
-    for (const StringRow &row : strings(db)) {
-        if (db.scalar(s("SELECT count(*) FROM Vertices WHERE PID = ?"), {row.pid}).toInt() == 0) {
-            warn(prompter, noVerticesText(row.label));
-            db.execute(s("DELETE FROM LinesinkStrings WHERE rowid = ?"), {row.rowid});
+    // Changes are written in one transaction and reported once they are saved.
+    QStringList removed;
+    {
+        Transaction tx(db);
+        for (const StringRow &row : strings(db)) {
+            if (!vertices.contains(row.pid)) {
+                db.execute(s("DELETE FROM LinesinkStrings WHERE rowid = ?"), {row.rowid});
+                removed << row.label;
+            }
         }
+        tx.commit();
     }
+    for (const QString &name : removed)
+        warn(prompter, noVerticesText(name));
 
     QString table;
     QString label;
@@ -107,52 +136,54 @@ void check(const QString &dbName, Prompter &prompter, const HighlightLinesink &h
         return;
     }
 
-    for (const StringRow &row : strings(db)) {
-        Recordset rs = db.openRecordset(
-            s("SELECT Routing, StartingHead, EndingHead FROM LinesinkStrings WHERE rowid = ?"), {row.rowid});
-        const QVariant routing = rs.value(0);
-        const QVariant start = rs.value(1);
-        const QVariant end = rs.value(2);
-        rs.close();
+    struct Notice
+    {
+        QString text;
+        qint32 pid;
+    };
+    QList<Notice> notices;
+    Transaction tx(db);
+    Recordset rs = db.openRecordset(
+        s("SELECT rowid, PID, Label, Routing, StartingHead, EndingHead FROM LinesinkStrings ORDER BY rowid"));
+    for (; !rs.isEof(); rs.moveNext()) {
+        const qint64 rowid = rs.value(0).toLongLong();
+        const qint32 pid = rs.value(1).toInt();
+        const QString name = rs.value(2).toString();
+        const QVariant routing = rs.value(3);
+        const QVariant start = rs.value(4);
+        const QVariant end = rs.value(5);
+        // A comparison with a head that holds no value is false.
         const bool headsKnown = !start.isNull() && !end.isNull();
-        bool routed = !routing.isNull() && routing.toLongLong() != 0;
-        bool routingIsOne = !routing.isNull() && routing.toLongLong() == 1;
+        const bool routed = !routing.isNull() && routing.toLongLong() != 0;
+        const QList<Vertex> &own = vertices[pid];
 
-        if (routed && headsKnown && start.toDouble() == end.toDouble()) {
-            db.execute(s("UPDATE LinesinkStrings SET Routing = 0 WHERE rowid = ?"), {row.rowid});
-            warn(prompter, noGradientText(row.label));
-            if (highlight)
-                highlight(row.pid);
-            routingIsOne = false;
-        }
+        const bool noGradient = routed && headsKnown && start.toDouble() == end.toDouble();
+        const bool oneLinesink = !noGradient && !routing.isNull() && routing.toLongLong() == 1 && own.size() == 2;
+        const bool uphill = headsKnown && start.toDouble() < end.toDouble();
+        if (!noGradient && !oneLinesink && !uphill)
+            continue;
 
-        const int vertices = db.scalar(s("SELECT count(*) FROM Vertices WHERE PID = ?"), {row.pid}).toInt();
-        if (routingIsOne && vertices == 2) {
-            db.execute(s("UPDATE LinesinkStrings SET Routing = 0 WHERE rowid = ?"), {row.rowid});
-            warn(prompter, oneLinesinkText(row.label));
-            if (highlight)
-                highlight(row.pid);
-        }
-
-        if (headsKnown && start.toDouble() < end.toDouble()) {
-            if (vertices > 1) {
-                QList<qint64> ids;
-                QList<QVariant> seqs;
-                Recordset v = db.openRecordset(s("SELECT rowid, Seq FROM Vertices WHERE PID = ? ORDER BY Seq, rowid"),
-                                               {row.pid});
-                for (; !v.isEof(); v.moveNext()) {
-                    ids << v.value(0).toLongLong();
-                    seqs << v.value(1);
-                }
-                v.close();
-                for (int i = 0; i < ids.size(); ++i) {
+        if (noGradient || oneLinesink)
+            db.execute(s("UPDATE LinesinkStrings SET Routing = 0 WHERE rowid = ?"), {rowid});
+        if (uphill) {
+            if (own.size() > 1) {
+                for (int i = 0; i < own.size(); ++i) {
                     db.execute(s("UPDATE Vertices SET Seq = ? WHERE rowid = ?"),
-                               {seqs[seqs.size() - 1 - i], ids[i]});
+                               {own[own.size() - 1 - i].seq, own[i].rowid});
                 }
             }
             db.execute(s("UPDATE LinesinkStrings SET StartingHead = ?, EndingHead = ? WHERE rowid = ?"),
-                       {end, start, row.rowid});
+                       {end, start, rowid});
         }
+        if (noGradient || oneLinesink)
+            notices << Notice{noGradient ? noGradientText(name) : oneLinesinkText(name), pid};
+    }
+    rs.close();
+    tx.commit();
+    for (const Notice &n : notices) {
+        warn(prompter, n.text);
+        if (highlight)
+            highlight(n.pid);
     }
 }
 

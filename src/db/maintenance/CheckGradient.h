@@ -24,7 +24,9 @@ using HighlightLinesink = std::function<void(qint32 pid)>;
 // the check after the removal of strings without vertices and says so (the
 // classic check stopped silently, leaving routing and direction unchecked
 // without a word).  A failure shows the standard failure box naming
-// CheckGradient and returns false; changes made before stay.
+// CheckGradient and returns false.  The removals, and the routing and
+// direction changes, are each written in one transaction and reported once
+// saved, so a failure leaves either part whole or not done.
 bool CheckGradient(const QString &dbName, Prompter &prompter, const HighlightLinesink &highlight);
 
 } // namespace quarn

@@ -5,6 +5,8 @@
 #include "db/Transaction.h"
 #include "platform/Prompter.h"
 
+#include <QSet>
+
 namespace quarn {
 
 namespace {
@@ -26,10 +28,10 @@ void report(Prompter &prompter, int n, const char *name)
     prompter.message(text, MsgButtons::Ok, MsgIcon::Information, kTitle);
 }
 
-QList<QVariantList> rowsOf(Database &db, const QString &sql)
+QList<QVariantList> rowsOf(Database &db, const QString &sql, const QVariantList &params = {})
 {
     QList<QVariantList> rows;
-    Recordset rs = db.openRecordset(sql);
+    Recordset rs = db.openRecordset(sql, params);
     for (; !rs.isEof(); rs.moveNext()) {
         QVariantList values;
         for (int i = 0; i < rs.fieldCount(); ++i)
@@ -84,26 +86,35 @@ int removePointElements(const QString &dbName, const RepairWindow &w, Prompter &
 }
 
 // A string or polygon stays when at least one of its vertices lies inside the
-// window or on its edge.
+// window or on its edge.  The vertex table has no index on PID, so the owners
+// of inside vertices are read in one pass rather than counted per element.
 int removeVertexElements(const QString &dbName, const RepairWindow &w, const char *table)
 {
     Database db = Database::open(dbName);
     Transaction tx(db);
-    int n = 0;
+    QSet<qint64> kept;
+    for (const QVariantList &row :
+         rowsOf(db, s("SELECT DISTINCT PID FROM Vertices WHERE X >= ? AND X <= ? AND Y >= ? AND Y <= ?"),
+                {w.X1, w.X2, w.Y1, w.Y2}))
+        kept.insert(row[0].toLongLong());
+    QVariantList gone;
     for (const QVariantList &row :
          rowsOf(db, QStringLiteral("SELECT rowid, PID FROM %1 ORDER BY rowid").arg(QLatin1String(table)))) {
-        const int inside = db.scalar(s("SELECT count(*) FROM Vertices WHERE PID = ? AND X >= ? AND X <= ? "
-                                       "AND Y >= ? AND Y <= ?"),
-                                     {row[1], w.X1, w.X2, w.Y1, w.Y2})
-                               .toInt();
-        if (inside == 0) {
-            db.execute(s("DELETE FROM Vertices WHERE PID = ?"), {row[1]});
+        if (row[1].isNull() || !kept.contains(row[1].toLongLong())) {
             db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QLatin1String(table)), {row[0]});
-            ++n;
+            gone << row[1];
         }
     }
+    // Their vertices, a few hundred owners per statement.
+    for (int i = 0; i < gone.size(); i += 500) {
+        const QVariantList chunk = gone.mid(i, 500);
+        QStringList marks;
+        for (int k = 0; k < chunk.size(); ++k)
+            marks << s("?");
+        db.execute(QStringLiteral("DELETE FROM Vertices WHERE PID IN (%1)").arg(marks.join(u',')), chunk);
+    }
     tx.commit();
-    return n;
+    return int(gone.size());
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "app/services/FailureReport.h"
 #include "app/services/TextHelpers.h"
 #include "db/Database.h"
+#include "db/Transaction.h"
 #include "platform/Prompter.h"
+
+#include <optional>
 
 namespace quarn {
 
@@ -46,7 +49,10 @@ void cleanTarget(const QString &dbName, const CleanTarget &t, Prompter &prompter
         return db.scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE rowid = ?").arg(t.field, t.table), {rowid});
     };
 
+    // Each pass is written in one transaction (one write to the disk rather
+    // than one per row) and committed before its box tells the user of it.
     bool removedBlank = false;
+    std::optional<Transaction> tx(std::in_place, db);
     for (qint64 rowid : rows) {
         const QVariant v = valueOf(rowid);
         if (v.isNull() || !v.toString().contains(u' '))
@@ -58,12 +64,14 @@ void cleanTarget(const QString &dbName, const CleanTarget &t, Prompter &prompter
         db.execute(write, {text, rowid});
         removedBlank = true;
     }
+    tx->commit();
     if (removedBlank)
         information(prompter, t.messageSpace);
 
     const QString taken = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = ?%3")
                               .arg(t.table, t.field, flagCondition(t, "AND"));
     bool cropped = false;
+    tx.emplace(db);
     for (qint64 rowid : rows) {
         const QVariant v = valueOf(rowid);
         if (v.isNull() || v.toString().size() <= t.length)
@@ -77,6 +85,7 @@ void cleanTarget(const QString &dbName, const CleanTarget &t, Prompter &prompter
         }
         cropped = true;
     }
+    tx->commit();
     if (cropped)
         information(prompter, t.messageCrop);
 }
@@ -137,6 +146,7 @@ bool RemoveBadScenChar(const QString &dbName, Prompter &prompter)
     bool emptied = false;
     const bool ok = trapFailures(prompter, s("RemoveBadScenChar"), FailureForm::Long, [&] {
         Database db = Database::open(dbName);
+        Transaction tx(db);
         for (const ScenarioName &n : kScenarioNames) {
             QString select = QStringLiteral("SELECT rowid, \"%1\" FROM \"%2\" WHERE \"%3\" <> 0 ORDER BY rowid")
                                  .arg(QLatin1String(n.field), QLatin1String(n.table), QLatin1String(n.flag));
@@ -166,6 +176,7 @@ bool RemoveBadScenChar(const QString &dbName, Prompter &prompter)
                 }
             }
         }
+        tx.commit();
     });
     if (emptied) {
         prompter.message(s("Scenarios were found with names made only of commas, dashes and underscores.\r"

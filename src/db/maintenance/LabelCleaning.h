@@ -36,16 +36,18 @@ QList<CleanTarget> integrityCleanTargets();
 // Removes every blank from the field's values (a value of blanks only becomes
 // "blank"), then crops values longer than `length` to the first characters,
 // "~" and the lowest number that makes the name unique among the same rows
-// (without regard to case).  Boxes titled "DB Integrity Check".  On a failure
-// shows the standard failure box naming CropAndRemoveSpaces and returns false;
-// rows written before stay written.
+// (without regard to case).  Boxes titled "DB Integrity Check".  Each pass is
+// written in one transaction before its box.  On a failure shows the standard
+// failure box naming CropAndRemoveSpaces and returns false; the pass that
+// failed is undone, a pass already reported stays.
 bool CropAndRemoveSpaces(const QString &dbName, const CleanTarget &target, Prompter &prompter);
 
 // Removes commas, dashes and underscores from the scenario names of flagged
 // rows (the first model row, every inhomogeneity and line-sink string).  A name
 // made only of those characters would become the empty text, which no field
 // holds: such a row is taken out of the scenarios instead (flag False, name
-// "__NONE__") and the user is told once.  Failure box names RemoveBadScenChar.
+// "__NONE__") and the user is told once.  All in one transaction; the failure
+// box names RemoveBadScenChar.
 bool RemoveBadScenChar(const QString &dbName, Prompter &prompter);
 
 // The first Length-1-d characters, "~" and i (d the digits of i).
