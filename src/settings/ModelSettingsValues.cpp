@@ -96,6 +96,11 @@ QString cr(const char *first, const char *second)
     return QLatin1String(first) + QStringLiteral("\r") + QLatin1String(second);
 }
 
+// A positive count that its whole-number field would store as 0 (0.5 rounds
+// to the even 0): refused with the count's own message rather than stored as
+// a count the solver cannot use.
+bool roundsToZero(double value) { return value > 0 && value <= 0.5; }
+
 SettingsCheckFailure fail(int number, SettingsBox box, const QString &message)
 {
     return SettingsCheckFailure{number, tabOfBox(box), box, message};
@@ -123,7 +128,7 @@ std::optional<SettingsCheckFailure> checkModelSettings(const ModelSettingsValues
         return fail(5, SettingsBox::SaltGravity,
                     crlf("Salt Water Specific Gravity must be greater than 0.", "Please enter a new value."));
     const double level = num(SettingsBox::ContourLevel);
-    if (level <= 0 || level > 200)
+    if (level <= 0 || level > 200 || roundsToZero(level))
         return fail(6, SettingsBox::ContourLevel,
                     cr("Invalid Contour Level.", "Please enter a Contour Level between 0 and 200."));
     const bool streamFunction = v.contourType == ContourType::StreamFunction;
@@ -150,11 +155,13 @@ std::optional<SettingsCheckFailure> checkModelSettings(const ModelSettingsValues
     if (!v.useDefaultStep && num(SettingsBox::StepSize) < 0)
         return fail(12, SettingsBox::StepSize,
                     cr("Tracing Step Size must be positive.", "Please enter a new Tracing Step Size."));
-    if (num(SettingsBox::Iterations) <= 0)
+    const double iterations = num(SettingsBox::Iterations);
+    if (iterations <= 0 || roundsToZero(iterations))
         return fail(13, SettingsBox::Iterations,
                     cr("Number of Iterations must be positive.",
                        "Please enter a new value for the Number of Iterations."));
-    if (v.outsideLoop && num(SettingsBox::OuterIterations) <= 0)
+    const double outer = num(SettingsBox::OuterIterations);
+    if (v.outsideLoop && (outer <= 0 || roundsToZero(outer)))
         return fail(14, SettingsBox::OuterIterations,
                     cr("Number of Iterations (Outside Loop) must be positive.",
                        "Please enter a new value for the Number of Iterations for the Outside Loop."));

@@ -104,8 +104,10 @@ SettingsTab tabOfBox(SettingsBox box);
 bool scenarioTagAcceptable(const QString &tag);
 
 // Runs the checks in their order and returns the first that fails.  The value
-// of a box is its leading number.  Throws QuarnError 6 for a number beyond the
-// double range.
+// of a box is its leading number.  The contour level and the two iteration
+// counts are stored as whole numbers, so a positive value that would round to
+// 0 (0.5 or less) fails their checks too.  Throws QuarnError 6 for a number
+// beyond the double range.
 std::optional<SettingsCheckFailure> checkModelSettings(const ModelSettingsValues &values);
 
 } // namespace quarn
