@@ -35,6 +35,26 @@ QVariant columnValue(sqlite3_stmt *st, int i)
     }
 }
 
+// Statements the viewer never runs, whatever the user allows: attaching or
+// writing other files, and transaction control, which the viewer does itself.
+int guard(void *, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+bool isVacuum(const QString &text)
+{
+    return text.trimmed().startsWith(QLatin1String("vacuum"), Qt::CaseInsensitive);
+}
+
 class Statement
 {
 public:
@@ -159,10 +179,24 @@ bool DbViewer::runStatement(const QString &text, Prompter &prompter)
     try {
         Database db = Database::open(mDbName, mAllowModifications ? Database::OpenMode::ReadWrite
                                                                   : Database::OpenMode::ReadOnly);
+        if (isVacuum(text)) {
+            prompter.message(s("The database viewer does not run this statement."), MsgButtons::Ok,
+                             MsgIcon::Exclamation, kSqlErrorTitle);
+            return false;
+        }
+        sqlite3_set_authorizer(db.handle(), &guard, nullptr);
         const QByteArray utf8 = text.toUtf8();
         Statement stmt;
         const char *tail = nullptr;
         const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &stmt.st, &tail);
+        // The guard judges the user's statement as it is prepared; the
+        // viewer's own transaction below must pass.
+        sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
+        if (rc == SQLITE_AUTH) {
+            prompter.message(s("The database viewer does not run this statement."), MsgButtons::Ok,
+                             MsgIcon::Exclamation, kSqlErrorTitle);
+            return false;
+        }
         if (rc != SQLITE_OK)
             return failed(sqliteError(db.handle(), rc).number());
         if (!stmt.st)

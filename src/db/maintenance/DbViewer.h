@@ -10,7 +10,8 @@
 // statement runs on a read-only connection, and one that would write is
 // refused with a message before it runs.  With it, each cell edit and each
 // writing statement runs in its own transaction.  One statement at a time:
-// text holding a second statement is refused.
+// text holding a second statement is refused, and so are statements that
+// would attach or write other files (ATTACH, VACUUM) or control transactions.
 
 #include <QList>
 #include <QString>

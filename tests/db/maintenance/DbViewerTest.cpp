@@ -65,6 +65,20 @@ TEST_F(DbViewerTest, StatementsThatAreRefusedOrFail)
     EXPECT_EQ(scalarOf(file, s("SELECT count(*) FROM Wells WHERE Label = 'MW1'")).toInt(), 1);
 }
 
+TEST_F(DbViewerTest, StatementsOnOtherFilesOrTransactionsAreNeverRun)
+{
+    DbViewer &v = open();
+    v.OPTIONS_Click(0);
+    const QString other = folder.path("other.db");
+    for (const QString &sql : {QStringLiteral("ATTACH '%1' AS x").arg(other), QStringLiteral("VACUUM INTO '%1'").arg(other),
+                               s("  vacuum"), s("BEGIN"), s("SAVEPOINT a")}) {
+        prompter.expectMessage(SqlError, s("The database viewer does not run this statement."), MsgButtons::Ok,
+                               MsgIcon::Exclamation, MsgAnswer::Ok);
+        EXPECT_FALSE(v.runStatement(sql, prompter)) << sql.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(other));
+}
+
 TEST_F(DbViewerTest, WritingStatementRunsWithModificationsAllowed)
 {
     DbViewer &v = open();
