@@ -3,6 +3,10 @@
 
 #include "RunFixture.h"
 
+#include "app/main_window/CommandRegistry.h"
+#include "app/main_window/ShellState.h"
+#include "solver/run/SolverRunCommands.h"
+
 using namespace quarn;
 using namespace quarn::test;
 
@@ -203,7 +207,7 @@ TEST_F(RunQuarn, ContinueOfASavedSolutionRecomputesContoursAndGrid)
     EXPECT_EQ(solverCalls().first(), QStringLiteral("61 basefile"));
     EXPECT_EQ(mHost.calls.first(), QStringLiteral("continue dialog"));
     EXPECT_TRUE(QFile::exists(solutionFile(QStringLiteral("isoliner.txt"))));
-    EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.SOL"))), "old");
+    EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.SOL"))), "saved");
     EXPECT_TRUE(readFile(solutionFile(QStringLiteral("basefile.dat"))).contains(" solve 7 "));
     EXPECT_TRUE(mSession.flags.validSolution && mSession.flags.validContour);
 }
@@ -232,4 +236,57 @@ TEST_F(RunQuarn, ABaseNameThatIsNoRunFileNameStopsBeforeAnyFileIsTouched)
     EXPECT_EQ(run(args), RunOutcome::Failed);
     EXPECT_EQ(QDir(mSession.runFolder).entryList(QDir::Files), before);
     EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("calls.txt"))));
+}
+
+TEST_F(RunQuarn, AnImportedSolutionWritesBothFilesAndRegridsWithNewContours)
+{
+    writeSolver();
+    leaveSolvedRun();
+    RunArguments args{true, false, false, true, false, true};
+    EXPECT_EQ(run(args), RunOutcome::Solved);
+    EXPECT_EQ(solverCalls().first(), QStringLiteral("61 REGRID.DAT"));
+    EXPECT_TRUE(readFile(solutionFile(QStringLiteral("basefile.dat"))).startsWith("* Written by QUARN"));
+    EXPECT_TRUE(QFile::exists(solutionFile(QStringLiteral("regrid.dat"))));
+    EXPECT_EQ(mSession.write.errorLog, QStringLiteral("error_gr.log"));
+    // The imported contours are redrawn from the new grid.
+    EXPECT_TRUE(QFile::exists(solutionFile(QStringLiteral("isoliner.txt"))));
+    EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.SOL"))), "old");
+    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("select mode"), QStringLiteral("redraw 1")}));
+}
+
+TEST_F(RunQuarn, MenuCommandsRunAndSwitchTheWindowsMenus)
+{
+    writeSolver();
+    CommandRegistry registry;
+    ShellState shell;
+    bool projectOpen = false;
+    registerSolverRunCommands(registry, [&] {
+        SolverRunTarget target;
+        if (projectOpen) {
+            target.session = &mSession;
+            target.services = mServices;
+            target.shell = &shell;
+        }
+        return target;
+    });
+
+    EXPECT_TRUE(registry.run(QStringLiteral("ModelSolve")));
+    EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("calls.txt"))));
+
+    projectOpen = true;
+    EXPECT_FALSE(shell.isEnabled(QStringLiteral("RESULTS_TABLE(0)")));
+    EXPECT_TRUE(registry.run(QStringLiteral("ModelSolve")));
+    EXPECT_TRUE(mSession.flags.validSolution);
+    for (const char *key : {"RESULTS_TABLE(0)", "MODELRUNFILES(0)", "CALIBRATION_STATS(0)", "MODEL_CMDS(3)",
+                            "SolverIntegrityCheck", "Layermenu(2)", "Layermenu(4)"})
+        EXPECT_TRUE(shell.isEnabled(QString::fromLatin1(key))) << key;
+    EXPECT_TRUE(shell.isChecked(QStringLiteral("Layermenu(2)")));
+    EXPECT_TRUE(mMenus.switches().isEmpty());
+
+    mHost.continueAnswer = false;
+    EXPECT_TRUE(registry.run(QStringLiteral("ModelContinueSolve")));
+    mHost.promptAnswer = SolvePromptCancel;
+    EXPECT_TRUE(registry.run(QStringLiteral("ToolbarRun")));
+    EXPECT_EQ(mHost.calls.mid(mHost.calls.size() - 2),
+              (QStringList{QStringLiteral("continue dialog"), QStringLiteral("solve prompt")}));
 }

@@ -146,8 +146,9 @@ protected:
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     }
 
-    // A solver that records its arguments and working folder, writes the logs
-    // and the extract file of the base name it is given, then runs extra.
+    // A solver that records its arguments and working folder, writes the logs,
+    // the extract file and (solving) the solution file of the base name it is
+    // given, then runs extra.
     void writeSolver(const QByteArray &extra = QByteArray())
     {
         writeProgram(QStringLiteral("quarn1"),
@@ -156,7 +157,7 @@ protected:
                      "printf '*\\r\\n' > error.log\n"
                      "printf 'solved\\r\\n' > message.log\n"
                      "if [ \"$2\" = REGRID.DAT ]; then printf '*\\r\\n' > error_gr.log; printf 'x\\r\\n' > message_gr.log; "
-                     "printf '* regrid\\r\\n' > basefile.xtr; else printf '* run\\r\\n' > \"$2.xtr\"; fi\n"
+                     "printf '* regrid\\r\\n' > basefile.xtr; else printf '* run\\r\\n' > \"$2.xtr\"; printf 'saved' > \"$2.SOL\"; fi\n"
                      + extra);
     }
 
