@@ -1,8 +1,10 @@
 // The dialogs as thin views: what a click changes in the form and the row,
 // where a failed check leaves the user, and the table editor's line ends.
 
+#include "settings/ContinueSolveForm.h"
 #include "settings/ModelSettingsForm.h"
 #include "settings/SolverTableEditor.h"
+#include "settings/gui/ContinueSolveDialog.h"
 #include "settings/gui/ModelSettingsDialog.h"
 #include "settings/gui/SolverTableDialog.h"
 
@@ -119,6 +121,32 @@ TEST_F(DialogTest, OkStoresAndCancelPutsTheRowBack)
     find<QPushButton>(dialog, "Cancel")->click();
     EXPECT_EQ(dialog.box(SettingsBox::Base)->text(), "8");
     EXPECT_EQ(field("AQBase").toDouble(), 8);
+}
+
+TEST_F(DialogTest, ContinueDialogOkAndCancel)
+{
+    ContinueSolveForm continueForm;
+    continueForm.load(dbPath);
+    {
+        ContinueSolveDialog dialog(continueForm, dbPath, &form, prompter);
+        EXPECT_EQ(dialog.windowTitle(), "Continue to Solve                          (F1 for Help)");
+        QLineEdit *outer = dialog.findChildren<QLineEdit *>().at(1);
+        EXPECT_FALSE(outer->isEnabled());
+        find<QCheckBox>(dialog, "Apply outside loop iterations. Number of iterations:")->click();
+        EXPECT_TRUE(outer->isEnabled());
+        outer->setText("6");
+        find<QPushButton>(dialog, "OK")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(continueForm.cancelled());
+        EXPECT_EQ(field("OuterIterations").toInt(), 6);
+        EXPECT_TRUE(form.values().outsideLoop);
+        EXPECT_EQ(form.values().outerIterations, "6");
+    }
+    ContinueSolveDialog dialog(continueForm, dbPath, &form, prompter);
+    dialog.findChildren<QLineEdit *>().at(0)->setText("50");
+    find<QPushButton>(dialog, "Cancel")->click();
+    EXPECT_TRUE(continueForm.cancelled());
+    EXPECT_EQ(dialog.findChildren<QLineEdit *>().at(0)->text(), "1");
 }
 
 TEST(SolverTableDialogTest, TextKeepsCrLfAndShowingIsNoChange)
