@@ -62,10 +62,11 @@ bool findDuplicateLabel(Database &db, QString *table, QString *label)
 {
     for (const char *t : {"LinesinkStrings", "Inhomogeneities", "Wells", "NoFlowStrings", "TestPoints", "Capzones",
                           "FluxInspect"}) {
+        // The first row, in table order, whose label another row shares.
         Recordset rs = db.openRecordset(
-            QStringLiteral("SELECT coalesce(Label, '') FROM \"%1\" a WHERE (SELECT count(*) FROM \"%1\" b "
-                           "WHERE coalesce(b.Label, '') = coalesce(a.Label, '') COLLATE NOCASE) > 1 "
-                           "ORDER BY rowid LIMIT 1")
+            QStringLiteral("SELECT coalesce(Label, '') FROM \"%1\" WHERE rowid = (SELECT first FROM "
+                           "(SELECT min(rowid) AS first FROM \"%1\" GROUP BY coalesce(Label, '') COLLATE NOCASE "
+                           "HAVING count(*) > 1) ORDER BY first LIMIT 1)")
                 .arg(QLatin1String(t)));
         if (!rs.isEof()) {
             *table = QLatin1String(t);

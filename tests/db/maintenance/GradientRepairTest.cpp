@@ -128,6 +128,22 @@ TEST(CheckGradient, DuplicateLabelStopsTheCheckAndSaysSo)
     EXPECT_EQ(joined(file, s("SELECT Routing FROM LinesinkStrings")), s("1"));
 }
 
+TEST(CheckGradient, TwoElementsWithoutLabelAlsoStopTheCheck)
+{
+    ProjectFolder folder;
+    const QString file = folder.newProject();
+    QStringList sql = linesink(7, "S", 0, 5, 10, 2);
+    sql << s("INSERT INTO TestPoints (VID) VALUES (1)") << s("INSERT INTO TestPoints (VID) VALUES (2)");
+    runSql(file, sql);
+    ScriptedPrompter prompter;
+    prompter.expectMessage(GradientTitle,
+                           s("The database integrity check has found more than one element labelled '' in TestPoints."
+                             "\rStream flow routing and the direction of the line-sink strings were not checked.\r"
+                             "Give each element its own label, then open the project again."));
+    EXPECT_TRUE(CheckGradient(file, prompter, {}));
+    EXPECT_EQ(joined(file, s("SELECT StartingHead, EndingHead FROM LinesinkStrings")), s("5|10"));
+}
+
 // Repair against the window X 0..100, Y 0..100.
 const RepairWindow Window{0, 100, 0, 100};
 const QString RepairTitle = s("Database Repair");
