@@ -61,7 +61,7 @@ Qt::CursorShape cursorShape(MapPointer pointer)
 
 MainWindow::MainWindow(SettingsStore *settings, Prompter *prompter, QWidget *parent)
     : QMainWindow(parent), mSettings(settings), mPrompter(prompter),
-      mProcessRunner(std::make_unique<QtProcessRunner>()), mPleaseWait(new PleaseWait(this))
+      mProcessRunner(std::make_unique<QtProcessRunner>()), mPleaseWait(std::make_unique<PleaseWait>(this))
 {
     setObjectName(QStringLiteral("Quarn"));
     setWindowTitle(versionCaption());

@@ -115,7 +115,8 @@ private:
     std::unique_ptr<Prompter> mOwnPrompter;
     Prompter *mPrompter;
     std::unique_ptr<ProcessRunner> mProcessRunner;
-    PleaseWait *mPleaseWait;
+    // Top-level (the busy box has no owner window), so the window deletes it itself.
+    std::unique_ptr<PleaseWait> mPleaseWait;
     std::unique_ptr<BusyBox> mBusyBox;
     AboutBox *mAbout = nullptr;
     WelcomeBox *mWelcome = nullptr;

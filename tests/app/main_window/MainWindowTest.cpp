@@ -271,6 +271,27 @@ TEST_F(MainWindowTest, ToolbarButtonsStartModesAndZooms)
     EXPECT_FALSE(window->toolbar()->isEnabled());
 }
 
+TEST_F(MainWindowTest, ResizeEndsDeleteParticleModeAndRedraws)
+{
+    auto window = startedWindow();
+    openProject(*window);
+    QList<int> codes;
+    window->commands().setHandler(QStringLiteral("ZoomActions"), [&](int code) { codes << code; });
+    mPrompter.expectMessage(QStringLiteral("Delete Particle Mode"),
+                            QStringLiteral("Click on particle to delete it.\rRight click to exit delete mode."),
+                            MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+    window->chooseMenuItem(QStringLiteral("DeleteParticleMode"));
+    ASSERT_EQ(window->state().mouseAction(), 33);
+    ASSERT_FALSE(window->menu(QStringLiteral("TOOLSMENU"))->menuAction()->isEnabled());
+
+    window->resize(window->size() + QSize(40, 30));
+    EXPECT_EQ(window->state().mouseAction(), 0);
+    EXPECT_FALSE(window->state().menusOff());
+    EXPECT_TRUE(window->menu(QStringLiteral("TOOLSMENU"))->menuAction()->isEnabled());
+    EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Select"));
+    EXPECT_EQ(codes, QList<int>{0});
+}
+
 TEST_F(MainWindowTest, FailuresInMenuAndToolbarCommandsAreReported)
 {
     auto window = startedWindow();
