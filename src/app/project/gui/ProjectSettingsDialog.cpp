@@ -87,7 +87,9 @@ void ProjectSettingsDialog::run()
 void ProjectSettingsDialog::load()
 {
     setWindowTitle(mSettings.caption());
-    mDescription->setPlainText(mSettings.description());
+    QString text = mSettings.description();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    mDescription->setPlainText(text);
     mBaseName->setText(mSettings.baseName());
     mBasePath->setText(mSettings.basePath());
     mCompUnits->setText(mSettings.compUnits());
@@ -106,7 +108,10 @@ void ProjectSettingsDialog::load()
 
 void ProjectSettingsDialog::store()
 {
-    mSettings.setDescription(mDescription->toPlainText());
+    // The stored description keeps the CR LF line ends the program writes.
+    QString text = mDescription->toPlainText();
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    mSettings.setDescription(text);
     mSettings.setBaseName(mBaseName->text());
     mSettings.setBasePath(mBasePath->text());
 }
