@@ -123,6 +123,28 @@ TEST_F(DialogTest, OkStoresAndCancelPutsTheRowBack)
     EXPECT_EQ(field("AQBase").toDouble(), 8);
 }
 
+TEST_F(DialogTest, ShowingClearsTheContourAndPathFlagsOnly)
+{
+    form.setText(SettingsBox::Base, "2");
+    form.setText(SettingsBox::ContourInt, "3");
+    form.setComputePaths(false);
+    ModelSettingsDialog dialog(form, prompter, [this] { return noSolution(); });
+    dialog.show();
+    EXPECT_TRUE(form.flags().modelSettingsChanged);
+    EXPECT_FALSE(form.flags().contoursChanged);
+    EXPECT_FALSE(form.flags().pathsChanged);
+    // Edits made while shown survive a failed check's message box.
+    dialog.box(SettingsBox::ContourInt)->setText("4");
+    dialog.box(SettingsBox::Iterations)->setText("0");
+    prompter.expectMessage("Bad Entry",
+                           "Number of Iterations must be positive.\rPlease enter a new value for the Number of Iterations.",
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    find<QPushButton>(dialog, "OK")->click();
+    EXPECT_TRUE(form.flags().contoursChanged);
+    EXPECT_EQ(dialog.tabs()->currentIndex(), 3);
+    dialog.hide();
+}
+
 TEST_F(DialogTest, ContinueDialogOkAndCancel)
 {
     ContinueSolveForm continueForm;

@@ -449,13 +449,20 @@ bool ModelSettingsDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ModelSettingsDialog::changeEvent(QEvent *event)
+// The dialog's own activations are its showing and the return from the table
+// editors.  Window activation in general is not used: a message box of the
+// commit ("Bad Entry") would otherwise clear the contour and path flags of the
+// edits that are still to be committed.
+void ModelSettingsDialog::showEvent(QShowEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        mForm.activate();
-        mOk->setFocus();
-    }
-    QDialog::changeEvent(event);
+    QDialog::showEvent(event);
+    activated();
+}
+
+void ModelSettingsDialog::activated()
+{
+    mForm.activate();
+    mOk->setFocus();
 }
 
 void ModelSettingsDialog::onOk()
@@ -498,6 +505,7 @@ void ModelSettingsDialog::openTable(bool relax)
         return;
     SolverTableDialog dialog(editor, mPrompter, this);
     dialog.exec();
+    activated();
 }
 
 } // namespace quarn

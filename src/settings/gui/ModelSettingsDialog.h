@@ -49,10 +49,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void reject() override;
 
 private:
+    void activated();
     QLineEdit *addBox(SettingsBox which);
     QWidget *buildAquiferTab();
     QWidget *buildContourTab();
