@@ -227,8 +227,13 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
         if (args.ContinueSolve && !host.continueSolveDialog())
             return RunOutcome::Cancelled;
 
+        // The writer joins the folder and the file name directly.
+        if (!session.write.solutionPath.isEmpty() && !session.write.solutionPath.endsWith(QLatin1Char('/')))
+            session.write.solutionPath += QLatin1Char('/');
         const QString folder = session.write.solutionPath;
         const QString base = session.write.solutionName;
+        if (folder.isEmpty())
+            throw QuarnError(76, QStringLiteral("Path not found"));
         if (!isValidRunBaseName(base))
             throw QuarnError(52, QStringLiteral("Bad file name or number"));
 

@@ -186,7 +186,7 @@ TEST_F(RunQuarn, AnswerNoRegridsKeepsTheSolutionAndLeavesTheMessageLogClosed)
     RunArguments args = solveArgs();
     EXPECT_EQ(run(args), RunOutcome::Solved);
     EXPECT_FALSE(args.ShowLogs);
-    EXPECT_EQ(solverCalls().first(), QStringLiteral("61 REGRID.DAT"));
+    EXPECT_EQ(solverCalls().value(0), QStringLiteral("61 REGRID.DAT"));
     EXPECT_TRUE(QFile::exists(solutionFile(QStringLiteral("regrid.dat"))));
     // The solution a regrid works on stays; only what the solver rewrites went.
     EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.SOL"))), "old");
@@ -204,8 +204,8 @@ TEST_F(RunQuarn, ContinueOfASavedSolutionRecomputesContoursAndGrid)
     mSession.write.continueIterations = 7;
     RunArguments args{false, true, true, false, true, false};
     EXPECT_EQ(run(args), RunOutcome::Solved);
-    EXPECT_EQ(solverCalls().first(), QStringLiteral("61 basefile"));
-    EXPECT_EQ(mHost.calls.first(), QStringLiteral("continue dialog"));
+    EXPECT_EQ(solverCalls().value(0), QStringLiteral("61 basefile"));
+    EXPECT_EQ(mHost.calls.value(0), QStringLiteral("continue dialog"));
     EXPECT_TRUE(QFile::exists(solutionFile(QStringLiteral("isoliner.txt"))));
     EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.SOL"))), "saved");
     EXPECT_TRUE(readFile(solutionFile(QStringLiteral("basefile.dat"))).contains(" solve 7 "));
@@ -217,10 +217,13 @@ TEST_F(RunQuarn, ModelSolveTakesTheProjectsRunFolderAndName)
     writeSolver();
     mSession.write.solutionPath = mDir.filePath(QStringLiteral("elsewhere/"));
     mSession.write.solutionName = QStringLiteral("imported");
+    const QString runFolder = mSession.runFolder;
+    mSession.runFolder.chop(1); // a folder without its closing "/" is the same folder
     EXPECT_EQ(ModelSolve(mSession, mServices), RunOutcome::Solved);
-    EXPECT_EQ(mSession.write.solutionPath, mSession.runFolder);
+    EXPECT_EQ(mSession.write.solutionPath, runFolder);
+    mSession.runFolder = runFolder;
     EXPECT_EQ(mSession.write.solutionName, QStringLiteral("basefile"));
-    EXPECT_EQ(solverCalls().first(), QStringLiteral("61 basefile"));
+    EXPECT_EQ(solverCalls().value(0), QStringLiteral("61 basefile"));
 }
 
 TEST_F(RunQuarn, ABaseNameThatIsNoRunFileNameStopsBeforeAnyFileIsTouched)
@@ -244,7 +247,7 @@ TEST_F(RunQuarn, AnImportedSolutionWritesBothFilesAndRegridsWithNewContours)
     leaveSolvedRun();
     RunArguments args{true, false, false, true, false, true};
     EXPECT_EQ(run(args), RunOutcome::Solved);
-    EXPECT_EQ(solverCalls().first(), QStringLiteral("61 REGRID.DAT"));
+    EXPECT_EQ(solverCalls().value(0), QStringLiteral("61 REGRID.DAT"));
     EXPECT_TRUE(readFile(solutionFile(QStringLiteral("basefile.dat"))).startsWith("* Written by QUARN"));
     EXPECT_TRUE(QFile::exists(solutionFile(QStringLiteral("regrid.dat"))));
     EXPECT_EQ(mSession.write.errorLog, QStringLiteral("error_gr.log"));

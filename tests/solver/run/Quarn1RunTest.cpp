@@ -48,7 +48,7 @@ TEST_F(Quarn1Run, SolveContinueRegridAndInvalidate)
     // Continue the saved solution: same results, contours drawn again.
     mHost.calls.clear();
     EXPECT_EQ(ModelContinueSolve(mSession, mServices), RunOutcome::Solved);
-    EXPECT_EQ(mHost.calls.first(), QStringLiteral("continue dialog"));
+    EXPECT_EQ(mHost.calls.value(0), QStringLiteral("continue dialog"));
     EXPECT_TRUE(mSession.flags.validSolution && mSession.flags.validContour);
     EXPECT_NEAR(wellHead(), head, 1e-6);
 
