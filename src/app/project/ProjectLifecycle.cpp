@@ -551,6 +551,9 @@ bool ProjectLifecycle::FileSaveAs()
         }
     });
     if (!copied) {
+        // The duplicate failed after the project was closed: the project the
+        // user was working on is opened again, as it was.
+        FileOpenProject(current);
         mState.MouseDisabled = false;
         return false;
     }

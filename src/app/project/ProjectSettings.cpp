@@ -65,6 +65,16 @@ QString ProjectSettings::missingBaseMapText(const QString &mapName)
                          "Project Settings in the Project menu after the project has been opened.");
 }
 
+QString ProjectSettings::badFolderTitle()
+{
+    return QStringLiteral("Bad Entry");
+}
+
+QString ProjectSettings::badFolderText(const QString &folder)
+{
+    return QStringLiteral("The folder for the intermediate model files does not exist:\r") + folder;
+}
+
 QString ProjectSettings::unitCaption(bool meters)
 {
     return meters ? QStringLiteral("Meters") : QStringLiteral("Feet");
@@ -161,6 +171,10 @@ bool ProjectSettings::ok(Prompter &prompter)
     mBaseName = mBaseName.trimmed();
     if (!isValidRunBaseName(mBaseName)) {
         prompter.message(badBaseNameText(), MsgButtons::Ok, MsgIcon::Exclamation, badBaseNameTitle());
+        return false;
+    }
+    if (mBasePath.isEmpty() || !QFileInfo(mBasePath).isDir()) {
+        prompter.message(badFolderText(mBasePath), MsgButtons::Ok, MsgIcon::Exclamation, badFolderTitle());
         return false;
     }
     const bool stored = trapFailures(prompter, QStringLiteral("ProjectSettings.OK_Click"), FailureForm::Long, [&] {

@@ -23,6 +23,9 @@ public:
     static QString notAccessibleText();
     static QString missingBaseMapTitle();
     static QString missingBaseMapText(const QString &mapName);
+    // Ok with a run-file folder that does not exist.
+    static QString badFolderTitle();
+    static QString badFolderText(const QString &folder);
 
     QString dbName() const { return mDbName; }
     // Binds the project database: relocates base-map files that have moved
@@ -63,7 +66,8 @@ public:
     // false, the dialog stays open), stores description, base name and folder
     // in the Project row in one transaction and sets result() to Ok.  A
     // failure to write shows the standard failure box and returns false with
-    // nothing stored.
+    // nothing stored.  A run-file folder that does not exist is refused
+    // ("Bad Entry") the same way.
     bool ok(Prompter &prompter);
     // Cancel: result() Cancelled, the controls back to the stored row.
     void cancel();

@@ -115,6 +115,24 @@ TEST_F(ProjectNewCloseTest, DuplicateOntoItselfIsRefused)
     EXPECT_FALSE(state.MouseDisabled);
 }
 
+TEST_F(ProjectNewCloseTest, FailedDuplicateReopensTheProject)
+{
+    const QString path = makeProject();
+    openQuietly(path);
+    const QString target = dir.path() + QStringLiteral("/no/such/folder/copy.qrn");
+    prompter.expectSaveFile(QStringLiteral("Save As"), target);
+    prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                           QStringLiteral("Unhandled error in FileSaveAs\r"
+                                          "QUARN may have become unstable.  For best results, exit QUARN and restart\r"
+                                          "If the problem persists, contact the authors\r"
+                                          "Path/File access error"));
+    EXPECT_FALSE(life.FileSaveAs());
+    EXPECT_TRUE(state.ProjectIsOpen);
+    EXPECT_EQ(state.dbName(), path);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(state.MouseDisabled);
+}
+
 TEST_F(ProjectNewCloseTest, CloseAsksAboutAValidSolution)
 {
     for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {

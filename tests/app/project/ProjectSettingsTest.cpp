@@ -72,6 +72,21 @@ TEST_F(ProjectSettingsTest, BadNameKeepsTheDialogOpenAndStoresNothing)
     EXPECT_EQ(bytes(path), before);
 }
 
+TEST_F(ProjectSettingsTest, MissingRunFolderIsRefusedOnOk)
+{
+    const QString path = makeProject();
+    ProjectSettings settings;
+    settings.setDBName(path, prompter, projectDir);
+    const QByteArray before = bytes(path);
+    const QString missing = dir.path() + QStringLiteral("/gone/");
+    settings.setBasePath(missing);
+    prompter.expectMessage(QStringLiteral("Bad Entry"),
+                           QStringLiteral("The folder for the intermediate model files does not exist:\r") + missing,
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    EXPECT_FALSE(settings.ok(prompter));
+    EXPECT_EQ(bytes(path), before);
+}
+
 TEST_F(ProjectSettingsTest, MissingRunFolderFallsBackWithANote)
 {
     const QString path = makeProject();
