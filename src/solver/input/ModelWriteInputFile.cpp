@@ -198,6 +198,15 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
     const bool busyShown = services.busy && type == InputWriteType::FreshSolve;
     try {
         Database db = Database::open(ctx.databasePath);
+        {
+            // The solver switches come from the stored row: the continue
+            // dialog writes its choices there just before a continue.
+            const ModelParameters row = loadModelParameters(db);
+            params.OuterIterationsFlag = row.OuterIterationsFlag;
+            params.OuterIterations = row.OuterIterations;
+            params.StoreMatrixOnDisk = row.StoreMatrixOnDisk;
+            params.FastSolution = row.FastSolution;
+        }
         const ModelElements elements = loadModelElements(db);
         const VertexExtents extents = modelExtents(loadVertexBounds(db), params, ctx.viewWindow);
         if (type == InputWriteType::FreshSolve) {

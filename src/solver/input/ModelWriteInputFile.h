@@ -61,7 +61,10 @@ struct SolverWriteServices
     CommandFileTarget *target = nullptr; // none: a SaveFileTarget
 };
 
-// Returns true when the complete file stands under its final name.
+// `params` are the live model parameters; the solver switches (outside-loop
+// iterations, fast solution, matrix on disk) are refreshed from the stored
+// row, where the continue dialog leaves them.  Returns true when the complete
+// file stands under its final name.
 bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
     SolverWriteContext &context, const SolverWriteServices &services);
 

@@ -472,10 +472,14 @@ TEST_F(WriteInputFile, RecommendedIterationsPrompt)
     EXPECT_EQ(scalar("SELECT SOLVERIterations FROM Model").toInt(), 8);
     EXPECT_TRUE(fileLines("DEMO.dat").contains(" solve conjunctive 8 3 0 1"));
 
-    // Continue and regrid writes, and an imported solution, never ask.
+    // Continue and regrid writes, and an imported solution, never ask.  A
+    // continue takes the switches its dialog has just stored in the row.
     sql("UPDATE Model SET SOLVERIterations = 1");
     loadParams();
+    sql("UPDATE Model SET OuterIterationsFlag = 1, OuterIterations = 6, FastSolution = 1");
+    ctx.continueIterations = 4;
     ASSERT_TRUE(ModelWriteInputFile(2, true, false, params, ctx, services));
+    EXPECT_TRUE(fileLines("DEMO.dat").contains(" solve conjunctive 4 6 0 0"));
     ASSERT_TRUE(ModelWriteInputFile(1, true, true, params, ctx, services));
     EXPECT_EQ(iterations.asked.size(), 1);
 
