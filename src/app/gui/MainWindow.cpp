@@ -238,6 +238,14 @@ void MainWindow::notAvailable(const QString &)
     mPrompter->message(notAvailableText(), MsgButtons::Ok, MsgIcon::Information);
 }
 
+void MainWindow::startMapMode(const QString &command, const MapModeStart &start)
+{
+    if (mMapModesEnabled)
+        mState.startMapMode(start);
+    else
+        notAvailable(command);
+}
+
 void MainWindow::requestRedraw()
 {
     // Redraws belong to the map view; until it has registered, there is nothing to draw.
@@ -286,15 +294,24 @@ void MainWindow::registerShellCommands()
         }
         requestRedraw();
     });
-    mCommands.setHandler(QStringLiteral("AddWell"), [this](int) { mState.startMapMode(ShellState::addWellMode()); });
-    mCommands.setHandler(QStringLiteral("ModelAddTestPoint"),
-                         [this](int) { mState.startMapMode(ShellState::addTestPointMode()); });
-    mCommands.setHandler(QStringLiteral("ToolbarAddParticle"),
-                         [this](int) { mState.startMapMode(ShellState::toolbarParticleMode()); });
-    mCommands.setHandler(QStringLiteral("AddText"), [this](int) { mState.startMapMode(ShellState::addTextMode()); });
-    mCommands.setHandler(QStringLiteral("ModelAddParticleGrid"),
-                         [this](int) { mState.startMapMode(ShellState::particleGridMode()); });
+    mCommands.setHandler(QStringLiteral("AddWell"),
+                         [this](int) { startMapMode(QStringLiteral("AddWell"), ShellState::addWellMode()); });
+    mCommands.setHandler(QStringLiteral("ModelAddTestPoint"), [this](int) {
+        startMapMode(QStringLiteral("ModelAddTestPoint"), ShellState::addTestPointMode());
+    });
+    mCommands.setHandler(QStringLiteral("ToolbarAddParticle"), [this](int) {
+        startMapMode(QStringLiteral("ToolbarAddParticle"), ShellState::toolbarParticleMode());
+    });
+    mCommands.setHandler(QStringLiteral("AddText"),
+                         [this](int) { startMapMode(QStringLiteral("AddText"), ShellState::addTextMode()); });
+    mCommands.setHandler(QStringLiteral("ModelAddParticleGrid"), [this](int) {
+        startMapMode(QStringLiteral("ModelAddParticleGrid"), ShellState::particleGridMode());
+    });
     mCommands.setHandler(QStringLiteral("DeleteParticleMode"), [this](int) {
+        if (!mMapModesEnabled) {
+            notAvailable(QStringLiteral("DeleteParticleMode"));
+            return;
+        }
         mPrompter->message(QStringLiteral("Click on particle to delete it.\rRight click to exit delete mode."),
                            MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Delete Particle Mode"));
         mState.startMapMode(ShellState::deleteParticleMode());

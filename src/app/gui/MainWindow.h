@@ -70,6 +70,11 @@ public:
     void setHelpTopicHandler(std::function<void(int topic)> handler) { mHelpTopic = std::move(handler); }
     // Puts the map in the window's centre (the window keeps a blank area until then).
     void setMapWidget(QWidget *map);
+    // The map modes that the menus and toolbar start (placing a well, a test
+    // point, text, particles) end on the map.  Until the map view says it
+    // handles them, those commands are not available, so that no mode is
+    // started that nothing could end.
+    void setMapModesEnabled(bool enabled) { mMapModesEnabled = enabled; }
     QWidget *mapWidget() const { return mMap; }
 
     // For the window's own tests and for callers that need the widgets.
@@ -105,6 +110,7 @@ private:
     void requestRedraw();
     void showHelpTopic(int topic);
     void notAvailable(const QString &command);
+    void startMapMode(const QString &command, const MapModeStart &start);
     void handleKey(int qtKey);
     double dpi() const;
 
@@ -129,6 +135,7 @@ private:
     QList<QLabel *> mPanels;
     QString mAppDataPath;
     bool mStarted = false;
+    bool mMapModesEnabled = false;
     std::function<void(const QString &)> mOpenAtStart;
     std::function<void()> mCloseAll;
     std::function<void(int)> mHelpTopic;

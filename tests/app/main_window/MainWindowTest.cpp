@@ -260,6 +260,12 @@ TEST_F(MainWindowTest, ToolbarButtonsStartModesAndZooms)
     int selectionOff = 0;
     window->commands().setHandler(QStringLiteral("ZoomActions"), [&](int code) { codes << code; });
     window->state().setTurnOffSelection([&] { ++selectionOff; });
+    // Without a map that ends the mode, no mode starts.
+    mPrompter.expectMessage(QString(), QStringLiteral("Not available yet"));
+    window->clickToolbarButton(QStringLiteral("ELEMWELL"));
+    EXPECT_EQ(window->state().mouseAction(), 0);
+    EXPECT_FALSE(window->state().menusOff());
+    window->setMapModesEnabled(true);
     window->clickToolbarButton(QStringLiteral("WINDOWSCROLLUP"));
     window->clickToolbarButton(QStringLiteral("WINDOWRECENTER"));
     EXPECT_EQ(codes, (QList<int>{11, 13}));
@@ -277,6 +283,7 @@ TEST_F(MainWindowTest, ResizeEndsDeleteParticleModeAndRedraws)
     openProject(*window);
     QList<int> codes;
     window->commands().setHandler(QStringLiteral("ZoomActions"), [&](int code) { codes << code; });
+    window->setMapModesEnabled(true);
     mPrompter.expectMessage(QStringLiteral("Delete Particle Mode"),
                             QStringLiteral("Click on particle to delete it.\rRight click to exit delete mode."),
                             MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
