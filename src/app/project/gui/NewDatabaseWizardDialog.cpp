@@ -20,19 +20,26 @@ NewDatabaseWizardDialog::NewDatabaseWizardDialog(QWidget *parent) : QDialog(pare
     auto *descLayout = new QVBoxLayout(descBox);
     mDescription = new QPlainTextEdit(descBox);
     mDescription->setToolTip(QStringLiteral("Description of the new project (enter several lines)"));
+    mDescription->setTabChangesFocus(true);
     descLayout->addWidget(mDescription);
     layout->addWidget(descBox);
     layout->addWidget(basemapUnitsGroup(this, mMapMeters, mMapFeet));
     layout->addWidget(computeUnitsGroup(this, mComputeMeters, mComputeFeet));
     auto *buttons = new QHBoxLayout;
-    auto *create = new QPushButton(QStringLiteral("Create Database"), this);
+    mCreate = new QPushButton(QStringLiteral("Create Database"), this);
     auto *abort = new QPushButton(QStringLiteral("Abort"), this);
-    create->setDefault(true);
-    buttons->addWidget(create);
+    mCreate->setDefault(true);
+    buttons->addWidget(mCreate);
     buttons->addWidget(abort);
     layout->addLayout(buttons);
-    connect(create, &QPushButton::clicked, this, &QDialog::accept);
+    connect(mCreate, &QPushButton::clicked, this, &QDialog::accept);
     connect(abort, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void NewDatabaseWizardDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    mCreate->setFocus();
 }
 
 void NewDatabaseWizardDialog::run(NewDatabaseWizardValues &values)

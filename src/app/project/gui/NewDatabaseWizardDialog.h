@@ -9,6 +9,7 @@
 #include <QDialog>
 
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace quarn {
@@ -21,7 +22,12 @@ public:
     // Shows the wizard modally over values and stores the choice in them.
     void run(NewDatabaseWizardValues &values);
 
+protected:
+    // "Create Database" has the focus whenever the wizard comes up, so Enter creates.
+    void showEvent(QShowEvent *event) override;
+
 private:
+    QPushButton *mCreate;
     QPlainTextEdit *mDescription;
     QRadioButton *mComputeMeters;
     QRadioButton *mComputeFeet;

@@ -30,6 +30,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
     auto *descLayout = new QVBoxLayout(descBox);
     mDescription = new QPlainTextEdit(descBox);
     mDescription->setToolTip(QStringLiteral("Enter project description"));
+    mDescription->setTabChangesFocus(true);
     descLayout->addWidget(mDescription);
     layout->addWidget(descBox);
 
@@ -59,23 +60,29 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
     layout->addWidget(runBox);
 
     auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setDefault(true);
+    mOk = new QPushButton(QStringLiteral("Ok"), this);
+    mOk->setDefault(true);
     mCancel = new QPushButton(QStringLiteral("Cancel"), this);
     // Ok is the only way out for the user; Cancel exists for the program.
     mCancel->setVisible(false);
     buttons->addStretch();
-    buttons->addWidget(ok);
+    buttons->addWidget(mOk);
     buttons->addWidget(mCancel);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &ProjectSettingsDialog::onOk);
+    connect(mOk, &QPushButton::clicked, this, &ProjectSettingsDialog::onOk);
     connect(mCancel, &QPushButton::clicked, this, [this] {
         mSettings.cancel();
         reject();
     });
     connect(changeUnits, &QPushButton::clicked, this, &ProjectSettingsDialog::onChangeUnits);
     connect(browse, &QPushButton::clicked, this, &ProjectSettingsDialog::onBrowse);
+}
+
+void ProjectSettingsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    mOk->setFocus();
 }
 
 void ProjectSettingsDialog::run()

@@ -26,6 +26,10 @@ public:
     // Shows the dialog modally; the result is in settings.result().
     void run();
 
+protected:
+    // Ok has the focus whenever the dialog comes up.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void load();
     void store();
@@ -41,6 +45,7 @@ private:
     QLineEdit *mBasePath;
     QLabel *mCompUnits;
     QLabel *mMapUnits;
+    QPushButton *mOk;
     QPushButton *mCancel;
 };
 
