@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "app/main_window/MenuTable.h"
+#include "app/main_window/RunFiles.h"
 #include "app/main_window/StartupSettings.h"
 #include "app/main_window/ToolbarImages.h"
 #include "app/main_window/ToolbarTable.h"
@@ -278,6 +279,16 @@ void MainWindow::registerShellCommands()
                                        *mProcessRunner, *mBusyBox, *mPrompter, this);
         mBrowsePdf->show();
         mBrowsePdf->raise();
+    });
+    mCommands.setHandler(QStringLiteral("RunFiles"), [this](int index) {
+        if (!mSolutionLocator) {
+            notAvailable(QStringLiteral("RunFiles"));
+            return;
+        }
+        const SolutionLocation run = mSolutionLocator();
+        const QString path = runFilePath(index, run.folder, run.name);
+        if (!path.isEmpty())
+            TextViewer::showFile(path, this);
     });
     mCommands.setHandler(QStringLiteral("HelpTopic"), [this](int index) {
         const int topics[] = {10, 10500, 10300};

@@ -68,6 +68,14 @@ public:
     void setStartupProjectOpener(std::function<void(const QString &path)> opener) { mOpenAtStart = std::move(opener); }
     void setCloseAll(std::function<void()> closeAll) { mCloseAll = std::move(closeAll); }
     void setHelpTopicHandler(std::function<void(int topic)> handler) { mHelpTopic = std::move(handler); }
+    // Where the current run files lie (run folder and base name); Model > View
+    // Model Run Files opens them in the text viewer once this is set.
+    struct SolutionLocation
+    {
+        QString folder;
+        QString name;
+    };
+    void setSolutionLocator(std::function<SolutionLocation()> locator) { mSolutionLocator = std::move(locator); }
     // Puts the map in the window's centre (the window keeps a blank area until then).
     void setMapWidget(QWidget *map);
     // The map modes that the menus and toolbar start (placing a well, a test
@@ -139,6 +147,7 @@ private:
     std::function<void(const QString &)> mOpenAtStart;
     std::function<void()> mCloseAll;
     std::function<void(int)> mHelpTopic;
+    std::function<SolutionLocation()> mSolutionLocator;
 };
 
 } // namespace quarn

@@ -5,11 +5,13 @@
 #include "app/main_window/gui/WelcomeBox.h"
 #include "platform/QuarnError.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/TextViewer.h"
 
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -297,6 +299,26 @@ TEST_F(MainWindowTest, ResizeEndsDeleteParticleModeAndRedraws)
     EXPECT_TRUE(window->menu(QStringLiteral("TOOLSMENU"))->menuAction()->isEnabled());
     EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Select"));
     EXPECT_EQ(codes, QList<int>{0});
+}
+
+TEST_F(MainWindowTest, RunFilesOpenInTheTextViewer)
+{
+    auto window = startedWindow();
+    openProject(*window);
+    window->state().setResultItemsEnabled(true);
+    mPrompter.expectMessage(QString(), QStringLiteral("Not available yet"));
+    window->chooseMenuItem(QStringLiteral("RUN_FILES(7)"));
+
+    QFile log(mDir.filePath(QStringLiteral("message.log")));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("Solved in 12 iterations\n");
+    log.close();
+    window->setSolutionLocator([this] { return MainWindow::SolutionLocation{mDir.path(), QStringLiteral("run1")}; });
+    window->chooseMenuItem(QStringLiteral("RUN_FILES(7)"));
+    auto *viewer = window->findChild<TextViewer *>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("message.log"));
+    EXPECT_EQ(viewer->text(), QStringLiteral("Solved in 12 iterations\n"));
 }
 
 TEST_F(MainWindowTest, FailuresInMenuAndToolbarCommandsAreReported)
