@@ -117,15 +117,32 @@ TEST_F(ProjectSettingsTest, MovedBaseMapIsFoundBesideTheProjectOrRemoved)
                    {QStringLiteral("/old/place/roads.bbm")});
         db.execute(QStringLiteral("insert into Basemaps (MapName, Show) values (?, 1)"),
                    {QStringLiteral("/old/place/gone.bbm")});
+        db.execute(QStringLiteral("insert into Basemaps (MapName, Show) values (?, 1)"),
+                   {QStringLiteral("/old/place/lost.bbm")});
     }
+    const QString found = dir.path() + QStringLiteral("/found.bbm");
+    QFile(found).open(QIODevice::WriteOnly);
     prompter.expectMessage(ProjectSettings::missingBaseMapTitle(),
                            ProjectSettings::missingBaseMapText(QStringLiteral("/old/place/gone.bbm")),
                            MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::No);
+    // Yes, then Cancel in the file dialog: the question comes again.
+    prompter.expectMessage(ProjectSettings::missingBaseMapTitle(),
+                           ProjectSettings::missingBaseMapText(QStringLiteral("/old/place/lost.bbm")),
+                           MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::Yes);
+    prompter.expectOpenFiles(QStringLiteral("Select Basemap File"), {});
+    prompter.expectMessage(ProjectSettings::missingBaseMapTitle(),
+                           ProjectSettings::missingBaseMapText(QStringLiteral("/old/place/lost.bbm")),
+                           MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::Yes);
+    prompter.expectOpenFiles(QStringLiteral("Select Basemap File"), {found});
     ProjectSettings settings;
     settings.setDBName(path, prompter, projectDir);
     EXPECT_EQ(settings.result(), ProjectSettings::Ok);
     EXPECT_EQ(scalar(path, QStringLiteral("select group_concat(MapName) from Basemaps")).toString(),
-              projectDir + QStringLiteral("roads.bbm"));
+              projectDir + QStringLiteral("roads.bbm,") + found);
+    // No becomes the default after a No, Yes after a Yes.
+    EXPECT_EQ(prompter.records().at(1).defaultButton, 2);
+    EXPECT_EQ(prompter.records().at(3).defaultButton, 1);
+    EXPECT_EQ(prompter.records().at(2).file.filter, QStringLiteral("lost.bbm|lost.bbm"));
     EXPECT_TRUE(ProjectSettings::missingBaseMapText(QStringLiteral("X")).startsWith(
         QStringLiteral("QUARN cannot load the project because the BBM basemap file\r\r     X\r\rwas not found")));
 }
