@@ -1,0 +1,16 @@
+# Fails when a source outside a gui/ folder includes a QtWidgets,
+# QtPrintSupport or QtCharts header.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp)
+list(FILTER sources EXCLUDE REGEX "/gui/[^/]+$")
+list(FILTER sources EXCLUDE REGEX "/src/main\\.cpp$")
+set(bad "")
+foreach(source ${sources})
+  file(STRINGS ${source} hits REGEX "#[ \t]*include[ \t]*[<\"](QtWidgets|QtPrintSupport|QtCharts)/")
+  if(hits)
+    list(APPEND bad "${source}: ${hits}")
+  endif()
+endforeach()
+if(bad)
+  string(REPLACE ";" "\n" bad "${bad}")
+  message(FATAL_ERROR "Widget headers included from core code:\n${bad}")
+endif()
