@@ -112,7 +112,7 @@ void buildProject(Project &project, int strings, int segments)
     project.request.databasePath = dbPath;
     project.request.solutionFolder = project.dir.path();
     project.request.solutionName = QStringLiteral("bench");
-    project.request.toWorld = ModelToWorld{1000.0, 2000.0, 1.0};
+    project.request.toWorld = ModelFrame{1.0, MapPoint{1000.0, 2000.0}};
 }
 
 void BM_ImportFiveThousandSegments(benchmark::State &state)

@@ -3,6 +3,7 @@
 #include "app/services/NumberFormat.h"
 #include "db/Database.h"
 #include "platform/QuarnError.h"
+#include "view/ModelCoordinates.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -12,16 +13,9 @@
 
 namespace quarn {
 
-double ModelParameters::basemapConvert(bool computeMeters, bool basemapMeters)
-{
-    if (computeMeters == basemapMeters)
-        return 1.0;
-    return computeMeters ? 0.3048 : 1.0 / 0.3048;
-}
-
 double ModelParameters::basemapConvert() const
 {
-    return basemapConvert(ComputeMeters, BasemapMeters);
+    return basemapConvertFor(ComputeMeters, BasemapMeters);
 }
 
 double ModelParameters::aquiferThickness() const

@@ -119,7 +119,6 @@ struct ModelParameters
     // Factor from base-map distances to computation distances: 1, 0.3048
     // (feet map, metre computations) or 1/0.3048 (metre map, feet computations).
     double basemapConvert() const;
-    static double basemapConvert(bool computeMeters, bool basemapMeters);
 
     // The aquifer thickness as a number (the leading numeric part of its text).
     double aquiferThickness() const;

@@ -2,6 +2,8 @@
 
 #include "view/DrawMath.h"
 
+#include <cfenv>
+
 namespace quarn {
 
 double basemapConvertFor(bool computeMeters, bool basemapMeters)
@@ -21,14 +23,31 @@ double WToM_Y(const ModelFrame &frame, double y)
     return frame.basemapConvert * (y - frame.origin.Y);
 }
 
+namespace {
+
+// Stored result coordinates must not depend on whoever last changed the
+// floating-point rounding mode: round ties to even whatever it is.
+double roundTo4(double value)
+{
+    const int saved = std::fegetround();
+    if (saved == FE_TONEAREST)
+        return roundDecimals(value, 4);
+    std::fesetround(FE_TONEAREST);
+    const double rounded = roundDecimals(value, 4);
+    std::fesetround(saved);
+    return rounded;
+}
+
+} // namespace
+
 double MToW_X(const ModelFrame &frame, double x)
 {
-    return roundDecimals(frame.origin.X + x / frame.basemapConvert, 4);
+    return roundTo4(frame.origin.X + x / frame.basemapConvert);
 }
 
 double MToW_Y(const ModelFrame &frame, double y)
 {
-    return roundDecimals(frame.origin.Y + y / frame.basemapConvert, 4);
+    return roundTo4(frame.origin.Y + y / frame.basemapConvert);
 }
 
 ExtentsResult ModelCheckExtents(const ExtentsInput &input)

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "platform/QuarnError.h"
+#include "view/ModelCoordinates.h"
 
 #include <QTemporaryDir>
 
@@ -35,7 +36,7 @@ TEST(ModelParameters, UnitFactorFromTheTwoFlags)
         EXPECT_EQ(p.lengthUnit(), QLatin1String(c.length));
         EXPECT_EQ(p.velocityUnit(), QLatin1String(c.velocity));
     }
-    EXPECT_DOUBLE_EQ(ModelParameters::basemapConvert(false, true), 3.280839895013123);
+    EXPECT_DOUBLE_EQ(basemapConvertFor(false, true), 3.280839895013123);
 }
 
 TEST(ModelParameters, DerivedValues)

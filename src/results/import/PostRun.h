@@ -16,7 +16,7 @@
 // tables as they were and the solution stays invalid, so no window or overlay
 // shows the seeded rows as if they were results.
 
-#include "results/import/ModelToWorld.h"
+#include "view/ModelCoordinates.h"
 
 #include <QString>
 
@@ -78,7 +78,7 @@ struct PostRunRequest
     QString databasePath;
     QString solutionFolder; // folder of the run files
     QString solutionName;   // base name
-    ModelToWorld toWorld;
+    ModelFrame toWorld;
     PostRunSettings settings;
     bool redrawMessage = true;
     bool showLogs = true;

@@ -91,8 +91,8 @@ public:
     int recordsStored() const { return mRecordsStored; }
 
 private:
-    double wx(double x) const { return mRequest.toWorld.x(x); }
-    double wy(double y) const { return mRequest.toWorld.y(y); }
+    double wx(double x) const { return MToW_X(mRequest.toWorld, x); }
+    double wy(double y) const { return MToW_Y(mRequest.toWorld, y); }
 
     void update(const QString &table, qint64 row, const QStringList &fields, QVariantList values)
     {

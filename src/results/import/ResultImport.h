@@ -20,7 +20,7 @@
 // failure ends the import, the result tables are exactly as they were before
 // it started, so a solution is never shown on half-filled tables.
 
-#include "results/import/ModelToWorld.h"
+#include "view/ModelCoordinates.h"
 
 #include <QString>
 
@@ -36,7 +36,7 @@ struct ResultImportRequest
     QString databasePath;   // the open project's database file
     QString solutionFolder; // folder of the run files
     QString solutionName;   // base name of the run files
-    ModelToWorld toWorld;   // origin and unit factor of the solution
+    ModelFrame toWorld;     // origin and unit factor of the solution
 };
 
 enum class ResultImportOutcome {

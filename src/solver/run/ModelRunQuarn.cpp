@@ -180,7 +180,7 @@ PostRunRequest postRunRequest(const SolverSession &session, const RunArguments &
     request.databasePath = session.write.databasePath;
     request.solutionFolder = session.write.solutionPath;
     request.solutionName = session.write.solutionName;
-    request.toWorld = ModelToWorld{session.write.originX, session.write.originY, p.basemapConvert()};
+    request.toWorld = ModelFrame{p.basemapConvert(), MapPoint{session.write.originX, session.write.originY}};
     request.settings.contourType = p.contourTypeIndex();
     request.settings.contourMinimum = boxText(p.CONTOURMinimum);
     request.settings.contourInterval = boxText(p.CONTOURInterval);

@@ -1,5 +1,5 @@
 #include "results/import/ExtractText.h"
-#include "results/import/ModelToWorld.h"
+#include "view/ModelCoordinates.h"
 
 #include <gtest/gtest.h>
 
@@ -111,14 +111,14 @@ TEST(ExtractSectionOfHeader, FirstKeyInTheFixedOrderWins)
 
 TEST(ModelToWorld, OriginPlusModelOverUnitFactorRoundedToFourDecimals)
 {
-    EXPECT_EQ(ModelToWorld::unitFactor(true, true), 1.0);
-    EXPECT_EQ(ModelToWorld::unitFactor(false, false), 1.0);
-    EXPECT_EQ(ModelToWorld::unitFactor(true, false), 0.3048);   // feet map, metre computations
-    EXPECT_EQ(ModelToWorld::unitFactor(false, true), 1.0 / 0.3048);
-    const ModelToWorld feetMap{100.0, -50.0, 0.3048};
-    EXPECT_EQ(feetMap.x(30.48), 200.0);
-    EXPECT_EQ(feetMap.y(1.0), -46.7192); // -50 + 3.280839895...
-    const ModelToWorld same{1000.0, 2000.0, 1.0};
-    EXPECT_EQ(same.x(0.123456), 1000.1235);
-    EXPECT_EQ(same.y(-0.123444), 1999.8766);
+    EXPECT_EQ(basemapConvertFor(true, true), 1.0);
+    EXPECT_EQ(basemapConvertFor(false, false), 1.0);
+    EXPECT_EQ(basemapConvertFor(true, false), 0.3048);   // feet map, metre computations
+    EXPECT_EQ(basemapConvertFor(false, true), 1.0 / 0.3048);
+    const ModelFrame feetMap{0.3048, MapPoint{100.0, -50.0}};
+    EXPECT_EQ(MToW_X(feetMap, 30.48), 200.0);
+    EXPECT_EQ(MToW_Y(feetMap, 1.0), -46.7192); // -50 + 3.280839895...
+    const ModelFrame same{1.0, MapPoint{1000.0, 2000.0}};
+    EXPECT_EQ(MToW_X(same, 0.123456), 1000.1235);
+    EXPECT_EQ(MToW_Y(same, -0.123444), 1999.8766);
 }

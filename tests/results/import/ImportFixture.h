@@ -50,7 +50,7 @@ protected:
         mRequest.databasePath = mDbPath;
         mRequest.solutionFolder = mDir.path();
         mRequest.solutionName = QStringLiteral("run");
-        mRequest.toWorld = ModelToWorld{1000.0, 2000.0, 1.0};
+        mRequest.toWorld = ModelFrame{1.0, MapPoint{1000.0, 2000.0}};
     }
 
     void writeExtract(const QByteArray &content)

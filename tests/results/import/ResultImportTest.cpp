@@ -377,7 +377,7 @@ TEST_F(ResultImport, CoordinatesTurnIntoMapUnitsRoundedToFourDecimals)
 {
     seedWell(QStringLiteral("W1"), QStringLiteral("WL_000011"));
     // Feet map, metre computations: model metres / 0.3048 = map feet.
-    mRequest.toWorld = ModelToWorld{100.0, -50.0, ModelToWorld::unitFactor(true, false)};
+    mRequest.toWorld = ModelFrame{basemapConvertFor(true, false), MapPoint{100.0, -50.0}};
     writeExtract("! Theis wells\n 30.48, 1, 0.3, 5, 6, WL_000011\n");
     ScriptedPrompter prompter;
     ASSERT_EQ(runImport(prompter).outcome, ResultImportOutcome::Loaded);
