@@ -1,4 +1,5 @@
 #include "app/gui/MainWindow.h"
+#include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     quarn::MainWindow window;
     quarn::ProjectController project(window);
+    quarn::ModelCommands model(window, project);
     window.startUp({app.arguments().mid(1), true});
     return app.exec();
 }

@@ -298,11 +298,14 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         mState.MouseDisabled = false;
         mShell.loadInspector();
 
-        mState.gblSolutionPath = settings.basePath();
-        mState.gblSolutionName = settings.baseName();
-        mState.clearSolutionFlags();
+        // A fresh solution state for the project; only the run limit the
+        // window set stays.
+        const int solverTimeoutMs = mState.solver.solverTimeoutMs;
+        mState.solver = SolverSession{};
+        mState.solver.solverTimeoutMs = solverTimeoutMs;
+        mState.solver.write.databasePath = path;
+        mState.setRunFiles(settings.basePath(), settings.baseName());
         mShell.solutionItemsOff();
-        mState.SolutionTime = 0;
         mState.ElevationTicSpacing = 1;
 
         mState.caption = path + QStringLiteral(" - ") + mState.VersionCaption;
@@ -334,29 +337,34 @@ void ProjectLifecycle::readModelView(const QString &path, int baseMapCount)
     auto flag = [&](int i) { return rs.value(i).toInt() != 0; };
 
     mState.MapUnitSuffix = flag(0) ? QStringLiteral(" m") : QStringLiteral(" ft");
-    WorldWindow saved{num(1), num(2), num(3), num(4)};
+    WorldWindow saved;
+    saved.X1 = num(1);
+    saved.X2 = num(2);
+    saved.Y1 = num(3);
+    saved.Y2 = num(4);
     mState.ViewWindow = saved;
-    const bool windowValid = saved.x1 < saved.x2;
+    const bool windowValid = saved.X1 < saved.X2;
     if (baseMapCount > 0) {
         if (!windowValid)
             mState.ViewWindow = mState.ModelExtents;
         mShell.modelCheckExtents(mState);
     } else if (!windowValid) {
-        mState.ViewWindow = WorldWindow{-100, 100, -100, 100};
+        mState.ViewWindow = WorldWindow{-100, 100, 100, -100}; // left, right, top, bottom
         mState.ModelExtents = mState.ViewWindow;
     } else {
         mState.ModelExtents = mState.ViewWindow;
         mShell.modelCheckExtents(mState);
     }
 
-    mState.printMargins = PrintMargins{num(5), num(6), num(7), num(8), rs.value(9).toInt()};
+    mState.printMargins = PrintMargins{num(5), num(6), num(7), num(8)};
+    mState.printDrawBox = rs.value(9).toInt();
     mState.editorGrid.show = flag(10);
     mState.editorGrid.snap = flag(11);
     mState.editorGrid.spacing = num(12);
     if (mState.editorGrid.spacing == 0) {
         // An unset spacing becomes a tenth of the window's order of magnitude.
         // A window without width has no magnitude; the schema default is kept.
-        const double width = mState.ModelExtents.x2 - mState.ModelExtents.x1;
+        const double width = mState.ModelExtents.X2 - mState.ModelExtents.X1;
         mState.editorGrid.spacing = width > 0 ? std::pow(10.0, std::floor(std::log10(width)) - 1) : 10.0;
     }
 }
@@ -365,13 +373,13 @@ void ProjectLifecycle::readModelView(const QString &path, int baseMapCount)
 
 void ProjectLifecycle::askInvalidateOnClose()
 {
-    if (!mState.gblValidSolution)
+    if (!mState.validSolution())
         return;
     if (mPrompter.message(modelChangedText(), MsgButtons::YesNo, MsgIcon::None, modelChangedTitle())
         != MsgAnswer::Yes)
         return;
     mState.clearSolutionFlags();
-    mState.SolutionTime = 0;
+    mState.solver.write.solutionTime = 0;
     mShell.solutionItemsOff();
 }
 
@@ -390,7 +398,8 @@ bool ProjectLifecycle::FileCloseProject()
         mShell.setCaption(mState.caption);
         mShell.closeProjectMenus();
         mState.ProjectFolder = configurationFolder();
-        mState.gblModelAvgHead = 0;
+        mState.solver.write.modelAvgHead = 0;
+        mState.solver.write.databasePath.clear();
     });
 }
 
@@ -571,14 +580,14 @@ bool ProjectLifecycle::FileProjectSettings()
         const UnitChangeValues units = readProjectUnits(settings.dbName());
         settings.setModelCompUnits(units.computeMeters);
         settings.setModelMapUnits(units.basemapMeters);
-        const QString noteName = mState.gblSolutionName;
-        const QString notePath = mState.gblSolutionPath;
+        const QString noteName = mState.solutionName();
+        const QString notePath = mState.solutionPath();
         settings.setUnitsChanged(false);
         mShell.showProjectSettings(settings, mPrompter, false);
         if (settings.unitsChanged()) {
             // Every stored result was computed in the old units.
             mState.clearSolutionFlags();
-            mState.SolutionTime = 0;
+            mState.solver.write.solutionTime = 0;
             mShell.solutionItemsOff();
             settings.setUnitsChanged(false);
         }
@@ -586,8 +595,7 @@ bool ProjectLifecycle::FileProjectSettings()
             return;
         if (settings.baseName() != noteName || settings.basePath() != notePath)
             mState.clearSolutionFlags();
-        mState.gblSolutionPath = settings.basePath();
-        mState.gblSolutionName = settings.baseName();
+        mState.setRunFiles(settings.basePath(), settings.baseName());
         if (settings.reload()) {
             mState.ViewWindow = mState.ModelExtents;
             const WorldWindow keep = mState.ViewWindow;

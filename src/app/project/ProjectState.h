@@ -1,38 +1,24 @@
 #pragma once
 
 // The main-window state that the project lifecycle sets and other operations
-// read: whether a project is open, its folder, the run-file folder and name,
-// the solution flags, the view state restored from the Model row, and the
-// project settings binding.  The main window owns one ProjectState and hands
-// it to ProjectLifecycle.
+// read: whether a project is open, its folder, the view state restored from
+// the Model row, the project settings binding, and the solution state.  The
+// main window owns one ProjectState and hands it to ProjectLifecycle; the
+// solver runs, the result import and InvalidateSolution get its `solver`
+// member, so opening, closing, the project settings, the runs and the
+// invalidation all read and write the same flags, run folder and name.
 
 #include "app/project/ProjectSettings.h"
 #include "app/project/UnitDialogs.h"
+#include "solver/run/SolverSession.h"
+#include "view/VGraphGDI.h"
+#include "view/WorldWindow.h"
 
 #include <QString>
 
 #include <memory>
 
 namespace quarn {
-
-// A window in base-map units.
-struct WorldWindow
-{
-    double x1 = 0;
-    double x2 = 0;
-    double y1 = 0;
-    double y2 = 0;
-    bool operator==(const WorldWindow &) const = default;
-};
-
-struct PrintMargins
-{
-    double left = 0;
-    double right = 0;
-    double top = 0;
-    double bottom = 0;
-    int drawBox = 0;
-};
 
 struct EditorGrid
 {
@@ -52,19 +38,16 @@ struct ProjectState
     WorldWindow ViewWindow;
     WorldWindow ModelExtents;
     PrintMargins printMargins;
+    int printDrawBox = 0; // MARGINDrawBox: frame the printed map
     EditorGrid editorGrid;
     QString MapUnitSuffix;
 
-    // Run files: folder (ending in "/") and base name.
-    QString gblSolutionPath;
-    QString gblSolutionName;
-    bool gblValidSolution = false;
-    bool gblValidContour = false;
-    bool gblValidPath = false;
-    bool gblValidGrid = false;
-    double SolutionTime = 0;
+    // The one solution state: the four flags (solver.flags), the solution
+    // folder and name (solver.write.solutionPath / solutionName, the folder
+    // ending in "/"), the solution time, the project's run-file folder and
+    // base name that Model > Solve copies, the live parameters of a run.
+    SolverSession solver;
     double ElevationTicSpacing = 1;
-    double gblModelAvgHead = 0;
 
     QString VersionCaption;
     QString caption;
@@ -82,9 +65,18 @@ struct ProjectState
         return *projectSettings;
     }
     QString dbName() const { return projectSettings ? projectSettings->dbName() : QString(); }
-    void clearSolutionFlags()
+    void clearSolutionFlags() { solver.flags = SolutionState{}; }
+    bool validSolution() const { return solver.flags.validSolution; }
+    QString solutionPath() const { return solver.write.solutionPath; }
+    QString solutionName() const { return solver.write.solutionName; }
+    // The project's run-file folder and base name become the solution's.
+    void setRunFiles(const QString &folder, const QString &baseName)
     {
-        gblValidSolution = gblValidContour = gblValidPath = gblValidGrid = false;
+        solver.runFolder = folder;
+        solver.runBaseName = baseName;
+        solver.write.solutionPath = folder;
+        solver.write.solutionName = baseName;
+        solver.write.baseName = baseName;
     }
 };
 

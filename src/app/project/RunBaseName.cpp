@@ -25,19 +25,6 @@ QString generateRunBaseName(const QDateTime &when)
     return name;
 }
 
-bool isValidRunBaseName(const QString &name)
-{
-    if (name.isEmpty() || name.size() > kMaxRunBaseNameLength)
-        return false;
-    for (const QChar c : name) {
-        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-            || c == u'_' || c == u'-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 QString badBaseNameTitle()
 {
     return QStringLiteral("Bad file name");

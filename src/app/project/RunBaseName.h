@@ -7,6 +7,8 @@
 // steps create and delete by exact name, so a blank, a "/" or a wildcard in it
 // could reach other files.
 
+#include "solver/run/RunFiles.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -20,7 +22,8 @@ inline constexpr int kMaxRunBaseNameLength = 8;
 // 28 November 2019 23:59:59 gives "bs19n59t".
 QString generateRunBaseName(const QDateTime &when);
 
-bool isValidRunBaseName(const QString &name);
+// isValidRunBaseName (solver/run/RunFiles.h): the one check of a base name,
+// shared with the solver runs.
 
 // The box of a refused name.
 QString badBaseNameTitle();

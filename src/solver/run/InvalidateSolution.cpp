@@ -50,7 +50,7 @@ bool InvalidateSolution(bool Message, bool redrawfigure, SolverSession &session,
         const QString &base = session.write.solutionName;
         if (isValidRunBaseName(base)) {
             for (const char *extension : {".SOL", ".DAT", ".XTR", ".PTH", ".CTR", ".GRD"})
-                deleteRunFile(session.runFolder, base + QLatin1String(extension));
+                removeRunFile(session.runFolder, base + QLatin1String(extension));
         }
 
         session.flags.validContour = false;

@@ -205,7 +205,7 @@ void reportFatalError(SolverSession &session, Prompter &prompter)
     const QStringList lines = readTextLines(findRunFile(folder, QStringLiteral("QUARN.OPS")));
     prompter.message(fatalErrorText(lines), MsgButtons::Ok, MsgIcon::Critical, fatalErrorTitle());
     clearAllFlags(session.flags);
-    deleteRunFile(folder, QStringLiteral("QUARN.OPS"));
+    removeRunFile(folder, QStringLiteral("QUARN.OPS"));
 }
 
 // A failure the writer has not reported yet.
@@ -256,14 +256,14 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
         if (decision.kind == RunKind::Fresh) {
             for (const QString &name : {base + QStringLiteral(".DAT"), base + QStringLiteral(".SOL"),
                                         QStringLiteral("ERROR.LOG"), QStringLiteral("MESSAGE.LOG")})
-                deleteRunFile(folder, name);
+                removeRunFile(folder, name);
             clearAllFlags(session.flags);
         }
         // What the solver writes afresh: a file left from an earlier run must
         // never be taken for this run's output.
         for (const QString &name : {base + QStringLiteral(".XTR"), QStringLiteral("QUARN1.INI"),
                                     QStringLiteral("QUARN.OPS")})
-            deleteRunFile(folder, name);
+            removeRunFile(folder, name);
 
         SolverWriteServices writeServices;
         writeServices.prompter = &prompter;

@@ -43,7 +43,7 @@ bool runFileExists(const QString &folder, const QString &name)
     return QFileInfo(findRunFile(folder, name)).isFile();
 }
 
-bool deleteRunFile(const QString &folder, const QString &name)
+bool removeRunFile(const QString &folder, const QString &name)
 {
     bool allGone = true;
     for (const QString &path : entriesNamed(folder, name)) {

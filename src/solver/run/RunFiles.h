@@ -24,7 +24,7 @@ bool runFileExists(const QString &folder, const QString &name);
 // Deletes every file in folder whose name equals name without regard to case
 // (usually one).  A missing file is normal; a file that cannot be removed is
 // skipped.  Returns whether no such file is left.
-bool deleteRunFile(const QString &folder, const QString &name);
+bool removeRunFile(const QString &folder, const QString &name);
 
 // A run-file base name is at most 8 letters, digits, "_" or "-": it becomes
 // part of file names the program deletes, so it can never name a folder or a

@@ -87,13 +87,13 @@ TEST_F(ProjectNewCloseTest, DuplicateGetsItsOwnRunFileName)
         db.execute(QStringLiteral("update Project set QuarnBaseName = 'orig'"));
     }
     openQuietly(path);
-    EXPECT_EQ(state.gblSolutionName, QStringLiteral("orig"));
+    EXPECT_EQ(state.solutionName(), QStringLiteral("orig"));
     const QString copy = projectDir + QStringLiteral("copy.qrn");
     prompter.expectSaveFile(QStringLiteral("Save As"), copy);
     ASSERT_TRUE(life.FileSaveAs());
     EXPECT_EQ(prompter.records().at(0).file.startFolder, projectDir);
     EXPECT_EQ(state.dbName(), copy);
-    EXPECT_EQ(state.gblSolutionName, QStringLiteral("bs19n59t"));
+    EXPECT_EQ(state.solutionName(), QStringLiteral("bs19n59t"));
     // The row keeps the name it was copied with.
     EXPECT_EQ(scalar(copy, QStringLiteral("select QuarnBaseName from Project")).toString(), QStringLiteral("orig"));
 }
@@ -138,7 +138,7 @@ TEST_F(ProjectNewCloseTest, CloseAsksAboutAValidSolution)
     for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
         openQuietly(QFile::exists(projectDir + QStringLiteral("model.qrn")) ? projectDir + QStringLiteral("model.qrn")
                                                                             : makeProject());
-        state.gblValidSolution = true;
+        state.solver.flags.validSolution = true;
         prompter.expectMessage(QStringLiteral("Model Changed!"),
                                QStringLiteral("This change may make the current solution inconsistent with your\r"
                                               "current element layout.  Do you want to remove the current solution\r"
@@ -146,7 +146,7 @@ TEST_F(ProjectNewCloseTest, CloseAsksAboutAValidSolution)
                                MsgButtons::YesNo, MsgIcon::None, answer);
         ASSERT_TRUE(life.FileCloseProject());
         EXPECT_FALSE(state.ProjectIsOpen);
-        EXPECT_FALSE(state.gblValidSolution); // cleared by the close either way
+        EXPECT_FALSE(state.solver.flags.validSolution); // cleared by the close either way
         EXPECT_EQ(state.dbName(), QString());
         EXPECT_EQ(state.caption, QStringLiteral("QUARN 2"));
     }

@@ -177,23 +177,23 @@ TEST_F(ProjectSettingsTest, UnitChangeInvalidatesTheSolution)
     UnitChangingShell unitShell;
     ProjectLifecycle lifecycle(state, prompter, busy, unitShell);
     ASSERT_TRUE(lifecycle.FileOpenProject(path));
-    state.gblValidSolution = state.gblValidGrid = true;
+    state.solver.flags.validSolution = state.solver.flags.validGrid = true;
     ASSERT_TRUE(lifecycle.FileProjectSettings());
-    EXPECT_FALSE(state.gblValidSolution);
-    EXPECT_FALSE(state.gblValidGrid);
+    EXPECT_FALSE(state.solver.flags.validSolution);
+    EXPECT_FALSE(state.solver.flags.validGrid);
 }
 
 TEST_F(ProjectSettingsTest, ChangedRunFolderInvalidatesTheSolution)
 {
     const QString path = makeProject();
     openQuietly(path);
-    state.gblValidSolution = true;
+    state.solver.flags.validSolution = true;
     ASSERT_TRUE(life.FileProjectSettings()); // Ok, nothing changed
-    EXPECT_TRUE(state.gblValidSolution);
+    EXPECT_TRUE(state.solver.flags.validSolution);
     state.settings().setBasePath(programDir);
     ASSERT_TRUE(life.FileProjectSettings());
-    EXPECT_FALSE(state.gblValidSolution);
-    EXPECT_EQ(state.gblSolutionPath, programDir);
+    EXPECT_FALSE(state.solver.flags.validSolution);
+    EXPECT_EQ(state.solutionPath(), programDir);
 }
 
 TEST(UnitDialogTextsTest, CaptionsAndWarning)

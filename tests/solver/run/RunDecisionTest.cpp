@@ -143,14 +143,14 @@ TEST(RunFiles, FoundAndDeletedByNameWithoutRegardToCase)
     EXPECT_TRUE(runFileExists(folder, QStringLiteral("BaseFile.Xtr")));
     EXPECT_FALSE(runFileExists(folder, QStringLiteral("basefile")));
 
-    EXPECT_TRUE(deleteRunFile(folder, QStringLiteral("basefile.SOL")));
-    EXPECT_TRUE(deleteRunFile(folder, QStringLiteral("basefile.XTR")));
-    EXPECT_TRUE(deleteRunFile(folder, QStringLiteral("never.there")));
+    EXPECT_TRUE(removeRunFile(folder, QStringLiteral("basefile.SOL")));
+    EXPECT_TRUE(removeRunFile(folder, QStringLiteral("basefile.XTR")));
+    EXPECT_TRUE(removeRunFile(folder, QStringLiteral("never.there")));
     QStringList left = QDir(folder).entryList(QDir::Files);
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("basefile.xtr.bak"), QStringLiteral("other.xtr")}));
     // A wildcard is an ordinary character of a name, never a pattern.
-    EXPECT_TRUE(deleteRunFile(folder, QStringLiteral("*.xtr")));
+    EXPECT_TRUE(removeRunFile(folder, QStringLiteral("*.xtr")));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 

@@ -86,7 +86,7 @@ protected:
         mSession.write.solutionPath = mSession.runFolder;
         mSession.write.solutionName = QStringLiteral("basefile");
         mSession.write.baseName = QStringLiteral("basefile");
-        mSession.write.viewWindow = ViewWindow{900, 1500, 1900, 2800};
+        mSession.write.viewWindow = WorldWindow{.X1 = 900, .X2 = 1500, .Y2 = 2800, .Y1 = 1900};
         mSession.write.showIterations = false;
         mSession.solverTimeoutMs = 60000;
 

@@ -158,6 +158,12 @@ void ProjectController::showProjectSettings(ProjectSettings &settings, Prompter 
     dialog.run();
 }
 
+void ProjectController::unloadProjectDialogs()
+{
+    if (mProjectClosed)
+        mProjectClosed();
+}
+
 void ProjectController::showNewDatabaseWizard(NewDatabaseWizardValues &values)
 {
     if (!mWizard)

@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace quarn {
@@ -29,6 +30,9 @@ public:
 
     ProjectState &projectState() { return mProject; }
     ProjectLifecycle &lifecycle() { return *mLifecycle; }
+    // Called when the project's dialogs are unloaded at close, so that what
+    // other controllers keep of the project (the model settings) goes with it.
+    void setProjectClosedHook(std::function<void()> hook) { mProjectClosed = std::move(hook); }
 
     // ProjectShell
     void turnOnMenus() override;
@@ -44,6 +48,7 @@ public:
     void zoomActions(int command) override;
     void showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject) override;
     void showNewDatabaseWizard(NewDatabaseWizardValues &values) override;
+    void unloadProjectDialogs() override;
 
 private:
     void noteVersionCaption();
@@ -52,6 +57,7 @@ private:
     ProjectState mProject;
     std::unique_ptr<ProjectLifecycle> mLifecycle;
     NewDatabaseWizardDialog *mWizard = nullptr;
+    std::function<void()> mProjectClosed;
 };
 
 } // namespace quarn

@@ -1,0 +1,270 @@
+#include "app/main_window/gui/ModelCommands.h"
+
+#include "app/gui/MainWindow.h"
+#include "app/main_window/MenuTable.h"
+#include "app/project/gui/ProjectController.h"
+#include "app/services/BusyBox.h"
+#include "db/maintenance/DbRepair.h"
+#include "db/maintenance/DbViewer.h"
+#include "db/maintenance/gui/DbViewerWindow.h"
+#include "platform/Prompter.h"
+#include "platform/QuarnError.h"
+#include "platform/gui/TextViewer.h"
+#include "results/import/gui/ResultViewer.h"
+#include "settings/ContinueSolveForm.h"
+#include "settings/ModelSettingsForm.h"
+#include "settings/gui/ContinueSolveDialog.h"
+#include "settings/gui/ModelSettingsDialog.h"
+#include "solver/input/ModelSize.h"
+#include "solver/run/InvalidateSolution.h"
+#include "solver/run/ModelRunQuarn.h"
+#include "solver/run/gui/SolvePromptDialog.h"
+
+namespace quarn {
+
+ModelCommands::ModelCommands(MainWindow &window, ProjectController &controller)
+    : QObject(&window), mWindow(window), mProject(controller)
+{
+    registerCommands();
+    mProject.setProjectClosedHook([this] { projectClosed(); });
+    mWindow.setSolutionLocator([this] {
+        return MainWindow::SolutionLocation{project().solutionPath(), project().solutionName()};
+    });
+}
+
+ModelCommands::~ModelCommands()
+{
+    mProject.setProjectClosedHook({});
+}
+
+ModelSettingsDialog *ModelCommands::settingsDialog() const
+{
+    return mSettingsDialog.data();
+}
+
+ProjectState &ModelCommands::project()
+{
+    return mProject.projectState();
+}
+
+bool ModelCommands::settingsLoaded() const
+{
+    return mSettings && mSettings->isLoaded();
+}
+
+ModelSettingsForm &ModelCommands::settingsForm()
+{
+    const QString db = project().dbName();
+    if (!mSettings)
+        mSettings = std::make_unique<ModelSettingsForm>();
+    // A form of another project (or none yet) is read afresh from the Model row.
+    if (!mSettings->isLoaded() || mSettings->databasePath() != db) {
+        mSettings->load(db);
+        if (mSettingsDialog)
+            mSettingsDialog->refresh();
+    }
+    return *mSettings;
+}
+
+void ModelCommands::projectClosed()
+{
+    if (mSettingsDialog)
+        delete mSettingsDialog.data();
+    mSettings.reset();
+    if (mResultViewer)
+        delete mResultViewer.data();
+}
+
+void ModelCommands::registerCommands()
+{
+    CommandRegistry &commands = mWindow.commands();
+    registerSolverRunCommands(commands, [this] { return runTarget(); });
+    commands.setHandler(QStringLiteral("ModelSettings"), [this](int) { showModelSettings(); });
+    commands.setHandler(QStringLiteral("ModelGetSize"), [this](int) {
+        if (!project().ProjectIsOpen)
+            return;
+        ModelGetSize(project().dbName(), project().solver.write.coupling, true, mWindow.prompter());
+    });
+    commands.setHandler(QStringLiteral("ResultsTable"), [this](int) {
+        if (project().ProjectIsOpen)
+            ResultViewer::showModal(mResultViewer, project().dbName(), mWindow.prompter(), &mWindow);
+    });
+    commands.setHandler(QStringLiteral("DBViewDatabase"), [this](int) {
+        if (!project().ProjectIsOpen)
+            return;
+        const QString db = project().dbName();
+        DBViewDatabase(
+            mWindow.prompter(),
+            [this, db] {
+                DbViewerWindow viewer(db, mWindow.prompter(), &mWindow);
+                viewer.exec();
+            },
+            [this] { redraw(false); });
+    });
+    commands.setHandler(QStringLiteral("DBRepair"), [this](int) {
+        if (!project().ProjectIsOpen)
+            return;
+        const WorldWindow &view = project().ViewWindow;
+        RepairWindow window;
+        window.X1 = view.X1;
+        window.X2 = view.X2;
+        window.Y1 = view.Y1;
+        window.Y2 = view.Y2;
+        DBRepair_Click(project().dbName(), window, mWindow.prompter(), [this] { redraw(false); });
+    });
+}
+
+void ModelCommands::syncSession()
+{
+    ProjectState &p = project();
+    SolverSession &s = p.solver;
+    s.write.databasePath = p.dbName();
+    // The run reads the model-settings dialog's values, committed or not.
+    s.params = settingsForm().parameters();
+    s.write.viewWindow.X1 = p.ViewWindow.X1;
+    s.write.viewWindow.X2 = p.ViewWindow.X2;
+    s.write.viewWindow.Y1 = p.ViewWindow.Y1;
+    s.write.viewWindow.Y2 = p.ViewWindow.Y2;
+}
+
+SolverRunTarget ModelCommands::runTarget()
+{
+    SolverRunTarget target;
+    if (!project().ProjectIsOpen)
+        return target;
+    syncSession();
+    target.session = &project().solver;
+    target.services.prompter = &mWindow.prompter();
+    target.services.runner = &mWindow.processRunner();
+    target.services.host = this;
+    target.services.menus = &mMenus;
+    target.services.busy = &mWindow.busyBox();
+    target.shell = &mWindow.state();
+    return target;
+}
+
+void ModelCommands::applyMenus()
+{
+    applySolutionMenus(mMenus, mWindow.state());
+}
+
+void ModelCommands::invalidate(bool message)
+{
+    InvalidateSolution(message, true, project().solver, mMenus, *this, mWindow.prompter());
+    applyMenus();
+}
+
+void ModelCommands::regrid()
+{
+    const SolverRunTarget target = runTarget();
+    if (!target.session)
+        return;
+    RunArguments args;
+    ModelRunQuarn(args, *target.session, target.services);
+    applyMenus();
+}
+
+void ModelCommands::showModelSettings()
+{
+    if (!project().ProjectIsOpen)
+        return;
+    ModelSettingsForm &form = settingsForm();
+    if (!mContinue)
+        mContinue = std::make_unique<ContinueSolveForm>();
+    if (!mSettingsDialog) {
+        mSettingsDialog = new ModelSettingsDialog(
+            form, mWindow.prompter(),
+            [this] {
+                const ProjectState &p = project();
+                return SettingsSolutionState{p.validSolution(), p.solutionPath(), p.solutionName()};
+            },
+            mContinue.get(), &mWindow);
+        mSettingsDialog->showFirstTab();
+    }
+    mSettingsDialog->refresh();
+    if (mSettingsDialog->exec() != QDialog::Accepted)
+        return;
+    const ModelSettingsCommitResult result = mSettingsDialog->lastResult();
+    if (!result.stored())
+        return;
+    SolutionState &flags = project().solver.flags;
+    if (result.clearValidContour)
+        flags.validContour = false;
+    if (result.clearValidPath)
+        flags.validPath = false;
+    if (result.clearValidGrid)
+        flags.validGrid = false;
+    if (result.disableSurferGridExport)
+        mWindow.state().setEnabled(itemKey(QStringLiteral("EXPORT"), 2), false);
+    switch (result.action) {
+    case SettingsSolutionAction::None: break;
+    case SettingsSolutionAction::InvalidateSolution: invalidate(true); break;
+    case SettingsSolutionAction::Redraw: redraw(true); break;
+    case SettingsSolutionAction::Regrid: regrid(); break;
+    }
+}
+
+// --- SolverRunHost ---------------------------------------------------------------
+
+bool ModelCommands::continueSolveDialog()
+{
+    const QString db = project().dbName();
+    if (!mContinue)
+        mContinue = std::make_unique<ContinueSolveForm>();
+    if (!mContinue->isLoaded())
+        mContinue->load(db);
+    ContinueSolveDialog dialog(*mContinue, db, &settingsForm(), mWindow.prompter(), &mWindow);
+    dialog.refresh();
+    dialog.exec();
+    if (mContinue->cancelled())
+        return false;
+    project().solver.write.continueIterations = mContinue->iterationsText().toInt();
+    // OK copied the switches into the settings; the run reads them from there.
+    project().solver.params = settingsForm().parameters();
+    return true;
+}
+
+int ModelCommands::solvePrompt()
+{
+    if (!mSolvePrompt)
+        mSolvePrompt = new SolvePromptDialog(&mWindow);
+    return mSolvePrompt->ask();
+}
+
+void ModelCommands::clearMouseMode()
+{
+    mWindow.state().endMapMode();
+}
+
+void ModelCommands::repaint()
+{
+    mWindow.repaint();
+}
+
+void ModelCommands::redraw(bool redrawMessage)
+{
+    (void)redrawMessage;
+    // The map view redraws through ZoomActions once it has registered it.
+    if (mWindow.commands().hasHandler(QStringLiteral("ZoomActions")))
+        mWindow.commands().run(QStringLiteral("ZoomActions(0)"));
+    else if (QWidget *map = mWindow.mapWidget())
+        map->update();
+    mWindow.busyBox().PleaseWaitHide();
+}
+
+void ModelCommands::openTextViewer(const QString &path)
+{
+    TextViewer::showFile(path, &mWindow);
+}
+
+void ModelCommands::setNote(const QString &text)
+{
+    mWindow.state().setNote(text);
+}
+
+bool ModelCommands::projectOpen() const
+{
+    return mProject.projectState().ProjectIsOpen;
+}
+
+} // namespace quarn

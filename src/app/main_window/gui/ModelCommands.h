@@ -1,0 +1,85 @@
+#pragma once
+
+// The Model and Tools commands that work on the open project's model and its
+// solution: Model > Settings..., Solve (F9), Continue Solve (Ctrl+F9), the
+// toolbar's Run!, Model Size..., View Results Table, View Model Run Files,
+// the database viewer and Database Repair.
+//
+// It keeps no solution state of its own: every command reads and writes the
+// one SolverSession of the project controller's ProjectState, so opening,
+// closing, the project settings, the runs, the settings commit and
+// InvalidateSolution all see the same flags, folder and name.  It is the
+// window's SolverRunHost (the dialogs a run needs, repaint, redraw, text
+// viewer, status note) and owns the model-settings form, which is loaded at
+// its first use after a project opens and dropped when the project closes.
+
+#include "solver/run/SolutionMenus.h"
+#include "solver/run/SolverRunCommands.h"
+#include "solver/run/SolverRunHost.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace quarn {
+
+class ContinueSolveForm;
+class MainWindow;
+class ModelSettingsDialog;
+class ModelSettingsForm;
+class ProjectController;
+class ResultViewer;
+class SolvePromptDialog;
+struct ProjectState;
+
+class ModelCommands : public QObject, public SolverRunHost
+{
+    Q_OBJECT
+public:
+    ModelCommands(MainWindow &window, ProjectController &project);
+    ~ModelCommands() override;
+
+    // The live model settings of the open project (loaded here when needed).
+    // Throws QuarnError when the Model row cannot be read.
+    ModelSettingsForm &settingsForm();
+    bool settingsLoaded() const;
+    // Drops the form and the windows bound to the project (at close).
+    void projectClosed();
+
+    // Model > Settings...: the dialog, then what its OK decided.
+    void showModelSettings();
+    ModelSettingsDialog *settingsDialog() const;
+    // What one run gets from the window; brings the session up to date first
+    // (live parameters, map window, run folder and name).
+    SolverRunTarget runTarget();
+
+    // SolverRunHost
+    bool continueSolveDialog() override;
+    int solvePrompt() override;
+    void clearMouseMode() override;
+    void repaint() override;
+    void redraw(bool redrawMessage) override;
+    void openTextViewer(const QString &path) override;
+    void setNote(const QString &text) override;
+    bool projectOpen() const override;
+
+private:
+    ProjectState &project();
+    void registerCommands();
+    void syncSession();
+    void applyMenus();
+    void invalidate(bool message);
+    void regrid();
+
+    MainWindow &mWindow;
+    ProjectController &mProject;
+    SolutionMenus mMenus;
+    std::unique_ptr<ModelSettingsForm> mSettings;
+    std::unique_ptr<ContinueSolveForm> mContinue;
+    QPointer<ModelSettingsDialog> mSettingsDialog;
+    QPointer<SolvePromptDialog> mSolvePrompt;
+    QPointer<ResultViewer> mResultViewer;
+};
+
+} // namespace quarn

@@ -1,0 +1,239 @@
+// The program as a user runs a model: a new project made through the main
+// window, a well, a head-specified river and the reference point entered as
+// the element dialogs store them, Model > Solve with the real solver and
+// contouring program, then a change of the model settings that drops the
+// solution.  The flags, menus and result tables must agree at every step,
+// since they are one state shared by the project, the runs and the settings.
+
+#include "app/gui/MainWindow.h"
+#include "app/main_window/MenuTable.h"
+#include "app/main_window/StartupSettings.h"
+#include "app/main_window/gui/ModelCommands.h"
+#include "app/project/ProjectLifecycle.h"
+#include "app/project/gui/ProjectController.h"
+#include "db/Database.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+#include "settings/ModelSettingsValues.h"
+#include "settings/gui/ModelSettingsDialog.h"
+#include "solver/run/InvalidateSolution.h"
+#include "solver/run/SolutionMenus.h"
+
+#include "ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+using quarn::test::ScriptedPrompter;
+
+namespace {
+
+// Runs action on the next modal dialog as soon as it is shown.
+void onNextDialog(std::function<void(QWidget *)> action)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [action, poll] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            action(dialog);
+        else
+            QTimer::singleShot(5, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+void clickButton(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+class SolveThroughMainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString bin = QStringLiteral(QUARN_BIN_DIR);
+        if (!QFile::exists(bin + QStringLiteral("/quarn1")) || !QFile::exists(bin + QStringLiteral("/isoliner")))
+            GTEST_SKIP() << "quarn1 and isoliner are not built";
+        ASSERT_TRUE(mDir.isValid());
+        // The program folder holds the real programs; its settings files stay
+        // in the temporary folder.
+        const QString prog = mDir.filePath(QStringLiteral("prog"));
+        ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("prog")));
+        for (const char *name : {"quarn1", "isoliner"})
+            ASSERT_TRUE(QFile::link(bin + QLatin1Char('/') + QLatin1String(name),
+                                    prog + QLatin1Char('/') + QLatin1String(name)));
+        setProgramFolderOverride(prog);
+        mStore = std::make_unique<SettingsStore>(mDir.filePath(QStringLiteral("QUARN2K.ini")));
+        mStore->setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"),
+                         QStringLiteral("1"));
+        mWindow = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
+        mProject = std::make_unique<ProjectController>(*mWindow);
+        mModel = std::make_unique<ModelCommands>(*mWindow, *mProject);
+        mProject->projectState().solver.solverTimeoutMs = 60000;
+    }
+
+    void TearDown() override
+    {
+        if (mWindow)
+            mWindow->close();
+        mModel.reset();
+        mProject.reset();
+        mWindow.reset();
+        setProgramFolderOverride(QString());
+    }
+
+    // New project from the command line: the offer to create it, the wizard
+    // and the project settings confirmed.
+    void createProject()
+    {
+        mPath = mDir.filePath(QStringLiteral("valley.qrn"));
+        mPrompter.expectMessage(QStringLiteral("Open"), ProjectLifecycle::fileNotFoundText(mPath));
+        mPrompter.expectMessage(QStringLiteral("Open"), ProjectLifecycle::offerCreateText(), MsgButtons::YesNo,
+                                MsgIcon::Question, MsgAnswer::Yes);
+        onNextDialog([](QWidget *wizard) {
+            onNextDialog([](QWidget *settings) { clickButton(settings, QStringLiteral("Ok")); });
+            clickButton(wizard, QStringLiteral("Create Database"));
+        });
+        mWindow->startUp({{mPath}, false});
+        ASSERT_TRUE(mPrompter.allPlayed());
+        ASSERT_TRUE(state().ProjectIsOpen);
+    }
+
+    // A pumping well between a river at 16 to 17 and a reference point, as the
+    // element dialogs store them.
+    void enterModel()
+    {
+        Database db = Database::open(mPath);
+        for (const char *statement : {
+                 "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
+                 "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18, "
+                 "TRACECompute = 0, ViewMessageLog = 0, ViewErrorLog = 0",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
+                 "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (11, 'Pump', 100, 0.3)",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, 5, 1, 1100, 2100), (2, 5, 2, 1100, 2400), "
+                 "(3, 5, 3, 1100, 2700)",
+                 "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead) "
+                 "VALUES (5, 'River', 1, 16, 17)",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (31, -10, 0, 1500, 2800)",
+                 "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1500, UNIFLOWRefY = 2800, "
+                 "UNIFLOWRefHead = 17, UNIFLOWGradient = 0, UNIFLOWOrientation = 0"})
+            db.execute(QString::fromLatin1(statement));
+        // The map shows the model, as a zoom to its extents would.
+        state().ViewWindow.X1 = 900;
+        state().ViewWindow.X2 = 1600;
+        state().ViewWindow.Y1 = 1900;
+        state().ViewWindow.Y2 = 2900;
+    }
+
+    ProjectState &state() { return mProject->projectState(); }
+    bool enabled(const QString &key) { return mWindow->state().isEnabled(key); }
+
+    qint64 scalar(const QString &sql)
+    {
+        Database db = Database::open(mPath, Database::OpenMode::ReadOnly);
+        return db.scalar(sql).toLongLong();
+    }
+    double wellHead()
+    {
+        Database db = Database::open(mPath, Database::OpenMode::ReadOnly);
+        return db.scalar(QStringLiteral("SELECT Head FROM WLResults WHERE QuarnLabel = 'WL_000011'")).toDouble();
+    }
+
+    QTemporaryDir mDir;
+    QString mPath;
+    ScriptedPrompter mPrompter;
+    std::unique_ptr<SettingsStore> mStore;
+    std::unique_ptr<MainWindow> mWindow;
+    std::unique_ptr<ProjectController> mProject;
+    std::unique_ptr<ModelCommands> mModel;
+};
+
+TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
+{
+    createProject();
+    enterModel();
+    const QString runFolder = state().solutionPath();
+    const QString base = state().solutionName();
+    ASSERT_FALSE(base.isEmpty());
+    EXPECT_EQ(state().solver.runFolder, runFolder);
+    EXPECT_FALSE(enabled(SolutionMenuKeys::resultsTable()));
+
+    // Model > Solve (F9).
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    const SolutionState &flags = state().solver.flags;
+    ASSERT_TRUE(flags.validSolution);
+    EXPECT_TRUE(flags.validContour);
+    EXPECT_TRUE(state().validSolution());
+    EXPECT_EQ(state().solver.write.solutionPath, runFolder);
+    for (const QString &key : {SolutionMenuKeys::resultsTable(), SolutionMenuKeys::modelRunFiles(),
+                               SolutionMenuKeys::continueSolve(), SolutionMenuKeys::contours()})
+        EXPECT_TRUE(enabled(key)) << key.toStdString();
+    const double head = wellHead();
+    EXPECT_GT(head, 5.0);
+    EXPECT_LT(head, 17.0);
+    EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM LSResults WHERE QuarnLabel LIKE 'LS_000005%'")), 0);
+    EXPECT_TRUE(QFileInfo::exists(runFolder + base + QStringLiteral(".dat"))
+                || QFileInfo::exists(runFolder + base + QStringLiteral(".DAT")));
+    if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
+        mWindow->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QStringLiteral("/solved.png"));
+
+    // A new hydraulic conductivity in Model > Settings: the commit asks
+    // whether to drop the solution, and the same flags go off.
+    mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
+                            MsgAnswer::Yes);
+    onNextDialog([](QWidget *dialog) {
+        auto *settings = qobject_cast<ModelSettingsDialog *>(dialog);
+        ASSERT_NE(settings, nullptr);
+        QLineEdit *box = settings->box(SettingsBox::HydCond);
+        box->setText(QStringLiteral("12"));
+        clickButton(settings, QStringLiteral("OK"));
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 1));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(flags.validSolution || flags.validContour || flags.validGrid || flags.validPath);
+    EXPECT_FALSE(enabled(SolutionMenuKeys::resultsTable()));
+    EXPECT_FALSE(enabled(SolutionMenuKeys::continueSolve()));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM WLResults")), 0);
+    {
+        Database db = Database::open(mPath, Database::OpenMode::ReadOnly);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT AQHydCond FROM Model")).toDouble(), 12.0);
+    }
+
+    // Solving again reads the new value live from the settings: a more
+    // conductive aquifer draws the well down less.
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    ASSERT_TRUE(flags.validSolution);
+    EXPECT_GT(wellHead(), head);
+
+    // Closing the project asks about the solution and leaves no flag behind.
+    mPrompter.expectMessage(ProjectLifecycle::modelChangedTitle(), ProjectLifecycle::modelChangedText(),
+                            MsgButtons::YesNo, MsgIcon::None, MsgAnswer::Yes);
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 4));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(state().ProjectIsOpen);
+    EXPECT_FALSE(state().validSolution());
+    EXPECT_FALSE(mModel->settingsLoaded());
+}
+
+} // namespace
