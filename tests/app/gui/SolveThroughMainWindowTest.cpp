@@ -16,6 +16,8 @@
 #include "platform/SettingsStore.h"
 #include "settings/ModelSettingsValues.h"
 #include "settings/gui/ModelSettingsDialog.h"
+#include "solver/input/ElementLoader.h"
+#include "solver/input/ModelSize.h"
 #include "solver/run/InvalidateSolution.h"
 #include "solver/run/SolutionMenus.h"
 
@@ -234,6 +236,54 @@ TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
     EXPECT_FALSE(state().ProjectIsOpen);
     EXPECT_FALSE(state().validSolution());
     EXPECT_FALSE(mModel->settingsLoaded());
+}
+
+TEST_F(SolveThroughMainWindow, ModelAndToolsCommandsWorkOnTheOpenProject)
+{
+    createProject();
+    enterModel();
+    const QString sizeText = [&] {
+        Database db = Database::open(mPath, Database::OpenMode::ReadOnly);
+        return modelSizeReport(countModelSize(loadSizeElements(db), 0), false);
+    }();
+    struct Case
+    {
+        QString item;
+        QString title;
+        QString text;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {QStringLiteral("MODELSIZE"), QStringLiteral("Model Size"), sizeText, MsgAnswer::Ok},
+        {itemKey(QStringLiteral("TOOLS_CMDS"), 5), QStringLiteral("QUARN Database Viewer"),
+         QStringLiteral("The database viewer is intended for advanced users only.  Its intended\r"
+                        "use is as an inspection tool for debugging purposes.  You cannot modify\r"
+                        "QUARN's underlying tables with this tool. Some of the structure of the\r"
+                        "database may not be intuitive to you; a detailed description of the \r"
+                        "database structure may be included in the future.\r\r"
+                        "To view the results of a solution, use the results viewer under the 'Model' menu.\r\r"
+                        "Do you wish to start the database viewer?"),
+         MsgAnswer::No},
+        {QStringLiteral("DBRepair"), QStringLiteral("Database Repair"),
+         QStringLiteral("When clicking OK any of the following outside the current window will be removed:\r"
+                        "- Test Points\r- Text Labels\r- Wells\r- Linesink Strings\r- Inhomogeneities\r"
+                        "Click CANCEL and enlarge window if necessary."),
+         MsgAnswer::Cancel},
+    };
+    for (const Case &c : cases) {
+        // Each item is reachable with a project open and reaches its operation.
+        EXPECT_TRUE(enabled(c.item)) << c.item.toStdString();
+        mPrompter.expectMessage(c.title, c.text, c.answer);
+        mWindow->chooseMenuItem(c.item);
+        EXPECT_TRUE(mPrompter.allPlayed()) << c.item.toStdString();
+    }
+    // Nothing was removed by the cancelled repair.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wells")), 1);
+
+    // Closing drops the database tools with the project.
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 4));
+    EXPECT_FALSE(enabled(itemKey(QStringLiteral("TOOLS_CMDS"), 5)));
+    EXPECT_FALSE(enabled(QStringLiteral("DBRepair")));
 }
 
 } // namespace

@@ -55,6 +55,9 @@ void ProjectController::turnOnMenus()
     if (mProject.ProjectIsOpen) {
         for (int i = 3; i <= 5; ++i)
             s.setEnabled(k("FILE_CMDS", i), true);
+        // The database tools work on the open project; the close disables them.
+        s.setEnabled(k("TOOLS_CMDS", 5), true);
+        s.setEnabled(QStringLiteral("DBRepair"), true);
     }
 }
 
