@@ -15,7 +15,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "settings/ModelSettingsValues.h"
+#include "results/import/gui/ResultViewer.h"
+#include "settings/gui/ContinueSolveDialog.h"
 #include "settings/gui/ModelSettingsDialog.h"
+#include "solver/run/gui/SolvePromptDialog.h"
 #include "solver/input/ElementLoader.h"
 #include "solver/input/ModelSize.h"
 #include "solver/run/InvalidateSolution.h"
@@ -198,6 +201,42 @@ TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
                 || QFileInfo::exists(runFolder + base + QStringLiteral(".DAT")));
     if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
         mWindow->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QStringLiteral("/solved.png"));
+
+    // View Results Table shows the project's results.
+    QString viewerTitle;
+    onNextDialog([&](QWidget *dialog) {
+        auto *viewer = qobject_cast<ResultViewer *>(dialog);
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(viewer->databasePath(), mPath);
+        viewerTitle = viewer->windowTitle();
+        viewer->reject();
+    });
+    mWindow->chooseMenuItem(SolutionMenuKeys::resultsTable());
+    EXPECT_FALSE(viewerTitle.isEmpty());
+
+    // Model > Continue Solve: its dialog confirmed, the saved solution is
+    // carried on and stays valid with the same heads.
+    onNextDialog([](QWidget *dialog) {
+        ASSERT_NE(qobject_cast<ContinueSolveDialog *>(dialog), nullptr);
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+    mWindow->chooseMenuItem(SolutionMenuKeys::continueSolve());
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(flags.validSolution && flags.validContour);
+    EXPECT_NEAR(wellHead(), head, 1e-6);
+
+    // The toolbar's Run! over a valid solution asks first; "No" only regrids.
+    onNextDialog([](QWidget *dialog) {
+        auto *prompt = qobject_cast<SolvePromptDialog *>(dialog);
+        ASSERT_NE(prompt, nullptr);
+        prompt->button(1)->click();
+    });
+    mWindow->clickToolbarButton(QStringLiteral("MODELCALC"));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(flags.validSolution && flags.validContour);
+    EXPECT_TRUE(QFileInfo::exists(runFolder + QStringLiteral("regrid.dat"))
+                || QFileInfo::exists(runFolder + QStringLiteral("REGRID.DAT")));
+    EXPECT_NEAR(wellHead(), head, 1e-6);
 
     // A new hydraulic conductivity in Model > Settings: the commit asks
     // whether to drop the solution, and the same flags go off.

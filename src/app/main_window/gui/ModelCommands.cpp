@@ -18,6 +18,7 @@
 #include "solver/input/ModelSize.h"
 #include "solver/run/InvalidateSolution.h"
 #include "solver/run/ModelRunQuarn.h"
+#include "solver/input/gui/IterationsDialog.h"
 #include "solver/run/gui/SolvePromptDialog.h"
 
 namespace quarn {
@@ -71,6 +72,7 @@ void ModelCommands::projectClosed()
     if (mSettingsDialog)
         delete mSettingsDialog.data();
     mSettings.reset();
+    mRunIterations = -1;
     if (mResultViewer)
         delete mResultViewer.data();
 }
@@ -119,8 +121,20 @@ void ModelCommands::syncSession()
     ProjectState &p = project();
     SolverSession &s = p.solver;
     s.write.databasePath = p.dbName();
+    ModelSettingsForm &form = settingsForm();
+    // A run that raised the inner-loop count stored it in the Model row; the
+    // settings take it over so the next run neither loses it nor asks again.
+    if (mRunIterations >= 0 && s.params.SOLVERIterations != mRunIterations
+        && form.parameters().SOLVERIterations == mRunIterations) {
+        const ModelSettingsFlags before = form.flags();
+        form.setIterations(s.params.SOLVERIterations);
+        if (!before.modelSettingsChanged && !before.contoursChanged && !before.contourGridChanged
+            && !before.pathsChanged)
+            form.clearFlags();
+    }
     // The run reads the model-settings dialog's values, committed or not.
-    s.params = settingsForm().parameters();
+    s.params = form.parameters();
+    mRunIterations = s.params.SOLVERIterations;
     s.write.viewWindow.X1 = p.ViewWindow.X1;
     s.write.viewWindow.X2 = p.ViewWindow.X2;
     s.write.viewWindow.Y1 = p.ViewWindow.Y1;
@@ -139,6 +153,9 @@ SolverRunTarget ModelCommands::runTarget()
     target.services.host = this;
     target.services.menus = &mMenus;
     target.services.busy = &mWindow.busyBox();
+    if (!mIterations)
+        mIterations = new IterationsDialog(&mWindow);
+    target.services.iterations = mIterations.data();
     target.shell = &mWindow.state();
     return target;
 }
@@ -148,9 +165,11 @@ void ModelCommands::applyMenus()
     applySolutionMenus(mMenus, mWindow.state());
 }
 
-void ModelCommands::invalidate(bool message)
+void ModelCommands::invalidateSolution(bool message, bool redrawFigure)
 {
-    InvalidateSolution(message, true, project().solver, mMenus, *this, mWindow.prompter());
+    if (!project().ProjectIsOpen)
+        return;
+    InvalidateSolution(message, redrawFigure, project().solver, mMenus, *this, mWindow.prompter());
     applyMenus();
 }
 
@@ -198,7 +217,7 @@ void ModelCommands::showModelSettings()
         mWindow.state().setEnabled(itemKey(QStringLiteral("EXPORT"), 2), false);
     switch (result.action) {
     case SettingsSolutionAction::None: break;
-    case SettingsSolutionAction::InvalidateSolution: invalidate(true); break;
+    case SettingsSolutionAction::InvalidateSolution: invalidateSolution(true, true); break;
     case SettingsSolutionAction::Redraw: redraw(true); break;
     case SettingsSolutionAction::Regrid: regrid(); break;
     }

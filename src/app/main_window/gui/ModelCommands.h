@@ -25,6 +25,7 @@
 namespace quarn {
 
 class ContinueSolveForm;
+class IterationsDialog;
 class MainWindow;
 class ModelSettingsDialog;
 class ModelSettingsForm;
@@ -46,6 +47,9 @@ public:
     bool settingsLoaded() const;
     // Drops the form and the windows bound to the project (at close).
     void projectClosed();
+    // InvalidateSolution on the one solution state, with the menus it switches
+    // applied: what every model edit calls.
+    void invalidateSolution(bool message, bool redrawFigure);
 
     // Model > Settings...: the dialog, then what its OK decided.
     void showModelSettings();
@@ -69,7 +73,6 @@ private:
     void registerCommands();
     void syncSession();
     void applyMenus();
-    void invalidate(bool message);
     void regrid();
 
     MainWindow &mWindow;
@@ -80,6 +83,10 @@ private:
     QPointer<ModelSettingsDialog> mSettingsDialog;
     QPointer<SolvePromptDialog> mSolvePrompt;
     QPointer<ResultViewer> mResultViewer;
+    QPointer<IterationsDialog> mIterations;
+    // The inner-loop count handed to the last run; a run that raised it (the
+    // recommended-iterations prompt stores it in the Model row) changed it.
+    int mRunIterations = -1;
 };
 
 } // namespace quarn
