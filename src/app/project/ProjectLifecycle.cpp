@@ -298,11 +298,14 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         mState.MouseDisabled = false;
         mShell.loadInspector();
 
-        // A fresh solution state for the project; only the run limit the
-        // window set stays.
+        // A fresh solution state for the project; the run limit the window
+        // set and a "don't ask again" of the iterations prompt last for the
+        // whole program run.
         const int solverTimeoutMs = mState.solver.solverTimeoutMs;
+        const bool showIterations = mState.solver.write.showIterations;
         mState.solver = SolverSession{};
         mState.solver.solverTimeoutMs = solverTimeoutMs;
+        mState.solver.write.showIterations = showIterations;
         mState.solver.write.databasePath = path;
         mState.setRunFiles(settings.basePath(), settings.baseName());
         mShell.solutionItemsOff();
