@@ -14,6 +14,7 @@
 #include "db/Database.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
+#include "settings/ModelSettingsCommit.h"
 #include "settings/ModelSettingsValues.h"
 #include "results/import/gui/ResultViewer.h"
 #include "settings/gui/ContinueSolveDialog.h"
@@ -232,6 +233,24 @@ TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
         prompt->button(1)->click();
     });
     mWindow->clickToolbarButton(QStringLiteral("MODELCALC"));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(flags.validSolution && flags.validContour);
+    EXPECT_TRUE(QFileInfo::exists(runFolder + QStringLiteral("regrid.dat"))
+                || QFileInfo::exists(runFolder + QStringLiteral("REGRID.DAT")));
+    EXPECT_NEAR(wellHead(), head, 1e-6);
+
+    // A new contour interval: the commit offers a new grid at once, and the
+    // regrid it runs leaves the solution valid with fresh contours.
+    for (const char *name : {"regrid.dat", "REGRID.DAT"})
+        QFile::remove(runFolder + QLatin1String(name));
+    mPrompter.expectMessage(regridQuestionTitle(), regridQuestionText(), MsgAnswer::Yes);
+    onNextDialog([](QWidget *dialog) {
+        auto *settings = qobject_cast<ModelSettingsDialog *>(dialog);
+        ASSERT_NE(settings, nullptr);
+        settings->box(SettingsBox::ContourInt)->setText(QStringLiteral("0.2"));
+        clickButton(settings, QStringLiteral("OK"));
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 1));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_TRUE(flags.validSolution && flags.validContour);
     EXPECT_TRUE(QFileInfo::exists(runFolder + QStringLiteral("regrid.dat"))
