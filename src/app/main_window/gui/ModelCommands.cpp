@@ -36,6 +36,12 @@ ModelCommands::ModelCommands(MainWindow &window, ProjectController &controller)
 ModelCommands::~ModelCommands()
 {
     mProject.setProjectClosedHook({});
+    mWindow.setSolutionLocator({});
+    // The window may outlive this object (a test's order of teardown); its
+    // commands must not reach a deleted controller.
+    for (const char *command : {"ModelSolve", "ModelContinueSolve", "ToolbarRun", "ModelSettings", "ModelGetSize",
+                                "ResultsTable", "DBViewDatabase", "DBRepair"})
+        mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
 ModelSettingsDialog *ModelCommands::settingsDialog() const
