@@ -61,7 +61,7 @@ void BM_CommandText(benchmark::State &state)
     input.params = &params;
     input.elements = &elements;
     input.solutionName = QStringLiteral("BIG");
-    input.window = ViewWindow { 0, 3000, 0, 5000 };
+    input.window = WorldWindow { .X1 = 0, .X2 = 3000, .Y2 = 5000, .Y1 = 0 };
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -128,7 +128,7 @@ void BM_ModelWriteInputFile(benchmark::State &state)
     ctx.databasePath = path;
     ctx.solutionPath = dir.path() + QLatin1Char('/');
     ctx.solutionName = QStringLiteral("BIG");
-    ctx.viewWindow = ViewWindow { 0, 3000, 0, 5000 };
+    ctx.viewWindow = WorldWindow { .X1 = 0, .X2 = 3000, .Y2 = 5000, .Y1 = 0 };
     ctx.showIterations = false;
     SolverWriteServices services;
     services.prompter = &prompter;

@@ -52,8 +52,8 @@ QString f2(double v)
 
 QString windowValues(const CommandFileInput &in)
 {
-    const ModelCoordinates &c = in.coords;
-    return f2(c.x(in.window.X1)) + f2(c.y(in.window.Y1)) + f2(c.x(in.window.X2)) + f2(c.y(in.window.Y2));
+    const ModelFrame &c = in.coords;
+    return f2(WToM_X(c, in.window.X1)) + f2(WToM_Y(c, in.window.Y1)) + f2(WToM_X(c, in.window.X2)) + f2(WToM_Y(c, in.window.Y2));
 }
 
 void writeSolveSection(CommandOutput &out, const CommandFileInput &in)
@@ -85,7 +85,7 @@ const char *const kContourNames[]
 
 void writeExtractRequests(CommandOutput &out, const CommandFileInput &in)
 {
-    const ModelCoordinates &c = in.coords;
+    const ModelFrame &c = in.coords;
     const ModelElements &e = *in.elements;
     out.line(QStringLiteral(" extract"));
     out.line(QStringLiteral(" file ") + in.solutionName);
@@ -103,7 +103,7 @@ void writeExtractRequests(CommandOutput &out, const CommandFileInput &in)
         for (const TestPointRecord &tp : e.testPoints) {
             if (tp.Type != QLatin1String(pass.type))
                 continue;
-            out.line(QLatin1String(pass.keyword) + f2(c.x(tp.X)) + f2(c.y(tp.Y)) + QLatin1String(pass.prefix)
+            out.line(QLatin1String(pass.keyword) + f2(WToM_X(c, tp.X)) + f2(WToM_Y(c, tp.Y)) + QLatin1String(pass.prefix)
                 + formatNumber(double(tp.VID), QStringLiteral("000000")));
         }
     }
@@ -113,7 +113,7 @@ void writeExtractRequests(CommandOutput &out, const CommandFileInput &in)
     for (const FluxLineRecord &flux : e.fluxLines) {
         out.line(QStringLiteral(" flux FL_") + formatNumber(double(flux.PID), QStringLiteral("000000")));
         for (const VertexRecord &v : flux.vertices)
-            out.line(QStringLiteral("  ") + f2(c.x(v.X)) + f2(c.y(v.Y)));
+            out.line(QStringLiteral("  ") + f2(WToM_X(c, v.X)) + f2(WToM_Y(c, v.Y)));
         if (!flux.vertices.isEmpty())
             out.line(QStringLiteral(" quit"));
     }
@@ -123,14 +123,14 @@ void writeExtractRequests(CommandOutput &out, const CommandFileInput &in)
 void writeGridRequests(CommandOutput &out, const CommandFileInput &in, RequestFlags &flags)
 {
     const ModelParameters &p = *in.params;
-    const ModelCoordinates &c = in.coords;
+    const ModelFrame &c = in.coords;
     flags.validGrid = true;
     out.line(QStringLiteral(" grid"));
-    const ViewWindow &w = in.window;
+    const WorldWindow &w = in.window;
     if (p.contourAtElevation) {
         const QString z = f2(p.contourElevation);
-        out.line(QStringLiteral(" window ") + f2(c.x(w.X1)) + f2(c.y(w.Y1)) + z + f2(c.x(w.X2))
-            + f2(c.y(w.Y2)) + z);
+        out.line(QStringLiteral(" window ") + f2(WToM_X(c, w.X1)) + f2(WToM_Y(c, w.Y1)) + z + f2(WToM_X(c, w.X2))
+            + f2(WToM_Y(c, w.Y2)) + z);
     } else {
         out.line(QStringLiteral(" window ") + windowValues(in));
     }
@@ -155,7 +155,7 @@ void writeGridRequests(CommandOutput &out, const CommandFileInput &in, RequestFl
 void writeTraceRequests(CommandOutput &out, const CommandFileInput &in, RequestFlags &flags)
 {
     const ModelParameters &p = *in.params;
-    const ModelCoordinates &c = in.coords;
+    const ModelFrame &c = in.coords;
     const ModelElements &e = *in.elements;
     auto e7 = [](double v) { return formatNumber(v, QStringLiteral("0.0000000E+00")) + QLatin1Char(' '); };
     flags.validPath = true;
@@ -169,7 +169,7 @@ void writeTraceRequests(CommandOutput &out, const CommandFileInput &in, RequestF
         out.line(QStringLiteral(" points"));
         for (const ParticleRecord &particle : e.particles) {
             const double z = particle.SatdThick == 1 ? p.aquiferTop() : particle.Elevation;
-            out.line(QLatin1Char(' ') + e7(c.x(particle.X)) + e7(c.y(particle.Y)) + e7(z)
+            out.line(QLatin1Char(' ') + e7(WToM_X(c, particle.X)) + e7(WToM_Y(c, particle.Y)) + e7(z)
                 + formatNumber(particle.Forward != 0 ? 1.0 : -1.0, QStringLiteral("#0.0")));
         }
         out.line(QStringLiteral(" quit"));
@@ -177,7 +177,7 @@ void writeTraceRequests(CommandOutput &out, const CommandFileInput &in, RequestF
     for (const WellRecord &w : e.wells) {
         if (w.NParticles <= 0)
             continue;
-        out.line(QStringLiteral(" well ") + e7(c.x(w.X)) + e7(c.y(w.Y))
+        out.line(QStringLiteral(" well ") + e7(WToM_X(c, w.X)) + e7(WToM_Y(c, w.Y))
             + formatNumber(w.StartElev, QStringLiteral("0.00000E+00")) + QLatin1Char(' ')
             + printNumber(double(w.NParticles)));
     }
@@ -221,7 +221,7 @@ void writeCommandText(
         elementInput.params = in.params;
         elementInput.elements = in.elements;
         elementInput.coords = in.coords;
-        elementInput.extents = in.extents;
+        elementInput.upperCorner = in.upperCorner;
         elementInput.window = in.window;
         elementInput.solutionName = in.solutionName;
         elementInput.modelAvgHead = in.modelAvgHead;

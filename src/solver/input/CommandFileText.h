@@ -36,9 +36,9 @@ struct CommandFileInput
     bool noGrid = false;
     const ModelParameters *params = nullptr;
     const ModelElements *elements = nullptr;
-    ModelCoordinates coords;
-    VertexExtents extents;
-    ViewWindow window;
+    ModelFrame coords;
+    MapPoint upperCorner; // of the data extent found with the origin
+    WorldWindow window;
     QString solutionName;
     QString baseName; // the project's base name, for the " bfname " line
     double modelAvgHead = 0;

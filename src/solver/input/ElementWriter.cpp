@@ -55,10 +55,10 @@ bool markerApplies(bool templateMode, bool scenarioOn, const QString &tag)
 void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &options)
 {
     const ModelParameters &p = *in.params;
-    const ModelCoordinates &c = in.coords;
+    const ModelFrame &c = in.coords;
 
-    out.line(QStringLiteral(" modelorigin ") + printNumber(c.x0) + QLatin1Char(' ') + printNumber(c.y0)
-        + QLatin1Char(' ') + unitCode(c.factor));
+    out.line(QStringLiteral(" modelorigin ") + printNumber(c.origin.X) + QLatin1Char(' ') + printNumber(c.origin.Y)
+        + QLatin1Char(' ') + unitCode(c.basemapConvert));
     out.line(QStringLiteral(" title ") + in.solutionName);
 
     out.line(QStringLiteral(" aquifer"));
@@ -87,34 +87,34 @@ void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const Eleme
         const double theta = p.UNIFLOWOrientation * 3.14159265358979 / 180.0;
         out.line(QStringLiteral(" uniflow      ") + f7(q0 * std::cos(theta)) + blank
             + f7(q0 * std::sin(theta)) + blank);
-        out.line(QStringLiteral(" reference    ") + f7(c.x(p.UNIFLOWRefX)) + blank + f7(c.y(p.UNIFLOWRefY))
+        out.line(QStringLiteral(" reference    ") + f7(WToM_X(c, p.UNIFLOWRefX)) + blank + f7(WToM_Y(c, p.UNIFLOWRefY))
             + blank + f7(p.UNIFLOWRefHead) + blank);
     } else {
         // Far outside the model: ten half-diagonals right of and above the
         // centre of the vertex extents.
-        const double dx = in.extents.MaxX - c.x0;
-        const double dy = in.extents.MaxY - c.y0;
+        const double dx = in.upperCorner.X - c.origin.X;
+        const double dy = in.upperCorner.Y - c.origin.Y;
         const double r = 0.5 * std::sqrt(dx * dx + dy * dy);
-        const double cx = 0.5 * (in.extents.MaxX + c.x0);
-        const double cy = 0.5 * (in.extents.MaxY + c.y0);
-        out.line(QStringLiteral(" reference    ") + f7(c.x(cx + 10 * r)) + blank + f7(c.y(cy + 10 * r))
+        const double cx = 0.5 * (in.upperCorner.X + c.origin.X);
+        const double cy = 0.5 * (in.upperCorner.Y + c.origin.Y);
+        out.line(QStringLiteral(" reference    ") + f7(WToM_X(c, cx + 10 * r)) + blank + f7(WToM_Y(c, cy + 10 * r))
             + blank + f7(in.modelAvgHead) + blank);
     }
     out.line(QStringLiteral(" quit "));
 
     out.line(QStringLiteral(" layout "));
-    out.line(QStringLiteral(" window ") + formatNumber(c.x(in.window.X1), QStringLiteral("######0.00"))
-        + blank + formatNumber(c.y(in.window.Y1), QStringLiteral("######0.00")) + blank
-        + formatNumber(c.x(in.window.X2), QStringLiteral("######0.00")) + blank
-        + formatNumber(c.y(in.window.Y2), QStringLiteral("######0.00")) + blank);
+    out.line(QStringLiteral(" window ") + formatNumber(WToM_X(c, in.window.X1), QStringLiteral("######0.00"))
+        + blank + formatNumber(WToM_Y(c, in.window.Y1), QStringLiteral("######0.00")) + blank
+        + formatNumber(WToM_X(c, in.window.X2), QStringLiteral("######0.00")) + blank
+        + formatNumber(WToM_Y(c, in.window.Y2), QStringLiteral("######0.00")) + blank);
     out.line(QStringLiteral(" quit "));
 }
 
 void writeLeakageOrigin(CommandOutput &out, const ElementWriteInput &in)
 {
     out.line(QStringLiteral(" leakage"));
-    out.line(QStringLiteral(" origin ") + cstrNumber(in.coords.x(in.coupling.LeakageX)) + QLatin1Char(' ')
-        + cstrNumber(in.coords.y(in.coupling.LeakageY)));
+    out.line(QStringLiteral(" origin ") + cstrNumber(WToM_X(in.coords, in.coupling.LeakageX)) + QLatin1Char(' ')
+        + cstrNumber(WToM_Y(in.coords, in.coupling.LeakageY)));
     out.line(QStringLiteral(" quit"));
 }
 

@@ -20,9 +20,9 @@ struct ElementWriteInput
 {
     const ModelParameters *params = nullptr;
     const ModelElements *elements = nullptr;
-    ModelCoordinates coords; // origin of the model coordinates and the unit factor
-    VertexExtents extents; // MinX/MinY are the origin; MaxX/MaxY the upper-right corner
-    ViewWindow window;
+    ModelFrame coords; // origin of the model coordinates and the unit factor
+    MapPoint upperCorner; // upper-right corner of the data extent found with the origin
+    WorldWindow window;
     QString solutionName;
     double modelAvgHead = 0; // head of the default reference point
     CouplingSettings coupling;

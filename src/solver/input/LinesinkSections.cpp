@@ -71,13 +71,13 @@ void seedSegment(SeededResults *seeded, const LinesinkRecord &s, const VertexRec
 void writeLinesinks(CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &options,
     SeededResults *seeded)
 {
-    const ModelCoordinates &c = in.coords;
+    const ModelFrame &c = in.coords;
     const QList<LinesinkRecord> &strings = in.elements->linesinks;
 
     auto writeSegments = [&](const LinesinkRecord &s, bool headSpecified) {
         forEachSegment(s, false, [&](const VertexRecord &a, const VertexRecord &b, double value) {
             const QString label = segmentLabel(s.PID, b.Seq);
-            out.line(QStringLiteral("  ") + e6b(c.x(a.X)) + e6b(c.y(a.Y)) + e6b(c.x(b.X)) + e6b(c.y(b.Y))
+            out.line(QStringLiteral("  ") + e6b(WToM_X(c, a.X)) + e6b(WToM_Y(c, a.Y)) + e6b(WToM_X(c, b.X)) + e6b(WToM_Y(c, b.Y))
                 + formatNumber(value, QStringLiteral("#.00000E+00")) + QLatin1Char(' ') + label);
             seedSegment(seeded, s, a, b, label, headSpecified ? value : -999.0);
         });
@@ -136,7 +136,7 @@ void writeLinesinks(CommandOutput &out, const ElementWriteInput &in, const Eleme
 void writeStreamNetwork(CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &options,
     SeededResults *seeded)
 {
-    const ModelCoordinates &c = in.coords;
+    const ModelFrame &c = in.coords;
     bool opened = false;
     for (const LinesinkRecord &s : in.elements->linesinks) {
         if (s.HeadSpecified != 1 || s.Routing != 1)
@@ -179,12 +179,12 @@ void writeStreamNetwork(CommandOutput &out, const ElementWriteInput &in, const E
         // the first estimated level.
         forEachSegment(s, lake, [&](const VertexRecord &a, const VertexRecord &b, double value) {
             const QString label = segmentLabel(s.PID, b.Seq);
-            out.line(QStringLiteral("  ") + e6b(c.x(a.X)) + e6b(c.y(a.Y))
+            out.line(QStringLiteral("  ") + e6b(WToM_X(c, a.X)) + e6b(WToM_Y(c, a.Y))
                 + formatNumber(value, QStringLiteral("#.000000")) + QLatin1Char(' ') + label);
             seedSegment(seeded, s, a, b, label, value);
         });
         const VertexRecord &lastVertex = s.vertices.last();
-        out.line(QLatin1Char(' ') + e6b(c.x(lastVertex.X)) + e6b(c.y(lastVertex.Y)));
+        out.line(QLatin1Char(' ') + e6b(WToM_X(c, lastVertex.X)) + e6b(WToM_Y(c, lastVertex.Y)));
     }
     if (opened)
         out.line(QStringLiteral(" quit "));

@@ -17,31 +17,19 @@ namespace quarn {
 
 namespace {
 
-// Bounding box of the model's vertices (and the uniform-flow reference
-// point), widened by 1 on each side when every point coincides; the map
-// window when there is nothing to bound.
-VertexExtents modelExtents(const VertexBounds &b, const ModelParameters &p, const ViewWindow &window)
+// The origin and the data extent as the map view derives them: from the
+// vertices (the map window when there are none) and the uniform-flow
+// reference point.  The base maps never move the origin, so they are not read.
+ExtentsResult modelExtents(const VertexBounds &b, const ModelParameters &p, const SolverWriteContext &ctx)
 {
-    VertexExtents e;
-    bool any = b.count > 0;
-    if (any)
-        e = VertexExtents { b.minX, b.minY, b.maxX, b.maxY };
-    if (p.UNIFLOWCompute != 0) {
-        if (!any) {
-            e = VertexExtents { p.UNIFLOWRefX, p.UNIFLOWRefY, p.UNIFLOWRefX, p.UNIFLOWRefY };
-            any = true;
-        } else {
-            e.MinX = std::min(e.MinX, p.UNIFLOWRefX);
-            e.MinY = std::min(e.MinY, p.UNIFLOWRefY);
-            e.MaxX = std::max(e.MaxX, p.UNIFLOWRefX);
-            e.MaxY = std::max(e.MaxY, p.UNIFLOWRefY);
-        }
-    }
-    if (!any)
-        return VertexExtents { window.X1, window.Y1, window.X2, window.Y2 };
-    if (e.MinX == e.MaxX && e.MinY == e.MaxY)
-        e = VertexExtents { e.MinX - 1, e.MinY - 1, e.MaxX + 1, e.MaxY + 1 };
-    return e;
+    ExtentsInput input;
+    if (b.count > 0)
+        input.vertices = ExtentsInput::VertexExtent { b.minX, b.maxX, b.minY, b.maxY };
+    input.viewWindow = ctx.viewWindow;
+    input.uniformFlow = p.UNIFLOWCompute != 0;
+    input.uniformFlowRef = MapPoint { p.UNIFLOWRefX, p.UNIFLOWRefY };
+    input.suppressTranslation = ctx.suppressTranslation;
+    return ModelCheckExtents(input);
 }
 
 // The head of the default reference point of a model without uniform flow:
@@ -208,13 +196,13 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
             params.FastSolution = row.FastSolution;
         }
         const ModelElements elements = loadModelElements(db);
-        const VertexExtents extents = modelExtents(loadVertexBounds(db), params, ctx.viewWindow);
+        const ExtentsResult extents = modelExtents(loadVertexBounds(db), params, ctx);
+        ctx.upperCorner = extents.upperCorner;
         if (type == InputWriteType::FreshSolve) {
             // A fresh solve fixes the origin that every later write of this
             // solution (continue, regrid, templates) uses.
-            ctx.extents = extents;
-            ctx.originX = ctx.suppressTranslation ? 0 : extents.MinX;
-            ctx.originY = ctx.suppressTranslation ? 0 : extents.MinY;
+            ctx.originX = extents.origin.X;
+            ctx.originY = extents.origin.Y;
             params.SOLVERX0 = ctx.originX;
             params.SOLVERY0 = ctx.originY;
             db.execute(
@@ -223,7 +211,6 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
             if (!importSolution && ctx.showIterations)
                 checkIterations(params, elements, ctx, db, services.iterations);
         } else {
-            ctx.extents = extents;
             const QVariant x0 = db.scalar(QStringLiteral("SELECT SOLVERX0 FROM Model"));
             const QVariant y0 = db.scalar(QStringLiteral("SELECT SOLVERY0 FROM Model"));
             ctx.originX = x0.toDouble();
@@ -237,10 +224,8 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         input.noGrid = noGrid;
         input.params = &params;
         input.elements = &elements;
-        input.coords = ModelCoordinates { ctx.originX, ctx.originY, params.basemapConvert() };
-        input.extents = ctx.extents;
-        input.extents.MinX = ctx.originX;
-        input.extents.MinY = ctx.originY;
+        input.coords = ModelFrame { params.basemapConvert(), MapPoint { ctx.originX, ctx.originY } };
+        input.upperCorner = ctx.upperCorner;
         input.window = ctx.viewWindow;
         input.solutionName = ctx.solutionName;
         input.baseName = ctx.baseName;

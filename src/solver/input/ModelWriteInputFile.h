@@ -34,7 +34,7 @@ struct SolverWriteContext
     QString solutionName; // base name of the run files
     QString baseName; // the project's base name (" bfname " line)
     double solutionTime = 0;
-    ViewWindow viewWindow;
+    WorldWindow viewWindow;
     bool suppressTranslation = false; // display option: model origin at (0, 0)
     qint32 continueIterations = 1; // the continue dialog's additional iterations
     CouplingSettings coupling;
@@ -48,7 +48,7 @@ struct SolverWriteContext
     bool validGrid = false;
     bool validPath = false;
     QString statusNote;
-    VertexExtents extents;
+    MapPoint upperCorner; // of the data extent found with the origin
     double originX = 0;
     double originY = 0;
 };

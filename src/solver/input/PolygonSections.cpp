@@ -22,9 +22,9 @@ QString e7b(double v)
     return formatNumber(v, QStringLiteral("#.0000000E+00")) + QLatin1Char(' ');
 }
 
-QString vertexLine(const ModelCoordinates &c, const VertexRecord &v, const QString &label)
+QString vertexLine(const ModelFrame &c, const VertexRecord &v, const QString &label)
 {
-    return QStringLiteral("  ") + e6b(c.x(v.X)) + e6b(c.y(v.Y)) + label;
+    return QStringLiteral("  ") + e6b(WToM_X(c, v.X)) + e6b(WToM_Y(c, v.Y)) + label;
 }
 
 QString markerText(const QString &tag, const QString &padChar)

@@ -1,42 +1,16 @@
 #pragma once
 
 // Small value types shared by the command-file writer, its element sections
-// and its callers: the model coordinates, the map window, the MODFLOW coupling
-// settings and the result rows seeded for the solver's elements.
+// and its callers: the MODFLOW coupling settings and the result rows seeded
+// for the solver's elements.  Coordinates, the model frame and the map window
+// are the map view's (view/ModelCoordinates.h).
+
+#include "view/ModelCoordinates.h"
 
 #include <QList>
 #include <QString>
 
 namespace quarn {
-
-// World (base-map) to model coordinates: model = factor x (world - origin).
-struct ModelCoordinates
-{
-    double x0 = 0;
-    double y0 = 0;
-    double factor = 1;
-
-    double x(double worldX) const { return factor * (worldX - x0); }
-    double y(double worldY) const { return factor * (worldY - y0); }
-};
-
-// The current map window in world units (left, right, bottom, top).
-struct ViewWindow
-{
-    double X1 = 0;
-    double X2 = 0;
-    double Y1 = 0;
-    double Y2 = 0;
-};
-
-// Bounding box of the model's vertices in world units.
-struct VertexExtents
-{
-    double MinX = 0;
-    double MinY = 0;
-    double MaxX = 0;
-    double MaxY = 0;
-};
 
 // What the writer needs of a loaded MODFLOW coupling grid and its
 // coupled-solution settings.

@@ -43,7 +43,7 @@ constexpr qint64 kMaxCycles = 16383;
 void writeWells(
     CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &, SeededResults *seeded)
 {
-    const ModelCoordinates &c = in.coords;
+    const ModelFrame &c = in.coords;
     for (const WellSection &section : kSections) {
         bool opened = false;
         for (const WellRecord &w : in.elements->wells) {
@@ -57,8 +57,8 @@ void writeWells(
             }
             const QString label
                 = QStringLiteral("WL_") + formatNumber(double(w.VID), QStringLiteral("000000"));
-            const double x = c.x(w.X);
-            const double y = c.y(w.Y);
+            const double x = WToM_X(c, w.X);
+            const double y = WToM_Y(c, w.Y);
             switch (section.kind) {
             case WellKind::Discharge:
                 out.line(QStringLiteral("  ") + formatNumber(x, QStringLiteral("#0.000000E+00"))

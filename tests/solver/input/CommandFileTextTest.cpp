@@ -26,7 +26,7 @@ protected:
         input.elements = &elements;
         input.solutionName = QStringLiteral("RUN1");
         input.baseName = QStringLiteral("Demo");
-        input.window = ViewWindow { 0, 1000, 0, 500 };
+        input.window = WorldWindow { .X1 = 0, .X2 = 1000, .Y2 = 500, .Y1 = 0 };
         params.CONTOURShow = -1;
         params.TRACECompute = 0;
     }
@@ -267,9 +267,9 @@ TEST_F(CommandFileText, FreshSolveGoldenFile)
     params.CONTOURShow = 1;
     params.TRACECompute = 1;
     params.TRACEMaxTime = 3650;
-    input.coords = ModelCoordinates { 1000, 2000, 1 };
-    input.extents = VertexExtents { 1000, 2000, 1300, 2400 };
-    input.window = ViewWindow { 900, 1400, 1900, 2500 };
+    input.coords = ModelFrame { 1, MapPoint { 1000, 2000 } };
+    input.upperCorner = MapPoint { 1300, 2400 };
+    input.window = WorldWindow { .X1 = 900, .X2 = 1400, .Y2 = 2500, .Y1 = 1900 };
     input.modelAvgHead = 150;
 
     WellRecord well;
@@ -328,8 +328,8 @@ TEST_F(CommandFileText, PestTemplateGoldenFile)
     params.UNIFLOWRefHead = 25;
     params.UNIFLOWGradient = 0.002;
     params.UNIFLOWOrientation = 45;
-    input.coords = ModelCoordinates { 1000, 2000, 0.3048 };
-    input.window = ViewWindow { 1000, 2000, 2000, 3000 };
+    input.coords = ModelFrame { 0.3048, MapPoint { 1000, 2000 } };
+    input.window = WorldWindow { .X1 = 1000, .X2 = 2000, .Y2 = 3000, .Y1 = 2000 };
 
     InhomogeneityRecord zone;
     zone.PID = 5;

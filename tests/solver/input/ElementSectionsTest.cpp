@@ -238,7 +238,7 @@ TEST_F(ElementSections, DischargeStringsAndShortStrings)
     s.StartingHead = 0.5;
     s.EndingHead = 0.5;
     s.vertices = { vertex(10000, 0, 0), vertex(10001, 0, 0) }; // all on one point
-    input.coords = ModelCoordinates { -100, 0, 0.3048 };
+    input.coords = ModelFrame { 0.3048, MapPoint { -100, 0 } };
     elements.linesinks = { single, s };
     EXPECT_EQ(writtenLines([&](CommandOutput &o) { sections::writeLinesinks(o, input, solve, &rows); }),
         QStringList({ " linesink ", " discharge ",
@@ -330,7 +330,7 @@ TEST_F(ElementSections, WellSectionsInOrder)
     WellRecord invalid = well(7, 1, 0, 0, 1); // head-specified and transient: no section
     WellRecord bigVid = well(1234567, 1, 0, 0, 0);
     elements.wells = { pond, invalid, disc, cyclic, pp, bigVid, discharge, well(42, 1, 0, 0, 0) };
-    input.coords = ModelCoordinates { 0, 0, 1 };
+    input.coords = ModelFrame { 1, MapPoint { 0, 0 } };
 
     EXPECT_EQ(writtenLines([&](CommandOutput &o) { sections::writeWells(o, input, solve, &rows); }),
         QStringList({ " well ", " discharge ",
@@ -437,9 +437,9 @@ TEST_F(ElementSections, LakeAndInhomogeneityBlocks)
 TEST_F(ElementSections, ModelWideLines)
 {
     params.AQThickness = QStringLiteral("20");
-    input.coords = ModelCoordinates { 1000, 2000, 1 };
-    input.extents = VertexExtents { 1000, 2000, 2000, 3000 };
-    input.window = ViewWindow { 1000, 2000, 2000, 2500 };
+    input.coords = ModelFrame { 1, MapPoint { 1000, 2000 } };
+    input.upperCorner = MapPoint { 2000, 3000 };
+    input.window = WorldWindow { .X1 = 1000, .X2 = 2000, .Y2 = 2500, .Y1 = 2000 };
     input.modelAvgHead = 30;
     const QStringList lines
         = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, solve); });
@@ -451,7 +451,7 @@ TEST_F(ElementSections, ModelWideLines)
 
     // Unit codes follow the factor.
     for (auto [factor, code] : { std::pair { 0.3048, " 0 " }, std::pair { 1 / 0.3048, " 1 " } }) {
-        input.coords.factor = factor;
+        input.coords.basemapConvert = factor;
         const QStringList l
             = writtenLines([&](CommandOutput &o) { sections::writeModelWide(o, input, solve); });
         EXPECT_TRUE(l[0].endsWith(QLatin1String("2000  ") + QLatin1String(code))) << qPrintable(l[0]);

@@ -122,7 +122,7 @@ protected:
         ctx.solutionPath = dir.path() + QLatin1Char('/');
         ctx.solutionName = QStringLiteral("DEMO");
         ctx.baseName = QStringLiteral("demo");
-        ctx.viewWindow = ViewWindow { 900, 1400, 1900, 2500 };
+        ctx.viewWindow = WorldWindow { .X1 = 900, .X2 = 1400, .Y2 = 2500, .Y1 = 1900 };
         services.prompter = &prompter;
         services.iterations = &iterations;
         services.busy = &busy;
@@ -347,6 +347,47 @@ TEST_F(WriteInputFile, ReferenceHeadFromHeadSpecifiedElements)
     ctx.modelAvgHead = -1;
     ASSERT_TRUE(ModelWriteInputFile(1, true, false, params, ctx, services));
     EXPECT_EQ(ctx.modelAvgHead, -1);
+}
+
+// A fresh solve derives the origin as the map view does (the extents zoom and
+// the project open use the same rule): all vertices on one point are widened
+// by 1 before the uniform-flow reference point widens the extent.
+TEST_F(WriteInputFile, FreshSolveOriginFollowsTheMapViewsExtents)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList statements;
+        bool suppressTranslation;
+        double x0;
+        double y0;
+    };
+    const QList<Case> cases {
+        { "no vertices: the map window", {}, false, 900, 1900 },
+        { "one point, widened", { "INSERT INTO Vertices (PID, Seq, X, Y) VALUES (7, 1, 1000, 2000)" }, false, 999,
+            1999 },
+        { "widened, then the reference point",
+            { "INSERT INTO Vertices (PID, Seq, X, Y) VALUES (7, 1, 1000, 2000)",
+                "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1500, UNIFLOWRefY = 1990" },
+            false, 999, 1990 },
+        { "suppressed translation", { "INSERT INTO Vertices (PID, Seq, X, Y) VALUES (7, 1, 1000, 2000)" }, true, 0,
+            0 },
+    };
+    // No head-specified element: the reference head falls back to the aquifer top, once.
+    prompter.expectMessage("Warning",
+        "No head-specified conditions exist.\rReference head will be set to aquifer top.", MsgButtons::Ok,
+        MsgIcon::Exclamation, MsgAnswer::Ok);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlBatch(QStringList({ "DELETE FROM Vertices", "UPDATE Model SET UNIFLOWCompute = 0" }) + c.statements);
+        loadParams();
+        ctx.suppressTranslation = c.suppressTranslation;
+        ASSERT_TRUE(ModelWriteInputFile(1, true, false, params, ctx, services));
+        EXPECT_EQ(ctx.originX, c.x0);
+        EXPECT_EQ(ctx.originY, c.y0);
+        EXPECT_EQ(scalar("SELECT SOLVERX0 FROM Model").toDouble(), c.x0);
+        EXPECT_EQ(scalar("SELECT SOLVERY0 FROM Model").toDouble(), c.y0);
+    }
 }
 
 TEST_F(WriteInputFile, AquiferTopWarningOnceUntilTheValueChanges)
