@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+
 namespace quarn {
 namespace {
 
@@ -16,6 +18,21 @@ TEST(ModelCoordinates, ConvertsBetweenWorldAndModel)
     const ModelFrame same{1.0, {10, 0}};
     EXPECT_EQ(MToW_X(same, 0.123456), 10.1235);
     EXPECT_EQ(WToM_X(same, 10.123456), 10.123456 - 10); // not rounded on the way in
+}
+
+// Stored result coordinates must not change with the floating-point rounding
+// mode some library left behind: MToW rounds to nearest, ties to even, always.
+TEST(ModelCoordinates, BackToWorldRoundsToNearestWhateverTheRoundingMode)
+{
+    const ModelFrame same{1.0, {10, 0}};
+    const int saved = std::fegetround();
+    for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        EXPECT_EQ(MToW_X(same, 0.123441), 10.1234) << mode;
+        EXPECT_EQ(MToW_Y(same, -0.123456), -0.1235) << mode;
+        EXPECT_EQ(std::fegetround(), mode); // the caller's mode is given back
+    }
+    std::fesetround(saved);
 }
 
 TEST(ModelCoordinates, UnitFactorFollowsTheTwoUnitFlags)
