@@ -97,6 +97,9 @@ TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
     EXPECT_TRUE(window.windowTitle().startsWith(path + QStringLiteral(" - ")));
     EXPECT_TRUE(window.state().isEnabled(itemKey(QStringLiteral("FILE_CMDS"), 4)));
     EXPECT_TRUE(Database::isQuarnDatabase(path));
+    // The open bound every table source; the project row is there at once.
+    EXPECT_TRUE(project.sources()[BoundSources::Project].isBound());
+    EXPECT_EQ(project.sources()[BoundSources::Project].recordCount(), 1);
     {
         Database db = Database::open(path, Database::OpenMode::ReadOnly);
         EXPECT_EQ(db.scalar(QStringLiteral("select QuarnBaseName from Project")).toString(), settingsBaseName);
@@ -108,6 +111,8 @@ TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
 
     window.chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 4));
     EXPECT_FALSE(project.projectState().ProjectIsOpen);
+    // Closing released every source, so that compaction could replace the file.
+    EXPECT_FALSE(project.sources()[BoundSources::Project].isBound());
     EXPECT_FALSE(window.state().isEnabled(itemKey(QStringLiteral("FILE_CMDS"), 4)));
     const QString caption = window.windowTitle();
     EXPECT_FALSE(caption.contains(path));
@@ -115,6 +120,7 @@ TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
     prompter.expectOpenFiles(QStringLiteral("Open Project Database"), {path});
     window.chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 2));
     EXPECT_TRUE(project.projectState().ProjectIsOpen);
+    EXPECT_TRUE(project.sources()[BoundSources::Vertices].isBound());
     EXPECT_EQ(window.windowTitle(), path + QStringLiteral(" - ") + caption);
     // Only an open through the dialog records the program-wide folder; the
     // command-line open left the folder the program was started in.

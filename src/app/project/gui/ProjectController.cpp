@@ -174,4 +174,18 @@ void ProjectController::showNewDatabaseWizard(NewDatabaseWizardValues &values)
     mWizard->run(values);
 }
 
+
+void ProjectController::loadDataControls()
+{
+    // A source that fails to bind has shown its box; the open goes on, as the
+    // other sources stay usable.
+    LoadDataControls(mSources, mProject.dbName(), mWindow.prompter());
+}
+
+void ProjectController::closeDataSources()
+{
+    // Compaction at close needs a file that no connection holds open.
+    mSources.closeAll();
+}
+
 } // namespace quarn

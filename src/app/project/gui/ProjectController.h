@@ -7,6 +7,7 @@
 // toolbar through the window's ShellState and shows the project dialogs.
 // It owns the ProjectState and lives as long as the window.
 
+#include "app/main_window/BoundSources.h"
 #include "app/project/ProjectLifecycle.h"
 #include "app/project/ProjectShell.h"
 #include "app/project/ProjectState.h"
@@ -30,6 +31,8 @@ public:
 
     ProjectState &projectState() { return mProject; }
     ProjectLifecycle &lifecycle() { return *mLifecycle; }
+    // The live record sets over the open project's tables.
+    BoundSources &sources() { return mSources; }
     // Called when the project's dialogs are unloaded at close, so that what
     // other controllers keep of the project (the model settings) goes with it.
     void setProjectClosedHook(std::function<void()> hook) { mProjectClosed = std::move(hook); }
@@ -49,12 +52,16 @@ public:
     void showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject) override;
     void showNewDatabaseWizard(NewDatabaseWizardValues &values) override;
     void unloadProjectDialogs() override;
+    void loadDataControls() override;
+    void closeDataSources() override;
 
 private:
     void noteVersionCaption();
 
     MainWindow &mWindow;
     ProjectState mProject;
+    // Declared before the lifecycle so that it outlives every close it runs.
+    BoundSources mSources;
     std::unique_ptr<ProjectLifecycle> mLifecycle;
     NewDatabaseWizardDialog *mWizard = nullptr;
     std::function<void()> mProjectClosed;
