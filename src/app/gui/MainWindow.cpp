@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/RunFiles.h"
@@ -267,7 +268,7 @@ void MainWindow::registerShellCommands()
     mCommands.setHandler(QStringLiteral("Exit"), [this](int) { close(); });
     mCommands.setHandler(QStringLiteral("About"), [this](int) {
         mAbout->setUseTimer(0);
-        mAbout->move(frameGeometry().center() - mAbout->rect().center());
+        centreOn(*mAbout, frameGeometry());
         mAbout->exec();
     });
     mCommands.setHandler(QStringLiteral("ReleaseNotes"), [this](int) {
@@ -418,7 +419,7 @@ void MainWindow::startUp(const StartOptions &options)
         if (options.splash) {
             // The main window is not shown yet: centre the splash where it will be.
             mAbout->setUseTimer(1);
-            mAbout->move(geometry().center() - mAbout->rect().center());
+            centreOn(*mAbout, geometry());
             mAbout->exec();
         }
         mAppDataPath = applicationDataFolder();
@@ -439,7 +440,7 @@ void MainWindow::startUp(const StartOptions &options)
         } else if (welcomeBoxWanted(*mSettings)) {
             if (!mWelcome)
                 mWelcome = new WelcomeBox(*mSettings, [this](int topic) { showHelpTopic(topic); }, this);
-            mWelcome->move(frameGeometry().center() - mWelcome->rect().center());
+            centreOn(*mWelcome, frameGeometry());
             mWelcome->exec();
         }
         mState.setUpToolbar();

@@ -1,4 +1,5 @@
 #include "PleaseWait.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include "platform/PromptMapping.h"
 
@@ -59,9 +60,7 @@ void PleaseWait::showBusy(const QString &text, int widthTwips)
 
     const QRect area = mMainWindow ? mMainWindow->frameGeometry()
                                    : (screen() ? screen()->availableGeometry() : QRect());
-    const QSize box = frameGeometry().size();
-    move(area.left() + area.width() / 2 - box.width() / 2,
-         area.top() + area.height() / 2 - box.height() / 2);
+    centreOn(*this, area);
     raise();
     // Paint now: the caller goes on working without returning to the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,4 +1,5 @@
 #include "solver/run/gui/SolvePromptDialog.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include "solver/run/SolverRunHost.h"
 #include "solver/run/SolvePromptTexts.h"
@@ -55,8 +56,7 @@ SolvePromptDialog::SolvePromptDialog(QWidget *parent) : QDialog(parent)
 int SolvePromptDialog::ask()
 {
     if (QWidget *owner = parentWidget()) {
-        adjustSize();
-        move(owner->geometry().center() - rect().center());
+        centreOn(*this, owner->frameGeometry());
     }
     exec();
     return mAnswer;

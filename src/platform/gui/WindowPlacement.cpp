@@ -1,0 +1,31 @@
+#include "WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace quarn {
+
+void centreOn(QWidget &window, const QRect &area)
+{
+    if (!window.isVisible())
+        window.adjustSize();
+    // Before the first show the frame is not known; the client size stands in.
+    const QSize outer = window.frameGeometry().size().expandedTo(window.size());
+    QPoint topLeft(area.left() + area.width() / 2 - outer.width() / 2,
+                   area.top() + area.height() / 2 - outer.height() / 2);
+
+    const QScreen *screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        topLeft.setX(std::max(free.left(), std::min(topLeft.x(), free.right() + 1 - outer.width())));
+        topLeft.setY(std::max(free.top(), std::min(topLeft.y(), free.bottom() + 1 - outer.height())));
+    }
+    window.move(topLeft);
+}
+
+} // namespace quarn

@@ -1,0 +1,46 @@
+#include "platform/gui/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+
+namespace {
+
+QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+} // namespace
+
+TEST(WindowPlacement, CentresOnTheAreaWhenItFits)
+{
+    QWidget box;
+    box.setFixedSize(200, 100);
+    const QRect free = screenArea();
+    const QRect area(free.left() + 100, free.top() + 100, 400, 300);
+    centreOn(box, area);
+    EXPECT_EQ(box.pos(), QPoint(area.left() + 100, area.top() + 100));
+}
+
+TEST(WindowPlacement, KeepsAWindowWiderThanASmallMainWindowOnTheScreen)
+{
+    // A 426-pixel main window in the top-left corner and a 500-pixel dialog:
+    // plain centring would put the dialog's left edge off the screen.
+    QWidget box;
+    box.setFixedSize(500, 380);
+    const QRect free = screenArea();
+    centreOn(box, QRect(free.topLeft(), QSize(426, 426)));
+    EXPECT_EQ(box.pos().x(), free.left());
+    EXPECT_GE(box.pos().y(), free.top());
+}
+
+TEST(WindowPlacement, KeepsItOffTheRightAndBottomEdgesToo)
+{
+    QWidget box;
+    box.setFixedSize(300, 200);
+    const QRect free = screenArea();
+    centreOn(box, QRect(free.right() - 50, free.bottom() - 50, 100, 100));
+    EXPECT_EQ(box.pos(), QPoint(free.right() + 1 - 300, free.bottom() + 1 - 200));
+}
