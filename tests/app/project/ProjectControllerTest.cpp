@@ -26,34 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include "DialogDriver.h"
+
 using namespace quarn;
+using quarn::test::clickButton;
+using quarn::test::onNextDialog;
 using quarn::test::ScriptedPrompter;
 
 namespace {
-
-// Runs action on the next modal dialog as soon as it is shown.
-void onNextDialog(std::function<void(QWidget *)> action)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, poll] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            action(dialog);
-        else
-            QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
-
-void clickButton(QWidget *dialog, const QString &text)
-{
-    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-        if (b->text() == text) {
-            b->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
 
 TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
 {
