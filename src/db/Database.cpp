@@ -257,6 +257,19 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     return st.column(0);
 }
 
+QVariantList Database::firstRow(const QString &sql, const QVariantList &params)
+{
+    Statement &st = d->conn->cached(sql);
+    dbdetail::StatementReset done(st);
+    st.bindAll(params);
+    QVariantList row;
+    if (st.step()) {
+        for (int i = 0; i < st.columnCount(); ++i)
+            row << st.column(i);
+    }
+    return row;
+}
+
 qint64 Database::lastInsertId() const
 {
     return sqlite3_last_insert_rowid(d->db());

@@ -94,6 +94,8 @@ public:
     int execute(const QString &sql, const QVariantList &params = {});
     // First column of the first row; a null QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Every column of the first row; empty when there is no row.
+    QVariantList firstRow(const QString &sql, const QVariantList &params = {});
     // A record set on a table (rows in the order they were added) or on SQL
     // text.  A set on one table, or on a query whose columns all come from one
     // table, can be edited; others are read-only snapshots.

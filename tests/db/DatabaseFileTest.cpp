@@ -89,6 +89,12 @@ TEST_F(DatabaseFile, ReadOnlyConnectionRefusesWrites)
     Database db = Database::open(file, Database::OpenMode::ReadOnly);
     EXPECT_TRUE(db.isReadOnly());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT ProjectVersion FROM Project")).toInt(), 123);
+    const QVariantList row = db.firstRow(QStringLiteral("SELECT ProjectVersion, NULL, ? FROM Project"), {2.5});
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(row.at(0).toInt(), 123);
+    EXPECT_TRUE(row.at(1).isNull());
+    EXPECT_EQ(row.at(2).toDouble(), 2.5);
+    EXPECT_TRUE(db.firstRow(QStringLiteral("SELECT ProjectVersion FROM Project WHERE ProjectVersion = ?"), {1}).isEmpty());
     EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("UPDATE Project SET ProjectVersion = 1")); }).number(), 3027);
     Recordset rs = db.openTable(QStringLiteral("Project"));
     EXPECT_FALSE(rs.isUpdatable());

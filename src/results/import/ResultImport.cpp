@@ -8,7 +8,6 @@
 #include "platform/Prompter.h"
 #include "platform/QuarnError.h"
 #include "results/import/ExtractReader.h"
-#include "results/import/StatementCache.h"
 
 #include <QFile>
 #include <QHash>
@@ -70,7 +69,7 @@ class Importer
 {
 public:
     Importer(Database &db, const ResultImportRequest &request, Prompter &prompter)
-        : mDb(db), mStatements(db), mRequest(request), mPrompter(prompter), mWells(db, "WLResults"),
+        : mDb(db), mRequest(request), mPrompter(prompter), mWells(db, "WLResults"),
           mLineSinks(db, "LSResults"), mSides(db, "INResults"), mSegments(db, "NFResults")
     {
     }
@@ -104,7 +103,7 @@ private:
         }
         sql += QStringLiteral(" WHERE rowid = ?");
         values.append(row);
-        mStatements.execute(sql, values);
+        mDb.execute(sql, values);
         ++mRecordsStored;
     }
 
@@ -214,7 +213,7 @@ private:
 
     void apply(const ExtractRecord &, const ExtractFlux &flux)
     {
-        mStatements.execute(QStringLiteral("INSERT INTO FIResults (Label, PID, TotalFlux) VALUES (?, ?, ?)"),
+        mDb.execute(QStringLiteral("INSERT INTO FIResults (Label, PID, TotalFlux) VALUES (?, ?, ?)"),
                             {flux.label, flux.pid, flux.totalFlux});
         ++mRecordsStored;
     }
@@ -235,7 +234,7 @@ private:
     {
         if (!vid)
             return;
-        const QVariantList found = mStatements.firstRow(
+        const QVariantList found = mDb.firstRow(
             QStringLiteral("SELECT rowid, %1 FROM TPResults WHERE VID = ? ORDER BY rowid LIMIT 1")
                 .arg(QString::fromLatin1(observedField)),
             {*vid});
@@ -276,7 +275,6 @@ private:
     }
 
     Database &mDb;
-    StatementCache mStatements;
     const ResultImportRequest &mRequest;
     Prompter &mPrompter;
     LabelRows mWells;
@@ -329,7 +327,7 @@ void Importer::classifyLineSinks()
         if (it == kinds.constEnd())
             throw QuarnError(3021, QStringLiteral("No current record (no line-sink string labelled \"%1\")")
                                        .arg(label));
-        mStatements.execute(QStringLiteral("UPDATE LSResults SET SearchType = ? WHERE rowid = ?"),
+        mDb.execute(QStringLiteral("UPDATE LSResults SET SearchType = ? WHERE rowid = ?"),
                             {it.value(), rows.value(0)});
     }
 }
