@@ -1,6 +1,6 @@
 #include "solver/input/ElementLoader.h"
 
-#include "solver/input/SqlQuery.h"
+#include "db/SqlQuery.h"
 
 #include <QHash>
 
@@ -46,10 +46,10 @@ QList<WellRecord> loadWells(Database &db)
         w.Y = q.toDouble(y);
         w.Head = q.toDouble(head);
         w.Radius = q.toDouble(radius);
-        w.HeadSpecified = q.toFlag(hs);
-        w.PPWell = q.toFlag(pp);
-        w.Pond = q.toFlag(pond);
-        w.Transient = q.toFlag(tr);
+        w.HeadSpecified = q.toInt(hs, kNoValue);
+        w.PPWell = q.toInt(pp, kNoValue);
+        w.Pond = q.toInt(pond, kNoValue);
+        w.Transient = q.toInt(tr, kNoValue);
         w.Cyclic = q.toInt(cyclic); // empty counts as not cyclic
         w.Cycles = q.toInt(cycles);
         w.Time = q.toDouble(time);
@@ -81,8 +81,8 @@ QList<LinesinkRecord> loadLinesinks(Database &db, QHash<qint64, QList<VertexReco
         LinesinkRecord s;
         s.PID = q.toInt(pid);
         s.Label = q.toText(label);
-        s.HeadSpecified = q.toFlag(hs);
-        s.Routing = q.toFlag(routing);
+        s.HeadSpecified = q.toInt(hs, kNoValue);
+        s.Routing = q.toInt(routing, kNoValue);
         s.StartingHead = q.toDouble(sh);
         s.EndingHead = q.toDouble(eh);
         s.Drain = q.toInt(drain);

@@ -9,7 +9,7 @@
 #include "solver/input/ElementWriter.h"
 #include "solver/input/IterationsPrompt.h"
 #include "solver/input/SaveFileTarget.h"
-#include "solver/input/SqlQuery.h"
+#include "db/SqlQuery.h"
 
 #include <QRegularExpression>
 
