@@ -58,7 +58,7 @@ protected:
     {
         const QString bin = QStringLiteral(QUARN_BIN_DIR);
         if (!QFile::exists(bin + QStringLiteral("/quarn1")) || !QFile::exists(bin + QStringLiteral("/isoliner")))
-            GTEST_SKIP() << "quarn1 and isoliner are not built";
+            FAIL() << "quarn1 and isoliner must be built beside the tests";
         ASSERT_TRUE(mDir.isValid());
         // The program folder holds the real programs; its settings files stay
         // in the temporary folder.

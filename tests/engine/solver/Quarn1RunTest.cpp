@@ -347,7 +347,7 @@ TEST_F(Quarn1Run, ExecutableExitStatus)
 {
     const QString program = QStringLiteral(QUARN_BIN_DIR "/quarn1");
     if (!QFile::exists(program))
-        GTEST_SKIP() << "quarn1 not built";
+        FAIL() << "quarn1 must be built beside the tests";
     write("basefile.dat", crlf(solveFile()));
     QProcess process;
     process.setWorkingDirectory(mDir.path());

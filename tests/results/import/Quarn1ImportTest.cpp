@@ -18,7 +18,7 @@ TEST_F(Quarn1Import, SmallModelSolvedAndLoaded)
 {
     const QString solver = QStringLiteral(QUARN_BIN_DIR "/quarn1");
     if (!QFile::exists(solver))
-        GTEST_SKIP() << "quarn1 is not built";
+        FAIL() << "quarn1 must be built beside the tests";
 
     // Two wells, a head-specified line-sink string of two segments, a piezometer
     // and a flux-inspection line, with the model origin at (1000, 2000).

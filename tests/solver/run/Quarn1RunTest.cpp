@@ -17,7 +17,7 @@ protected:
         RunFixture::SetUp();
         if (!QFile::exists(QStringLiteral(QUARN_BIN_DIR "/quarn1"))
             || !QFile::exists(QStringLiteral(QUARN_BIN_DIR "/isoliner")))
-            GTEST_SKIP() << "quarn1 and isoliner are not built";
+            FAIL() << "quarn1 and isoliner must be built beside the tests";
         setProgramFolderOverride(QStringLiteral(QUARN_BIN_DIR));
         fillModel();
     }
