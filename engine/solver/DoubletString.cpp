@@ -37,6 +37,22 @@ void DoubletString::layout()
     }
     mParameters = next + edges * (mOrder - 1);
     mControl.clear();
+    if (mKind == Kind::Barrier) {
+        // The ends of the pieces whose flow is set: p points on every edge
+        // (open: each tip, p - 1 points on the first and last edges).
+        if (!mClosed)
+            mControl.push_back(ControlPoint{0, -1.0});
+        for (int e = 0; e < edges; ++e) {
+            int count = mOrder;
+            if (!mClosed)
+                count -= (e == 0 ? 1 : 0) + (e == edges - 1 ? 1 : 0);
+            for (int k = 0; k < count; ++k)
+                mControl.push_back(ControlPoint{e, -1.0 + (2.0 * k + 1.0) / count});
+        }
+        if (!mClosed)
+            mControl.push_back(ControlPoint{edges - 1, 1.0});
+        return;
+    }
     for (int e = 0; e < edges; ++e) {
         int count = mOrder;
         if (e == 0 && !mClosed)
@@ -45,8 +61,7 @@ void DoubletString::layout()
         // symmetric points a strength that alternates from edge to edge and
         // vanishes at every point would go unseen around a closed string.
         for (int k = 0; k < count; ++k)
-            mControl.push_back(ControlPoint{e, mClosed ? -1.0 + 2.0 * (k + 0.6) / count
-                                                       : std::cos((2.0 * k + 1.0) * std::numbers::pi / (2.0 * count))});
+            mControl.push_back(ControlPoint{e, -1.0 + 2.0 * (k + 0.6) / count});
     }
 }
 
@@ -193,40 +208,111 @@ double DoubletString::leakage(double head) const
 void DoubletString::conditions(const Aquifer&, std::vector<Condition>& out) const
 {
     Basis basis[DoubletKernel::kMaxOrder + 2];
+    if (mKind == Kind::Barrier) {
+        barrierConditions(out);
+        return;
+    }
+    for (std::size_t k = 0; k < mControl.size(); ++k) {
+        const ControlPoint& cp = mControl[k];
+        const int count = basisAt(cp.edge, cp.t, basis);
+        Condition c;
+        c.point = pointOn(cp.edge, cp.t);
+        // (T_R - T_L) Phi_mean + (T_R + T_L) mu / 2 = T_R c_L - T_L c_R,
+        // scaled by 2 / (T_R + T_L).
+        double tl = 0.0, cl = 0.0, tr = 0.0, cr = 0.0;
+        linearisation(mHeads[k], tl, cl, tr, cr);
+        const double sum = tr + tl;
+        c.factor = 2.0 * (tr - tl) / sum;
+        c.target = 2.0 * (tr * cl - tl * cr) / sum;
+        for (int b = 0; b < count; ++b)
+            c.terms.emplace_back(basis[b].index, basis[b].value);
+        out.push_back(std::move(c));
+    }
+}
+
+void DoubletString::integrateBasis(int edge, double u, double v, std::vector<double>& sums) const
+{
+    const double half = 0.5 * std::abs(edgeEnd(edge) - edgeStart(edge));
+    const int n = static_cast<int>(mNodes.size());
+    const auto hatA = [](double t) { return 0.5 * (t - 0.5 * t * t); };
+    const auto hatB = [](double t) { return 0.5 * (t + 0.5 * t * t); };
+    if (const int i = mNodeParameter[static_cast<std::size_t>(edge)]; i >= 0)
+        sums[static_cast<std::size_t>(i)] += half * (hatA(v) - hatA(u));
+    if (const int i = mNodeParameter[static_cast<std::size_t>((edge + 1) % n)]; i >= 0)
+        sums[static_cast<std::size_t>(i)] += half * (hatB(v) - hatB(u));
+    const int nodeParameters = mParameters - edgeCount() * (mOrder - 1);
+    for (int j = 2; j <= mOrder; ++j) {
+        const auto bubble = [j](double t) {
+            return std::pow(t, j + 1) / (j + 1) - ((j % 2) == 0 ? t : 0.5 * t * t);
+        };
+        sums[static_cast<std::size_t>(nodeParameters + edge * (mOrder - 1) + (j - 2))] += half * (bubble(v) - bubble(u));
+    }
+}
+
+// The integral of each parameter's strength along the string between two
+// of its points (the later one on the same edge or the next).
+std::vector<double> DoubletString::pieceIntegrals(std::size_t from, std::size_t to) const
+{
+    std::vector<double> sums(static_cast<std::size_t>(mParameters), 0.0);
+    const ControlPoint& a = mControl[from];
+    const ControlPoint& b = mControl[to];
+    if (a.edge == b.edge && b.t >= a.t) {
+        integrateBasis(a.edge, a.t, b.t, sums);
+    } else {
+        integrateBasis(a.edge, a.t, 1.0, sums);
+        for (int e = (a.edge + 1) % edgeCount(); e != b.edge; e = (e + 1) % edgeCount())
+            integrateBasis(e, -1.0, 1.0, sums);
+        integrateBasis(b.edge, -1.0, b.t, sums);
+    }
+    return sums;
+}
+
+// Flow from left to right through each piece between two successive points
+// equals the leakage a times the integral of mu over it.  Whole pieces,
+// not points: the flow through a doublet's line varies sharply at its
+// nodes and tips, and a point there would be missed by the strengths.
+void DoubletString::barrierConditions(std::vector<Condition>& out) const
+{
+    const std::size_t points = mControl.size();
+    const std::size_t pieces = mClosed ? points : points - 1;
     std::size_t first = 0;
-    if (mKind == Kind::Barrier && mClosed && leakage(mHeads[0]) == 0.0) {
+    if (mClosed && leakage(mHeads[0]) == 0.0) {
         // Inside a closed ring without leakage the potential is any
-        // constant: the mean jump is set to 0 in place of one control point.
-        Condition c = Condition::linear(0, 1.0, 0.0);
+        // constant (and the flows of its pieces sum to 0): the mean jump is
+        // set to 0 in place of one piece.
+        Condition c = Condition::linear(mNodeParameter[0], 1.0, 0.0);
         for (std::size_t i = 1; i < mNodes.size(); ++i)
             c.terms.emplace_back(mNodeParameter[i], 1.0);
         out.push_back(std::move(c));
         first = 1;
     }
-    for (std::size_t k = first; k < mControl.size(); ++k) {
-        const ControlPoint& cp = mControl[k];
-        const int count = basisAt(cp.edge, cp.t, basis);
+    for (std::size_t k = first; k < pieces; ++k) {
+        const std::size_t next = (k + 1) % points;
         Condition c;
-        c.point = pointOn(cp.edge, cp.t);
-        if (mKind == Kind::Inhomogeneity) {
-            // (T_R - T_L) Phi_mean + (T_R + T_L) mu / 2 = T_R c_L - T_L c_R,
-            // scaled by 2 / (T_R + T_L).
-            double tl = 0.0, cl = 0.0, tr = 0.0, cr = 0.0;
-            linearisation(mHeads[k], tl, cl, tr, cr);
-            const double sum = tr + tl;
-            c.factor = 2.0 * (tr - tl) / sum;
-            c.target = 2.0 * (tr * cl - tl * cr) / sum;
-            for (int b = 0; b < count; ++b)
-                c.terms.emplace_back(basis[b].index, basis[b].value);
-        } else {
-            c.kind = Condition::Kind::NormalFlux;
-            c.normal = -leftNormal(cp.edge);
-            const double a = leakage(mHeads[k]);
-            for (int b = 0; b < count; ++b)
-                c.terms.emplace_back(basis[b].index, -a * basis[b].value);
+        c.kind = Condition::Kind::Flux;
+        c.point = pointOn(mControl[k].edge, mControl[k].t);
+        c.end = pointOn(mControl[next].edge, mControl[next].t);
+        const double a = leakage(mHeads[k]);
+        if (a != 0.0) {
+            const std::vector<double> integrals = pieceIntegrals(k, next);
+            for (int p = 0; p < mParameters; ++p)
+                if (integrals[static_cast<std::size_t>(p)] != 0.0)
+                    c.terms.emplace_back(p, -a * integrals[static_cast<std::size_t>(p)]);
         }
         out.push_back(std::move(c));
     }
+}
+
+void DoubletString::fluxInfluence(Complex a, Complex b, double* out) const
+{
+    // The stream function of doublets is single valued: the flow across
+    // a -> b is Psi(a) - Psi(b) along any path.
+    std::vector<Complex> atA(static_cast<std::size_t>(mParameters));
+    std::vector<Complex> atB(static_cast<std::size_t>(mParameters));
+    omegaInfluence(a, atA.data());
+    omegaInfluence(b, atB.data());
+    for (int p = 0; p < mParameters; ++p)
+        out[p] = atA[static_cast<std::size_t>(p)].imag() - atB[static_cast<std::size_t>(p)].imag();
 }
 
 Element::StateChange DoubletString::updateState(const FieldView& field)
@@ -292,14 +378,27 @@ double DoubletString::conditionError(const FieldView& field) const
     if (mKind == Kind::Inhomogeneity ? mExact : mWall.bottom <= mWall.aquifer.base || mWall.thickness <= 0.0)
         return 0.0;
     double worst = 0.0;
-    for (const ControlPoint& cp : mControl) {
-        if (mKind == Kind::Inhomogeneity) {
+    if (mKind == Kind::Inhomogeneity) {
+        for (const ControlPoint& cp : mControl) {
             const auto [hl, hr] = sideHeads(field, cp.edge, cp.t);
             worst = std::max(worst, std::fabs(hl - hr));
-        } else {
-            const auto [qn, leak] = wallFlows(field, cp.edge, cp.t);
-            worst = std::max(worst, std::fabs(qn - leak));
         }
+        return worst;
+    }
+    const auto* model = dynamic_cast<const Model*>(&field);
+    if (!model)
+        return 0.0;
+    const std::size_t points = mControl.size();
+    for (std::size_t k = 0; k < (mClosed ? points : points - 1); ++k) {
+        const std::size_t next = (k + 1) % points;
+        const Complex a = pointOn(mControl[k].edge, mControl[k].t);
+        const Complex b = pointOn(mControl[next].edge, mControl[next].t);
+        const std::vector<double> integrals = pieceIntegrals(k, next);
+        double leak = 0.0;
+        for (int p = 0; p < mParameters; ++p)
+            leak += integrals[static_cast<std::size_t>(p)] * mStrengths[static_cast<std::size_t>(p)];
+        leak *= leakage(model->head(a));
+        worst = std::max(worst, std::fabs(model->flux({a, b}) - leak) / std::abs(b - a));
     }
     return worst;
 }

@@ -14,14 +14,16 @@
 //     otherwise each side's potential is linearised about the head of the
 //     last solve (the first from the start head) and the iterations settle it:
 //       (Phi_left - c_left) / T_left = (Phi_right - c_right) / T_right;
-//   barrier: the normal discharge from left to right equals the leakage
-//     through the wall, Qn = a mu, with a = (k_wall f + k (1 - f)) / (k t)
+//   barrier: the flow from left to right through each piece of the wall
+//     between two of its points equals the leakage through it, the integral
+//     of a mu over the piece, with a = (k_wall f + k (1 - f)) / (k t)
 //     for a wall of conductivity k_wall and thickness t that blocks the part
 //     f of the saturated thickness (a wall whose bottom lies above the base
 //     lets water pass below it); a = 0 is a no-flow wall.
-// Control points are Chebyshev points of each edge, `order` per edge (one
-// more on the first edge of an open inhomogeneity string, one fewer on the
-// first edge of an open barrier) so that they match the unknowns.
+// An inhomogeneity's control points lie `order` to an edge (one more on the
+// first edge of an open string); a barrier's pieces end at `order` points
+// to an edge (its tips instead of one point on each end edge of an open
+// barrier): as many conditions as unknowns.
 
 #include "solver/Aquifer.h"
 #include "solver/Element.h"
@@ -63,6 +65,7 @@ public:
     void omegaInfluence(Complex point, Complex* out) const override;
     void dischargeInfluence(Complex point, Complex* out) const override;
     void potentialInfluence(Complex point, double* out) const override;
+    void fluxInfluence(Complex a, Complex b, double* out) const override;
     void conditions(const Aquifer& aquifer, std::vector<Condition>& out) const override;
     StateChange updateState(const FieldView& field) override;
 
@@ -113,6 +116,9 @@ private:
     template <typename F>
     void forEachEdgeInfluence(Complex point, bool derivative, F&& add) const;
     double leakage(double head) const;
+    void barrierConditions(std::vector<Condition>& out) const;
+    void integrateBasis(int edge, double u, double v, std::vector<double>& sums) const;
+    std::vector<double> pieceIntegrals(std::size_t from, std::size_t to) const;
     void linearisation(double head, double& tLeft, double& cLeft, double& tRight, double& cRight) const;
 
     Kind mKind;

@@ -54,7 +54,7 @@ struct Influence {
     Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> matrix;
     Eigen::VectorXd known; // potential of the given strengths at each point
     std::vector<Complex> points;
-    std::vector<Complex> normals; // 0 for a potential row, else the normal of a flux row
+    std::vector<Complex> ends; // NaN for a potential row, else the end of a flux row's line
     // The last factorisation: later iterations differ from its matrix only on
     // the diagonal and in a few rows, so refinement with it costs n^2 a step
     // where a new factorisation costs n^3.
@@ -88,23 +88,17 @@ bool refine(const DenseLU& factor, const Eigen::MatrixXd& matrix,
 }
 
 // The influence of an element at a row's probe: its potential, or for a
-// flux row (normal not 0) its discharge across the normal.
-void probeInfluence(const Element& element, Complex point, Complex normal, double* values,
-                    std::vector<Complex>& buffer)
+// flux row (an end given) its flow across the line.
+void probeInfluence(const Element& element, Complex point, Complex end, double* values)
 {
-    if (normal == Complex(0.0, 0.0)) {
+    if (std::isnan(end.real()))
         element.potentialInfluence(point, values);
-        return;
-    }
-    element.dischargeInfluence(point, buffer.data());
-    for (int p = 0; p < element.parameterCount(); ++p) {
-        const Complex q = buffer[static_cast<std::size_t>(p)];
-        values[p] = q.real() * normal.real() + q.imag() * normal.imag();
-    }
+    else
+        element.fluxInfluence(point, end, values);
 }
 
 void fillInfluence(const Model& model, const Layout& layout, const std::vector<Complex>& points,
-                   const std::vector<Complex>& normals, const std::vector<std::size_t>& which,
+                   const std::vector<Complex>& ends, const std::vector<std::size_t>& which,
                    Influence& influence, ThreadPool* pool)
 {
     auto fillRows = [&](std::size_t begin, std::size_t end) {
@@ -112,27 +106,26 @@ void fillInfluence(const Model& model, const Layout& layout, const std::vector<C
         for (const auto& element : model.elements())
             largest = std::max(largest, static_cast<std::size_t>(element->parameterCount()));
         std::vector<double> values(largest);
-        std::vector<Complex> buffer(largest);
         for (std::size_t k = begin; k < end; ++k) {
             const std::size_t r = which[k];
             const Eigen::Index ri = static_cast<Eigen::Index>(r);
             const Complex point = points[r];
-            const Complex normal = normals[r];
+            const Complex lineEnd = ends[r];
             for (const auto& [element, first] : layout.unknownElements) {
-                probeInfluence(*element, point, normal, values.data(), buffer);
+                probeInfluence(*element, point, lineEnd, values.data());
                 for (int p = 0; p < element->parameterCount(); ++p)
                     influence.matrix(ri, first + p) = values[static_cast<std::size_t>(p)];
             }
             double known = 0.0;
             for (const Element* element : layout.knownElements) {
-                probeInfluence(*element, point, normal, values.data(), buffer);
+                probeInfluence(*element, point, lineEnd, values.data());
                 const auto& s = element->strengths();
                 for (std::size_t p = 0; p < s.size(); ++p)
                     known += s[p] * values[p];
             }
             influence.known(ri) = known;
             influence.points[r] = point;
-            influence.normals[r] = normal;
+            influence.ends[r] = lineEnd;
         }
     };
     if (pool)
@@ -192,21 +185,21 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
         influence.matrix.resize(n, n);
         influence.known.resize(n);
         influence.points.assign(static_cast<std::size_t>(n), Complex(std::nan(""), 0.0));
-        influence.normals.assign(static_cast<std::size_t>(n), Complex(0.0, 0.0));
+        influence.ends.assign(static_cast<std::size_t>(n), Complex(std::nan(""), 0.0));
     }
     // Rows whose control point moved (or that are new) get their influences.
     std::vector<Complex> points(rows.size());
-    std::vector<Complex> normals(rows.size());
+    std::vector<Complex> ends(rows.size());
     std::vector<std::size_t> stale;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Condition& c = rows[r].condition;
         points[r] = c.point;
-        normals[r] = c.kind == Condition::Kind::NormalFlux ? c.normal : Complex(0.0, 0.0);
-        if (c.kind != Condition::Kind::Linear
-            && !(influence.points[r] == points[r] && influence.normals[r] == normals[r]))
+        ends[r] = c.kind == Condition::Kind::Flux ? c.end : Complex(std::nan(""), 0.0);
+        const auto same = [](Complex a, Complex b) { return a == b || (std::isnan(a.real()) && std::isnan(b.real())); };
+        if (c.kind != Condition::Kind::Linear && !(influence.points[r] == points[r] && same(influence.ends[r], ends[r])))
             stale.push_back(r);
     }
-    fillInfluence(model, layout, points, normals, stale, influence, pool);
+    fillInfluence(model, layout, points, ends, stale, influence, pool);
 
     Eigen::MatrixXd matrix = influence.matrix;
     Eigen::VectorXd rhs(n);

@@ -226,10 +226,17 @@ TEST(AreaSinks, PolygonSinkHasItsLaplacianGradientAndFarField)
         const Complex gradient((phi(z + h) - phi(z - h)) / (2 * h), (phi(z + Complex(0, h)) - phi(z - Complex(0, h))) / (2 * h));
         EXPECT_NEAR(std::abs(q + gradient), 0.0, 1e-6 * std::abs(q)) << z;
     }
+    // Far away: a well at the centroid (the dipole term vanishes there).
     const double area = std::fabs(signedArea(polygon));
+    Complex centroid = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Complex a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        centroid += (a + b) * (a.real() * b.imag() - b.real() * a.imag());
+    }
+    centroid /= 6.0 * signedArea(polygon);
     const Complex far1(1e5, 3e4), far2(-2e5, 1e5);
-    EXPECT_NEAR(phi(far1) - phi(far2), area / (2 * kPi) * std::log(std::abs(far1) / std::abs(far2)),
-                1e-6 * area);
+    EXPECT_NEAR(phi(far1) - phi(far2),
+                area / (2 * kPi) * std::log(std::abs(far1 - centroid) / std::abs(far2 - centroid)), 1e-6 * area);
 }
 
 // Circular inhomogeneity in uniform flow (a 64-sided polygon): the discharge
@@ -366,8 +373,8 @@ TEST(Barriers, WellBesideClosedBarrierMatchesItsImage)
 }
 
 // A leaky wall across uniform flow Q0: the head drops by Q0 t / (k_wall H)
-// through it (1% near its middle, 20 km from its ends); a closed ring of no
-// flow keeps the water inside still.
+// through it (1% near its middle, 100 km from its ends); a closed ring of
+// no flow keeps the water inside still (1e-3 of Q0).
 TEST(Barriers, LeakyWallDropsTheHeadAndClosedRingHoldsNoFlow)
 {
     Site s;
@@ -377,8 +384,8 @@ TEST(Barriers, LeakyWallDropsTheHeadAndClosedRingHoldsNoFlow)
     s.uniform = Complex(0.5, 0.0);
     s.reference = Complex(3000.0, 0.0);
     std::vector<Complex> wall;
-    for (int i = 0; i <= 100; ++i)
-        wall.emplace_back(0.0, -20000.0 + 400.0 * i);
+    for (int i = 0; i <= 200; ++i)
+        wall.emplace_back(0.0, -100000.0 + 1000.0 * i);
     auto lines = with(aquiferLines(s), {" inhomogeneity "});
     const double kWall = 0.01, t = 2.0;
     addBarrier(lines, 1, "open", wall, kWall, t);
@@ -469,7 +476,7 @@ TEST(Inhomogeneities, WaterBalanceClosesWithZonesAndRecharge)
             rivers += l->discharge();
     const double recharged = 0.002 * 90000 + 0.0005 * 90000
                              + 0.003 * std::fabs(signedArea(circle(Complex(-400, 100), 150, 20)));
-    EXPECT_NEAR(taken, 300.0 + rivers - recharged, 1e-9);
+    EXPECT_NEAR(taken, 300.0 + rivers - recharged, 1e-6 * recharged); // the vertices are written to 8 digits
     const std::vector<Complex> around = {Complex(-1000, -1000), Complex(1500, -1000), Complex(1500, 1500),
                                          Complex(-1000, 1500), Complex(-1000, -1000)};
     EXPECT_NEAR(model->flux(around), -taken, 1e-6 * 500.0);
