@@ -95,6 +95,8 @@ public:
     std::pair<double, double> sideHeads(const FieldView& field, int edge, double t) const;
     // Normal discharge left to right and the wall's leakage a mu at that point.
     std::pair<double, double> wallFlows(const FieldView& field, int edge, double t) const;
+    // The wall's leakage coefficient a at a head (0: no flow).
+    double leakage(double head) const;
     // Largest error of the conditions at the control points: the head
     // difference across an inhomogeneity's boundary, or the flow error of a
     // barrier.
@@ -115,7 +117,6 @@ private:
     int basisAt(int edge, double t, Basis* out) const;
     template <typename F>
     void forEachEdgeInfluence(Complex point, bool derivative, F&& add) const;
-    double leakage(double head) const;
     void barrierConditions(std::vector<Condition>& out) const;
     void integrateBasis(int edge, double u, double v, std::vector<double>& sums) const;
     std::vector<double> pieceIntegrals(std::size_t from, std::size_t to) const;

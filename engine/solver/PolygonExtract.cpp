@@ -148,11 +148,21 @@ void inhomogeneitySection(const Model& model, std::string& out)
     }
 }
 
-double flowError(const Model& model, const DoubletString& wall, int edge, double t)
+// Flow through the piece t1..t2 of a wall less the leakage there, in
+// percent of the flow the aquifer carries across that length beside it.
+double flowError(const Model& model, const DoubletString& wall, int edge, double t1, double t2)
 {
-    const auto [qn, leak] = wall.wallFlows(model, edge, t);
-    const double scale = std::abs(model.discharge(wall.pointOn(edge, t)));
-    return scale > 0.0 ? 100.0 * std::fabs(qn - leak) / scale : 0.0;
+    const Complex a = wall.pointOn(edge, t1);
+    const Complex b = wall.pointOn(edge, t2);
+    const double g = std::sqrt(0.6);
+    const double mid = 0.5 * (t1 + t2);
+    const double half = 0.5 * (t2 - t1);
+    const double meanJump =
+        (5.0 * wall.jump(edge, mid - g * half) + 8.0 * wall.jump(edge, mid) + 5.0 * wall.jump(edge, mid + g * half))
+        / 18.0;
+    const double leak = wall.leakage(model.head(0.5 * (a + b))) * meanJump * std::abs(b - a);
+    const double scale = std::abs(model.discharge(0.5 * (a + b))) * std::abs(b - a);
+    return scale > 0.0 ? 100.0 * std::fabs(model.flux({a, b}) - leak) / scale : 0.0;
 }
 
 void barrierSection(const Model& model, std::string& out)
@@ -171,8 +181,8 @@ void barrierSection(const Model& model, std::string& out)
             const Complex c = s->pointOn(e, 0.0);
             const double node = s->jump(e, -1.0);
             out += record({static_cast<double>(e + 1), a.real(), a.imag(), c.real(), c.imag(), node,
-                           s->jump(e, 0.0) - 0.5 * (node + s->jump(e, 1.0)), flowError(model, *s, e, 0.0),
-                           flowError(model, *s, e, kNearNode)},
+                           s->jump(e, 0.0) - 0.5 * (node + s->jump(e, 1.0)), flowError(model, *s, e, -0.5, 0.5),
+                           flowError(model, *s, e, -1.0, 0.0)},
                           s->edgeLabel(e));
         }
     }
