@@ -162,6 +162,30 @@ std::vector<std::pair<double, double>> gaussRule(int n)
     return rule;
 }
 
+// Heads and normal discharge agree just left and right of every `step`th
+// edge of every doublet string, at the positions t of the edge.
+void expectContinuous(const Model& model, double headTolerance, double fluxTolerance,
+                      const std::vector<double>& positions, int step)
+{
+    for (const auto& e : model.elements()) {
+        const auto* d = dynamic_cast<const DoubletString*>(e.get());
+        if (!d)
+            continue;
+        for (int edge = 0; edge < d->edgeCount(); edge += step) {
+            const Complex n = d->leftNormal(edge);
+            const auto normalPart = [n](Complex q) { return q.real() * n.real() + q.imag() * n.imag(); };
+            for (const double t : positions) {
+                const auto [hl, hr] = d->sideHeads(model, edge, t);
+                EXPECT_NEAR(hl, hr, headTolerance) << d->edgeLabel(edge) << " t " << t;
+                const Complex p = d->pointOn(edge, t);
+                EXPECT_NEAR(normalPart(model.discharge(p + 1e-6 * n)), normalPart(model.discharge(p - 1e-6 * n)),
+                            fluxTolerance)
+                    << d->edgeLabel(edge) << " t " << t;
+            }
+        }
+    }
+}
+
 } // namespace
 
 // The doublet kernel against the integral of t^n / (t - Z) by quadrature
@@ -269,26 +293,8 @@ TEST(Inhomogeneities, CircleInUniformFlowMatchesTheClosedForm)
         const double gIn = (model->head(Complex(-20, 0)) - model->head(Complex(20, 0))) / 40.0;
         EXPECT_NEAR(gIn, 2.0 * s.k / (kIn + s.k) * gOut, 0.005 * gOut);
         const double drop = 2.0 * R * gOut;
-        // Across each edge, between its control points.
-        for (const auto& e : model->elements()) {
-            const auto* d = dynamic_cast<const DoubletString*>(e.get());
-            if (!d)
-                continue;
-            for (int edge = 0; edge < d->edgeCount(); edge += 5) {
-                for (const double t : {-0.6, 0.1, 0.75}) {
-                    const auto [hl, hr] = d->sideHeads(*model, edge, t);
-                    EXPECT_NEAR(hl, hr, 1e-4 * drop) << kIn << " edge " << edge << " t " << t;
-                    const Complex p = d->pointOn(edge, t);
-                    const Complex nrm = d->leftNormal(edge) * 1e-6;
-                    const Complex ql = model->discharge(p + nrm);
-                    const Complex qr = model->discharge(p - nrm);
-                    const auto normalPart = [&](Complex q) {
-                        return q.real() * d->leftNormal(edge).real() + q.imag() * d->leftNormal(edge).imag();
-                    };
-                    EXPECT_NEAR(normalPart(ql), normalPart(qr), 1e-6) << kIn << " edge " << edge;
-                }
-            }
-        }
+        // Across the edges, between their control points.
+        expectContinuous(*model, 1e-4 * drop, 1e-6, {-0.6, 0.1, 0.75}, 5);
     }
 }
 
@@ -418,24 +424,7 @@ TEST(Inhomogeneities, SharedEdgeIsModelledOnceWithContinuousHeadAndFlux)
     countOf(*model, DoubletString::Kind::Inhomogeneity, &edges);
     EXPECT_EQ(edges, 7);
     const double drop = std::fabs(model->head(Complex(0, 0)) - model->head(Complex(200, 100)));
-    for (const auto& e : model->elements()) {
-        const auto* d = dynamic_cast<const DoubletString*>(e.get());
-        if (!d)
-            continue;
-        for (int edge = 0; edge < d->edgeCount(); ++edge) {
-            for (const double t : {-0.5, 0.2, 0.6}) {
-                const auto [hl, hr] = d->sideHeads(*model, edge, t);
-                EXPECT_NEAR(hl, hr, 1e-3 * drop) << d->edgeLabel(edge) << " t " << t;
-                const Complex p = d->pointOn(edge, t);
-                const Complex n = d->leftNormal(edge);
-                const Complex ql = model->discharge(p + 1e-6 * n);
-                const Complex qr = model->discharge(p - 1e-6 * n);
-                const double qnl = ql.real() * n.real() + ql.imag() * n.imag();
-                const double qnr = qr.real() * n.real() + qr.imag() * n.imag();
-                EXPECT_NEAR(qnl, qnr, 1e-6) << d->edgeLabel(edge);
-            }
-        }
-    }
+    expectContinuous(*model, 1e-3 * drop, 1e-6, {-0.5, 0.2, 0.6}, 1);
 }
 
 // The flow out of a loop around everything equals what the wells and line
