@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 using namespace quarn::engine;
@@ -406,7 +407,8 @@ TEST(Barriers, LeakyWallDropsTheHeadAndClosedRingHoldsNoFlow)
     EXPECT_EQ(countOf(*model, DoubletString::Kind::Barrier), 2);
 }
 
-// Two squares sharing an edge, of conductivity 5 and 20 in an aquifer of 10:
+// Two squares sharing an edge, of conductivity 5 and 20 in an aquifer of 10
+// (one drawn clockwise):
 // the shared edge carries one string of doublets (7 edges in all), heads
 // agree across every edge between control points to 1e-3 of the head drop
 // across the squares, and the normal discharge to 1e-6 of the flow.
@@ -415,7 +417,8 @@ TEST(Inhomogeneities, SharedEdgeIsModelledOnceWithContinuousHeadAndFlux)
     Site s;
     s.uniform = Complex(0.7, 0.7);
     auto lines = with(aquiferLines(s), {" inhomogeneity "});
-    addPolygon(lines, 1, box(0, 0, 100, 100), 5.0);
+    // The first clockwise, the second counter-clockwise, as users draw them.
+    addPolygon(lines, 1, {Complex(0, 0), Complex(0, 100), Complex(100, 100), Complex(100, 0)}, 5.0);
     addPolygon(lines, 2, {Complex(200, 100), Complex(100, 100), Complex(100, 0), Complex(200, 0)}, 20.0);
     lines.push_back(" quit ");
     auto model = build(lines);
@@ -510,6 +513,36 @@ TEST(Inhomogeneities, BaseChangeSettlesFromTheAverageHead)
     // The saturated thickness inside is the head less the zone's base.
     EXPECT_EQ(model->aquiferAt(0.0).base, 10.0);
     EXPECT_EQ(model->aquiferAt(0.0).thickness, 90.0);
+}
+
+// A zone inside another takes the outer zone's properties where it leaves
+// them as they are (-9999) and its own recharge replaces the outer one:
+// its area sink carries the difference.
+TEST(Inhomogeneities, NestedZoneInheritsAndReplaces)
+{
+    Site s;
+    auto lines = with(aquiferLines(s), {" inhomogeneity "});
+    addPolygon(lines, 1, box(10, 10, 20, 20), std::nullopt, 0.003);
+    addPolygon(lines, 2, box(0, 0, 100, 100), 20.0, 0.001, 5.0);
+    lines.push_back(" quit ");
+    auto model = build(lines);
+    const Aquifer& inner = model->aquiferAt(Complex(15, 15));
+    EXPECT_EQ(inner.conductivity, 20.0);
+    EXPECT_EQ(inner.base, 5.0);
+    EXPECT_EQ(inner.thickness, 15.0); // the aquifer's top stays
+    EXPECT_EQ(model->extractionAt(Complex(15, 15)), -0.003);
+    EXPECT_EQ(model->extractionAt(Complex(50, 50)), -0.001);
+    EXPECT_EQ(model->extractionAt(Complex(150, 50)), 0.0);
+    std::map<std::string, double> sinks;
+    for (const auto& e : model->elements())
+        if (const auto* a = dynamic_cast<const AreaSink*>(e.get()))
+            sinks[a->label()] = a->extraction();
+    EXPECT_NEAR(sinks.at("IN_000001_0000"), -0.002, 1e-15);
+    EXPECT_NEAR(sinks.at("IN_000002_0000"), -0.001, 1e-15);
+    // The inner square's edges have the same aquifer on both sides: no doublets.
+    int edges = 0;
+    countOf(*model, DoubletString::Kind::Inhomogeneity, &edges);
+    EXPECT_EQ(edges, 4);
 }
 
 // What the builder leaves out or refuses.
