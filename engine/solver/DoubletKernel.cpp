@@ -17,8 +17,9 @@ constexpr double kEndGap = 1e-11;
 
 int farTerms(double r2)
 {
-    // The remainder after M terms is |Z|^-(M+1) of the first term.
-    return r2 >= 400.0 ? 13 : r2 >= 64.0 ? 19 : 28;
+    // After M terms the remainder is about |Z|^-M of the first term: below
+    // 2E-17 in each band.  Most edges of a model lie far from most points.
+    return r2 >= 1e4 ? 8 : r2 >= 2500.0 ? 10 : r2 >= 400.0 ? 13 : r2 >= 64.0 ? 19 : 28;
 }
 
 // 1 / (2 pi i) = -i / (2 pi)

@@ -197,7 +197,8 @@ TEST(LineDoublets, KernelMatchesItsIntegralJumpAndDerivative)
     const auto rule = gaussRule(60);
     const int order = 4;
     for (const Complex Z : {Complex(0.3, 1.5), Complex(3.0, 1.0), Complex(3.9, 0.5), Complex(4.1, -0.2),
-                            Complex(-10.0, 7.0), Complex(0.0, -2.5), Complex(40.0, 3.0)}) {
+                            Complex(-10.0, 7.0), Complex(0.0, -2.5), Complex(40.0, 3.0), Complex(-60.0, 20.0),
+                            Complex(150.0, -90.0)}) {
         Complex omega[order + 1];
         Complex slope[order + 1];
         DoubletKernel::evaluate(Z, order, omega, slope);
