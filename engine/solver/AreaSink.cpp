@@ -1,5 +1,6 @@
 #include "solver/AreaSink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -24,6 +25,38 @@ double lineLog(double s, double h)
     return value;
 }
 
+constexpr int kMoments = 24;
+
+// Gauss-Legendre points and weights on [0, 1], 13 of them: exact for the
+// polynomials of degree up to 25 that the moments integrate along an edge.
+const std::vector<std::pair<double, double>>& gauss13()
+{
+    static const std::vector<std::pair<double, double>> rule = [] {
+        std::vector<std::pair<double, double>> r;
+        const int n = 13;
+        for (int i = 1; i <= n; ++i) {
+            double x = std::cos(std::numbers::pi * (i - 0.25) / (n + 0.5));
+            double dp = 1.0;
+            for (int it = 0; it < 100; ++it) {
+                double p0 = 1.0, p1 = x;
+                for (int k = 2; k <= n; ++k) {
+                    const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
+                    p0 = p1;
+                    p1 = p2;
+                }
+                dp = n * (x * p1 - p0) / (x * x - 1.0);
+                const double dx = p1 / dp;
+                x -= dx;
+                if (std::fabs(dx) < 1e-16)
+                    break;
+            }
+            r.emplace_back(0.5 * (x + 1.0), 1.0 / ((1.0 - x * x) * dp * dp));
+        }
+        return r;
+    }();
+    return rule;
+}
+
 } // namespace
 
 double signedArea(const std::vector<Complex>& polygon)
@@ -44,10 +77,56 @@ AreaSink::AreaSink(std::vector<Complex> polygon, double extraction, std::string 
     mArea = std::fabs(area);
     mOrientation = area >= 0.0 ? 1.0 : -1.0;
     mStrengths.assign(1, extraction);
+    if (mArea == 0.0)
+        return;
+    // Centroid, then the moments about it: M_k = 1 / (2i) * loop integral of
+    // conj(w) w^k dw, w = zeta - c, counter-clockwise.
+    Complex centre = 0.0;
+    const std::size_t n = mPolygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Complex a = mPolygon[i];
+        const Complex b = mPolygon[(i + 1) % n];
+        centre += (a + b) * (a.real() * b.imag() - b.real() * a.imag());
+    }
+    mCentre = centre / (6.0 * area);
+    mMoments.assign(kMoments, Complex(0.0, 0.0));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Complex u = mPolygon[i] - mCentre;
+        const Complex d = mPolygon[(i + 1) % n] - mPolygon[i];
+        mReach = std::max(mReach, std::abs(u));
+        for (const auto& [s, weight] : gauss13()) {
+            const Complex w = u + s * d;
+            Complex power = w;
+            for (int k = 0; k < kMoments; ++k) {
+                mMoments[static_cast<std::size_t>(k)] += weight * std::conj(w) * power * d;
+                power *= w;
+            }
+        }
+    }
+    for (Complex& m : mMoments)
+        m *= mOrientation / Complex(0.0, 2.0);
 }
 
 void AreaSink::evaluate(Complex point, double* potential, Complex* discharge) const
 {
+    const Complex r = point - mCentre;
+    if (mArea > 0.0 && std::norm(r) > 16.0 * mReach * mReach) {
+        const Complex u = 1.0 / r;
+        Complex omega = 0.0;
+        Complex slope = 0.0;
+        Complex power = u; // (z - c)^-k
+        for (int k = 1; k <= kMoments; ++k) {
+            const Complex m = mMoments[static_cast<std::size_t>(k - 1)];
+            omega -= m * power / static_cast<double>(k);
+            slope += m * power * u;
+            power *= u;
+        }
+        if (potential)
+            *potential = (mArea * std::log(std::abs(r)) + omega.real()) / (2.0 * std::numbers::pi);
+        if (discharge)
+            *discharge = std::conj(-(mArea * u + slope)) / (2.0 * std::numbers::pi);
+        return;
+    }
     double phi = 0.0;
     Complex q = 0.0;
     const std::size_t n = mPolygon.size();

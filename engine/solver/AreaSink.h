@@ -10,7 +10,12 @@
 // outward unit normal):
 //   Phi(z)   = 1 / (8 pi) * sum_e h_e (2 I_e - L_e)
 //   Qx + iQy = 1 / (2 pi) * sum_e n_e I_e.
-// Both are exact; the discharge is continuous everywhere.  There is no
+// Both are exact; the discharge is continuous everywhere.  Beyond four
+// times the polygon's reach from its centroid c the expansion
+//   Omega(z) = 1 / (2 pi) * [A log(z - c) - sum_k M_k / (k (z - c)^k)],
+//   M_k = integral of (zeta - c)^k dA,
+// gives the same to rounding at a fraction of the cost: most points of a
+// model lie far from most polygons.  There is no
 // stream function where water is added, so omega carries the potential only.
 
 #include "solver/Element.h"
@@ -34,6 +39,9 @@ public:
 
     const std::vector<Complex>& polygon() const { return mPolygon; }
     double area() const { return mArea; }
+    Complex centroid() const { return mCentre; }
+    // Beyond four times this distance from the centroid the expansion holds.
+    double reach() const { return mReach; }
     double extraction() const { return mStrengths[0]; }
     // Water taken out of the aquifer (negative: added).
     double discharge() const { return mStrengths[0] * mArea; }
@@ -42,6 +50,9 @@ private:
     void evaluate(Complex point, double* potential, Complex* discharge) const;
 
     std::vector<Complex> mPolygon;
+    Complex mCentre;                // centroid
+    double mReach = 0.0;            // largest distance of a vertex from it
+    std::vector<Complex> mMoments;  // M_1 .. M_K
     double mArea = 0.0;
     double mOrientation = 1.0; // +1 counter-clockwise
     std::string mLabel;

@@ -252,6 +252,18 @@ TEST(AreaSinks, PolygonSinkHasItsLaplacianGradientAndFarField)
         const Complex gradient((phi(z + h) - phi(z - h)) / (2 * h), (phi(z + Complex(0, h)) - phi(z - Complex(0, h))) / (2 * h));
         EXPECT_NEAR(std::abs(q + gradient), 0.0, 1e-6 * std::abs(q)) << z;
     }
+    // The expansion far away and the edge formulas near by meet on the
+    // circle where one takes over from the other (1e-12 of the potential,
+    // 1e-9 of the discharge).
+    for (double angle = 0.3; angle < 6.3; angle += 1.1) {
+        const Complex ray = std::polar(4.0 * sink.reach(), angle);
+        const Complex out = sink.centroid() + ray * (1.0 + 1e-12), in = sink.centroid() + ray * (1.0 - 1e-12);
+        EXPECT_NEAR(phi(out), phi(in), 1e-12 * std::fabs(phi(in))) << angle;
+        Complex qOut, qIn;
+        sink.dischargeInfluence(out, &qOut);
+        sink.dischargeInfluence(in, &qIn);
+        EXPECT_NEAR(std::abs(qOut - qIn), 0.0, 1e-9 * std::abs(qIn)) << angle;
+    }
     // Far away: a well at the centroid (the dipole term vanishes there).
     const double area = std::fabs(signedArea(polygon));
     Complex centroid = 0.0;
