@@ -1,5 +1,7 @@
 #include "solver/AreaSink.h"
 
+#include "solver/GaussRule.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -32,25 +34,10 @@ constexpr int kMoments = 24;
 const std::vector<std::pair<double, double>>& gauss13()
 {
     static const std::vector<std::pair<double, double>> rule = [] {
-        std::vector<std::pair<double, double>> r;
-        const int n = 13;
-        for (int i = 1; i <= n; ++i) {
-            double x = std::cos(std::numbers::pi * (i - 0.25) / (n + 0.5));
-            double dp = 1.0;
-            for (int it = 0; it < 100; ++it) {
-                double p0 = 1.0, p1 = x;
-                for (int k = 2; k <= n; ++k) {
-                    const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
-                    p0 = p1;
-                    p1 = p2;
-                }
-                dp = n * (x * p1 - p0) / (x * x - 1.0);
-                const double dx = p1 / dp;
-                x -= dx;
-                if (std::fabs(dx) < 1e-16)
-                    break;
-            }
-            r.emplace_back(0.5 * (x + 1.0), 1.0 / ((1.0 - x * x) * dp * dp));
+        std::vector<std::pair<double, double>> r = gaussLegendre(13);
+        for (auto& [x, w] : r) {
+            x = 0.5 * (x + 1.0);
+            w *= 0.5;
         }
         return r;
     }();

@@ -6,6 +6,7 @@
 #include "solver/CommandParser.h"
 #include "solver/DoubletKernel.h"
 #include "solver/DoubletString.h"
+#include "solver/GaussRule.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
@@ -138,31 +139,6 @@ int countOf(const Model& model, DoubletString::Kind kind, int* edges = nullptr)
     return count;
 }
 
-// Gauss-Legendre rule of 40 points on [-1, 1], by Newton on the Legendre polynomial.
-std::vector<std::pair<double, double>> gaussRule(int n)
-{
-    std::vector<std::pair<double, double>> rule;
-    for (int i = 1; i <= n; ++i) {
-        double x = std::cos(kPi * (i - 0.25) / (n + 0.5));
-        double dp = 0.0;
-        for (int it = 0; it < 100; ++it) {
-            double p0 = 1.0, p1 = x;
-            for (int k = 2; k <= n; ++k) {
-                const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
-                p0 = p1;
-                p1 = p2;
-            }
-            dp = n * (x * p1 - p0) / (x * x - 1.0);
-            const double dx = p1 / dp;
-            x -= dx;
-            if (std::fabs(dx) < 1e-16)
-                break;
-        }
-        rule.emplace_back(x, 2.0 / ((1.0 - x * x) * dp * dp));
-    }
-    return rule;
-}
-
 // Heads and normal discharge agree just left and right of every `step`th
 // edge of every doublet string, at the positions t of the edge.
 void expectContinuous(const Model& model, double headTolerance, double fluxTolerance,
@@ -194,7 +170,7 @@ void expectContinuous(const Model& model, double headTolerance, double fluxToler
 // the segment and its derivative against a central difference (1e-7).
 TEST(LineDoublets, KernelMatchesItsIntegralJumpAndDerivative)
 {
-    const auto rule = gaussRule(60);
+    const auto rule = gaussLegendre(60);
     const int order = 4;
     for (const Complex Z : {Complex(0.3, 1.5), Complex(3.0, 1.0), Complex(3.9, 0.5), Complex(4.1, -0.2),
                             Complex(-10.0, 7.0), Complex(0.0, -2.5), Complex(40.0, 3.0), Complex(-60.0, 20.0),
