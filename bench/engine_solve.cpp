@@ -3,9 +3,10 @@
 // wells in an unconfined aquifer, then a 200 x 200 head grid, on all cores.
 // Then the same model with 50 inhomogeneities of 20 to 40 sides (other
 // conductivity and recharge, ten with their own base), solved and gridded
-// again.
+// again, and its inhomogeneity sections of the extract file written.
 #include "solver/LineSink.h"
 #include "solver/PolygonBuilder.h"
+#include "solver/PolygonExtract.h"
 #include "solver/Model.h"
 #include "solver/ReferencePoint.h"
 #include "solver/Script.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 
 using namespace quarn::engine;
 
@@ -155,6 +157,11 @@ int main()
     auto zoned = buildModel();
     addInhomogeneities(*zoned);
     measure(*zoned, pool, "with 50 inhomogeneities of 20 to 40 sides:");
+    const double cpuBefore = cpuSeconds();
+    const auto extractStart = std::chrono::steady_clock::now();
+    const std::string sections = PolygonExtract::sections(*zoned);
+    std::printf("trans section (%zu characters):  %8.3f s wall, %8.3f s cpu\n", sections.size(),
+                seconds(extractStart), cpuSeconds() - cpuBefore);
     std::printf("peak resident memory:             %8.1f MB\n", peakMegabytes());
     return 0;
 }
