@@ -209,7 +209,8 @@ void MapView::redrawScreen(MapHost &host, bool)
 
     mBusy.PleaseWaitShow(QStringLiteral("Drawing Elements..."));
     const EditorGridView grid = host.editorGrid();
-    mGdi.vgGDIInitObject(mMap, view, grid.show, grid.spacing);
+    // A spacing of 0 draws no grid.
+    mGdi.vgGDIInitObject(mMap, view, grid.show && grid.spacing > 0, grid.spacing);
     MapDrawContext context{mGdi, host.database(), host, host.validSolution(), false};
     if (mExtractGrid)
         mExtractGrid(context);
@@ -301,7 +302,7 @@ bool MapView::RedrawToPrinter(MapHost &host, QPagedPaintDevice &printer, const P
     trapFailures(mPrompter, QStringLiteral("Redraw"), FailureForm::Long, [&] {
         bothPathMenuStates(host);
         const EditorGridView grid = host.editorGrid();
-        if (mGdi.vgGDIInitPrinter(printer, host.viewWindow(), margins, grid.show, grid.spacing) != 0) {
+        if (mGdi.vgGDIInitPrinter(printer, host.viewWindow(), margins, grid.show && grid.spacing > 0, grid.spacing) != 0) {
             mGdi.vgGDIEndPrint();
             return;
         }

@@ -4,6 +4,7 @@
 #include "app/main_window/MenuTable.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/BusyBox.h"
+#include "base/FailureReport.h"
 #include "db/maintenance/DbRepair.h"
 #include "db/maintenance/DbViewer.h"
 #include "db/maintenance/gui/DbViewerWindow.h"
@@ -71,6 +72,14 @@ ModelSettingsForm &ModelCommands::settingsForm()
             mSettingsDialog->refresh();
     }
     return *mSettings;
+}
+
+void ModelCommands::setDefaultStepSize(double step)
+{
+    if (!project().ProjectIsOpen && project().dbName().isEmpty())
+        return;
+    trapFailures(mWindow.prompter(), QStringLiteral("ComputeDefaultStep"), FailureForm::Long,
+                 [&] { settingsForm().setDefaultStepSize(step); });
 }
 
 void ModelCommands::projectClosed()

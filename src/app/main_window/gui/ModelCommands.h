@@ -50,6 +50,9 @@ public:
     // InvalidateSolution on the one solution state, with the menus it switches
     // applied: what every model edit calls.
     void invalidateSolution(bool message, bool redrawFigure);
+    // ModelSettings.DefaultStepSize: the map's default tracing step for its
+    // window.  Loads the settings while a project is open.
+    void setDefaultStepSize(double step);
 
     // Model > Settings...: the dialog, then what its OK decided.
     void showModelSettings();
