@@ -6,7 +6,7 @@
 
 #include "FakeMapHost.h"
 #include "base/BusyView.h"
-#include "base/Prompter.h"
+#include "GuiBenchSupport.h"
 #include "db/NewDatabase.h"
 #include "view/DisplayOptions.h"
 #include "view/MapView.h"
@@ -21,17 +21,7 @@
 
 namespace {
 
-class SilentPrompter : public quarn::Prompter
-{
-public:
-    quarn::MsgAnswer message(const quarn::MessageRequest &) override { return quarn::MsgAnswer::Ok; }
-    std::optional<QString> inputBox(const quarn::InputRequest &) override { return std::nullopt; }
-    QStringList openFiles(const quarn::FileDialogRequest &) override { return {}; }
-    QString saveFile(const quarn::FileDialogRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
-    std::optional<quarn::FontChoice> chooseFont(const quarn::FontChoice &) override { return std::nullopt; }
-};
+using quarn::bench::SilentPrompter;
 
 // A base map of short lines across the window.
 class LineBaseMap : public quarn::BaseMapPainter
@@ -118,11 +108,5 @@ BENCHMARK(BM_CachedRedraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quarn::bench::runGuiBenchmarks(argc, argv);
 }

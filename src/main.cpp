@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     quarn::ModelCommands model(window, project);
     quarn::MapCommands map(window, project);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
+    map.setComputePathsSource([&model] { return model.computePaths(); });
     window.startUp({app.arguments().mid(1), true});
     return app.exec();
 }

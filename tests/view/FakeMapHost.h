@@ -32,7 +32,7 @@ public:
 class FakeMapHost : public MapHost
 {
 public:
-    explicit FakeMapHost(Database *db) : db(db) {}
+    explicit FakeMapHost(Database *database) : db(database) {}
 
     bool projectIsOpen() const override { return open; }
     Database &database() override

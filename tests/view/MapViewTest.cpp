@@ -1,6 +1,6 @@
 #include "view/MapView.h"
 
-#include "FakeMapHost.h"
+#include "MapViewFixture.h"
 #include "ImageProbe.h"
 #include "ScriptedPrompter.h"
 #include "base/QuarnError.h"
@@ -36,27 +36,16 @@ public:
     int passes = 0;
 };
 
-class MapViewTest : public ::testing::Test
+class MapViewTest : public test::MapViewFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("map.qrn"));
-        createProjectDatabase(path);
-        db = Database::open(path);
+        MapViewFixture::SetUp();
         view.setBaseMapPainter(&baseMaps);
     }
 
-    QTemporaryDir dir;
-    Database db;
-    ScriptedPrompter prompter;
-    RecordingBusyView busyView;
-    BusyBox busy{busyView, prompter};
-    DisplayOptions options;
-    MapView view{prompter, busy, options};
     CountingBaseMaps baseMaps;
-    FakeMapHost host{&db};
 };
 
 TEST_F(MapViewTest, BasePictureIsRebuiltExactlyWhenItsKeyChanges)

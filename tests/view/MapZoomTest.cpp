@@ -1,6 +1,6 @@
 #include "view/MapZoom.h"
 
-#include "FakeMapHost.h"
+#include "MapViewFixture.h"
 #include "ScriptedPrompter.h"
 #include "db/NewDatabase.h"
 #include "view/DisplayOptions.h"
@@ -70,15 +70,12 @@ TEST(ZoomWindow, AvailabilityByUnitAndSize)
     EXPECT_FALSE(zoomAvailability(win(0, 3048000, 1, 0), true).zoomOut);
 }
 
-class ZoomActionsTest : public ::testing::Test
+class ZoomActionsTest : public test::MapViewFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("zoom.qrn"));
-        createProjectDatabase(path);
-        db = Database::open(path);
+        MapViewFixture::SetUp();
         // A square map keeps square windows as they are.
         host.client = QSize(400, 450);
         host.view = win(0, 1000, 1000, 0);
@@ -88,15 +85,6 @@ protected:
         const QVariantList r = db.firstRow(QStringLiteral("select WINDOWX1, WINDOWX2, WINDOWY2, WINDOWY1 from Model"));
         return win(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble());
     }
-
-    QTemporaryDir dir;
-    Database db;
-    ScriptedPrompter prompter;
-    RecordingBusyView busyView;
-    BusyBox busy{busyView, prompter};
-    DisplayOptions options;
-    MapView view{prompter, busy, options};
-    FakeMapHost host{&db};
 };
 
 TEST_F(ZoomActionsTest, ZoomInRedrawsStoresAndEndsInSelectMode)

@@ -14,6 +14,7 @@
 #include "view/gui/PageSetupDialog.h"
 #include "view/gui/SavedWindowsDialog.h"
 
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
@@ -83,6 +84,11 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
     connect(mWidget, &MapWidget::mouseReleased, this, &MapCommands::mouseReleased);
     project.setMapShell(this);
     registerCommands();
+    if (QMenu *viewMenu = window.menu(QStringLiteral("VIEWMENU")))
+        connect(viewMenu, &QMenu::aboutToShow, this, [this] {
+            if (mComputePaths && mProject.projectState().ProjectIsOpen && !mComputePaths())
+                mWindow.state().setEnabled(k("Layermenu", 3), false);
+        });
 }
 
 MapCommands::~MapCommands()

@@ -46,6 +46,9 @@ public:
     MapWidget *widget() const { return mWidget; }
     // ModelSettings.DefaultStepSize: where the redraw puts the default tracing step.
     void setDefaultStepSink(std::function<void(double)> sink) { mDefaultStep = std::move(sink); }
+    // ModelSettings' "Compute Particle Paths": opening the View menu disables
+    // Pathlines while it is unticked.
+    void setComputePathsSource(std::function<bool()> source) { mComputePaths = std::move(source); }
     // The dialogs, for tests that drive them.
     void setRestoreWindowDialog(std::function<RestoreWindowAnswer()> dialog) { mRestoreDialog = std::move(dialog); }
 
@@ -79,6 +82,7 @@ private:
     QPointer<PageSetupDialog> mPageSetup;
     QPointer<DisplayOptionsDialog> mOptionsDialog;
     std::function<void(double)> mDefaultStep;
+    std::function<bool()> mComputePaths;
     std::function<RestoreWindowAnswer()> mRestoreDialog;
     TicSpacings mTics;
     // The open project's connection until the program state holds it.

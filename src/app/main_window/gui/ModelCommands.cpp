@@ -82,6 +82,14 @@ void ModelCommands::setDefaultStepSize(double step)
                  [&] { settingsForm().setDefaultStepSize(step); });
 }
 
+bool ModelCommands::computePaths()
+{
+    bool on = true;
+    trapFailures(mWindow.prompter(), QStringLiteral("VIEWMENU_Click"), FailureForm::Long,
+                 [&] { on = settingsForm().values().computePaths; });
+    return on;
+}
+
 void ModelCommands::projectClosed()
 {
     if (mSettingsDialog)

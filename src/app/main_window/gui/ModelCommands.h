@@ -53,6 +53,8 @@ public:
     // ModelSettings.DefaultStepSize: the map's default tracing step for its
     // window.  Loads the settings while a project is open.
     void setDefaultStepSize(double step);
+    // ModelSettings.chkComputePaths as the settings now hold it.
+    bool computePaths();
 
     // Model > Settings...: the dialog, then what its OK decided.
     void showModelSettings();
