@@ -9,6 +9,9 @@
 #include "view/MapZoom.h"
 #include "view/SavedWindows.h"
 
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -237,6 +240,41 @@ TEST_F(MapViewTest, MinimisedWindowKeepsTheMapSize)
     host.checked.remove(QStringLiteral("Layermenu(9)"));
     view.Redraw_Window(host);
     EXPECT_EQ(host.mapRect, QRect(0, 0, 450, 330)) << "without the toolbar the map moves up and grows";
+}
+
+TEST_F(MapViewTest, PrinterPathDrawsTheLayersInsideTheMargins)
+{
+    host.view = WorldWindow{0, 1000, 1000, 0}; // square
+    int wellPasses = 0;
+    view.setElementLayer(ElementLayer::Wells, {}, [&](MapDrawContext &c) {
+        ++wellPasses;
+        EXPECT_TRUE(c.printing);
+    });
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        EXPECT_TRUE(view.RedrawToPrinter(host, writer, PrintMargins{1, 1, 1, 1}));
+    }
+    EXPECT_EQ(wellPasses, 1);
+    EXPECT_EQ(baseMaps.passes, 1);
+    EXPECT_EQ(host.view, (WorldWindow{0, 1000, 1000, 0})) << "the printer path keeps the window";
+    EXPECT_FALSE(busyView.up);
+
+    QProcess run;
+    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                           QStringLiteral("-singlefile"), pdf, pdf});
+    ASSERT_TRUE(run.waitForFinished(60000) && run.exitCode() == 0) << "pdftoppm (poppler-utils)";
+    const QImage page(pdf + QStringLiteral(".png"));
+    ASSERT_EQ(page.size(), QSize(425, 550));
+    // The square window fills the 6.5 inches between the side margins and is
+    // centred in the 9 inches between top and bottom margins; the frame is its edge.
+    const QRect frame = test::paintedRect(page);
+    EXPECT_NEAR(frame.left(), 50, 2);
+    EXPECT_NEAR(frame.width(), 325, 3);
+    EXPECT_NEAR(frame.height(), 325, 3);
+    EXPECT_NEAR(frame.top(), 50 + (450 - 325) / 2, 3);
 }
 
 } // namespace
