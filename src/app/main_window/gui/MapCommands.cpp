@@ -102,15 +102,7 @@ MapCommands::~MapCommands()
 
 Database *MapCommands::database()
 {
-    ProjectState &state = mProject.projectState();
-    const QString name = state.dbName();
-    if (name.isEmpty()) {
-        mDb.reset();
-        return nullptr;
-    }
-    if (!mDb || !mDb->isOpen() || mDb->path() != name)
-        mDb = std::make_unique<Database>(Database::open(name));
-    return mDb.get();
+    return mProject.projectState().database.get();
 }
 
 void MapCommands::redrawRequest()
@@ -203,12 +195,6 @@ void MapCommands::guiOptionsInit()
         if (Database *db = database())
             mOptions.init(*db);
     });
-}
-
-void MapCommands::closeDataSources()
-{
-    // Compaction at close needs a file that no connection holds open.
-    mDb.reset();
 }
 
 void MapCommands::printMap()

@@ -10,6 +10,7 @@
 // the display options and the MapHost over the window's state (MapShell),
 // and gives the project lifecycle its map hooks (ZoomActions, SetUpLayers,
 // ModelCheckExtents, the editor-grid ticks, the display options' init).
+// It works on the open project's one connection, held by the program state.
 // Element kinds, base maps and result layers plug into map() through their
 // slots.
 
@@ -58,7 +59,6 @@ public:
     void modelCheckExtents(ProjectState &state) override;
     void viewGraphicsInit() override;
     void guiOptionsInit() override;
-    void closeDataSources() override;
 
 private:
     void registerCommands();
@@ -85,8 +85,6 @@ private:
     std::function<bool()> mComputePaths;
     std::function<RestoreWindowAnswer()> mRestoreDialog;
     TicSpacings mTics;
-    // The open project's connection until the program state holds it.
-    std::unique_ptr<Database> mDb;
     QPoint mDragAnchor;
     QPoint mDragCurrent;
     bool mRedrawQueued = false;

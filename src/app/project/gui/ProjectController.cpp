@@ -213,8 +213,6 @@ void ProjectController::closeDataSources()
     // The sources hold record sets on the project's connection, which the
     // close releases next.
     mSources.closeAll();
-    if (mMap)
-        mMap->closeDataSources();
 }
 
 } // namespace quarn

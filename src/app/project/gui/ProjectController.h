@@ -37,7 +37,7 @@ public:
     // other controllers keep of the project (the model settings) goes with it.
     void setProjectClosedHook(std::function<void()> hook) { mProjectClosed = std::move(hook); }
     // The map's share of the lifecycle hooks (redraw, layers, extents, the
-    // editor-grid ticks, display options, its connection at close).
+    // editor-grid ticks, display options).
     void setMapShell(ProjectShell *map) { mMap = map; }
 
     // ProjectShell
