@@ -155,10 +155,15 @@ void DisplayOptionsDialog::clickOk()
 
 void DisplayOptionsDialog::clickCancel()
 {
+    reject();
+}
+
+void DisplayOptionsDialog::reject()
+{
     if (mDb)
         mOptions.cancel(*mDb);
     mRedraw = false;
-    reject();
+    QDialog::reject();
 }
 
 } // namespace quarn

@@ -32,6 +32,8 @@ public:
     QLineEdit *hazeLevelBox() const { return mHazeLevel; }
     void clickOk();
     void clickCancel();
+    // Escape is Cancel.
+    void reject() override;
 
 private:
     void load();

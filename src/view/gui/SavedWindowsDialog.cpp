@@ -54,10 +54,7 @@ SavedWindowsDialog::SavedWindowsDialog(Database &db, QWidget *parent)
         mResult = 1;
         accept();
     });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        mResult = 2;
-        reject();
-    });
+    connect(cancel, &QPushButton::clicked, this, &SavedWindowsDialog::reject);
     display();
     QTimer::singleShot(0, restore, qOverload<>(&QWidget::setFocus));
 }
@@ -94,6 +91,12 @@ void SavedWindowsDialog::deleteWindow()
 {
     mList->deleteCurrent();
     display();
+}
+
+void SavedWindowsDialog::reject()
+{
+    mResult = 2;
+    QDialog::reject();
 }
 
 RestoreWindowAnswer SavedWindowsDialog::run()

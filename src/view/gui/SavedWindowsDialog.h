@@ -31,6 +31,8 @@ public:
     void next();
     void previous();
     void deleteWindow();
+    // Escape is Cancel.
+    void reject() override;
 
 private:
     void display();
