@@ -6,7 +6,7 @@
 
 #include "FakeMapHost.h"
 #include "base/BusyView.h"
-#include "GuiBenchSupport.h"
+#include "SilentPrompter.h"
 #include "db/NewDatabase.h"
 #include "view/DisplayOptions.h"
 #include "view/MapView.h"
@@ -108,5 +108,11 @@ BENCHMARK(BM_CachedRedraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return quarn::bench::runGuiBenchmarks(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

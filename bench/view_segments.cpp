@@ -2,7 +2,7 @@
 // map picture, as a base map of many short features is drawn: each segment is
 // its own world-coordinate polyline call with its own pen.
 
-#include "GuiBenchSupport.h"
+#include "SilentPrompter.h"
 #include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
 
@@ -69,5 +69,11 @@ BENCHMARK(BM_Segments3px)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return quarn::bench::runGuiBenchmarks(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

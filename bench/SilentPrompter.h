@@ -1,13 +1,9 @@
 #pragma once
 
-// What the drawing benchmarks share: a Prompter that answers nothing and a
-// main that runs them under an offscreen QGuiApplication.
+// A Prompter that answers every prompt with its first choice and shows
+// nothing, for benchmarks that drive operations which may ask.
 
 #include "base/Prompter.h"
-
-#include <QGuiApplication>
-
-#include <benchmark/benchmark.h>
 
 namespace quarn::bench {
 
@@ -22,16 +18,5 @@ public:
     std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
     std::optional<FontChoice> chooseFont(const FontChoice &) override { return std::nullopt; }
 };
-
-inline int runGuiBenchmarks(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
 
 } // namespace quarn::bench
