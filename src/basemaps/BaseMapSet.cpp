@@ -264,6 +264,18 @@ void BaseMapSet::draw(VGraphGDI &gdi, Prompter &prompter, const BbmDrawOptions &
     }
 }
 
+void BaseMapSet::draw(VGraphGDI &gdi, PictureBox &basePicture, const WorldWindow &window)
+{
+    if (!mPrompter)
+        throw QuarnError(91, QStringLiteral("Object variable or With block variable not set"));
+    const DrawState &s = gdi.state();
+    if (!s.target && mControl.count() > 0 && basePicture.width() > 0 && basePicture.height() > 0) {
+        drawLayers(basePicture.painter(), MapTransform{window, QRectF(0, 0, basePicture.width(), basePicture.height())});
+        basePicture.endPainting();
+    }
+    draw(gdi, *mPrompter, drawOptions);
+}
+
 void BaseMapSet::draw(PictureBox &box, WorldWindow &window, Prompter &prompter, const BbmDrawOptions &options)
 {
     VGraphGDI gdi(prompter);

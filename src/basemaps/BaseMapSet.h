@@ -72,6 +72,16 @@ public:
     // The same on a picture of its own: sets up a drawing layer on `box` for
     // `window` (fitted to the picture's proportions in place) and draws.
     void draw(PictureBox &box, WorldWindow &window, Prompter &prompter, const BbmDrawOptions &options = {});
+    // The map view's entry when it rebuilds its base picture: the shown maps
+    // for `window`, BBM maps through `gdi` on its current target, the layers
+    // into the drawing layer's picture (the base picture when the drawing
+    // layer draws on the printer).  Boxes go to the prompter given by
+    // setPrompter().  Failures throw; the map view reports them.
+    void draw(VGraphGDI &gdi, PictureBox &basePicture, const WorldWindow &window);
+    void setPrompter(Prompter &prompter) { mPrompter = &prompter; }
+    // Hypsography labels and units of the BBM line-graph maps.
+    BbmDrawOptions drawOptions;
+
     // The control's shown layers only, with a QPainter.
     void drawLayers(QPainter &painter, const MapTransform &transform) const;
 
@@ -87,6 +97,7 @@ private:
     MapControl mControl;
     BaseMapLists mLists;
     bool mRaster = false;
+    Prompter *mPrompter = nullptr;
 };
 
 } // namespace quarn

@@ -57,3 +57,47 @@ TEST_F(BbmGroupsTest, PickTakesTheFirstMapUnderTheClick)
 
 } // namespace
 } // namespace quarn::test
+
+#include "basemaps/BaseMapSet.h"
+#include "basemaps/BbmGroupCommands.h"
+
+namespace quarn::test {
+namespace {
+
+using BbmGroupCommandsTest = BaseMapProject;
+
+TEST_F(BbmGroupCommandsTest, HideThenOkStoresTheChoice)
+{
+    addRow(file(QStringLiteral("a.bbm")));
+    addRow(file(QStringLiteral("b.bbm")));
+    BaseMapSet maps;
+    maps.lists().init(db);
+    BbmGroupCommands group;
+    EXPECT_FALSE(group.okApply(db, maps)); // nothing changed: nothing done
+    group.hideShow(maps, {file(QStringLiteral("a.bbm")), file(QStringLiteral("zz.bbm"))}, false);
+    EXPECT_FALSE(maps.lists().VectorList[0].selected);
+    EXPECT_TRUE(group.okApply(db, maps));
+    EXPECT_TRUE(maps.BBMMapChange);
+    EXPECT_FALSE(group.GroupChanged);
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(Show) from Basemaps")).toString(), QStringLiteral("0,1"));
+}
+
+TEST_F(BbmGroupCommandsTest, RemoveAsksFirst)
+{
+    addRow(file(QStringLiteral("a.bbm")));
+    BaseMapSet maps;
+    maps.lists().init(db);
+    BbmGroupCommands group;
+    const QString question = QStringLiteral("Are you sure you want to remove\rthe selected maps from the database?");
+    prompter.expectMessage(QStringLiteral("Remove Maps?"), question, MsgButtons::YesNo, MsgIcon::None, MsgAnswer::No);
+    EXPECT_FALSE(group.removeMaps(db, prompter, maps, {file(QStringLiteral("a.bbm"))}));
+    EXPECT_FALSE(group.GroupChanged);
+    EXPECT_EQ(rows().size(), 1);
+    prompter.expectMessage(QStringLiteral("Remove Maps?"), question, MsgButtons::YesNo, MsgIcon::None, MsgAnswer::Yes);
+    EXPECT_TRUE(group.removeMaps(db, prompter, maps, {file(QStringLiteral("a.bbm"))}));
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(maps.lists().VectorList.isEmpty());
+}
+
+} // namespace
+} // namespace quarn::test
