@@ -4,8 +4,10 @@
 #include "basemaps/ColorIndexTable.h"
 #include "basemaps/DxfColorIndex.h"
 #include "basemaps/GdalSupport.h"
+#include "view/LineRaster.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPolygon>
 #include <QSet>
@@ -120,6 +122,7 @@ void VectorLayer::load(const QString &path, int entityKind)
     if (!ds)
         return;
     const bool drawing = entityKind != AllEntities;
+    mTextsOnly = entityKind == Texts;
     if (GDALDatasetGetLayerCount(ds) < 1 || (!drawing && baseMapKind(path) == BaseMapKind::Shapefile
                                              && QString::fromUtf8(GDALGetDriverShortName(GDALGetDatasetDriver(ds)))
                                                  != QLatin1String("ESRI Shapefile"))) {
@@ -262,8 +265,33 @@ void VectorLayer::draw(QPainter &painter, const MapTransform &t) const
         return;
     const double sx = t.scaleX(), sy = t.scaleY();
     const double ox = t.device.left() - t.window.X1 * sx, oy = t.device.top() + t.window.Y2 * sy;
+    // Areas are filled in feature order; lines and point marks are gathered
+    // by colour and drawn one colour at a time, as a value map draws value
+    // by value, which keeps a large layer to a few calls.
+    std::vector<std::pair<ColorRef, std::vector<QLine>>> buckets;
+    QHash<ColorRef, std::size_t> bucketOf;
+    const auto bucket = [&](ColorRef c) -> std::vector<QLine> & {
+        const auto it = bucketOf.constFind(c);
+        if (it != bucketOf.cend())
+            return buckets[*it].second;
+        bucketOf.insert(c, buckets.size());
+        buckets.emplace_back(c, std::vector<QLine>{});
+        return buckets.back().second;
+    };
+    // On a 32-bit picture lines are walked pixel by pixel straight into it,
+    // as the drawing layer walks them: far faster than a painter call per
+    // segment for layers of a million vertices.
+    QImage *image = painter.device() && painter.device()->devType() == QInternal::Image
+        ? static_cast<QImage *>(painter.device())
+        : nullptr;
+    if (image && (image->depth() != 32 || !painter.transform().isIdentity()))
+        image = nullptr;
+    QRect clip = image ? image->rect() : QRect();
+    if (image && painter.hasClipping())
+        clip &= painter.clipBoundingRect().toAlignedRect();
+    uchar *bits = image ? image->bits() : nullptr;
+    const qsizetype stride = image ? image->bytesPerLine() : 0;
     QPolygon poly;
-    ColorRef current = -1;
     QPen pen;
     pen.setWidth(1);
     pen.setCosmetic(true);
@@ -274,14 +302,6 @@ void VectorLayer::draw(QPainter &painter, const MapTransform &t) const
         if (f.maxX < t.window.X1 || f.minX > t.window.X2 || f.maxY < t.window.Y1 || f.minY > t.window.Y2)
             continue;
         const ColorRef c = featureColor(fi);
-        if (c != current) {
-            current = c;
-            pen.setColor(toQColor(c));
-            painter.setPen(pen);
-            painter.setBrush(f.kind == 2 ? QBrush(toQColor(c)) : Qt::NoBrush);
-        }
-        if (f.kind == 2)
-            painter.setBrush(QBrush(toQColor(c)));
         for (std::uint32_t p = f.firstPart; p < f.firstPart + f.partCount; ++p) {
             const std::uint32_t a = mPartStarts[p], b = mPartStarts[p + 1];
             poly.resize(0);
@@ -291,24 +311,50 @@ void VectorLayer::draw(QPainter &painter, const MapTransform &t) const
                 if (!(std::abs(dx) < 1e7 && std::abs(dy) < 1e7))
                     continue; // beyond any picture: left out rather than wrapped
                 const QPoint q(int(std::lround(dx)), int(std::lround(dy)));
-                if (q != last || i + 1 == b)
+                if (q != last)
                     poly.append(q);
                 last = q;
             }
             if (poly.isEmpty())
                 continue;
-            if (f.kind == 0) {
-                const QPoint c0 = poly[0];
-                painter.drawLine(c0 - QPoint(2, 2), c0 + QPoint(2, 2));
-                painter.drawLine(c0 + QPoint(-2, 2), c0 + QPoint(2, -2));
-            } else if (f.kind == 2) {
+            if (f.kind == 2) {
+                pen.setColor(toQColor(c));
+                painter.setPen(pen);
+                painter.setBrush(QBrush(toQColor(c)));
                 painter.drawPolygon(poly, Qt::OddEvenFill);
-            } else if (poly.size() == 1) {
-                painter.drawPoint(poly[0]);
+            } else if (f.kind == 0) {
+                if (mTextsOnly)
+                    continue; // a text entity shows as its label alone
+                const QPoint c0 = poly[0];
+                std::vector<QLine> &lines = bucket(c);
+                lines.emplace_back(c0 - QPoint(2, 2), c0 + QPoint(2, 2));
+                lines.emplace_back(c0 + QPoint(-2, 2), c0 + QPoint(2, -2));
+            } else if (bits) {
+                const QRgb rgb = toQColor(c).rgb();
+                const auto plot = [bits, stride, rgb](int x, int y) {
+                    reinterpret_cast<QRgb *>(bits + y * stride)[x] = rgb;
+                };
+                if (poly.size() == 1) {
+                    if (clip.contains(poly[0]))
+                        plot(poly[0].x(), poly[0].y());
+                } else {
+                    rasterPolyline(std::span<const QPoint>(poly.constData(), std::size_t(poly.size())), DashPattern{},
+                                   clip, plot);
+                }
             } else {
-                painter.drawPolyline(poly);
+                std::vector<QLine> &lines = bucket(c);
+                if (poly.size() == 1)
+                    lines.emplace_back(poly[0], poly[0]);
+                for (qsizetype i = 1; i < poly.size(); ++i)
+                    lines.emplace_back(poly[i - 1], poly[i]);
             }
         }
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const auto &[color, lines] : buckets) {
+        pen.setColor(toQColor(color));
+        painter.setPen(pen);
+        painter.drawLines(lines.data(), int(lines.size()));
     }
     drawLabels(painter, t);
     painter.restore();

@@ -88,6 +88,7 @@ private:
     std::vector<Feature> mFeatures;
     std::vector<std::uint32_t> mPartStarts; // index into mCoords / 2; one past the end at the back
     std::vector<double> mCoords;
+    bool mTextsOnly = false; // the text layer of a drawing file
     LayerSymbol mSymbol;
     std::optional<RendererSet> mRenderer;
     std::vector<ColorRef> mColors; // per feature, from the renderer

@@ -4,6 +4,7 @@
 #include "BaseMapFixtures.h"
 #include "../view/ImageProbe.h"
 #include "view/PictureBox.h"
+#include "view/VGraphGDI.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,62 @@ TEST_F(BaseMapSetTest, DrawsShownMapsIntoAPicture)
     set.draw(box, window, prompter);
     EXPECT_TRUE(paintedRect(box.image()).isNull());
     EXPECT_FALSE(set.extents().has_value());
+}
+
+} // namespace
+} // namespace quarn::test
+
+namespace quarn::test {
+namespace {
+
+// A project with one map of each kind: each shows in its own colour where it
+// lies.  QUARN_BASEMAP_PICTURE names a PNG file to look at the picture.
+TEST_F(BaseMapSetTest, DrawsOneMapOfEachKindInItsPlace)
+{
+    const double geo[6] = {0, 1, 0, 100, 0, -1};
+    writeGeoTiff(file(QStringLiteral("ground.tif")), 50, 50, geo, qRgb(0, 0, 255)); // upper left quarter
+    addRow(file(QStringLiteral("ground.tif")));
+    writeShapefile(file(QStringLiteral("roads.shp")), 1, {{QStringLiteral("COLOR"), 0}},
+                   {{{60, 90, 95, 90}, {3}}}); // green road near the top right
+    addRow(file(QStringLiteral("roads.shp")));
+    addRow(writeSampleDxf(file(QStringLiteral("plan.dxf"))));
+    BbmWriter w;
+    w.dataType = -100004;
+    w.x1 = 0, w.y1 = 0, w.x2 = 10000, w.y2 = 1000;
+    w.addLine({{1000, 1000}, {9000, 1000}}, {{1, rgbColor(255, 0, 255)}}); // magenta at y 10
+    addRow(w.write(file(QStringLiteral("streams.bbm"))));
+    set.loadBaseMaps(db, prompter, extents);
+    set.lists().init(db);
+    set.setPrompter(prompter);
+
+    PictureBox box(QSize(200, 200));
+    VGraphGDI gdi(prompter);
+    WorldWindow window{-1, 101, 101, -1};
+    ASSERT_EQ(gdi.vgGDIInitObject(box, window, false, 0), 0);
+    set.draw(gdi, box, window);
+    box.endPainting();
+    const QImage &image = box.image();
+    if (qEnvironmentVariableIsSet("QUARN_BASEMAP_PICTURE"))
+        image.save(qEnvironmentVariable("QUARN_BASEMAP_PICTURE"));
+    // Where each colour lies, in world units (about two pixels a unit).
+    const auto area = [&](QRgb color) {
+        QRect r;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (pixel(image, x, y) == color)
+                    r |= QRect(x, y, 1, 1);
+        return QRectF(gdi.vgGDIDeviceToWorldX(float(r.left()), false), gdi.vgGDIDeviceToWorldY(float(r.bottom()), false),
+                      r.width() / 1.96, r.height() / 1.96);
+    };
+    const auto near = [](QRectF got, QRectF want) {
+        return std::abs(got.left() - want.left()) < 1.5 && std::abs(got.top() - want.top()) < 1.5
+            && std::abs(got.width() - want.width()) < 1.5 && std::abs(got.height() - want.height()) < 1.5;
+    };
+    EXPECT_TRUE(near(area(0x0000FF), QRectF(0, 50, 50, 50))) << "the image";
+    EXPECT_TRUE(near(area(0x00FF00), QRectF(60, 90, 35, 0.5))) << "the road, colour index 3";
+    EXPECT_TRUE(near(area(0xFF00FF), QRectF(10, 10, 80, 0.5))) << "the BBM line";
+    EXPECT_TRUE(near(area(0xFF0000), QRectF(0, 0, 100, 0.5))) << "the drawing's red line";
+    EXPECT_TRUE(near(area(0xFFFF00), QRectF(20, 20, 20, 20))) << "its yellow solid";
 }
 
 } // namespace
