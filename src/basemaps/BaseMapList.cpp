@@ -119,6 +119,23 @@ AddBaseMapsResult addBaseMaps(Database &db, Prompter &prompter, const QStringLis
     return result;
 }
 
+AddBaseMapsCommandResult addBaseMapsCommand(Database &db, Prompter &prompter, const QString &startFolder)
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Select Basemap File");
+    request.startFolder = startFolder;
+    request.filter = baseMapFileFilter();
+    request.defaultExtension = QStringLiteral("BBM");
+    request.multiple = true;
+    const QStringList files = prompter.openFiles(request);
+    AddBaseMapsCommandResult result;
+    if (files.isEmpty())
+        return result;
+    result.chosenFolder = files.first().left(files.first().lastIndexOf(QLatin1Char('/')) + 1);
+    result.added = addBaseMaps(db, prompter, files);
+    return result;
+}
+
 void removeBaseMap(Database &db, BaseMapSet *loaded, const QString &path)
 {
     db.beginTransaction();

@@ -34,6 +34,17 @@ struct AddBaseMapsResult
 // rows added before it stay.
 AddBaseMapsResult addBaseMaps(Database &db, Prompter &prompter, const QStringList &files);
 
+// "Add Map...": the open dialog "Select Basemap File" in startFolder, several
+// files allowed, then addBaseMaps.  chosenFolder is the folder of the chosen
+// files (to remember under "Default select BBM path"); empty when the user
+// cancelled, which adds nothing.
+struct AddBaseMapsCommandResult
+{
+    AddBaseMapsResult added;
+    QString chosenFolder;
+};
+AddBaseMapsCommandResult addBaseMapsCommand(Database &db, Prompter &prompter, const QString &startFolder);
+
 // Removes one map: its loaded map or layers (when `loaded` is given), its
 // Basemaps rows (exactly that path; the other rows are not touched, so they
 // keep their order and values), its entries in the lists and, for a

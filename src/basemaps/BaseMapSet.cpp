@@ -1,5 +1,6 @@
 #include "basemaps/BaseMapSet.h"
 
+#include "base/BusyBox.h"
 #include "base/FailureReport.h"
 #include "basemaps/BaseMapKind.h"
 #include "basemaps/ColorIndexTable.h"
@@ -82,8 +83,22 @@ void BaseMapSet::widen(WorldWindow &extents, const MapExtent &e, bool first) con
     extents = *u;
 }
 
-int BaseMapSet::loadBaseMaps(Database &db, Prompter &prompter, WorldWindow &modelExtents)
+int BaseMapSet::loadBaseMaps(Database &db, Prompter &prompter, WorldWindow &modelExtents, BusyBox *busy)
 {
+    struct Busy
+    {
+        BusyBox *box;
+        explicit Busy(BusyBox *b) : box(b)
+        {
+            if (box)
+                box->PleaseWaitShow(QStringLiteral("Pre-scanning maps..."));
+        }
+        ~Busy()
+        {
+            if (box)
+                box->PleaseWaitHide();
+        }
+    } busyWhileLoading(busy);
     mRaster = false;
     BBMMapChange = true;
     mBbmaps.clear();

@@ -28,6 +28,7 @@ class QPainter;
 
 namespace quarn {
 
+class BusyBox;
 class Database;
 class PictureBox;
 class Prompter;
@@ -40,7 +41,8 @@ public:
     // stored order; widens modelExtents by each map loaded (the first map of
     // the load sets it).  Returns the number of rows read.  Failures of one
     // map are reported and the load goes on; any other failure throws.
-    int loadBaseMaps(Database &db, Prompter &prompter, WorldWindow &modelExtents);
+    // With a busy box, "Pre-scanning maps..." shows while it loads.
+    int loadBaseMaps(Database &db, Prompter &prompter, WorldWindow &modelExtents, BusyBox *busy = nullptr);
     // LoadSHPMap and LoadCADMap, as the load calls them.
     void loadShpMap(Database &db, Prompter &prompter, const QString &path, WorldWindow &modelExtents);
     void loadCadMap(Prompter &prompter, const QString &path, WorldWindow &modelExtents);

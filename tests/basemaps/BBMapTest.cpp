@@ -252,6 +252,21 @@ TEST_F(BBMapTest, HeaderBoxListsTheFieldsLineByLine)
     EXPECT_EQ(lines[12], QStringLiteral("             X1:  -5"));
 }
 
+TEST_F(BBMapTest, MapOfOnePointWithoutMultiplierHasEdgesAtZero)
+{
+    BbmWriter w;
+    w.multiplier = 0;
+    w.x1 = w.x2 = 500;
+    w.y1 = w.y2 = 700;
+    w.addPoint({500, 700}, {{1, 1}});
+    w.write(path());
+    BBMap map;
+    map.connect(path(), prompter);
+    ASSERT_TRUE(map.isConnected());
+    EXPECT_DOUBLE_EQ(map.Left(), 0.0);
+    EXPECT_DOUBLE_EQ(map.Top(), 0.0);
+}
+
 TEST_F(BBMapTest, ContainsPointIncludesEdgesAndCorners)
 {
     BbmWriter w;

@@ -28,6 +28,20 @@ TEST_F(BaseMapListTest, AddingKeepsTheLetterCaseAndTheTableDefaults)
     EXPECT_EQ(rows(), QStringList{path + QStringLiteral("|0|true|__NONE__|true")});
 }
 
+TEST_F(BaseMapListTest, AddCommandAsksForFilesAndTellsTheirFolder)
+{
+    prompter.expectOpenFiles(QStringLiteral("Select Basemap File"), {});
+    EXPECT_TRUE(addBaseMapsCommand(db, prompter, dir.path() + QStringLiteral("/")).chosenFolder.isEmpty());
+    prompter.expectOpenFiles(QStringLiteral("Select Basemap File"), {file(QStringLiteral("a.bbm")), file(QStringLiteral("b.bbm"))});
+    const AddBaseMapsCommandResult r = addBaseMapsCommand(db, prompter, QString());
+    EXPECT_EQ(r.chosenFolder, dir.path() + QStringLiteral("/"));
+    EXPECT_EQ(r.added.added, 2);
+    const auto &request = prompter.records().back().file;
+    EXPECT_TRUE(request.multiple);
+    EXPECT_EQ(request.defaultExtension, QStringLiteral("BBM"));
+    EXPECT_EQ(request.filter, baseMapFileFilter());
+}
+
 TEST_F(BaseMapListTest, DuplicatesAreReportedByFullPathOrByNameAmongSeveral)
 {
     addRow(file(QStringLiteral("b.bbm")));
