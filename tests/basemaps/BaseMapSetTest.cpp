@@ -1,6 +1,8 @@
 #include "basemaps/BaseMapSet.h"
 
 #include "basemaps/VectorLayer.h"
+#include "base/BusyBox.h"
+#include "base/BusyView.h"
 #include "BaseMapFixtures.h"
 #include "../view/ImageProbe.h"
 #include "view/PictureBox.h"
@@ -32,9 +34,22 @@ protected:
     }
 };
 
+class BusyRecorder : public BusyView
+{
+public:
+    void showBusy(const QString &text, int) override { shown << text, up = true; }
+    void hideBusy() override { up = false; }
+    QStringList shown;
+    bool up = false;
+};
+
 TEST_F(BaseMapSetTest, EmptyTableLoadsNothingAndKeepsTheExtents)
 {
-    EXPECT_EQ(set.loadBaseMaps(db, prompter, extents), 0);
+    BusyRecorder view;
+    BusyBox busy(view, prompter);
+    EXPECT_EQ(set.loadBaseMaps(db, prompter, extents, &busy), 0);
+    EXPECT_EQ(view.shown, QStringList{QStringLiteral("Pre-scanning maps...")});
+    EXPECT_FALSE(view.up);
     EXPECT_FALSE(set.raster());
     EXPECT_TRUE(set.BBMMapChange);
     EXPECT_EQ(extents, (WorldWindow{-1, -2, -3, -4}));
