@@ -40,14 +40,20 @@ using quarn::test::ScriptedPrompter;
 
 namespace {
 
+// A program folder of its own in dir, and the welcome box already seen.
+void startInFolder(const QTemporaryDir &dir, SettingsStore &store)
+{
+    setProgramFolderOverride(dir.filePath(QStringLiteral("prog")));
+    QDir(dir.path()).mkpath(QStringLiteral("prog"));
+    store.setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"), QStringLiteral("1"));
+}
+
 TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    setProgramFolderOverride(dir.filePath(QStringLiteral("prog")));
-    QDir(dir.path()).mkpath(QStringLiteral("prog"));
     SettingsStore store(dir.filePath(QStringLiteral("QUARN2K.ini")));
-    store.setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"), QStringLiteral("1"));
+    startInFolder(dir, store);
     ScriptedPrompter prompter;
     MainWindow window(&store, &prompter);
     ProjectController project(window);
@@ -122,10 +128,8 @@ TEST(ProjectControllerTest, OpenLoadsTheBaseMapsAndTheListDialogShowsThem)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    setProgramFolderOverride(dir.filePath(QStringLiteral("prog")));
-    QDir(dir.path()).mkpath(QStringLiteral("prog"));
     SettingsStore store(dir.filePath(QStringLiteral("QUARN2K.ini")));
-    store.setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"), QStringLiteral("1"));
+    startInFolder(dir, store);
     const QString path = dir.filePath(QStringLiteral("maps.qrn"));
     {
         ScriptedPrompter quiet;
