@@ -11,6 +11,7 @@
 #include "app/project/ProjectLifecycle.h"
 #include "app/project/ProjectShell.h"
 #include "app/project/ProjectState.h"
+#include "basemaps/BaseMapSet.h"
 
 #include <QObject>
 
@@ -21,6 +22,8 @@ namespace quarn {
 
 class MainWindow;
 class NewDatabaseWizardDialog;
+class BaseMapListDialog;
+class ShapefileSettingsDialog;
 
 class ProjectController : public QObject, public ProjectShell
 {
@@ -31,6 +34,8 @@ public:
 
     ProjectState &projectState() { return mProject; }
     ProjectLifecycle &lifecycle() { return *mLifecycle; }
+    // The loaded base maps of the open project and the lists of shown ones.
+    BaseMapSet &baseMaps() { return mBaseMaps; }
     // The live record sets over the open project's tables.
     BoundSources &sources() { return mSources; }
     // Called when the project's dialogs are unloaded at close, so that what
@@ -50,6 +55,8 @@ public:
     void setHydrologicUnitMenus(bool anyDomain, bool anyFarField, bool anyUnitBoundary) override;
     void solutionItemsOff() override;
     void closeProjectMenus() override;
+    int loadBaseMaps(ProjectState &state) override;
+    void viewGraphicsInit() override;
     void closeAllEveryCase() override;
     void zoomActions(int command) override;
     void setUpLayers() override;
@@ -64,11 +71,18 @@ public:
 
 private:
     void noteVersionCaption();
+    void showBaseMapList(int graphicsType);
+    void showShapefileSettings();
+    // The base picture is rebuilt at the next redraw, which follows now.
+    void redrawBaseMaps();
 
     MainWindow &mWindow;
     ProjectState mProject;
     // Declared before the lifecycle so that it outlives every close it runs.
     BoundSources mSources;
+    BaseMapSet mBaseMaps;
+    BaseMapListDialog *mBaseMapList = nullptr;
+    ShapefileSettingsDialog *mShapefileSettings = nullptr;
     std::unique_ptr<ProjectLifecycle> mLifecycle;
     NewDatabaseWizardDialog *mWizard = nullptr;
     std::function<void()> mProjectClosed;
