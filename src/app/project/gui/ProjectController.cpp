@@ -159,14 +159,16 @@ void ProjectController::viewGraphicsInit()
 {
     if (!mProject.database)
         return;
+    // The shown base-map lists first: the map's part draws from them.
     trapFailures(mWindow.prompter(), QStringLiteral("ViewGraphics_Init"), FailureForm::Long,
                  [this] { mBaseMaps.lists().init(*mProject.database); });
+    if (mMap)
+        mMap->viewGraphicsInit();
 }
 
 void ProjectController::redrawBaseMaps()
 {
     mProject.BBMMapChange = true;
-    mBaseMaps.BBMMapChange = true;
     zoomActions(0);
 }
 
@@ -234,11 +236,6 @@ void ProjectController::modelCheckExtents(ProjectState &state)
         mMap->modelCheckExtents(state);
 }
 
-void ProjectController::viewGraphicsInit()
-{
-    if (mMap)
-        mMap->viewGraphicsInit();
-}
 
 void ProjectController::guiOptionsInit()
 {

@@ -61,7 +61,6 @@ public:
     void zoomActions(int command) override;
     void setUpLayers() override;
     void modelCheckExtents(ProjectState &state) override;
-    void viewGraphicsInit() override;
     void guiOptionsInit() override;
     void showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject) override;
     void showNewDatabaseWizard(NewDatabaseWizardValues &values) override;
@@ -80,7 +79,7 @@ private:
     ProjectState mProject;
     // Declared before the lifecycle so that it outlives every close it runs.
     BoundSources mSources;
-    BaseMapSet mBaseMaps;
+    BaseMapSet mBaseMaps{mProject.BBMMapChange};
     BaseMapListDialog *mBaseMapList = nullptr;
     ShapefileSettingsDialog *mShapefileSettings = nullptr;
     std::unique_ptr<ProjectLifecycle> mLifecycle;
