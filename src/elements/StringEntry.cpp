@@ -206,7 +206,9 @@ void StringEntry::dropPhantomVertices()
     QList<VertexRow> kept{mVertices.first()};
     for (qsizetype i = 1; i < mVertices.size(); ++i) {
         const VertexRow &v = mVertices[i];
-        if (std::hypot(v.X - kept.last().X, v.Y - kept.last().Y) >= limit)
+        // A vertex on top of its predecessor is a phantom whatever the mean.
+        const double d = std::hypot(v.X - kept.last().X, v.Y - kept.last().Y);
+        if (d >= limit && d > 0.0)
             kept.append(v);
     }
     mVertices = kept;

@@ -115,7 +115,7 @@ std::int32_t storeWell(Database &db, const WellProperties &w, Prompter &prompter
     db.execute(QStringLiteral("INSERT INTO Wells (VID, Label, HeadSpecified, Pond, Head, Radius, PPWell, TopElev, "
                               "BottomElev, Transient, Cyclic, SS, StartHead, Time, Cycles, Setback, NParticles, "
                               "StartElev) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {vid, w.Label, w.HeadSpecified, w.Pond, w.Head, w.Radius, w.PPWell, w.TopElev, w.BottomElev,
+               {vid, w.Label.isEmpty() ? QVariant() : QVariant(w.Label), w.HeadSpecified, w.Pond, w.Head, w.Radius, w.PPWell, w.TopElev, w.BottomElev,
                 w.Transient, w.Cyclic, w.SS, w.StartHead, w.Time, w.Cycles, w.Setback, w.NParticles,
                 w.StartElev});
     tx.commit();

@@ -1,0 +1,181 @@
+#include "elements/Linesinks.h"
+
+#include "ElementFixture.h"
+#include "elements/VertexRecords.h"
+
+namespace quarn {
+namespace {
+
+using Linesinks = test::ElementFixture;
+
+std::int32_t addString(Database &db, Prompter &prompter, const LinesinkProperties &p,
+                       std::initializer_list<std::pair<double, double>> points)
+{
+    const std::int32_t pid = ElemAddPolygon(db, false);
+    insertLinesinkRow(db, pid, p);
+    std::int32_t next = 1;
+    for (auto [x, y] : points)
+        ElemAddVertex(db, x, y, pid, -1, next, prompter);
+    return pid;
+}
+
+LinesinkProperties named(const char *label, LinesinkKind kind)
+{
+    LinesinkProperties p;
+    p.Label = QString::fromLatin1(label);
+    p.kind = kind;
+    return p;
+}
+
+TEST_F(Linesinks, RowFieldsFollowTheKindOption)
+{
+    struct Case
+    {
+        LinesinkKind kind;
+        int headSpecified, drain, gallery, lake, farfield;
+    };
+    const Case cases[] = {
+        {LinesinkKind::HeadSpecified, 1, 0, 0, 0, 1},
+        {LinesinkKind::DischargeSpecified, 0, 0, 0, 0, 0}, // no far-field value but head-specified
+        {LinesinkKind::Drain, 1, 1, 0, 0, 0},
+        {LinesinkKind::Gallery, 1, 0, 1, 0, 0},
+        {LinesinkKind::Lake, 1, 0, 0, -1, 0},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        LinesinkProperties p = named("", c.kind);
+        p.Label = QStringLiteral("S%1").arg(++n);
+        p.FarField = 1;
+        p.Scenario_Resistance.clear(); // an empty tag box stores one blank
+        p.StartHead = 12.5;
+        const std::int32_t pid = ElemAddPolygon(db, false);
+        insertLinesinkRow(db, pid, p);
+        const QVariantList row = db.firstRow(
+            QStringLiteral("SELECT HeadSpecified, Drain, Gallery, Lake, Farfield, ScenResistance, ScenFluxName, "
+                           "StartingHead, RoutePID, AutoSWIZC, OutletTable FROM LinesinkStrings WHERE PID = ?"),
+            {pid});
+        EXPECT_EQ(row.value(0).toInt(), c.headSpecified) << n;
+        EXPECT_EQ(row.value(1).toInt(), c.drain) << n;
+        EXPECT_EQ(row.value(2).toInt(), c.gallery) << n;
+        EXPECT_EQ(row.value(3).toInt(), c.lake) << n;
+        EXPECT_EQ(row.value(4).toInt(), c.farfield) << n;
+        EXPECT_EQ(row.value(5).toString(), QStringLiteral(" "));
+        EXPECT_EQ(row.value(6).toString(), QStringLiteral("__NONE__"));
+        EXPECT_EQ(row.value(7).toDouble(), 12.5);
+        EXPECT_EQ(row.value(8).toInt(), 0); // defaults of the table
+        EXPECT_EQ(row.value(9).toInt(), 0);
+        EXPECT_EQ(row.value(10).toString(), QStringLiteral("__NONE__"));
+    }
+}
+
+TEST_F(Linesinks, PresetsOfANewString)
+{
+    LinesinkProperties last = named("Old", LinesinkKind::Gallery);
+    last.Routing = 1;
+    last.Resistance = 3;
+    last.OverlandFlow = 8;
+    last.chkScenario = true;
+    last.Scenario_FluxName = QStringLiteral("Q1");
+    const LinesinkProperties p = linesinkPresets(last);
+    EXPECT_TRUE(p.Label.isEmpty());
+    EXPECT_EQ(p.kind, LinesinkKind::HeadSpecified);
+    EXPECT_EQ(p.Routing, 0);
+    EXPECT_EQ(p.Resistance, 0);
+    EXPECT_FALSE(p.chkScenario);
+    EXPECT_EQ(p.Scenario_FluxName, QStringLiteral("__NONE__"));
+    EXPECT_EQ(p.OverlandFlow, 8); // kept from the last use
+}
+
+TEST_F(Linesinks, ColourOfEveryKind)
+{
+    struct Case
+    {
+        LinesinkStyle style;
+        ColorRef colour;
+    };
+    auto style = [](int hs, int drain, int routing, int farfield, int gallery) {
+        LinesinkStyle s;
+        s.HeadSpecified = hs;
+        s.Drain = drain;
+        s.Routing = routing;
+        s.Farfield = farfield;
+        s.Gallery = gallery;
+        return s;
+    };
+    const Case cases[] = {
+        {style(0, 1, 1, 1, 1), rgbColor(128, 0, 128)}, // discharge-specified decides alone
+        {style(1, 1, 1, 0, 0), rgbColor(128, 128, 0)},
+        {style(1, 0, 1, 1, 0), rgbColor(90, 47, 0)},
+        {style(1, 0, 0, 1, 0), rgbColor(0, 128, 128)},
+        {style(1, 0, 0, 0, 0), rgbColor(0, 0, 255)},
+        {style(1, 1, 1, 1, 1), rgbColor(0, 255, 0)},   // a head-specified gallery
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(linesinkColor(c.style), c.colour);
+}
+
+TEST_F(Linesinks, SegmentsOverAWhiteShadowWithMarkersOnlyWhenWanted)
+{
+    addString(db, prompter, named("River", LinesinkKind::HeadSpecified), {{20, 100}, {100, 100}, {180, 60}});
+    ElemDrawAllLinesinks(ctx());
+    EXPECT_EQ(at(60, 100), rgb(0, 0, 255));
+    EXPECT_EQ(at(20, 103), rgb(255, 255, 255)); // no marker
+    box->clear();
+    display.showLinesinkVertices = true;
+    ElemDrawAllLinesinks(ctx());
+    EXPECT_EQ(at(20, 103), rgb(0, 0, 255)); // the filled diamond reaches above the line
+    // The shadow is white in every mode: over a black ground it shows beside the line.
+    box->image().fill(Qt::black);
+    display.showLinesinkVertices = false;
+    display.linesinkShadow = 8;
+    ElemDrawAllLinesinks(ctx());
+    EXPECT_EQ(at(60, 100), rgb(0, 0, 255));
+    EXPECT_EQ(at(60, 104), rgb(255, 255, 255));
+}
+
+TEST_F(Linesinks, SelectedStringTurnsThePickedSegmentYellow)
+{
+    const std::int32_t pid = addString(db, prompter, named("Creek", LinesinkKind::Drain), {{20, 100}, {100, 100}, {180, 100}});
+    const QList<VertexRow> v = loadVertices(db, pid);
+    ElemDrawLinesinkString(ctx(), pid, 2, v[2].VID);
+    EXPECT_EQ(at(60, 100), rgb(255, 0, 0));
+    EXPECT_EQ(at(140, 100), rgb(255, 255, 0));
+    EXPECT_EQ(at(20, 100), rgb(0, 0, 0)); // the first vertex's marker
+    // The first vertex picked: no segment turns yellow.
+    box->clear();
+    ElemDrawLinesinkString(ctx(), pid, 2, v[0].VID);
+    EXPECT_EQ(at(140, 100), rgb(255, 0, 0));
+    // Erasing leaves nothing of the string on white.
+    ElemDrawLinesinkString(ctx(), pid, 1);
+    ElemDrawLinesinkString(ctx(), pid, 3);
+    EXPECT_TRUE(blank());
+}
+
+TEST_F(Linesinks, StreamLinkagesNeedTheItemAndAValidSolution)
+{
+    addString(db, prompter, named("Up", LinesinkKind::HeadSpecified), {{20, 150}, {80, 150}});
+    addString(db, prompter, named("Down", LinesinkKind::HeadSpecified), {{120, 50}, {180, 50}});
+    auto result = [&](const char *label, const char *quarnLabel, double x1, double y1, double x2, double y2,
+                      const char *linkedTo) {
+        db.execute(QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, Discharge, "
+                                  "CalculatedHead, Resistance, LinkedTo) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?)"),
+                   {QString::fromLatin1(label), QString::fromLatin1(quarnLabel), x1, y1, x2, y2,
+                    QString::fromLatin1(linkedTo)});
+    };
+    result("Up", "LS_1", 20, 150, 80, 150, "LS_2");
+    result("Down", "LS_2", 120, 50, 180, 50, " END_LINESINK");
+    display.showStreamLinkages = true;
+    ElemDrawAllLinesinks(ctx()); // no valid solution: no linkage
+    EXPECT_EQ(at(100, 100), rgb(255, 255, 255));
+    display.validSolution = true;
+    ElemDrawAllLinesinks(ctx());
+    EXPECT_EQ(at(100, 100), rgb(255, 0, 0)); // from (80,150) to (120,50)
+    EXPECT_EQ(at(180, 55), rgb(0, 0, 0));    // the dot at the stream's end
+    // A link to no row is the drawing's failure, reported once per string.
+    result("Up", "LS_3", 0, 0, 0, 0, "LS_9");
+    expectFailureBox(QStringLiteral("ElemDrawLinesinkString"), QStringLiteral("No current record."));
+    ElemDrawAllLinesinks(ctx());
+}
+
+} // namespace
+} // namespace quarn
