@@ -101,14 +101,8 @@ void ElemDrawAllNoFlow(const ElementDrawContext &ctx)
         }
         if (barriers.isEmpty())
             return;
-        QHash<std::int32_t, QList<VertexRow>> byOwner;
-        SqlQuery v(ctx.db, QStringLiteral("SELECT Vertices.VID, Vertices.PID, Vertices.Seq, Vertices.X, Vertices.Y "
-                                          "FROM Vertices, NoFlowStrings WHERE Vertices.PID = NoFlowStrings.PID "
-                                          "ORDER BY Vertices.PID, Vertices.Seq, Vertices.VID"));
-        while (v.next())
-            byOwner[std::int32_t(v.toInt(1))].append(VertexRow{std::int32_t(v.toInt(0)), std::int32_t(v.toInt(1)),
-                                                               std::int32_t(v.toInt(2)), v.toDouble(3),
-                                                               v.toDouble(4)});
+        const QHash<std::int32_t, QList<VertexRow>> byOwner
+            = loadVerticesOfOwners(ctx.db, QStringLiteral("NoFlowStrings"));
         for (const auto &[pid, closed] : barriers) {
             trapFailures(ctx.prompter, QStringLiteral("ElemDrawNoFlowString"), FailureForm::Long,
                          [&] { drawNoFlowString(ctx, byOwner.value(pid), DrawNormal, closed); });

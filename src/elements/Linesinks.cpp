@@ -4,7 +4,11 @@
 #include "base/QuarnError.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
+#include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace quarn {
 
@@ -27,6 +31,26 @@ void segment(const ElementDrawContext &ctx, double x1, double y1, double x2, dou
     const double xs[] = {x1, x2};
     const double ys[] = {y1, y2};
     ctx.gdi.vgGDIPolyline(xs, ys, 2, color, width, PenSolid);
+}
+
+// The segments of a string as polylines of at most 5000 points (the drawing
+// layer's limit), each starting where the previous one ended.
+void drawAsPolyline(const ElementDrawContext &ctx, const QList<VertexRow> &vertices, ColorRef color, double width)
+{
+    constexpr qsizetype kMaxPoints = 5000;
+    std::vector<double> xs, ys;
+    xs.reserve(std::min(vertices.size(), kMaxPoints));
+    ys.reserve(xs.capacity());
+    for (qsizetype start = 0; start + 1 < vertices.size(); start += kMaxPoints - 1) {
+        const qsizetype end = std::min(vertices.size(), start + kMaxPoints);
+        xs.clear();
+        ys.clear();
+        for (qsizetype i = start; i < end; ++i) {
+            xs.push_back(vertices[i].X);
+            ys.push_back(vertices[i].Y);
+        }
+        ctx.gdi.vgGDIPolyline(xs, ys, int(xs.size()), color, width, PenSolid);
+    }
 }
 
 QList<std::pair<std::int32_t, LinesinkStyle>> loadStyles(Database &db, const QString &where, const QVariantList &params)
@@ -173,16 +197,30 @@ void drawLinesinkString(const ElementDrawContext &ctx, const LinesinkStyle &styl
         endSymbol = FilledDiamond;
     }
     if (!vertices.isEmpty()) {
+        // On a picture box each segment is rastered exactly, and a shadow no
+        // wider than the segment lies wholly under it: it can be left out.
+        // Without markers the segments then share one colour, and the string
+        // can go to the picture as one polyline: the same pixels, far faster.
+        const PictureBox *picture = ctx.gdi.pictureTarget();
+        const bool exact = picture && picture->rasterMode() == PictureBox::RasterMode::Copy;
+        const bool shadowHidden = exact
+            && std::max(1, ctx.gdi.pointsToPixels(ctx.display.linesinkShadow))
+                <= std::max(1, ctx.gdi.pointsToPixels(kSegmentWidth));
         const VertexRow &first = vertices.first();
         if (firstSymbol)
             ctx.gdi.vgGDISymbol(first.X, first.Y, firstSymbol, markerColor, 1, 0, 1);
-        for (qsizetype i = 1; i < vertices.size(); ++i) {
-            const VertexRow &a = vertices[i - 1], &b = vertices[i];
-            segment(ctx, a.X, a.Y, b.X, b.Y, kWhite, ctx.display.linesinkShadow);
-            segment(ctx, a.X, a.Y, b.X, b.Y, color, kSegmentWidth);
-            if (endSymbol) {
-                ctx.gdi.vgGDISymbol(a.X, a.Y, endSymbol, markerColor, 1, 0, 1);
-                ctx.gdi.vgGDISymbol(b.X, b.Y, endSymbol, markerColor, 1, 0, 1);
+        if (shadowHidden && !endSymbol) {
+            drawAsPolyline(ctx, vertices, color, kSegmentWidth);
+        } else {
+            for (qsizetype i = 1; i < vertices.size(); ++i) {
+                const VertexRow &a = vertices[i - 1], &b = vertices[i];
+                if (!shadowHidden)
+                    segment(ctx, a.X, a.Y, b.X, b.Y, kWhite, ctx.display.linesinkShadow);
+                segment(ctx, a.X, a.Y, b.X, b.Y, color, kSegmentWidth);
+                if (endSymbol) {
+                    ctx.gdi.vgGDISymbol(a.X, a.Y, endSymbol, markerColor, 1, 0, 1);
+                    ctx.gdi.vgGDISymbol(b.X, b.Y, endSymbol, markerColor, 1, 0, 1);
+                }
             }
         }
     }
@@ -234,19 +272,8 @@ void ElemDrawAllLinesinks(const ElementDrawContext &ctx)
         const auto styles = loadStyles(ctx.db, QString(), {});
         if (styles.isEmpty())
             return;
-        // All string vertices in one pass, grouped by owner in Seq order.
-        QHash<std::int32_t, QList<VertexRow>> byOwner;
-        {
-            SqlQuery q(ctx.db, QStringLiteral("SELECT Vertices.VID, Vertices.PID, Vertices.Seq, Vertices.X, "
-                                              "Vertices.Y FROM Vertices, LinesinkStrings "
-                                              "WHERE Vertices.PID = LinesinkStrings.PID "
-                                              "ORDER BY Vertices.PID, Vertices.Seq, Vertices.VID"));
-            while (q.next())
-                byOwner[std::int32_t(q.toInt(1))].append(VertexRow{std::int32_t(q.toInt(0)),
-                                                                   std::int32_t(q.toInt(1)),
-                                                                   std::int32_t(q.toInt(2)), q.toDouble(3),
-                                                                   q.toDouble(4)});
-        }
+        const QHash<std::int32_t, QList<VertexRow>> byOwner
+            = loadVerticesOfOwners(ctx.db, QStringLiteral("LinesinkStrings"));
         std::optional<LinkageTable> links;
         if (ctx.display.showStreamLinkages && ctx.display.validSolution)
             links = LinkageTable::load(ctx.db);

@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 #include "view/VGraphGDI.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace quarn {
@@ -64,6 +65,40 @@ QList<VertexRow> loadVertices(Database &db, std::int32_t pid)
         rows.append(VertexRow{std::int32_t(q.toInt(0)), std::int32_t(q.toInt(1)), std::int32_t(q.toInt(2)),
                               q.toDouble(3), q.toDouble(4)});
     return rows;
+}
+
+QHash<std::int32_t, QList<VertexRow>> loadVerticesOfOwners(Database &db, const QString &ownerTable)
+{
+    QHash<std::int32_t, QList<VertexRow>> byOwner;
+    {
+        SqlQuery owners(db, QStringLiteral("SELECT PID FROM %1").arg(ownerTable));
+        while (owners.next())
+            byOwner.insert(std::int32_t(owners.toInt(0)), {});
+    }
+    if (byOwner.isEmpty())
+        return byOwner;
+    // One scan in VID order, kept by owner here; sorting each owner's few rows
+    // by Seq afterwards costs far less than having the database sort them all.
+    SqlQuery q(db, QStringLiteral("SELECT VID, PID, Seq, X, Y FROM Vertices WHERE PID >= 0"));
+    QList<VertexRow> *current = nullptr;
+    std::int32_t currentPid = -1;
+    while (q.next()) {
+        const auto pid = std::int32_t(q.toInt(1));
+        if (pid != currentPid) {
+            const auto it = byOwner.find(pid);
+            current = it == byOwner.end() ? nullptr : &*it;
+            currentPid = pid;
+        }
+        if (current)
+            current->append(VertexRow{std::int32_t(q.toInt(0)), pid, std::int32_t(q.toInt(2)), q.toDouble(3),
+                                      q.toDouble(4)});
+    }
+    const auto bySeq = [](const VertexRow &a, const VertexRow &b) { return a.Seq < b.Seq; };
+    for (QList<VertexRow> &rows : byOwner) {
+        if (!std::is_sorted(rows.cbegin(), rows.cend(), bySeq))
+            std::stable_sort(rows.begin(), rows.end(), bySeq);
+    }
+    return byOwner;
 }
 
 std::optional<VertexRow> findNearestVertex(Database &db, const MapPoint &point, double pickTolerance)

@@ -18,7 +18,9 @@
 #include "elements/ElementDraw.h"
 #include "view/MapPoint.h"
 
+#include <QHash>
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -66,6 +68,12 @@ void ElemDrawVertex(const ElementDrawContext &ctx, double rx, double ry, int mod
 
 // The vertices of one owner in ascending Seq (then VID).
 QList<VertexRow> loadVertices(Database &db, std::int32_t pid);
+
+// The vertices of every owner that has a row in `ownerTable` (one of the
+// program's element tables keyed by PID), each owner's list in ascending Seq
+// (then VID).  One pass over Vertices: the element layers draw large models
+// from it without a query per element.
+QHash<std::int32_t, QList<VertexRow>> loadVerticesOfOwners(Database &db, const QString &ownerTable);
 
 // The vertex nearest to `point` among all rows of Vertices, when its squared
 // distance is within `pickTolerance` (the squared world distance the zoom

@@ -179,3 +179,40 @@ TEST_F(Linesinks, StreamLinkagesNeedTheItemAndAValidSolution)
 
 } // namespace
 } // namespace quarn
+
+namespace quarn {
+namespace {
+
+// The drawing of a string in one polyline (no markers, a shadow no wider than
+// the segments) gives exactly the picture of shadow and segment drawn one
+// segment at a time.
+TEST_F(Linesinks, OnePolylineGivesThePictureOfSegmentByShadowAndSegment)
+{
+    QList<VertexRow> fan;
+    for (int i = 0; i < 40; ++i) {
+        const double angle = i * 0.37;
+        const double length = 3 + (i * 7) % 60;
+        const double x = fan.isEmpty() ? 100 : fan.last().X, y = fan.isEmpty() ? 100 : fan.last().Y;
+        fan.append(VertexRow{i + 1, 0, i, std::clamp(x + length * std::cos(angle), 5.0, 195.0),
+                             std::clamp(y + length * std::sin(angle), 5.0, 195.0)});
+    }
+    for (double shadow : {0.0, 1.0, 2.0, 2.5}) {
+        display.linesinkShadow = shadow;
+        box->image().fill(Qt::black);
+        drawLinesinkString(ctx(), LinesinkStyle{}, fan, 1, 0, nullptr);
+        box->endPainting();
+        const QImage fast = box->image().copy();
+        box->image().fill(Qt::black);
+        for (qsizetype i = 1; i < fan.size(); ++i) {
+            const double xs[] = {fan[i - 1].X, fan[i].X};
+            const double ys[] = {fan[i - 1].Y, fan[i].Y};
+            gdi.vgGDIPolyline(xs, ys, 2, rgbColor(255, 255, 255), shadow, PenSolid);
+            gdi.vgGDIPolyline(xs, ys, 2, rgbColor(0, 0, 255), 2.5, PenSolid);
+        }
+        box->endPainting();
+        EXPECT_TRUE(fast == box->image()) << shadow;
+    }
+}
+
+} // namespace
+} // namespace quarn
