@@ -6,7 +6,7 @@
 // picture and fits the window as a redraw does.  The project is a real file
 // made as the program makes it, on one open connection.
 
-#include "base/Prompter.h"
+#include "SilentPrompter.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/SqlQuery.h"
@@ -30,17 +30,7 @@
 
 namespace {
 
-class SilentPrompter : public quarn::Prompter
-{
-public:
-    quarn::MsgAnswer message(const quarn::MessageRequest &) override { return quarn::MsgAnswer::Ok; }
-    std::optional<QString> inputBox(const quarn::InputRequest &) override { return std::nullopt; }
-    QStringList openFiles(const quarn::FileDialogRequest &) override { return {}; }
-    QString saveFile(const quarn::FileDialogRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
-    std::optional<quarn::FontChoice> chooseFont(const quarn::FontChoice &) override { return std::nullopt; }
-};
+using quarn::bench::SilentPrompter;
 
 constexpr double kWidth = 19200, kHeight = 10800; // 10 units a pixel
 
@@ -114,9 +104,9 @@ void elementPass(const quarn::ElementDrawContext &ctx)
     quarn::ModelDrawAllText(ctx);
 }
 
-template <typename Layer> void runLayer(benchmark::State &state, Layer layer);
-
-void run(benchmark::State &state, bool full)
+// Draws `layer` into a 1920 x 1080 picture per iteration; with `full` the
+// picture is cleared and the window fitted first, as a redraw does.
+template <typename Layer> void runLayer(benchmark::State &state, Layer layer, bool full = false)
 {
     Project &p = project();
     SilentPrompter prompter;
@@ -132,23 +122,6 @@ void run(benchmark::State &state, bool full)
             quarn::WorldWindow w = window;
             gdi.vgGDIInitObject(box, w, false, 0);
         }
-        elementPass(ctx);
-        box.endPainting();
-        benchmark::DoNotOptimize(box.image().constBits());
-    }
-}
-
-template <typename Layer> void runLayer(benchmark::State &state, Layer layer)
-{
-    Project &p = project();
-    SilentPrompter prompter;
-    quarn::VGraphGDI gdi(prompter);
-    quarn::PictureBox box(QSize(1920, 1080));
-    quarn::WorldWindow window{0, kWidth, kHeight, 0};
-    gdi.vgGDIInitObject(box, window, false, 0);
-    quarn::ElementDrawContext ctx{gdi, p.db, prompter, {}, 1.0, window, quarn::rgbColor(255, 255, 255)};
-    ctx.display.linesinkShadow = 0; // the display options' default
-    for (auto _ : state) {
         layer(ctx);
         box.endPainting();
         benchmark::DoNotOptimize(box.image().constBits());
@@ -163,8 +136,8 @@ BENCHMARK(BM_Wells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Linesinks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestPoints)->Unit(benchmark::kMillisecond);
 
-void BM_ElementPass(benchmark::State &state) { run(state, false); }
-void BM_FullRedraw(benchmark::State &state) { run(state, true); }
+void BM_ElementPass(benchmark::State &state) { runLayer(state, elementPass); }
+void BM_FullRedraw(benchmark::State &state) { runLayer(state, elementPass, true); }
 
 BENCHMARK(BM_ElementPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);

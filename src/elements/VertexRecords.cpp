@@ -12,6 +12,17 @@
 
 namespace quarn {
 
+namespace {
+
+// A row of a query whose first columns are VID, PID, Seq, X, Y.
+VertexRow vertexRowOf(const SqlQuery &q)
+{
+    return VertexRow{std::int32_t(q.toInt(0)), std::int32_t(q.toInt(1)), std::int32_t(q.toInt(2)), q.toDouble(3),
+                     q.toDouble(4)};
+}
+
+} // namespace
+
 std::int32_t takeEntrySeq(std::int32_t &NextSeq)
 {
     if (NextSeq > std::numeric_limits<std::int32_t>::max() - kSeqStep)
@@ -62,8 +73,7 @@ QList<VertexRow> loadVertices(Database &db, std::int32_t pid)
     SqlQuery q(db, QStringLiteral("SELECT VID, PID, Seq, X, Y FROM Vertices WHERE PID = ? ORDER BY Seq, VID"));
     q.bind(1, pid);
     while (q.next())
-        rows.append(VertexRow{std::int32_t(q.toInt(0)), std::int32_t(q.toInt(1)), std::int32_t(q.toInt(2)),
-                              q.toDouble(3), q.toDouble(4)});
+        rows.append(vertexRowOf(q));
     return rows;
 }
 
@@ -90,8 +100,7 @@ QHash<std::int32_t, QList<VertexRow>> loadVerticesOfOwners(Database &db, const Q
             currentPid = pid;
         }
         if (current)
-            current->append(VertexRow{std::int32_t(q.toInt(0)), pid, std::int32_t(q.toInt(2)), q.toDouble(3),
-                                      q.toDouble(4)});
+            current->append(vertexRowOf(q));
     }
     const auto bySeq = [](const VertexRow &a, const VertexRow &b) { return a.Seq < b.Seq; };
     for (QList<VertexRow> &rows : byOwner) {
@@ -110,8 +119,7 @@ std::optional<VertexRow> findNearestVertex(Database &db, const MapPoint &point, 
         const double dx = q.toDouble(3) - point.X, dy = q.toDouble(4) - point.Y;
         const double d2 = dx * dx + dy * dy;
         if (d2 <= pickTolerance && (!best || d2 < bestD2)) {
-            best = VertexRow{std::int32_t(q.toInt(0)), std::int32_t(q.toInt(1)), std::int32_t(q.toInt(2)),
-                             q.toDouble(3), q.toDouble(4)};
+            best = vertexRowOf(q);
             bestD2 = d2;
         }
     }
