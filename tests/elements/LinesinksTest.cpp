@@ -1,7 +1,11 @@
 #include "elements/Linesinks.h"
 
 #include "ElementFixture.h"
+#include "elements/SelectionHighlight.h"
 #include "elements/VertexRecords.h"
+#include "elements/Wells.h"
+
+#include <cmath>
 
 namespace quarn {
 namespace {
@@ -212,6 +216,42 @@ TEST_F(Linesinks, OnePolylineGivesThePictureOfSegmentByShadowAndSegment)
         box->endPainting();
         EXPECT_TRUE(fast == box->image()) << shadow;
     }
+}
+
+} // namespace
+} // namespace quarn
+
+
+namespace quarn {
+namespace {
+
+TEST_F(Linesinks, SelectionHighlightAfterARedraw)
+{
+    WellProperties w;
+    w.X = 40;
+    w.Y = 40;
+    w.Radius = 20;
+    const std::int32_t well = storeWell(db, w, prompter);
+    ElemDrawAllWells(ctx());
+    ElemDrawSelectedElement(ctx(), SelectedWell, well);
+    EXPECT_EQ(at(40, 40), rgb(255, 0, 0));   // the marker highlighted
+    EXPECT_EQ(at(60, 40), rgb(128, 0, 128)); // its circle keeps the normal colour
+
+    const std::int32_t pid = addString(db, prompter, named("Picked", LinesinkKind::HeadSpecified),
+                                       {{100, 150}, {150, 150}, {190, 150}});
+    const QList<VertexRow> v = loadVertices(db, pid);
+    ElemDrawSelectedElement(ctx(), SelectedLinesink, v[1].VID);
+    EXPECT_EQ(at(125, 150), rgb(255, 255, 0)); // the segment ending at the picked vertex
+    EXPECT_EQ(at(170, 150), rgb(255, 0, 0));
+
+    db.execute(QStringLiteral("INSERT INTO TextLabels (Text, X, Y, FontName, FontSize) VALUES ('L', 20, 180, 'Arial', 12)"));
+    box->clear();
+    ElemDrawSelectedElement(ctx(), SelectedTextLabel, 0, db.lastInsertId());
+    EXPECT_FALSE(blank());
+    box->clear();
+    ElemDrawSelectedElement(ctx(), 0, well); // nothing selected
+    ElemDrawSelectedElement(ctx(), 3, well); // a barrier keeps no highlight
+    EXPECT_TRUE(blank());
 }
 
 } // namespace
