@@ -82,7 +82,7 @@ std::filesystem::path findGridFile(const std::filesystem::path &folder, const st
 }
 
 int runIsoliner(const std::vector<std::string> &args, const std::filesystem::path &folder,
-                std::ostream &err)
+                std::ostream &err, std::size_t maxPoints)
 {
     try {
         const IsolinerCall call = parseIsolinerArguments(args);
@@ -107,10 +107,10 @@ int runIsoliner(const std::vector<std::string> &args, const std::filesystem::pat
             tracer.trace(level, lines);
             for (std::size_t k = first; k < lines.size(); ++k)
                 points += lines[k].points.size();
-            if (points > kMaxContourPoints)
-                throw IsolinerError("the contours would hold more than " + std::to_string(kMaxContourPoints)
-                                    + " points (a contour file of more than 360 MB); choose a larger "
-                                      "interval or a smoother grid");
+            if (points > maxPoints)
+                throw IsolinerError("the contours would hold more than " + std::to_string(maxPoints)
+                                    + " points, the most one contour file holds; choose a larger interval or "
+                                      "a smoother grid");
         }
         writeFileAtomically(folder / (call.baseName + ".CTR"), formatContourFile(lines));
         return IsolinerOk;

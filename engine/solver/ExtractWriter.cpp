@@ -21,8 +21,7 @@ constexpr const char* kEol = "\r\n";
 // turns this into the run's InputError.
 InputError unwritableError(const std::string& where, double value, int line)
 {
-    const std::string text = sciText(value, 7);
-    return InputError("A result " + where + ", " + text.substr(text.find_first_not_of(' '))
+    return InputError("A result " + where + ", " + messageText(value)
                           + ", is not a finite number or is too large to write: the model's values overflow.",
                       line);
 }

@@ -122,8 +122,21 @@ std::string fitText(double value, std::size_t width)
     return sci.size() < width ? padLeft(sci, width) : sci;
 }
 
+std::string messageText(double value)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 7);
+    std::string text(buffer, result.ptr);
+    text[text.find('e')] = 'E';
+    return text;
+}
+
 std::string exactText(double value)
 {
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);

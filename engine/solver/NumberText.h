@@ -49,7 +49,12 @@ std::string fitText(double value, std::size_t width);
 // "NaN", "Inf" or "-Inf" for a value that is not finite.
 std::string fixedText(double value, int decimals);
 
-// The shortest text that reads back as exactly the same double.
+// Eight significant digits for messages, whatever the magnitude
+// ("3.6216617E+296"); "NaN", "Inf" or "-Inf" for a value that is not finite.
+std::string messageText(double value);
+
+// The shortest text that reads back as exactly the same double; "NaN",
+// "Inf" or "-Inf" for a value that is not finite.
 std::string exactText(double value);
 
 // Pads on the left with blanks to `width` characters (never truncates).

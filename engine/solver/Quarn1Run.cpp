@@ -465,15 +465,9 @@ private:
         const std::string values = count == 1 ? "1 value that is not a finite number or is too large to write"
                                               : std::to_string(count)
                                                     + " values that are not finite numbers or are too large to write";
-        throw SolveError(what + " holds " + values + "; the first, " + trimmed(sciText(grid.values[*bad], 7))
-                         + ", at x " + trimmed(sciText(x, 7)) + ", y " + trimmed(sciText(y, 7))
+        throw SolveError(what + " holds " + values + "; the first, " + messageText(grid.values[*bad])
+                         + ", at x " + messageText(x) + ", y " + messageText(y)
                          + ": the model's values overflow there.");
-    }
-
-    static std::string trimmed(const std::string& text)
-    {
-        const auto first = text.find_first_not_of(' ');
-        return first == std::string::npos ? std::string() : text.substr(first);
     }
 
     void writeLogs(const std::string& errorText)

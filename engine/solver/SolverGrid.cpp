@@ -124,6 +124,8 @@ SolverGrid SolverGrid::read(const std::filesystem::path& path)
         if (range)
             *range = *value;
     }
+    if (!grid.window.valid())
+        throw notGrid();
     const std::size_t count = static_cast<std::size_t>(grid.nx) * static_cast<std::size_t>(grid.ny);
     // Each value takes at least two characters (a digit and a blank): a
     // count the file cannot hold is refused before anything is allocated.
@@ -138,6 +140,9 @@ SolverGrid SolverGrid::read(const std::filesystem::path& path)
             throw InputError("The grid file " + name + " holds the bad value \"" + word + "\".");
         v = *value;
     }
+    if (token(word))
+        throw InputError("The grid file " + name + " holds more values than its " + std::to_string(grid.nx) + " x "
+                         + std::to_string(grid.ny) + " nodes.");
     return grid;
 }
 
