@@ -4,6 +4,7 @@
 // the same call gives in-process.
 #include "ContourFileReaders.h"
 #include "IsolinerProgram.h"
+#include "TextFiles.h"
 #include "TextMutator.h"
 
 #include <QProcess>
@@ -24,13 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using quarn::test::readTextFile;
 
 // A 12 x 8 grid of both signs in the solver's layout, with one blank node.
 std::string baseGrid()
@@ -117,8 +112,8 @@ TEST(IsolinerFuzz, MutatedGridsAndCallsEndHonestly)
         } else {
             // Whole: the bytes the same call gives in-process, every line
             // of them a line the readers take.
-            const std::string contours = readFile(child / "RUN.CTR");
-            EXPECT_EQ(contours, readFile(own / "RUN.CTR")) << input;
+            const std::string contours = readTextFile(child / "RUN.CTR");
+            EXPECT_EQ(contours, readTextFile(own / "RUN.CTR")) << input;
             EXPECT_EQ(files(child), (std::vector<std::string>{"RUN.CTR", "RUN.GRD"})) << input;
             const auto lines = quarn::engine::test::readAsBln(contours);
             for (const auto &line : lines)

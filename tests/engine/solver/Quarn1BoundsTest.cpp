@@ -4,6 +4,7 @@
 // (command file, saved solution, saved grid) run through the executable.
 #include "SurferGrid.h"
 #include "IsolinerProgram.h"
+#include "TextFiles.h"
 #include "TextMutator.h"
 #include "solver/Quarn1Run.h"
 #include "solver/SolutionFile.h"
@@ -19,25 +20,12 @@
 #include <sstream>
 
 using namespace quarn::engine;
+using quarn::test::crlfText;
+using quarn::test::readTextFile;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string crlf(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 const std::vector<std::string> kHeader = {"* bounds", " error error.log", " yes", " message message.log",
                                           " yes",     " picture off",     " quit", " bfname  m"};
@@ -86,10 +74,10 @@ protected:
     {
         std::ofstream(run() / name, std::ios::binary | std::ios::trunc) << text;
     }
-    std::string read(const std::string& name) const { return readFile(run() / name); }
+    std::string read(const std::string& name) const { return readTextFile(run() / name); }
     int solve(const std::vector<std::string>& lines, const std::string& name = "m") const
     {
-        write(name + ".dat", crlf(lines));
+        write(name + ".dat", crlfText(lines));
         return runQuarn1(run(), {"61", name}, 2);
     }
     void clearRun() const
@@ -282,11 +270,11 @@ TEST_F(Quarn1Bounds, NamesOutsideTheFolderAndHugeCountsAreRefused)
 // A control table's iteration numbers are range-checked the same way.
 TEST_F(Quarn1Bounds, ControlTableCountsAreRangeChecked)
 {
-    write("Relax.tab", crlf({"1e300 0.5", "quit"}));
+    write("Relax.tab", crlfText({"1e300 0.5", "quit"}));
     EXPECT_EQ(solve(solveFile()), 1);
     EXPECT_EQ(read("QUARN.OPS"), "Fatal error in Relax.tab, line 1:\r\n1e300 0.5\r\nBad iteration number \"1e300\".\r\n");
     fs::remove(run() / "Relax.tab");
-    write("Converge.tab", crlf({"minimum iterations 1e300", "quit"}));
+    write("Converge.tab", crlfText({"minimum iterations 1e300", "quit"}));
     EXPECT_EQ(solve(solveFile()), 1);
     EXPECT_EQ(read("QUARN.OPS"), "Fatal error in Converge.tab, line 1:\r\nminimum iterations 1e300\r\nBad minimum "
                                  "number of iterations \"1e300\".\r\n");
@@ -305,7 +293,7 @@ void expectHonestEnd(const fs::path& folder, const QProcess& process, const std:
     const bool ops = fs::exists(folder / "QUARN.OPS");
     if (status == 1) {
         ASSERT_TRUE(ops) << "status 1 without QUARN.OPS on:\n" << input;
-        EXPECT_EQ(readFile(folder / "QUARN.OPS").rfind("Fatal error", 0), 0u);
+        EXPECT_EQ(readTextFile(folder / "QUARN.OPS").rfind("Fatal error", 0), 0u);
         return;
     }
     ASSERT_FALSE(ops) << "status 0 with QUARN.OPS on:\n" << input;
@@ -316,7 +304,7 @@ void expectHonestEnd(const fs::path& folder, const QProcess& process, const std:
         std::string extension = entry.path().extension().string();
         for (char& ch : extension)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        const std::string text = readFile(entry.path());
+        const std::string text = readTextFile(entry.path());
         EXPECT_NE(extension, ".TMP") << name << " left behind on:\n" << input;
         try {
             if (extension == ".GRD" || extension == ".HGR") {
@@ -332,7 +320,7 @@ void expectHonestEnd(const fs::path& folder, const QProcess& process, const std:
         }
     }
     if (fs::exists(folder / "message.log")) {
-        EXPECT_NE(readFile(folder / "message.log").find("Run complete."), std::string::npos) << input;
+        EXPECT_NE(readTextFile(folder / "message.log").find("Run complete."), std::string::npos) << input;
     }
 }
 
@@ -360,9 +348,9 @@ TEST_F(Quarn1Bounds, MutatedInputsEndHonestly)
         std::string solution; // the saved solution beside it
     };
     const Reader readers[] = {
-        {"command file", "m.dat", crlf(solveFile()), "", ""},
-        {"saved solution", "m.SOL", solution, crlf(regrid), ""},
-        {"saved grid", "m.HGR", heads, crlf(drawdown), solution},
+        {"command file", "m.dat", crlfText(solveFile()), "", ""},
+        {"saved solution", "m.SOL", solution, crlfText(regrid), ""},
+        {"saved grid", "m.HGR", heads, crlfText(drawdown), solution},
     };
     quarn::test::TextMutator mutator(20261217);
     for (const Reader& reader : readers) {
