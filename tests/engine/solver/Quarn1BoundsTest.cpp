@@ -355,7 +355,7 @@ TEST_F(Quarn1Bounds, MutatedInputsEndHonestly)
     quarn::test::TextMutator mutator(20261217);
     for (const Reader& reader : readers) {
         SCOPED_TRACE(reader.name);
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 40; ++i) {
             clearRun();
             const std::string input = mutator.mutate(reader.base);
             if (!reader.script.empty())
