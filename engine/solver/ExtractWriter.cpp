@@ -4,6 +4,7 @@
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
+#include "solver/PolygonExtract.h"
 #include "solver/Well.h"
 
 #include <algorithm>
@@ -174,11 +175,11 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
 
 PointValues ExtractWriter::pointValues(const Model& model, double x, double y, std::optional<double> elevation)
 {
-    const Aquifer& a = model.aquifer();
+    const Complex z(x, y);
+    const Aquifer& a = model.aquiferAt(z);
     PointValues p;
     p.x = x;
     p.y = y;
-    const Complex z(x, y);
     p.potential = model.potential(z);
     p.head = a.headAtPotential(p.potential);
     p.z = elevation.value_or(a.top());
@@ -231,10 +232,11 @@ double ExtractWriter::gageFlow(const Model& model, double x, double y)
 std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoint& point, int index)
 {
     const PointValues v = pointValues(model, point.x, point.y, point.elevation);
-    const Aquifer& a = model.aquifer();
+    const Complex z(point.x, point.y);
+    const Aquifer& a = model.aquiferAt(z);
     std::string line = "@ ";
     line += v14(v.x);
-    for (double value : {v.y, v.z, a.porosity, a.conductivity, a.base, 0.0, 0.0, v.head, v.potential,
+    for (double value : {v.y, v.z, a.porosity, a.conductivity, a.base, model.extractionAt(z), 0.0, v.head, v.potential,
                          v.saturatedThickness, v.vx, v.vy, v.vz}) {
         line += ',';
         line += v14(value);
@@ -318,7 +320,7 @@ std::string ExtractWriter::textOf(const Model& model, const ExtractAction& reque
             break;
         case ElementRequest::LineSinkDischarge: lineSinkSections(model, true, out); break;
         case ElementRequest::LineSinkHead: lineSinkSections(model, false, out); break;
-        case ElementRequest::Inhomogeneity: break; // none can exist in a model quarn1 solves
+        case ElementRequest::Inhomogeneity: out += PolygonExtract::sections(model); break;
         }
     }
     if (!request.fluxLines.empty()) {

@@ -10,6 +10,8 @@
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "platform/gui/TextViewer.h"
+#include "results/display/gui/CalibrationWindow.h"
+#include "results/display/gui/SearchWindow.h"
 #include "results/import/gui/ResultViewer.h"
 #include "settings/ContinueSolveForm.h"
 #include "settings/ModelSettingsForm.h"
@@ -40,7 +42,8 @@ ModelCommands::~ModelCommands()
     // The window may outlive this object (a test's order of teardown); its
     // commands must not reach a deleted controller.
     for (const char *command : {"ModelSolve", "ModelContinueSolve", "ToolbarRun", "ModelSettings", "ModelGetSize",
-                                "ResultsTable", "DBViewDatabase", "DBRepair"})
+                                "ResultsTable", "CalibrationStatistics", "ToolsSearch", "DBViewDatabase",
+                                "DBRepair"})
         mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
@@ -61,11 +64,11 @@ bool ModelCommands::settingsLoaded() const
 
 ModelSettingsForm &ModelCommands::settingsForm()
 {
-    const QString db = project().dbName();
+    Database &db = openProject(project().database.get());
     if (!mSettings)
         mSettings = std::make_unique<ModelSettingsForm>();
     // A form of another project (or none yet) is read afresh from the Model row.
-    if (!mSettings->isLoaded() || mSettings->databasePath() != db) {
+    if (!mSettings->isLoaded() || mSettings->database() != &db) {
         mSettings->load(db);
         if (mSettingsDialog)
             mSettingsDialog->refresh();
@@ -73,8 +76,33 @@ ModelSettingsForm &ModelCommands::settingsForm()
     return *mSettings;
 }
 
+void ModelCommands::showSearch()
+{
+    if (!project().ProjectIsOpen)
+        return;
+    if (mSearch) {
+        mSearch->raise();
+        mSearch->activateWindow();
+        return;
+    }
+    SearchWindow::Hooks hooks;
+    // Highlighting single elements needs the map's element drawing; until it
+    // is there, the map is redrawn as a whole.
+    hooks.redraw = [this] { redraw(true); };
+    mSearch = new SearchWindow(*project().database, project().validSolution(), mWindow.prompter(), hooks, &mWindow);
+    mSearch->setAttribute(Qt::WA_DeleteOnClose);
+    mSearch->show();
+}
+
+void ModelCommands::closeSearch()
+{
+    if (mSearch)
+        mSearch->close();
+}
+
 void ModelCommands::projectClosed()
 {
+    closeSearch();
     if (mSettingsDialog)
         delete mSettingsDialog.data();
     mSettings.reset();
@@ -91,20 +119,27 @@ void ModelCommands::registerCommands()
     commands.setHandler(QStringLiteral("ModelGetSize"), [this](int) {
         if (!project().ProjectIsOpen)
             return;
-        ModelGetSize(project().dbName(), project().solver.write.coupling, true, mWindow.prompter());
+        ModelGetSizeCommand(project().database.get(), project().solver.write.coupling, true, mWindow.prompter());
     });
     commands.setHandler(QStringLiteral("ResultsTable"), [this](int) {
         if (project().ProjectIsOpen)
-            ResultViewer::showModal(mResultViewer, project().dbName(), mWindow.prompter(), &mWindow);
+            ResultViewer::showModal(mResultViewer, *project().database, mWindow.prompter(), &mWindow);
     });
+    commands.setHandler(QStringLiteral("CalibrationStatistics"), [this](int) {
+        if (!project().ProjectIsOpen || !project().validSolution())
+            return;
+        // A new window each time: nothing carries over from one opening to the next.
+        CalibrationWindow window(*project().database, mWindow.prompter(), &mWindow);
+        window.init();
+    });
+    commands.setHandler(QStringLiteral("ToolsSearch"), [this](int) { showSearch(); });
     commands.setHandler(QStringLiteral("DBViewDatabase"), [this](int) {
         if (!project().ProjectIsOpen)
             return;
-        const QString db = project().dbName();
         DBViewDatabase(
             mWindow.prompter(),
-            [this, db] {
-                DbViewerWindow viewer(db, mWindow.prompter(), &mWindow);
+            [this] {
+                DbViewerWindow viewer(*project().database, mWindow.prompter(), &mWindow);
                 viewer.exec();
             },
             [this] { redraw(false); });
@@ -118,7 +153,7 @@ void ModelCommands::registerCommands()
         window.X2 = view.X2;
         window.Y1 = view.Y1;
         window.Y2 = view.Y2;
-        DBRepair_Click(project().dbName(), window, mWindow.prompter(), [this] { redraw(false); });
+        DBRepair_Click(*project().database, window, mWindow.prompter(), [this] { redraw(false); });
     });
 }
 
@@ -126,7 +161,7 @@ void ModelCommands::syncSession()
 {
     ProjectState &p = project();
     SolverSession &s = p.solver;
-    s.write.databasePath = p.dbName();
+    s.write.database = p.database.get();
     ModelSettingsForm &form = settingsForm();
     // A run that raised the inner-loop count stored it in the Model row; the
     // settings take it over so the next run neither loses it nor asks again.
@@ -175,6 +210,8 @@ void ModelCommands::invalidateSolution(bool message, bool redrawFigure)
 {
     if (!project().ProjectIsOpen)
         return;
+    // Its matches may be results about to go.
+    closeSearch();
     InvalidateSolution(message, redrawFigure, project().solver, mMenus, *this, mWindow.prompter());
     applyMenus();
 }
@@ -233,7 +270,7 @@ void ModelCommands::showModelSettings()
 
 bool ModelCommands::continueSolveDialog()
 {
-    const QString db = project().dbName();
+    Database &db = openProject(project().database.get());
     if (!mContinue)
         mContinue = std::make_unique<ContinueSolveForm>();
     if (!mContinue->isLoaded())
