@@ -181,9 +181,11 @@ private:
         } else if (key == "ppwell") {
             unsupported("Partially penetrating wells");
         } else if (key == "twell") {
-            unsupported("Transient (Theis) wells");
+            markModel();
+            theisWellBlock();
         } else if (key == "sinkdisk") {
-            unsupported("Sink discs (circular area sinks)");
+            markModel();
+            sinkDiscBlock();
         } else if (key == "linesink") {
             markModel();
             lineSinkBlock();
@@ -428,6 +430,86 @@ private:
             if (w.kind == Well::Kind::Head && w.radius <= 0.0)
                 fail("A head-specified well needs a radius above 0.");
             mScript.setup.wells.push_back(w);
+        }
+    }
+
+    // One line per superposed well: a cyclic well writes one per pumping
+    // period and pause, all with its label.  The starting head is not used:
+    // the steady field is the state the well draws down from.
+    void theisWellBlock()
+    {
+        beginBlock();
+        bool discharge = false;
+        for (;;) {
+            nextInBlock("twell");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "discharge") {
+                discharge = true;
+                expectCount(1);
+                continue;
+            }
+            if (!isNumber(0))
+                fail("Unknown command \"" + mTokens.front() + "\" in the twell block.");
+            if (!discharge)
+                fail("A transient well line needs discharge before it.");
+            TheisWellSpec w;
+            w.x = number(0, "the well x");
+            w.y = number(1, "the well y");
+            w.discharge = number(2, "the well discharge");
+            w.startTime = number(3, "the start time");
+            number(4, "the starting head");
+            w.storage = number(5, "the storage coefficient");
+            w.radius = number(6, "the well radius");
+            w.label = mTokens.size() > 7 ? mTokens[7] : std::string();
+            expectCount(8);
+            w.line = lineNumber();
+            if (!(w.storage > 0.0))
+                fail("A transient well needs a storage coefficient above 0.");
+            if (w.radius < 0.0)
+                fail("The well radius must not be negative.");
+            mScript.setup.theisWells.push_back(w);
+        }
+    }
+
+    // A disc is its centre and a point of its rim; a discharge-specified
+    // disc's rate is per unit area and its line carries a trailing zero.
+    void sinkDiscBlock()
+    {
+        beginBlock();
+        std::optional<SinkDisc::Kind> kind;
+        for (;;) {
+            nextInBlock("sinkdisk");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "discharge" || key == "head") {
+                kind = key == "discharge" ? SinkDisc::Kind::Discharge : SinkDisc::Kind::Head;
+                expectCount(1);
+                continue;
+            }
+            if (!isNumber(0))
+                fail("Unknown command \"" + mTokens.front() + "\" in the sinkdisk block.");
+            if (!kind)
+                fail("A sink disc line needs discharge or head before it.");
+            SinkDiscSpec d;
+            d.kind = *kind;
+            d.x = number(0, "the sink disc centre x");
+            d.y = number(1, "the sink disc centre y");
+            const double rimX = number(2, "the sink disc rim x");
+            const double rimY = number(3, "the sink disc rim y");
+            d.radius = std::hypot(rimX - d.x, rimY - d.y);
+            std::size_t next = 4;
+            d.value = number(next++, *kind == SinkDisc::Kind::Head ? "the sink disc head" : "the sink disc rate");
+            if (*kind == SinkDisc::Kind::Discharge && isNumber(next))
+                ++next;
+            d.label = mTokens.size() > next ? mTokens[next] : std::string();
+            expectCount(next + 1);
+            d.line = lineNumber();
+            if (!(d.radius > 0.0))
+                fail("A sink disc needs a radius above 0.");
+            mScript.setup.sinkDiscs.push_back(d);
         }
     }
 

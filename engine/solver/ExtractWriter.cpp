@@ -5,6 +5,7 @@
 #include "solver/Model.h"
 #include "solver/NumberText.h"
 #include "solver/PolygonExtract.h"
+#include "solver/TheisWell.h"
 #include "solver/Well.h"
 
 #include <algorithm>
@@ -96,6 +97,36 @@ void wellSection(const Model& model, Well::Kind kind, std::string& out)
                                head - well->value()},
                               well->label());
         out += kEol;
+    }
+}
+
+// One record per transient well: the lines of a cyclic well follow one
+// another with one label, and its record gives what it pumps at the model
+// time and the head at its face.
+void theisSection(const Model& model, std::string& out)
+{
+    out += "! Theis wells";
+    out += kEol;
+    const auto& elements = model.elements();
+    for (std::size_t i = 0; i < elements.size();) {
+        const auto* well = dynamic_cast<const TheisWell*>(elements[i].get());
+        if (!well) {
+            ++i;
+            continue;
+        }
+        double discharge = 0.0;
+        std::size_t j = i;
+        for (; j < elements.size(); ++j) {
+            const auto* line = dynamic_cast<const TheisWell*>(elements[j].get());
+            if (!line || line->label() != well->label() || line->centre() != well->centre())
+                break;
+            discharge += line->discharge();
+        }
+        const Complex c = well->centre();
+        out += recordLine({c.real(), c.imag(), well->radius(), discharge, model.head(well->controlPoint())},
+                          well->label());
+        out += kEol;
+        i = j;
     }
 }
 
@@ -314,10 +345,7 @@ std::string ExtractWriter::textOf(const Model& model, const ExtractAction& reque
             out += "! head specified partially penetrating wells";
             out += kEol;
             break;
-        case ElementRequest::TheisWell:
-            out += "! Theis wells";
-            out += kEol;
-            break;
+        case ElementRequest::TheisWell: theisSection(model, out); break;
         case ElementRequest::LineSinkDischarge: lineSinkSections(model, true, out); break;
         case ElementRequest::LineSinkHead: lineSinkSections(model, false, out); break;
         case ElementRequest::Inhomogeneity: out += PolygonExtract::sections(model); break;

@@ -17,6 +17,8 @@
 #include "solver/SolverGrid.h"
 #include "solver/ThreadPool.h"
 #include "solver/UniformFlow.h"
+#include "solver/SinkDisc.h"
+#include "solver/TheisWell.h"
 #include "solver/Well.h"
 
 #include <algorithm>
@@ -223,6 +225,12 @@ private:
             model->addElement(std::make_unique<ReferencePoint>(referencePoint, setup.reference->head));
         for (const WellSpec& w : setup.wells)
             model->addElement(std::make_unique<Well>(w.kind, Complex(w.x, w.y), w.radius, w.value, w.label));
+        const double transmissivity = setup.aquifer.conductivity * setup.aquifer.thickness;
+        for (const TheisWellSpec& w : setup.theisWells)
+            model->addElement(std::make_unique<TheisWell>(Complex(w.x, w.y), w.radius, w.discharge, w.startTime,
+                                                          w.storage, transmissivity, w.label));
+        for (const SinkDiscSpec& d : setup.sinkDiscs)
+            model->addElement(std::make_unique<SinkDisc>(d.kind, Complex(d.x, d.y), d.radius, d.value, d.label));
         std::vector<Gallery*> galleries(setup.galleryDischarges.size(), nullptr);
         for (const LineSinkSpec& s : setup.lineSinks) {
             if (s.gallery < 0) {
@@ -349,6 +357,10 @@ private:
                 areas += area->discharge();
             else if (const auto* w = dynamic_cast<const Well*>(element.get()))
                 wells += w->discharge();
+            else if (const auto* d = dynamic_cast<const SinkDisc*>(element.get()))
+                wells += d->discharge();
+            else if (const auto* t = dynamic_cast<const TheisWell*>(element.get()))
+                wells += t->discharge();
             else if (const auto* s = dynamic_cast<const LineSink*>(element.get()))
                 sinks += s->discharge();
             else if (const auto* g = dynamic_cast<const Gallery*>(element.get()))
@@ -381,9 +393,14 @@ private:
     void perform(const TimeAction& time)
     {
         mCurrentLine = time.line;
-        // Steady flow: the time is kept with the solution for the record.
-        if (mModel)
+        // The steady field is the same at every time; transient wells add
+        // their drawdown at this time to it, and the next solve sees it.
+        if (mModel) {
             mModel->time = time.time;
+            for (const auto& element : mModel->elements())
+                if (auto* w = dynamic_cast<TheisWell*>(element.get()))
+                    w->setTime(time.time);
+        }
     }
 
     void perform(const ExtractAction& extract)

@@ -8,6 +8,7 @@
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/PolygonSpecs.h"
+#include "solver/SinkDisc.h"
 #include "solver/Well.h"
 
 #include <optional>
@@ -46,6 +47,27 @@ struct WellSpec {
     int line = 0;
 };
 
+struct TheisWellSpec {
+    double x = 0.0;
+    double y = 0.0;
+    double discharge = 0.0;
+    double startTime = 0.0;
+    double storage = 0.0;
+    double radius = 0.0;
+    std::string label;
+    int line = 0;
+};
+
+struct SinkDiscSpec {
+    SinkDisc::Kind kind = SinkDisc::Kind::Discharge;
+    double x = 0.0;
+    double y = 0.0;
+    double radius = 0.0;
+    double value = 0.0; // rate per unit area or head
+    std::string label;
+    int line = 0;
+};
+
 struct LineSinkSpec {
     LineSink::Kind kind = LineSink::Kind::Discharge;
     double x1 = 0.0;
@@ -71,6 +93,8 @@ struct ModelSetup {
     std::optional<Reference> reference;
     std::vector<WellSpec> wells;
     std::vector<LineSinkSpec> lineSinks;
+    std::vector<SinkDiscSpec> sinkDiscs;
+    std::vector<TheisWellSpec> theisWells;
     std::vector<double> galleryDischarges; // total pumping of each gallery
     std::vector<InhomogeneitySpec> inhomogeneities;
     std::vector<BarrierSpec> barriers;

@@ -11,6 +11,8 @@
 #include "solver/RunFiles.h"
 #include "solver/Script.h"
 #include "solver/UniformFlow.h"
+#include "solver/SinkDisc.h"
+#include "solver/TheisWell.h"
 #include "solver/Well.h"
 
 #include <algorithm>
@@ -238,6 +240,14 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
             out << "well " << (w->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(w->centre().real()) << ' '
                 << n(w->centre().imag()) << ' ' << n(w->radius()) << ' ' << n(w->value()) << ' '
                 << n(w->discharge()) << ' ' << labelText(w->label()) << '\n';
+        } else if (const auto* t = dynamic_cast<const TheisWell*>(element.get())) {
+            out << "twell " << n(t->centre().real()) << ' ' << n(t->centre().imag()) << ' ' << n(t->radius()) << ' '
+                << n(t->strengths()[0]) << ' ' << n(t->startTime()) << ' ' << n(t->storage()) << ' '
+                << n(t->transmissivity()) << ' ' << labelText(t->label()) << '\n';
+        } else if (const auto* d = dynamic_cast<const SinkDisc*>(element.get())) {
+            out << "sinkdisc " << (d->kind() == SinkDisc::Kind::Head ? 'H' : 'D') << ' ' << n(d->centre().real())
+                << ' ' << n(d->centre().imag()) << ' ' << n(d->radius()) << ' ' << n(d->value()) << ' '
+                << n(d->extraction()) << ' ' << labelText(d->label()) << '\n';
         } else if (const auto* s = dynamic_cast<const LineSink*>(element.get())) {
             const char kind = s->kind() == LineSink::Kind::Discharge ? 'D'
                               : s->kind() == LineSink::Kind::Head    ? 'H'
@@ -389,6 +399,20 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
             auto well = std::make_unique<Well>(k, Complex(r.num(2), r.num(3)), r.num(4), r.num(5), r.label(7));
             well->strengths()[0] = r.num(6);
             model->addElement(std::move(well));
+        } else if (kind == "twell") {
+            if (!(r.num(6) > 0.0) || !(r.num(7) > 0.0))
+                r.damaged("a transient well needs a storage coefficient and a transmissivity above 0");
+            auto well = std::make_unique<TheisWell>(Complex(r.num(1), r.num(2)), r.num(3), r.num(4), r.num(5),
+                                                    r.num(6), r.num(7), r.label(8));
+            well->setTime(model->time);
+            model->addElement(std::move(well));
+        } else if (kind == "sinkdisc") {
+            const SinkDisc::Kind k = r.rest(1) == "H" ? SinkDisc::Kind::Head : SinkDisc::Kind::Discharge;
+            if (!(r.num(4) > 0.0))
+                r.damaged("a sink disc needs a radius above 0");
+            auto disc = std::make_unique<SinkDisc>(k, Complex(r.num(2), r.num(3)), r.num(4), r.num(5), r.label(7));
+            disc->strengths()[0] = r.num(6);
+            model->addElement(std::move(disc));
         } else if (kind == "linesink") {
             const std::string k = r.rest(1);
             const LineSink::Kind lk = k == "H"   ? LineSink::Kind::Head

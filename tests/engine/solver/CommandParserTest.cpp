@@ -169,6 +169,50 @@ TEST(CommandParser, ReadsExtractAndGridRequests)
     EXPECT_TRUE(inspect.points[0].label.empty());
 }
 
+// Both sink disc sections as the writer prints them: centre, the rim point
+// due east, the rate (with its trailing zero) or the head, the label.
+TEST(CommandParser, ReadsSinkDiscSections)
+{
+    const Script script = parseLines({" sinkdisk \r", " discharge \r",
+                                      "  1.000000E+02 2.000000E+02 1.500000E+02  2.000000E+02 1.000000E-03 .000000E+00 WL_000004\r",
+                                      " quit \r", " sinkdisk ", " head ",
+                                      "  -3.000000E+01 0.000000E+00 -1.000000E+01  0.000000E+00 1.200000E+01 WL_000005",
+                                      " quit ", " stop"});
+    const auto& discs = script.setup.sinkDiscs;
+    ASSERT_EQ(discs.size(), 2u);
+    EXPECT_EQ(discs[0].kind, SinkDisc::Kind::Discharge);
+    EXPECT_EQ(discs[0].x, 100.0);
+    EXPECT_EQ(discs[0].y, 200.0);
+    EXPECT_DOUBLE_EQ(discs[0].radius, 50.0);
+    EXPECT_EQ(discs[0].value, 1e-3);
+    EXPECT_EQ(discs[0].label, "WL_000004");
+    EXPECT_EQ(discs[1].kind, SinkDisc::Kind::Head);
+    EXPECT_DOUBLE_EQ(discs[1].radius, 20.0);
+    EXPECT_EQ(discs[1].value, 12.0);
+    EXPECT_EQ(discs[1].label, "WL_000005");
+    EXPECT_TRUE(script.setup.definesModel());
+}
+
+// A cyclic transient well as the writer prints it: one line per pumping
+// period and pause, the sign alternating, the start moving on by the period.
+TEST(CommandParser, ReadsTransientWellSections)
+{
+    const Script script = parseLines({" twell ", " discharge ",
+                                      "  1.000000E+02 2.000000E+02 5.000000E+02 0.000000E+00 1.000000E+01 1.000000E-04 3.000000E-01 WL_000007",
+                                      "  1.000000E+02 2.000000E+02 -5.000000E+02 3.000000E+00 1.000000E+01 1.000000E-04 3.000000E-01 WL_000007",
+                                      " quit ", " stop"});
+    const auto& wells = script.setup.theisWells;
+    ASSERT_EQ(wells.size(), 2u);
+    EXPECT_EQ(wells[0].x, 100.0);
+    EXPECT_EQ(wells[0].discharge, 500.0);
+    EXPECT_EQ(wells[1].discharge, -500.0);
+    EXPECT_EQ(wells[1].startTime, 3.0);
+    EXPECT_EQ(wells[1].storage, 1e-4);
+    EXPECT_EQ(wells[1].radius, 0.3);
+    EXPECT_EQ(wells[1].label, "WL_000007");
+    EXPECT_TRUE(script.setup.definesModel());
+}
+
 // Kinds and requests this solver does not compute are refused by name.
 TEST(CommandParser, RefusesWhatItCannotSolve)
 {
@@ -182,8 +226,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
          "Lakes cannot be solved by this version of quarn1."},
         {{" ppwell ", " discharge ", " quit ", " stop"}, 1,
          "Partially penetrating wells cannot be solved by this version of quarn1."},
-        {{" twell ", " stop"}, 1, "Transient (Theis) wells cannot be solved by this version of quarn1."},
-        {{" sinkdisk ", " stop"}, 1, "Sink discs (circular area sinks) cannot be solved by this version of quarn1."},
         {{" linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 0.000000E+00", " stop"}, 3,
          "Stream routing (the surface-water network) cannot be solved by this version of quarn1."},
         {{" aquifer", " interface 1.0E+00 1.025E+00 0.0E+00", " quit ", " stop"}, 2,
@@ -223,6 +265,14 @@ TEST(CommandParser, MalformedInputNamesTheLine)
          "A line-sink segment needs two different end points."},
         {{" linesink ", " head ", "  1 2 3 4 5 LS_1 extra", " quit ", " stop"}, 3,
          "Unexpected text \"extra\" at the end of the line."},
+        {{" sinkdisk ", " discharge ", "  5.0 5.0 5.0 5.0 1.0E-03 .000000E+00 WL_1", " quit ", " stop"}, 3,
+         "A sink disc needs a radius above 0."},
+        {{" sinkdisk ", "  5.0 5.0 6.0 5.0 1.0E-03 WL_1", " quit ", " stop"}, 2,
+         "A sink disc line needs discharge or head before it."},
+        {{" twell ", " discharge ", "  1.0 2.0 5.0E+02 0.0 1.0E+01 0.0 3.0E-01 WL_1", " quit ", " stop"}, 3,
+         "A transient well needs a storage coefficient above 0."},
+        {{" twell ", "  1.0 2.0 5.0E+02 0.0 1.0E+01 1.0E-04 3.0E-01 WL_1", " quit ", " stop"}, 2,
+         "A transient well line needs discharge before it."},
         {{" solve 0 3 0 1", " stop"}, 1, "The number of iterations must be at least 1."},
         {{" linesink ", " head ", " pumping 500", " quit ", " stop"}, 3, "A pumping line belongs after gallery."},
         {{" solve 2.5", " stop"}, 1, "Bad whole number \"2.5\" for the number of iterations."},

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 using namespace quarn::engine;
@@ -613,4 +615,47 @@ TEST_F(Quarn1Run, InhomogeneitiesAndBarriersReachTheirSections)
     write("regrid.dat", crlf(regrid));
     ASSERT_EQ(run("REGRID.DAT"), 0) << readFile(path("QUARN.OPS"));
     EXPECT_EQ(readFile(path("basefile.xtr")), first);
+}
+
+// A cyclic transient well (pumping 500 from day 0, paused from day 3) and a
+// sink disc, written as the writer writes them, solved at day 5: the "Theis
+// wells" record carries the well's label once, what it pumps at that time
+// (0: paused) and the head at its face, which is the steady head less the
+// superposed Theis drawdowns; the water balance counts the disc.
+TEST_F(Quarn1Run, TransientWellsAndSinkDiscsAreSolved)
+{
+    std::vector<std::string> lines = kHeader;
+    for (const char* line : {
+             " modelorigin  0   0   2 ", " title basefile", " aquifer", " base .00000E+00",
+             " permeability 1.0000000E+01", " thickness 2.0000000E+01", " porosity 2.0000000E-01",
+             " reference    1.0000000E+06 .0000000E+00 5.0000000E+01 ", " quit ", " layout ",
+             " window 0.00 0.00 1000.00 500.00 ", " quit ", " twell ", " discharge ",
+             "  .000000E+00 .000000E+00 5.000000E+02 .000000E+00 4.000000E+01 1.000000E-04 3.000000E-01 WL_000007",
+             "  .000000E+00 .000000E+00 -5.000000E+02 3.000000E+00 4.000000E+01 1.000000E-04 3.000000E-01 WL_000007",
+             " quit ", " sinkdisk ", " discharge ",
+             "  5.000000E+05 .000000E+00 5.001000E+05  .000000E+00 1.000000E-03 .000000E+00 WL_000008", " quit ",
+             " layout ", " window 0.00 0.00 1000.00 500.00 ", " quit ", " time 5", " solve 3 3 0 1", " ",
+             " save basefile", "y", " time          5 ", " extract", " file basefile", " y",
+             "  200.00 200.00 TP_000001", " well discharge", " well head", " ppwell discharge", " ppwell head",
+             " Theis well", " linesink discharge", " linesink head", " inhomogeneity", " quit", " stop"})
+        lines.push_back(line);
+    write("basefile.dat", crlf(lines));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("error.log")), "*\r\n");
+    const ExtractRecords records = readExtract(fileLines(path("basefile.xtr")));
+    const auto& well = records.elements.at("WL_000007");
+    EXPECT_EQ(well.first, 11);
+    ASSERT_EQ(well.second.size(), 6u);
+    EXPECT_EQ(leadingNumber(well.second[2]), 0.3);
+    EXPECT_EQ(leadingNumber(well.second[3]), 0.0); // paused at day 5
+    // s = Q / (4 pi T) (E1(u(5)) - E1(u(2))) at r = 0.3, T = 200, S = 1e-4;
+    // the sink disc 500 km away lowers the reference-fixed field by
+    // gamma R^2 / (2T) ln(L / d) with L = 500 km from the reference point.
+    const double T = 200.0, r = 0.3, S = 1e-4;
+    const double w5 = -std::expint(-r * r * S / (4 * T * 5.0)), w2 = -std::expint(-r * r * S / (4 * T * 2.0));
+    const double disc = 1e-3 * 100.0 * 100.0 / (2 * T) * std::log(5e5 / 5e5);
+    const double expected = 50.0 - 500.0 / (4 * std::numbers::pi * T) * (w5 - w2) - disc;
+    EXPECT_NEAR(leadingNumber(well.second[4]), expected, 1e-5);
+    EXPECT_NE(readFile(path("message.log")).find("wells 3.141593E+01"), std::string::npos)
+        << readFile(path("message.log"));
 }

@@ -3,6 +3,7 @@
 #include "solver/Model.h"
 #include "solver/ReferencePoint.h"
 #include "solver/Script.h"
+#include "solver/SinkDisc.h"
 #include "solver/SolutionFile.h"
 #include "solver/UniformFlow.h"
 #include "solver/Well.h"
@@ -57,6 +58,9 @@ TEST(SolutionFile, RoundTripIsExact)
     gallery->strengths() = {1.0 / 3.0, 2.0 / 3.0, 99.125};
     gallery->setTransmissivities({0.1, 0.2});
     model.addElement(std::move(gallery));
+    auto disc = std::make_unique<SinkDisc>(SinkDisc::Kind::Head, Complex(40.0, -3.0), 25.0 / 3.0, 11.5, "WL_000043");
+    disc->strengths()[0] = 1.0 / 3000.0;
+    model.addElement(std::move(disc));
     SolutionFile::write(model, path);
 
     const auto back = SolutionFile::read(path);
@@ -64,8 +68,8 @@ TEST(SolutionFile, RoundTripIsExact)
     EXPECT_TRUE(sameBits(back->aquifer().conductivity, 12.345678901234567));
     EXPECT_EQ(back->title, "base");
     EXPECT_EQ(back->iterationsDone, 4);
-    ASSERT_EQ(back->elements().size(), 5u);
-    for (std::size_t i = 0; i < 5; ++i)
+    ASSERT_EQ(back->elements().size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
         for (std::size_t p = 0; p < model.elements()[i]->strengths().size(); ++p)
             EXPECT_TRUE(sameBits(back->elements()[i]->strengths()[p], model.elements()[i]->strengths()[p]));
     const auto* sink = dynamic_cast<const LineSink*>(back->elements()[3].get());
@@ -79,7 +83,13 @@ TEST(SolutionFile, RoundTripIsExact)
     EXPECT_EQ(g->discharge(), 750.5);
     EXPECT_EQ(g->segments()[1].label(), "LS_000020_0003");
     EXPECT_EQ(g->transmissivities(), (std::vector<double>{0.1, 0.2}));
-    for (const Complex p : {Complex(1, 1), Complex(-50, 20)})
+    const auto* d = dynamic_cast<const SinkDisc*>(back->elements()[5].get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->kind(), SinkDisc::Kind::Head);
+    EXPECT_TRUE(sameBits(d->radius(), 25.0 / 3.0));
+    EXPECT_EQ(d->value(), 11.5);
+    EXPECT_EQ(d->label(), "WL_000043");
+    for (const Complex p : {Complex(1, 1), Complex(-50, 20), Complex(42.0, -2.0)})
         EXPECT_TRUE(sameBits(back->potential(p), model.potential(p)));
 }
 
