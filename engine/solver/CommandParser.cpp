@@ -179,7 +179,8 @@ private:
             markModel();
             wellBlock();
         } else if (key == "ppwell") {
-            unsupported("Partially penetrating wells");
+            markModel();
+            ppWellBlock();
         } else if (key == "twell") {
             markModel();
             theisWellBlock();
@@ -430,6 +431,45 @@ private:
             if (w.kind == Well::Kind::Head && w.radius <= 0.0)
                 fail("A head-specified well needs a radius above 0.");
             mScript.setup.wells.push_back(w);
+        }
+    }
+
+    // A partially penetrating well: x, y, screen top, screen bottom, the
+    // discharge or head, the radius, the label.
+    void ppWellBlock()
+    {
+        beginBlock();
+        std::optional<Well::Kind> kind;
+        for (;;) {
+            nextInBlock("ppwell");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "discharge" || key == "head") {
+                kind = key == "discharge" ? Well::Kind::Discharge : Well::Kind::Head;
+                expectCount(1);
+                continue;
+            }
+            if (!isNumber(0))
+                fail("Unknown command \"" + mTokens.front() + "\" in the ppwell block.");
+            if (!kind)
+                fail("A well line needs discharge or head before it.");
+            PPWellSpec w;
+            w.kind = *kind;
+            w.x = number(0, "the well x");
+            w.y = number(1, "the well y");
+            w.top = number(2, "the screen top");
+            w.bottom = number(3, "the screen bottom");
+            w.value = number(4, *kind == Well::Kind::Head ? "the well head" : "the well discharge");
+            w.radius = number(5, "the well radius");
+            w.label = mTokens.size() > 6 ? mTokens[6] : std::string();
+            expectCount(7);
+            w.line = lineNumber();
+            if (!(w.radius > 0.0))
+                fail("A partially penetrating well needs a radius above 0.");
+            if (!(w.top > w.bottom))
+                fail("The screen top must lie above the screen bottom.");
+            mScript.setup.ppWells.push_back(w);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "solver/Model.h"
 #include "solver/NumberText.h"
 #include "solver/PolygonExtract.h"
+#include "solver/PPWell.h"
 #include "solver/TheisWell.h"
 #include "solver/Well.h"
 
@@ -80,15 +81,22 @@ double percentError(double head, double required, double base)
     return 100.0 * std::fabs(head - required) / scale;
 }
 
-void wellSection(const Model& model, Well::Kind kind, std::string& out)
+void wellSection(const Model& model, Well::Kind kind, bool partial, std::string& out)
 {
-    out += kind == Well::Kind::Discharge ? "! discharge specified wells" : "! head specified wells";
+    if (partial)
+        out += kind == Well::Kind::Discharge ? "! discharge specified partially penetrating wells"
+                                             : "! head specified partially penetrating wells";
+    else
+        out += kind == Well::Kind::Discharge ? "! discharge specified wells" : "! head specified wells";
     out += kEol;
     for (const auto& element : model.elements()) {
         const auto* well = dynamic_cast<const Well*>(element.get());
-        if (!well || well->kind() != kind)
+        const auto* pp = dynamic_cast<const PPWell*>(well);
+        if (!well || well->kind() != kind || (pp != nullptr) != partial)
             continue;
-        const double head = model.head(well->controlPoint());
+        // A partially penetrating well reports its screen-averaged head.
+        const double head = pp ? model.aquifer().headAtPotential(model.potential(pp->controlPoint()) + pp->faceCorrection())
+                               : model.head(well->controlPoint());
         const Complex c = well->centre();
         if (kind == Well::Kind::Discharge)
             out += recordLine({c.real(), c.imag(), well->radius(), well->discharge(), head}, well->label());
@@ -335,16 +343,10 @@ std::string ExtractWriter::textOf(const Model& model, const ExtractAction& reque
     }
     for (const ElementRequest r : request.requests) {
         switch (r) {
-        case ElementRequest::WellDischarge: wellSection(model, Well::Kind::Discharge, out); break;
-        case ElementRequest::WellHead: wellSection(model, Well::Kind::Head, out); break;
-        case ElementRequest::PPWellDischarge:
-            out += "! discharge specified partially penetrating wells";
-            out += kEol;
-            break;
-        case ElementRequest::PPWellHead:
-            out += "! head specified partially penetrating wells";
-            out += kEol;
-            break;
+        case ElementRequest::WellDischarge: wellSection(model, Well::Kind::Discharge, false, out); break;
+        case ElementRequest::WellHead: wellSection(model, Well::Kind::Head, false, out); break;
+        case ElementRequest::PPWellDischarge: wellSection(model, Well::Kind::Discharge, true, out); break;
+        case ElementRequest::PPWellHead: wellSection(model, Well::Kind::Head, true, out); break;
         case ElementRequest::TheisWell: theisSection(model, out); break;
         case ElementRequest::LineSinkDischarge: lineSinkSections(model, true, out); break;
         case ElementRequest::LineSinkHead: lineSinkSections(model, false, out); break;

@@ -17,6 +17,7 @@
 #include "solver/SolverGrid.h"
 #include "solver/ThreadPool.h"
 #include "solver/UniformFlow.h"
+#include "solver/PPWell.h"
 #include "solver/SinkDisc.h"
 #include "solver/TheisWell.h"
 #include "solver/Well.h"
@@ -225,6 +226,9 @@ private:
             model->addElement(std::make_unique<ReferencePoint>(referencePoint, setup.reference->head));
         for (const WellSpec& w : setup.wells)
             model->addElement(std::make_unique<Well>(w.kind, Complex(w.x, w.y), w.radius, w.value, w.label));
+        for (const PPWellSpec& w : setup.ppWells)
+            model->addElement(std::make_unique<PPWell>(w.kind, Complex(w.x, w.y), w.radius, w.value, w.top, w.bottom,
+                                                       setup.aquifer.base, setup.aquifer.thickness, w.label));
         const double transmissivity = setup.aquifer.conductivity * setup.aquifer.thickness;
         for (const TheisWellSpec& w : setup.theisWells)
             model->addElement(std::make_unique<TheisWell>(Complex(w.x, w.y), w.radius, w.discharge, w.startTime,

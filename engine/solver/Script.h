@@ -47,6 +47,18 @@ struct WellSpec {
     int line = 0;
 };
 
+struct PPWellSpec {
+    Well::Kind kind = Well::Kind::Discharge;
+    double x = 0.0;
+    double y = 0.0;
+    double top = 0.0;    // screen top, elevation
+    double bottom = 0.0; // screen bottom, elevation
+    double value = 0.0;  // discharge or head
+    double radius = 0.0;
+    std::string label;
+    int line = 0;
+};
+
 struct TheisWellSpec {
     double x = 0.0;
     double y = 0.0;
@@ -95,6 +107,7 @@ struct ModelSetup {
     std::vector<LineSinkSpec> lineSinks;
     std::vector<SinkDiscSpec> sinkDiscs;
     std::vector<TheisWellSpec> theisWells;
+    std::vector<PPWellSpec> ppWells;
     std::vector<double> galleryDischarges; // total pumping of each gallery
     std::vector<InhomogeneitySpec> inhomogeneities;
     std::vector<BarrierSpec> barriers;

@@ -11,6 +11,7 @@
 #include "solver/RunFiles.h"
 #include "solver/Script.h"
 #include "solver/UniformFlow.h"
+#include "solver/PPWell.h"
 #include "solver/SinkDisc.h"
 #include "solver/TheisWell.h"
 #include "solver/Well.h"
@@ -236,6 +237,11 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
         } else if (const auto* r = dynamic_cast<const ReferencePoint*>(element.get())) {
             out << "reference " << n(r->point().real()) << ' ' << n(r->point().imag()) << ' ' << n(r->head()) << ' '
                 << n(r->strengths()[0]) << '\n';
+        } else if (const auto* p = dynamic_cast<const PPWell*>(element.get())) {
+            out << "ppwell " << (p->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(p->centre().real()) << ' '
+                << n(p->centre().imag()) << ' ' << n(p->radius()) << ' ' << n(p->value()) << ' '
+                << n(p->discharge()) << ' ' << n(p->top()) << ' ' << n(p->bottom()) << ' '
+                << labelText(p->label()) << '\n';
         } else if (const auto* w = dynamic_cast<const Well*>(element.get())) {
             out << "well " << (w->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(w->centre().real()) << ' '
                 << n(w->centre().imag()) << ' ' << n(w->radius()) << ' ' << n(w->value()) << ' '
@@ -397,6 +403,15 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
         } else if (kind == "well") {
             const Well::Kind k = r.rest(1) == "H" ? Well::Kind::Head : Well::Kind::Discharge;
             auto well = std::make_unique<Well>(k, Complex(r.num(2), r.num(3)), r.num(4), r.num(5), r.label(7));
+            well->strengths()[0] = r.num(6);
+            model->addElement(std::move(well));
+        } else if (kind == "ppwell") {
+            const Well::Kind k = r.rest(1) == "H" ? Well::Kind::Head : Well::Kind::Discharge;
+            if (!(r.num(4) > 0.0))
+                r.damaged("a partially penetrating well needs a radius above 0");
+            auto well = std::make_unique<PPWell>(k, Complex(r.num(2), r.num(3)), r.num(4), r.num(5), r.num(7),
+                                                 r.num(8), model->aquifer().base, model->aquifer().thickness,
+                                                 r.label(9));
             well->strengths()[0] = r.num(6);
             model->addElement(std::move(well));
         } else if (kind == "twell") {

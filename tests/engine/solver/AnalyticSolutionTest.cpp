@@ -1,6 +1,7 @@
 // Solved models against closed-form groundwater solutions.
 #include "solver/LineSink.h"
 #include "solver/Model.h"
+#include "solver/PPWell.h"
 #include "solver/ReferencePoint.h"
 #include "solver/SinkDisc.h"
 #include "solver/Solver.h"
@@ -292,5 +293,41 @@ TEST(AnalyticSolutions, TheisDrawdownAtSeveralTimes)
         const double u1 = r * r * S / (4.0 * T * 5.0), u2 = r * r * S / (4.0 * T * (5.0 - t1));
         EXPECT_NEAR(model->head(Complex(r, 0.0)), h0 - Q / (4 * kPi * T) * (wellFunction(u1) - wellFunction(u2)), 1e-10)
             << r;
+    }
+}
+
+// A head-specified partially penetrating well (screen at the top of a
+// confined aquifer, T = 200, H = 20, rw = 0.3) held 5 m below the head
+// 5 km away.  A screen through the whole aquifer pumps the Thiem discharge
+// exactly (1e-9); a partial screen of fraction b pumps less, and the ratio
+// to the full well's discharge matches Kozeny's approximation
+// b (1 + 7 sqrt(rw / (2 b H)) cos(pi b / 2)) to 5% (the approximation's own
+// accuracy).  Away from the well the depth-averaged head is the Thiem head of
+// the discharge pumped (1e-9).
+TEST(AnalyticSolutions, PartiallyPenetratingWellAgainstClosedForms)
+{
+    const double H = 20.0, T = 200.0, rw = 0.3, R = 5000.0, h0 = 50.0, drop = 5.0;
+    const double fullQ = 2 * kPi * T * drop / std::log(R / rw);
+    for (const double b : {1.0, 0.25, 0.5, 0.75}) {
+        auto model = aquiferModel(0.0, H, 10.0);
+        model->addElement(std::make_unique<ReferencePoint>(Complex(R, 0.0), h0));
+        auto made = std::make_unique<PPWell>(Well::Kind::Head, Complex(0, 0), rw, h0 - drop, H, H * (1.0 - b), 0.0,
+                                             H, "WL_000001");
+        const PPWell* well = made.get();
+        model->addElement(std::move(made));
+        Solver::solve(*model, {});
+        const double Q = well->discharge();
+        if (b == 1.0) {
+            EXPECT_EQ(well->penetrationFactor(), 0.0);
+            EXPECT_NEAR(Q, fullQ, 1e-9 * fullQ);
+        } else {
+            const double kozeny = b * (1.0 + 7.0 * std::sqrt(rw / (2.0 * b * H)) * std::cos(kPi * b / 2.0));
+            EXPECT_NEAR(Q / fullQ, kozeny, 0.05 * kozeny) << b;
+            EXPECT_LT(Q, fullQ) << b;
+        }
+        // The face reports the held head; further out, Thiem of Q.
+        EXPECT_NEAR(model->aquifer().headAtPotential(model->potential(well->controlPoint()) + well->faceCorrection()),
+                    h0 - drop, 1e-9);
+        EXPECT_NEAR(model->head(Complex(0.0, 2.0 * H)), h0 - Q / (2 * kPi * T) * std::log(R / (2.0 * H)), 1e-9) << b;
     }
 }

@@ -193,6 +193,25 @@ TEST(CommandParser, ReadsSinkDiscSections)
     EXPECT_TRUE(script.setup.definesModel());
 }
 
+TEST(CommandParser, ReadsPartiallyPenetratingWellSections)
+{
+    const Script script = parseLines({" ppwell ", " discharge ",
+                                      "  1.000000E+02 2.000000E+02 1.500000E+01 5.000000E+00 5.000000E+02 3.000000E-01 WL_000009",
+                                      " quit ", " ppwell ", " head ",
+                                      "  3.000000E+02 2.000000E+02 1.500000E+01 5.000000E+00 2.200000E+01 2.000000E-01 WL_000010",
+                                      " quit ", " stop"});
+    const auto& wells = script.setup.ppWells;
+    ASSERT_EQ(wells.size(), 2u);
+    EXPECT_EQ(wells[0].kind, Well::Kind::Discharge);
+    EXPECT_EQ(wells[0].top, 15.0);
+    EXPECT_EQ(wells[0].bottom, 5.0);
+    EXPECT_EQ(wells[0].value, 500.0);
+    EXPECT_EQ(wells[0].radius, 0.3);
+    EXPECT_EQ(wells[1].kind, Well::Kind::Head);
+    EXPECT_EQ(wells[1].value, 22.0);
+    EXPECT_EQ(wells[1].label, "WL_000010");
+}
+
 // A cyclic transient well as the writer prints it: one line per pumping
 // period and pause, the sign alternating, the start moving on by the period.
 TEST(CommandParser, ReadsTransientWellSections)
@@ -224,8 +243,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
     const std::vector<Case> cases = {
         {{" Inhomogeneity", " Lake .1E+00 .1E+00 .1E+00 .1E+00 LAKE1 LK_000007_0000", " quit ", " stop"}, 2,
          "Lakes cannot be solved by this version of quarn1."},
-        {{" ppwell ", " discharge ", " quit ", " stop"}, 1,
-         "Partially penetrating wells cannot be solved by this version of quarn1."},
         {{" linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 0.000000E+00", " stop"}, 3,
          "Stream routing (the surface-water network) cannot be solved by this version of quarn1."},
         {{" aquifer", " interface 1.0E+00 1.025E+00 0.0E+00", " quit ", " stop"}, 2,
@@ -269,6 +286,8 @@ TEST(CommandParser, MalformedInputNamesTheLine)
          "A sink disc needs a radius above 0."},
         {{" sinkdisk ", "  5.0 5.0 6.0 5.0 1.0E-03 WL_1", " quit ", " stop"}, 2,
          "A sink disc line needs discharge or head before it."},
+        {{" ppwell ", " head ", "  1.0 2.0 5.0 8.0 3.0E+01 3.0E-01 WL_1", " quit ", " stop"}, 3,
+         "The screen top must lie above the screen bottom."},
         {{" twell ", " discharge ", "  1.0 2.0 5.0E+02 0.0 1.0E+01 0.0 3.0E-01 WL_1", " quit ", " stop"}, 3,
          "A transient well needs a storage coefficient above 0."},
         {{" twell ", "  1.0 2.0 5.0E+02 0.0 1.0E+01 1.0E-04 3.0E-01 WL_1", " quit ", " stop"}, 2,

@@ -313,9 +313,9 @@ TEST_F(Quarn1Run, FatalConditionsLeaveQuarnOps)
          {"61", "m"},
          "Fatal error in m.dat, line 17:\r\n solve 1 3 0 1\r\nThe model has no reference point: the aquifer block "
          "needs a reference line.\r\n"},
-        {{" twell ", " discharge ", " quit ", " stop"}, {"61", "m"},
-         "Fatal error in m.dat, line 12:\r\n twell \r\nTransient (Theis) wells cannot be solved by this version of "
-         "quarn1.\r\n"},
+        {{" leakage", " origin 0 0", " quit", " stop"}, {"61", "m"},
+         "Fatal error in m.dat, line 12:\r\n leakage\r\nLeakage to a MODFLOW grid cannot be solved by this version "
+         "of quarn1.\r\n"},
         {{" time 0"}, {"61", "m"}, "Fatal error:\r\nThe command file ends without a stop command.\r\n"},
     };
     for (const Case& c : cases) {
@@ -621,7 +621,8 @@ TEST_F(Quarn1Run, InhomogeneitiesAndBarriersReachTheirSections)
 // sink disc, written as the writer writes them, solved at day 5: the "Theis
 // wells" record carries the well's label once, what it pumps at that time
 // (0: paused) and the head at its face, which is the steady head less the
-// superposed Theis drawdowns; the water balance counts the disc.
+// superposed Theis drawdowns; the water balance counts the disc and the
+// partially penetrating well, which has a section of its own.
 TEST_F(Quarn1Run, TransientWellsAndSinkDiscsAreSolved)
 {
     std::vector<std::string> lines = kHeader;
@@ -632,7 +633,9 @@ TEST_F(Quarn1Run, TransientWellsAndSinkDiscsAreSolved)
              " window 0.00 0.00 1000.00 500.00 ", " quit ", " twell ", " discharge ",
              "  .000000E+00 .000000E+00 5.000000E+02 .000000E+00 4.000000E+01 1.000000E-04 3.000000E-01 WL_000007",
              "  .000000E+00 .000000E+00 -5.000000E+02 3.000000E+00 4.000000E+01 1.000000E-04 3.000000E-01 WL_000007",
-             " quit ", " sinkdisk ", " discharge ",
+             " quit ", " ppwell ", " discharge ",
+             "  -3.000000E+02 .000000E+00 2.000000E+01 1.000000E+01 3.000000E+02 3.000000E-01 WL_000009", " quit ",
+             " sinkdisk ", " discharge ",
              "  5.000000E+05 .000000E+00 5.001000E+05  .000000E+00 1.000000E-03 .000000E+00 WL_000008", " quit ",
              " layout ", " window 0.00 0.00 1000.00 500.00 ", " quit ", " time 5", " solve 3 3 0 1", " ",
              " save basefile", "y", " time          5 ", " extract", " file basefile", " y",
@@ -653,9 +656,18 @@ TEST_F(Quarn1Run, TransientWellsAndSinkDiscsAreSolved)
     // gamma R^2 / (2T) ln(L / d) with L = 500 km from the reference point.
     const double T = 200.0, r = 0.3, S = 1e-4;
     const double w5 = -std::expint(-r * r * S / (4 * T * 5.0)), w2 = -std::expint(-r * r * S / (4 * T * 2.0));
-    const double disc = 1e-3 * 100.0 * 100.0 / (2 * T) * std::log(5e5 / 5e5);
-    const double expected = 50.0 - 500.0 / (4 * std::numbers::pi * T) * (w5 - w2) - disc;
+    // The sink disc and the partially penetrating well draw the steady field
+    // down by Q / (2 pi T) ln(L / d), L their distance to the reference point,
+    // d to the well face.
+    const double disc = 1e-3 * 100.0 * 100.0 / (2 * T) * std::log(5e5 / (5e5 - r));
+    const double ppDrop = 300.0 / (2 * std::numbers::pi * T) * std::log((1e6 + 300.0) / (300.0 + r));
+    const double expected = 50.0 - 500.0 / (4 * std::numbers::pi * T) * (w5 - w2) - disc - ppDrop;
     EXPECT_NEAR(leadingNumber(well.second[4]), expected, 1e-5);
-    EXPECT_NE(readFile(path("message.log")).find("wells 3.141593E+01"), std::string::npos)
+    // The partially penetrating well (far enough away not to matter here)
+    // has its own section only.
+    const auto& pp = records.elements.at("WL_000009");
+    EXPECT_EQ(pp.first, 9);
+    EXPECT_EQ(leadingNumber(pp.second[3]), 300.0);
+    EXPECT_NE(readFile(path("message.log")).find("wells  3.314159E+02"), std::string::npos)
         << readFile(path("message.log"));
 }
