@@ -40,3 +40,27 @@ TEST(DenseLU, SingularMatrixHasZeroPivotRatio)
     ThreadPool pool(3);
     EXPECT_LT(DenseLU(a, &pool).pivotRatio(), 1e-13);
 }
+
+// The factors multiply back to the matrix they came from (the solve takes
+// the potentials at the control points from this product), and the buffer
+// handed in is the one handed back.
+TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
+{
+    ThreadPool pool(4);
+    std::srand(5);
+    for (const int n : {1, 7, 300}) {
+        const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + Eigen::MatrixXd::Identity(n, n);
+        const Eigen::VectorXd x = Eigen::VectorXd::Random(n);
+        const Eigen::VectorXd expected = a * x;
+        Eigen::MatrixXd buffer = a;
+        const double* storage = buffer.data();
+        DenseLU lu;
+        lu.compute(std::move(buffer), &pool);
+        EXPECT_TRUE(lu.factored());
+        EXPECT_LT((lu.multiply(x) - expected).cwiseAbs().maxCoeff(), 1e-12 * n) << n;
+        EXPECT_LT((lu.solve(expected) - x).cwiseAbs().maxCoeff(), 1e-10) << n;
+        const Eigen::MatrixXd back = lu.release();
+        EXPECT_EQ(back.data(), storage);
+        EXPECT_FALSE(lu.factored());
+    }
+}
