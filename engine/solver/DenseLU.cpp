@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 // LAPACK and the two BLAS calls through their Fortran and C entry points;
 // OpenBLAS provides both, with its own thread control.
@@ -43,11 +45,24 @@ private:
     int mThreads;
 };
 
-// Small systems are faster on one thread than on waking several.
-int threadsFor(Eigen::Index n, int available)
+// OpenBLAS threads wait for each other by spinning: on a machine whose
+// cores are taken by other work they lose far more than they gain (a
+// factorisation 10 times slower on 8 threads than on one was measured on a
+// loaded machine).  So they get only the cores the load average leaves
+// free.  Small systems, and the n^2 steps (bound by memory, not
+// arithmetic) of all but large ones, stay on one thread.
+int threadsFor(Eigen::Index n, int available, Eigen::Index smallest)
 {
-    return n < 256 ? 1 : available;
+    if (n < smallest || available <= 1)
+        return 1;
+    double load[1] = {0.0};
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const double idle = getloadavg(load, 1) == 1 ? cores - load[0] + 1.0 : available;
+    return std::clamp(static_cast<int>(idle), 1, available);
 }
+
+constexpr Eigen::Index kThreadedFactor = 256;
+constexpr Eigen::Index kThreadedProduct = 4096;
 
 } // namespace
 
@@ -66,7 +81,7 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool)
     }
     int info = 0;
     {
-        const BlasThreads threads(threadsFor(n, mThreads));
+        const BlasThreads threads(threadsFor(n, mThreads, kThreadedFactor));
         dgetrf_(&n, &n, mLU.data(), &n, mPivots.data(), &info);
     }
     if (info < 0)
@@ -85,7 +100,7 @@ Eigen::VectorXd DenseLU::solve(const Eigen::VectorXd& rhs) const
         return x;
     const int one = 1;
     int info = 0;
-    const BlasThreads threads(threadsFor(n, mThreads));
+    const BlasThreads threads(threadsFor(n, mThreads, kThreadedProduct));
     dgetrs_("N", &n, &one, mLU.data(), &n, mPivots.data(), x.data(), &n, &info, 1);
     return x;
 }
@@ -98,7 +113,7 @@ Eigen::VectorXd DenseLU::multiply(const Eigen::VectorXd& x) const
         return y;
     const int one = 1;
     {
-        const BlasThreads threads(threadsFor(n, mThreads));
+        const BlasThreads threads(threadsFor(n, mThreads, kThreadedProduct));
         dtrmv_("U", "N", "N", &n, mLU.data(), &n, y.data(), &one, 1, 1, 1);
         dtrmv_("L", "N", "U", &n, mLU.data(), &n, y.data(), &one, 1, 1, 1);
     }

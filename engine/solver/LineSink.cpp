@@ -52,7 +52,9 @@ Complex farLogRatio(Complex Z) // log((Z+1)/(Z-1))
 } // namespace
 
 LineSink::LineSink(Kind kind, Complex z1, Complex z2, double value, Bed bed, std::string label)
-    : mKind(kind), mZ1(z1), mZ2(z2), mLength(std::abs(z2 - z1)), mValue(value), mBed(bed),
+    : mKind(kind), mZ1(z1), mZ2(z2), mLength(std::abs(z2 - z1)), mMidpoint(0.5 * (z1 + z2)),
+      mToLocal(mLength > 0.0 ? 2.0 / (z2 - z1) : Complex(0.0, 0.0)),
+      mLogHalfLength2(mLength > 0.0 ? 2.0 * std::log(0.5 * mLength) : 0.0), mValue(value), mBed(bed),
       mLabel(std::move(label))
 {
     mStrengths.assign(1, kind == Kind::Discharge ? value : 0.0);
@@ -70,7 +72,7 @@ std::string LineSink::kindName() const
 
 Complex LineSink::local(Complex point) const
 {
-    return (2.0 * point - (mZ1 + mZ2)) / (mZ2 - mZ1);
+    return (point - mMidpoint) * mToLocal;
 }
 
 void LineSink::omegaInfluence(Complex point, Complex* out) const
@@ -97,7 +99,7 @@ void LineSink::potentialInfluence(Complex point, double* out) const
     const Complex Z = local(point);
     const double r2 = std::norm(Z);
     if (r2 >= kFarSquared) {
-        out[0] = mLength / kFourPi * (std::log(r2) - farSeries(Z).real() + 2.0 * std::log(0.5 * mLength));
+        out[0] = mLength / kFourPi * (std::log(r2) - farSeries(Z).real() + mLogHalfLength2);
         return;
     }
     auto realPart = [](Complex z) {
@@ -107,7 +109,7 @@ void LineSink::potentialInfluence(Complex point, double* out) const
     // Re[z log z] = x ln|z| - y arg z; the two arg terms of Z+1 and Z-1 share
     // the imaginary part y, so branch choices cancel as in the complex form.
     out[0] = mLength / kFourPi
-             * (realPart(Z + 1.0) - realPart(Z - 1.0) + 2.0 * std::log(0.5 * mLength) - 2.0);
+             * (realPart(Z + 1.0) - realPart(Z - 1.0) + mLogHalfLength2 - 2.0);
 }
 
 void LineSink::dischargeInfluence(Complex point, Complex* out) const
@@ -118,14 +120,14 @@ void LineSink::dischargeInfluence(Complex point, Complex* out) const
     }
     Complex Z = local(point);
     if (std::norm(Z) >= kFarSquared) {
-        out[0] = std::conj(-mLength / kFourPi * 2.0 / (mZ2 - mZ1) * farLogRatio(Z));
+        out[0] = std::conj(-mLength / kFourPi * mToLocal * farLogRatio(Z));
         return;
     }
     if (std::abs(Z - 1.0) < kEndGap || std::abs(Z + 1.0) < kEndGap)
         Z += Complex(0.0, 1e-9);
     // dOmega/dz = L / (4 pi) * 2 / (z2 - z1) * (log(Z+1) - log(Z-1)); the
     // principal branches leave the jump of the normal discharge on the segment.
-    const Complex dOmega = mLength / kFourPi * 2.0 / (mZ2 - mZ1) * (std::log(Z + 1.0) - std::log(Z - 1.0));
+    const Complex dOmega = mLength / kFourPi * mToLocal * (std::log(Z + 1.0) - std::log(Z - 1.0));
     out[0] = std::conj(-dOmega);
 }
 

@@ -49,10 +49,10 @@ public:
     // Flow across a polyline, positive to the right of the direction of travel.
     double flux(const std::vector<Complex>& line) const;
 
-    // The potentials at the control points of the last solve, taken from the
-    // system's own rows (one matrix-vector product) so that the checks and
-    // files that ask for them do not sum every element again.  Solver sets
-    // them; whatever else changes strengths must forget them.
+    // The potentials at the control points of the last solve, summed once on
+    // the thread pool so that the checks, the nonlinear updates and the
+    // extract do not sum every element again, each on one thread.  Solver
+    // sets them; whatever else changes strengths must forget them.
     void setControlPotentials(std::vector<std::pair<Complex, double>> values);
     void forgetControlPotentials() { mControlPotentials.clear(); }
     std::vector<std::pair<Complex, double>> controlPotentials() const

@@ -397,20 +397,26 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
             && row.condition.terms[0].second == 1.0)
             row.owner->strengths()[static_cast<std::size_t>(row.condition.terms[0].first)] = row.condition.target;
 
-    // The potential at each potential row's point is that row of A x less
-    // its own terms, unweighed, plus the given strengths' part.
+    // The checks, the nonlinear updates and the extract all ask for the
+    // potential at the control points: it is summed here once, point by
+    // point on the pool.  Each value is the same sum, in the same order, as
+    // Model::potential makes anywhere else (the product A x would differ in
+    // the last bits, and the extract prints errors of that size), so a file
+    // written now and one written from the saved solution agree byte for byte.
     std::vector<std::pair<Complex, double>> potentials;
     potentials.reserve(rows.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const Condition& c = rows[r].condition;
-        if (c.kind != Condition::Kind::Potential || c.factor == 0.0)
-            continue;
-        const auto ri = static_cast<Eigen::Index>(r);
-        double own = 0.0;
-        for (const auto& [parameter, coefficient] : c.terms)
-            own += coefficient * x(rows[r].first + parameter);
-        potentials.emplace_back(c.point, (y(ri) - own) / c.factor + known(ri));
-    }
+    for (const Row& row : rows)
+        if (row.condition.kind == Condition::Kind::Potential)
+            potentials.emplace_back(row.condition.point, 0.0);
+    model.forgetControlPotentials();
+    auto sum = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            potentials[k].second = model.potential(potentials[k].first);
+    };
+    if (pool)
+        pool->parallelFor(potentials.size(), sum);
+    else
+        sum(0, potentials.size());
     model.setControlPotentials(std::move(potentials));
 }
 

@@ -1,23 +1,22 @@
 #pragma once
 // After a solve the model answers the potential at each control point from
-// the system's rows; those values must be what summing every element gives.
+// values summed on the pool; they must be exactly what summing every element
+// on one thread gives (files written now and from a saved solution agree).
 #include "solver/Model.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 
 namespace quarn::engine::checks {
 
-inline void expectControlPotentialsMatchElements(Model& model, double relative = 1e-9)
+inline void expectControlPotentialsMatchElements(Model& model)
 {
     const auto cached = model.controlPotentials();
     EXPECT_FALSE(cached.empty());
     model.forgetControlPotentials();
     for (const auto& [point, value] : cached) {
         const double direct = model.potential(point);
-        EXPECT_NEAR(value, direct, relative * std::max(1.0, std::fabs(direct))) << point;
+        EXPECT_EQ(value, direct) << point;
     }
 }
 
