@@ -10,6 +10,8 @@
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "platform/gui/TextViewer.h"
+#include "results/display/gui/CalibrationWindow.h"
+#include "results/display/gui/SearchWindow.h"
 #include "results/import/gui/ResultViewer.h"
 #include "settings/ContinueSolveForm.h"
 #include "settings/ModelSettingsForm.h"
@@ -40,7 +42,8 @@ ModelCommands::~ModelCommands()
     // The window may outlive this object (a test's order of teardown); its
     // commands must not reach a deleted controller.
     for (const char *command : {"ModelSolve", "ModelContinueSolve", "ToolbarRun", "ModelSettings", "ModelGetSize",
-                                "ResultsTable", "DBViewDatabase", "DBRepair"})
+                                "ResultsTable", "CalibrationStatistics", "ToolsSearch", "DBViewDatabase",
+                                "DBRepair"})
         mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
@@ -73,8 +76,33 @@ ModelSettingsForm &ModelCommands::settingsForm()
     return *mSettings;
 }
 
+void ModelCommands::showSearch()
+{
+    if (!project().ProjectIsOpen)
+        return;
+    if (mSearch) {
+        mSearch->raise();
+        mSearch->activateWindow();
+        return;
+    }
+    SearchWindow::Hooks hooks;
+    // Highlighting single elements needs the map's element drawing; until it
+    // is there, the map is redrawn as a whole.
+    hooks.redraw = [this] { redraw(true); };
+    mSearch = new SearchWindow(*project().database, project().validSolution(), mWindow.prompter(), hooks, &mWindow);
+    mSearch->setAttribute(Qt::WA_DeleteOnClose);
+    mSearch->show();
+}
+
+void ModelCommands::closeSearch()
+{
+    if (mSearch)
+        mSearch->close();
+}
+
 void ModelCommands::projectClosed()
 {
+    closeSearch();
     if (mSettingsDialog)
         delete mSettingsDialog.data();
     mSettings.reset();
@@ -97,6 +125,14 @@ void ModelCommands::registerCommands()
         if (project().ProjectIsOpen)
             ResultViewer::showModal(mResultViewer, *project().database, mWindow.prompter(), &mWindow);
     });
+    commands.setHandler(QStringLiteral("CalibrationStatistics"), [this](int) {
+        if (!project().ProjectIsOpen || !project().validSolution())
+            return;
+        // A new window each time: nothing carries over from one opening to the next.
+        CalibrationWindow window(*project().database, mWindow.prompter(), &mWindow);
+        window.init();
+    });
+    commands.setHandler(QStringLiteral("ToolsSearch"), [this](int) { showSearch(); });
     commands.setHandler(QStringLiteral("DBViewDatabase"), [this](int) {
         if (!project().ProjectIsOpen)
             return;
@@ -174,6 +210,8 @@ void ModelCommands::invalidateSolution(bool message, bool redrawFigure)
 {
     if (!project().ProjectIsOpen)
         return;
+    // Its matches may be results about to go.
+    closeSearch();
     InvalidateSolution(message, redrawFigure, project().solver, mMenus, *this, mWindow.prompter());
     applyMenus();
 }
