@@ -28,11 +28,8 @@ namespace {
 // own pool has the cores (the fill, the grid), so the count drops back to 1.
 class BlasThreads {
 public:
-    explicit BlasThreads(int threads) : mThreads(threads)
-    {
-        if (mThreads > 1)
-            openblas_set_num_threads(mThreads);
-    }
+    // OpenBLAS starts with one thread per core: the count is set each time.
+    explicit BlasThreads(int threads) : mThreads(threads) { openblas_set_num_threads(mThreads); }
     ~BlasThreads()
     {
         if (mThreads > 1)

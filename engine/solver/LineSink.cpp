@@ -33,7 +33,8 @@ int termsFor(double r2)
 
 Complex farSeries(Complex Z) // sum u^2n / (n (2n+1))
 {
-    const Complex u2 = 1.0 / (Z * Z);
+    const Complex z2 = Z * Z;
+    const Complex u2 = std::conj(z2) / std::norm(z2); // not the library's careful complex division
     Complex sum = 0.0;
     for (int n = termsFor(std::norm(Z)); n >= 1; --n)
         sum = (sum + 1.0 / (n * (2.0 * n + 1.0))) * u2;
@@ -42,7 +43,7 @@ Complex farSeries(Complex Z) // sum u^2n / (n (2n+1))
 
 Complex farLogRatio(Complex Z) // log((Z+1)/(Z-1))
 {
-    const Complex u = 1.0 / Z;
+    const Complex u = std::conj(Z) / std::norm(Z);
     const Complex u2 = u * u;
     Complex sum = 0.0;
     for (int n = termsFor(std::norm(Z)); n >= 0; --n)

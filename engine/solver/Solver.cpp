@@ -397,17 +397,35 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
             && row.condition.terms[0].second == 1.0)
             row.owner->strengths()[static_cast<std::size_t>(row.condition.terms[0].first)] = row.condition.target;
 
-    // The checks, the nonlinear updates and the extract all ask for the
-    // potential at the control points: it is summed here once, point by
-    // point on the pool.  Each value is the same sum, in the same order, as
-    // Model::potential makes anywhere else (the product A x would differ in
-    // the last bits, and the extract prints errors of that size), so a file
-    // written now and one written from the saved solution agree byte for byte.
+    // The checks and the nonlinear updates between solves ask for the
+    // potential at every control point: each is that row of A x (one
+    // product, already made) less the row's own terms, unweighed, plus the
+    // given strengths' part.  After the last solve they are summed again
+    // element by element (sumControlPotentials).
     std::vector<std::pair<Complex, double>> potentials;
     potentials.reserve(rows.size());
-    for (const Row& row : rows)
-        if (row.condition.kind == Condition::Kind::Potential)
-            potentials.emplace_back(row.condition.point, 0.0);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Condition& c = rows[r].condition;
+        if (c.kind != Condition::Kind::Potential || c.factor == 0.0)
+            continue;
+        const auto ri = static_cast<Eigen::Index>(r);
+        double own = 0.0;
+        for (const auto& [parameter, coefficient] : c.terms)
+            own += coefficient * x(rows[r].first + parameter);
+        potentials.emplace_back(c.point, (y(ri) - own) / c.factor + known(ri));
+    }
+    model.setControlPotentials(std::move(potentials));
+}
+
+// The potentials at the control points for whatever reads the solution
+// (the extract above all): the same sum, in the same order, that
+// Model::potential makes anywhere else, point by point on the pool.  The
+// product of the solve differs from it in the last bits, and the extract
+// prints errors of that size: a file written now and one written from the
+// saved solution must agree byte for byte.
+void sumControlPotentials(Model& model, ThreadPool* pool)
+{
+    std::vector<std::pair<Complex, double>> potentials = model.controlPotentials();
     model.forgetControlPotentials();
     auto sum = [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)
@@ -537,7 +555,12 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
     model.forgetControlPotentials();
     Influence influence;
     for (int it = 1; it <= iterations; ++it) {
-        solveOnce(model, layout, influence, options.pool);
+        try {
+            solveOnce(model, layout, influence, options.pool);
+        } catch (...) {
+            model.forgetControlPotentials();
+            throw;
+        }
         model.solved = true;
         ++model.iterationsDone;
         IterationReport step = measure(model, options.pool);
@@ -569,6 +592,7 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
             break;
         }
     }
+    sumControlPotentials(model, options.pool);
     return report;
 }
 
