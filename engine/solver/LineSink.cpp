@@ -2,6 +2,7 @@
 
 #include "solver/Aquifer.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -26,9 +27,24 @@ Complex zlogz(Complex z)
 // segments, so this is where grids and the system matrix spend their time.
 constexpr double kFarSquared = 16.0;
 
+// The series' coefficients 1 / (n (2n+1)) and 1 / (2n+1), divided once.
+constexpr int kMostTerms = 12;
+constexpr auto kSinkCoefficients = [] {
+    std::array<double, kMostTerms + 1> c{};
+    for (int n = 1; n <= kMostTerms; ++n)
+        c[static_cast<std::size_t>(n)] = 1.0 / (n * (2.0 * n + 1.0));
+    return c;
+}();
+constexpr auto kLogCoefficients = [] {
+    std::array<double, kMostTerms + 1> c{};
+    for (int n = 0; n <= kMostTerms; ++n)
+        c[static_cast<std::size_t>(n)] = 1.0 / (2.0 * n + 1.0);
+    return c;
+}();
+
 int termsFor(double r2)
 {
-    return r2 >= 400.0 ? 4 : r2 >= 64.0 ? 7 : 12;
+    return r2 >= 400.0 ? 4 : r2 >= 64.0 ? 7 : kMostTerms;
 }
 
 Complex farSeries(Complex Z) // sum u^2n / (n (2n+1))
@@ -37,7 +53,7 @@ Complex farSeries(Complex Z) // sum u^2n / (n (2n+1))
     const Complex u2 = std::conj(z2) / std::norm(z2); // not the library's careful complex division
     Complex sum = 0.0;
     for (int n = termsFor(std::norm(Z)); n >= 1; --n)
-        sum = (sum + 1.0 / (n * (2.0 * n + 1.0))) * u2;
+        sum = (sum + kSinkCoefficients[static_cast<std::size_t>(n)]) * u2;
     return sum;
 }
 
@@ -47,7 +63,7 @@ Complex farLogRatio(Complex Z) // log((Z+1)/(Z-1))
     const Complex u2 = u * u;
     Complex sum = 0.0;
     for (int n = termsFor(std::norm(Z)); n >= 0; --n)
-        sum = sum * u2 + 1.0 / (2.0 * n + 1.0);
+        sum = sum * u2 + kLogCoefficients[static_cast<std::size_t>(n)];
     return 2.0 * u * sum;
 }
 } // namespace

@@ -5,9 +5,10 @@
 
 using namespace quarn::engine;
 
-// The blocked, threaded factorisation against Eigen's own on sizes around
-// the block width (64) and a matrix that needs row swaps at every step.
-// Tolerance 1e-10 relative on the solution.
+// LAPACK's threaded factorisation against Eigen's own (the solve this one
+// replaced computed the same P A = L U) on sizes around a block width and a
+// matrix that needs row swaps at every step.  Tolerance 1e-10 relative on
+// the solution: equal to rounding.
 TEST(DenseLU, SolvesLikeEigenPartialPivLU)
 {
     ThreadPool pool(4);
