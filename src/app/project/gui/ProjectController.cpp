@@ -149,9 +149,34 @@ void ProjectController::closeAllEveryCase()
 
 void ProjectController::zoomActions(int command)
 {
-    (void)command;
-    if (QWidget *map = mWindow.mapWidget())
+    if (mMap)
+        mMap->zoomActions(command);
+    else if (QWidget *map = mWindow.mapWidget())
         map->update();
+}
+
+void ProjectController::setUpLayers()
+{
+    if (mMap)
+        mMap->setUpLayers();
+}
+
+void ProjectController::modelCheckExtents(ProjectState &state)
+{
+    if (mMap)
+        mMap->modelCheckExtents(state);
+}
+
+void ProjectController::viewGraphicsInit()
+{
+    if (mMap)
+        mMap->viewGraphicsInit();
+}
+
+void ProjectController::guiOptionsInit()
+{
+    if (mMap)
+        mMap->guiOptionsInit();
 }
 
 void ProjectController::showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject)

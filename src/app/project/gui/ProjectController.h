@@ -36,6 +36,9 @@ public:
     // Called when the project's dialogs are unloaded at close, so that what
     // other controllers keep of the project (the model settings) goes with it.
     void setProjectClosedHook(std::function<void()> hook) { mProjectClosed = std::move(hook); }
+    // The map's share of the lifecycle hooks (redraw, layers, extents, the
+    // editor-grid ticks, display options).
+    void setMapShell(ProjectShell *map) { mMap = map; }
 
     // ProjectShell
     void turnOnMenus() override;
@@ -49,6 +52,10 @@ public:
     void closeProjectMenus() override;
     void closeAllEveryCase() override;
     void zoomActions(int command) override;
+    void setUpLayers() override;
+    void modelCheckExtents(ProjectState &state) override;
+    void viewGraphicsInit() override;
+    void guiOptionsInit() override;
     void showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject) override;
     void showNewDatabaseWizard(NewDatabaseWizardValues &values) override;
     void unloadProjectDialogs() override;
@@ -65,6 +72,7 @@ private:
     std::unique_ptr<ProjectLifecycle> mLifecycle;
     NewDatabaseWizardDialog *mWizard = nullptr;
     std::function<void()> mProjectClosed;
+    ProjectShell *mMap = nullptr;
 };
 
 } // namespace quarn
