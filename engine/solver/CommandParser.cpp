@@ -399,29 +399,39 @@ private:
         }
     }
 
-    void wellBlock()
+    // The loop of a block whose data lines follow a " discharge " or " head "
+    // line: `dataLine(head)` reads each of them.
+    template <class DataLine>
+    void dischargeOrHeadBlock(const std::string& block, const std::string& lineName, DataLine dataLine)
     {
         beginBlock();
-        std::optional<Well::Kind> kind;
+        std::optional<bool> head;
         for (;;) {
-            nextInBlock("well");
+            nextInBlock(block);
             const std::string key = keyword();
             if (key == "quit")
                 break;
             if (key == "discharge" || key == "head") {
-                kind = key == "discharge" ? Well::Kind::Discharge : Well::Kind::Head;
+                head = key == "head";
                 expectCount(1);
                 continue;
             }
             if (!isNumber(0))
-                fail("Unknown command \"" + mTokens.front() + "\" in the well block.");
-            if (!kind)
-                fail("A well line needs discharge or head before it.");
+                fail("Unknown command \"" + mTokens.front() + "\" in the " + block + " block.");
+            if (!head)
+                fail("A " + lineName + " line needs discharge or head before it.");
+            dataLine(*head);
+        }
+    }
+
+    void wellBlock()
+    {
+        dischargeOrHeadBlock("well", "well", [this](bool head) {
             WellSpec w;
-            w.kind = *kind;
+            w.kind = head ? Well::Kind::Head : Well::Kind::Discharge;
             w.x = number(0, "the well x");
             w.y = number(1, "the well y");
-            w.value = number(2, *kind == Well::Kind::Head ? "the well head" : "the well discharge");
+            w.value = number(2, head ? "the well head" : "the well discharge");
             w.radius = number(3, "the well radius");
             w.label = mTokens.size() > 4 ? mTokens[4] : std::string();
             expectCount(5);
@@ -431,36 +441,21 @@ private:
             if (w.kind == Well::Kind::Head && w.radius <= 0.0)
                 fail("A head-specified well needs a radius above 0.");
             mScript.setup.wells.push_back(w);
-        }
+        });
     }
 
     // A partially penetrating well: x, y, screen top, screen bottom, the
     // discharge or head, the radius, the label.
     void ppWellBlock()
     {
-        beginBlock();
-        std::optional<Well::Kind> kind;
-        for (;;) {
-            nextInBlock("ppwell");
-            const std::string key = keyword();
-            if (key == "quit")
-                break;
-            if (key == "discharge" || key == "head") {
-                kind = key == "discharge" ? Well::Kind::Discharge : Well::Kind::Head;
-                expectCount(1);
-                continue;
-            }
-            if (!isNumber(0))
-                fail("Unknown command \"" + mTokens.front() + "\" in the ppwell block.");
-            if (!kind)
-                fail("A well line needs discharge or head before it.");
+        dischargeOrHeadBlock("ppwell", "well", [this](bool head) {
             PPWellSpec w;
-            w.kind = *kind;
+            w.kind = head ? Well::Kind::Head : Well::Kind::Discharge;
             w.x = number(0, "the well x");
             w.y = number(1, "the well y");
             w.top = number(2, "the screen top");
             w.bottom = number(3, "the screen bottom");
-            w.value = number(4, *kind == Well::Kind::Head ? "the well head" : "the well discharge");
+            w.value = number(4, head ? "the well head" : "the well discharge");
             w.radius = number(5, "the well radius");
             w.label = mTokens.size() > 6 ? mTokens[6] : std::string();
             expectCount(7);
@@ -470,7 +465,7 @@ private:
             if (!(w.top > w.bottom))
                 fail("The screen top must lie above the screen bottom.");
             mScript.setup.ppWells.push_back(w);
-        }
+        });
     }
 
     // One line per superposed well: a cyclic well writes one per pumping
@@ -517,32 +512,17 @@ private:
     // disc's rate is per unit area and its line carries a trailing zero.
     void sinkDiscBlock()
     {
-        beginBlock();
-        std::optional<SinkDisc::Kind> kind;
-        for (;;) {
-            nextInBlock("sinkdisk");
-            const std::string key = keyword();
-            if (key == "quit")
-                break;
-            if (key == "discharge" || key == "head") {
-                kind = key == "discharge" ? SinkDisc::Kind::Discharge : SinkDisc::Kind::Head;
-                expectCount(1);
-                continue;
-            }
-            if (!isNumber(0))
-                fail("Unknown command \"" + mTokens.front() + "\" in the sinkdisk block.");
-            if (!kind)
-                fail("A sink disc line needs discharge or head before it.");
+        dischargeOrHeadBlock("sinkdisk", "sink disc", [this](bool head) {
             SinkDiscSpec d;
-            d.kind = *kind;
+            d.kind = head ? SinkDisc::Kind::Head : SinkDisc::Kind::Discharge;
             d.x = number(0, "the sink disc centre x");
             d.y = number(1, "the sink disc centre y");
             const double rimX = number(2, "the sink disc rim x");
             const double rimY = number(3, "the sink disc rim y");
             d.radius = std::hypot(rimX - d.x, rimY - d.y);
             std::size_t next = 4;
-            d.value = number(next++, *kind == SinkDisc::Kind::Head ? "the sink disc head" : "the sink disc rate");
-            if (*kind == SinkDisc::Kind::Discharge && isNumber(next))
+            d.value = number(next++, head ? "the sink disc head" : "the sink disc rate");
+            if (!head && isNumber(next))
                 ++next;
             d.label = mTokens.size() > next ? mTokens[next] : std::string();
             expectCount(next + 1);
@@ -550,7 +530,7 @@ private:
             if (!(d.radius > 0.0))
                 fail("A sink disc needs a radius above 0.");
             mScript.setup.sinkDiscs.push_back(d);
-        }
+        });
     }
 
     void lineSinkBlock()

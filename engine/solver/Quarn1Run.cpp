@@ -402,8 +402,11 @@ private:
         if (mModel) {
             mModel->time = time.time;
             for (const auto& element : mModel->elements())
-                if (auto* w = dynamic_cast<TheisWell*>(element.get()))
+                if (auto* w = dynamic_cast<TheisWell*>(element.get()); w && w->time() != time.time) {
                     w->setTime(time.time);
+                    // The field moved: the potentials kept from the solve are stale.
+                    mModel->forgetControlPotentials();
+                }
         }
     }
 
