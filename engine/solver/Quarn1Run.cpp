@@ -7,12 +7,14 @@
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
+#include "solver/PathlineFile.h"
 #include "solver/ReferencePoint.h"
 #include "solver/Script.h"
 #include "solver/SolutionFile.h"
 #include "solver/Solver.h"
 #include "solver/SolverGrid.h"
 #include "solver/ThreadPool.h"
+#include "solver/Tracer.h"
 #include "solver/UniformFlow.h"
 #include "solver/Well.h"
 
@@ -57,12 +59,23 @@ void writeText(const fs::path& folder, const std::string& name, const std::strin
     std::error_code ec;
     if (existing.filename() != fs::path(name).filename())
         fs::remove(existing, ec);
+    // Written beside its place and renamed over it when complete, so a
+    // reader never meets half a file and a failed write keeps the old one.
     const fs::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    fs::path temporary = path;
+    temporary += ".quarn1-part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out)
+    if (!out) {
+        fs::remove(temporary, ec);
         throw InputError("Cannot write the file " + name + ".");
+    }
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        throw InputError("Cannot write the file " + name + ".");
+    }
 }
 
 std::vector<std::string> readLines(const fs::path& path)
@@ -408,6 +421,44 @@ private:
             }
             }
         }
+    }
+
+    void perform(const TraceAction& trace)
+    {
+        mCurrentLine = trace.line;
+        const Model& model = solvedModel(trace.line, "trace");
+        TraceSettings settings;
+        settings.maxTime = trace.maxTime;
+        settings.step = trace.step;
+        settings.window = model.window;
+        const Tracer tracer(model, settings);
+        std::vector<TraceStart> starts;
+        int index = 0;
+        for (const TraceStartSpec& p : trace.points) {
+            TraceStart start;
+            start.point = Complex(p.x, p.y);
+            start.z = p.z;
+            start.direction = p.direction;
+            start.label = numberedLabel("PT_", ++index);
+            starts.push_back(start);
+        }
+        index = 0;
+        for (const TraceWellSpec& w : trace.wells) {
+            const auto released = tracer.wellStarts(w.x, w.y, w.z, w.count, numberedLabel("WP_", ++index));
+            starts.insert(starts.end(), released.begin(), released.end());
+        }
+        const std::vector<Pathline> paths = tracer.traceAll(starts, &mPool);
+        const std::string name = withExtension(trace.file, ".PTH");
+        writeText(mFolder, name, PathlineFile::text(paths));
+        message("Pathline file " + name + " written (" + std::to_string(paths.size()) + " paths).");
+    }
+
+    static std::string numberedLabel(const std::string& prefix, int number)
+    {
+        std::string digits = std::to_string(number);
+        if (digits.size() < 6)
+            digits.insert(0, 6 - digits.size(), '0');
+        return prefix + digits;
     }
 
     void writeLogs(const std::string& errorText)
