@@ -39,6 +39,8 @@ public:
     Complex omega(Complex point) const;
     // Discharge vector per unit width, Qx + i Qy.
     Complex discharge(Complex point) const;
+    // Both in one pass over the elements.
+    void potentialAndDischarge(Complex point, double& potential, Complex& discharge) const;
     double head(Complex point) const { return mAquifer.headAtPotential(potential(point)); }
     // Flow across a polyline, positive to the right of the direction of travel.
     double flux(const std::vector<Complex>& line) const;

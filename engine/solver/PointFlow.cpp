@@ -25,11 +25,10 @@ PointFlow pointFlow(const Model& model, Complex point)
     PointFlow f;
     f.local = localAquifer(model, point);
     const Aquifer& a = f.local.aquifer;
-    f.potential = model.potential(point);
+    model.potentialAndDischarge(point, f.potential, f.discharge);
     f.head = a.headAtPotential(f.potential);
     f.saturatedThickness = a.saturatedThickness(f.head);
     f.confined = f.head - a.base >= a.thickness;
-    f.discharge = model.discharge(point);
     const double hs = f.saturatedThickness;
     if (hs > 0.0) {
         f.velocity = f.discharge / (a.porosity * hs);

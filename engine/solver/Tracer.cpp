@@ -132,9 +132,9 @@ bool Tracer::step(const State& s, int direction, double h, State& out, double& e
     }
     out.zeta = std::clamp(out.zeta, 0.0, 1.0);
     const double dt = std::fabs(out.t - s.t);
-    // Position to 1e-7 of the step, so that curves near wells and sinks
+    // Position to 1e-6 of the step, so that curves near wells and sinks
     // are followed as closely as straight runs.
-    error = std::max({std::abs(errorP) / (1e-7 * h),
+    error = std::max({std::abs(errorP) / (1e-6 * h),
                       std::fabs(errorT) / (1e-8 * (std::fabs(s.t) + dt) + 1e-300), std::fabs(errorZeta) / 1e-7});
     return std::isfinite(out.p.real()) && std::isfinite(out.p.imag()) && std::isfinite(out.t);
 }
@@ -231,6 +231,7 @@ Pathline Tracer::trace(const TraceStart& start) const
 
     const double hMin = 1e-9 * stepLength;
     double hTry = stepLength;
+    double hToSink = std::numeric_limits<double>::infinity();
     double nextOutput = stepLength;
     for (int count = 0;; ++count) {
         if (count >= kMaxInternalSteps)
@@ -250,7 +251,7 @@ Pathline Tracer::trace(const TraceStart& start) const
         if (wellIndex >= 0 && gap <= 1e-9 * stepLength + 1e-7 * captureRadius(mWells[wellIndex]))
             return finish(PathEnd::Well, s, mWells[static_cast<std::size_t>(wellIndex)].label);
 
-        const double hMax = std::min(nextOutput - length, gap);
+        const double hMax = std::min({nextOutput - length, gap, hToSink});
         const double h = std::min(hTry, hMax);
         State next;
         double error = 0.0;
@@ -262,7 +263,22 @@ Pathline Tracer::trace(const TraceStart& start) const
             // The field fails at or just ahead of the particle.
             return finish(pointFlow(mModel, s.p).dry() ? PathEnd::Dry : PathEnd::Stagnation, s);
         }
-        if (error > 1.0) {
+        // A line sink inside the step: the jump of the flow across it spoils
+        // the step, so the particle first goes up to the line, then crosses.
+        const SinkSegment* sink = nullptr;
+        double sinkAt = 2.0;
+        for (const SinkSegment& segment : mSegments) {
+            const auto u = chordCrossing(s.p, next.p, segment.z1, segment.z2);
+            if (u && *u > 1e-9 && *u < sinkAt) {
+                sinkAt = *u;
+                sink = &segment;
+            }
+        }
+        if (sink && sinkAt * h > 1e-6 * stepLength) {
+            hToSink = sinkAt * h * (1.0 - 1e-7);
+            continue;
+        }
+        if (error > 1.0 && !sink) {
             // Steps that cannot be made accurate any more: the particle is
             // creeping into a point where the flow stands still.
             if (h <= hMin)
@@ -273,10 +289,14 @@ Pathline Tracer::trace(const TraceStart& start) const
 
         // The earliest event along the step: the time limit, the window's
         // edge or a line sink.
+        hToSink = std::numeric_limits<double>::infinity();
         double eventAt = 2.0;
         enum class Event { None, Time, Edge, Sink } event = Event::None;
-        const SinkSegment* sink = nullptr;
-        if (mSettings.maxTime && next.t > *mSettings.maxTime) {
+        if (sink) {
+            eventAt = sinkAt;
+            event = Event::Sink;
+        }
+        if (mSettings.maxTime && next.t > *mSettings.maxTime && (*mSettings.maxTime - s.t) / (next.t - s.t) < eventAt) {
             eventAt = (*mSettings.maxTime - s.t) / (next.t - s.t);
             event = Event::Time;
         }
@@ -295,14 +315,6 @@ Pathline Tracer::trace(const TraceStart& start) const
             if (u < eventAt) {
                 eventAt = u;
                 event = Event::Edge;
-            }
-        }
-        for (const SinkSegment& segment : mSegments) {
-            const auto u = chordCrossing(s.p, next.p, segment.z1, segment.z2);
-            if (u && *u > 1e-9 && *u < eventAt) {
-                eventAt = *u;
-                event = Event::Sink;
-                sink = &segment;
             }
         }
         auto between = [&](double u) {

@@ -1,6 +1,7 @@
 // Pathlines against closed forms: travel times in uniform flow and to a
 // well, the capture zone of a well in uniform flow, the height of particles
 // by three-dimensional Dupuit continuity, line sinks that take or pass them.
+#include "solver/ExtractWriter.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/PathlineFile.h"
@@ -246,6 +247,89 @@ TEST(Tracer, LineSinksTakeTheTopOfTheFlow)
     EXPECT_EQ(bottom.end, PathEnd::LineSink);
     EXPECT_NEAR(bottom.points.back().x, 300.0, 1e-9);
     EXPECT_NEAR(bottom.points.back().time, kN * kB * 300.0 / (q0 + 1.5 * q0), 0.6);
+}
+
+// The inspector's values in unconfined flow: the discharge vector in fields
+// 10 and 11, the vertical velocity -(z - b) |Q|^2 / (k hs^3) / n at the
+// point (field 14), at the base and at the water table after the label; and
+// the solver integrity check's central differences find no divergence of the
+// specific discharge in three dimensions.  Tolerance 1e-9 relative for the
+// closed forms, 1e-6 of the terms for the differences.
+TEST(Tracer, InspectorReportsDupuitVelocities)
+{
+    auto model = std::make_unique<Model>();
+    const double k = 10.0;
+    model->aquiferData() = Aquifer{-10.0, 100.0, k, kN};
+    model->addElement(std::make_unique<UniformFlow>(0.5, 0.2, Complex(0.0, 0.0)));
+    model->addElement(std::make_unique<ReferencePoint>(Complex(-3000.0, 0.0), 20.0));
+    model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(500.0, 100.0), 0.3, 400.0, "WL_1"));
+    Solver::solve(*model, {});
+    ExtractPoint point;
+    point.x = 420.0;
+    point.y = 130.0;
+    point.elevation = 2.0;
+    const std::string record = ExtractWriter::headPointRecord(*model, point, 1);
+    std::vector<double> f;
+    std::size_t at = 1;
+    for (;;) {
+        const auto comma = record.find(',', at);
+        f.push_back(std::stod(record.substr(at, comma - at)));
+        if (comma == std::string::npos)
+            break;
+        at = comma + 1;
+        if (f.size() == 14) {
+            at = record.find(',', at) + 1; // the label
+        }
+    }
+    ASSERT_EQ(f.size(), 16u);
+    const Complex Q = model->discharge(Complex(420.0, 130.0));
+    const double hs = model->head(Complex(420.0, 130.0)) + 10.0;
+    // The record keeps 14 characters of each value.
+    auto near = [](double value, double expected) { EXPECT_NEAR(value, expected, 1e-8 * std::fabs(expected) + 1e-13); };
+    near(f[9], Q.real());
+    near(f[10], Q.imag());
+    near(f[11], Q.real() / (kN * hs));
+    near(f[13], -(2.0 + 10.0) * std::norm(Q) / (k * hs * hs * hs) / kN);
+    EXPECT_EQ(f[14], 0.0);
+    near(f[15], -std::norm(Q) / (k * hs * hs) / kN);
+
+    // Seven points half a step around (x, y, z), as the integrity check asks.
+    const double s = 0.05;
+    auto values = [&](double dx, double dy, double dz) {
+        return ExtractWriter::pointValues(*model, 420.0 + dx, 130.0 + dy, 2.0 + dz);
+    };
+    const PointValues px = values(s, 0, 0), mx = values(-s, 0, 0), py = values(0, s, 0), my = values(0, -s, 0),
+                      pz = values(0, 0, s), mz = values(0, 0, -s);
+    const double dx = (px.vx * kN - mx.vx * kN) / (2 * s);
+    const double dy = (py.vy * kN - my.vy * kN) / (2 * s);
+    const double dz = (pz.vz * kN - mz.vz * kN) / (2 * s);
+    EXPECT_NEAR(dx + dy + dz, 0.0, 1e-6 * (std::fabs(dx) + std::fabs(dy) + std::fabs(dz)));
+    EXPECT_NE(dz, 0.0);
+    const double divQ = (px.saturatedThickness * px.vx - mx.saturatedThickness * mx.vx) * kN / (2 * s)
+                        + (py.saturatedThickness * py.vy - my.saturatedThickness * my.vy) * kN / (2 * s);
+    EXPECT_NEAR(divQ, 0.0, 1e-6 * std::abs(Q));
+}
+
+// The tracer asks for the potential and the discharge in one pass; it must
+// see the field that the separate answers describe, near and far from a
+// segment and by its ends.  Tolerance 1e-12 relative.
+TEST(PointFlow, OnePassAgreesWithSeparateInfluences)
+{
+    const LineSink sink(LineSink::Kind::Discharge, Complex(100.0, 50.0), Complex(160.0, 130.0), 1.0, LineSink::Bed{},
+                        "LS");
+    for (const Complex p : {Complex(130.0, 90.0), Complex(131.0, 88.5), Complex(100.0, 50.0 + 1e-3),
+                            Complex(170.0, 140.0), Complex(400.0, -300.0), Complex(1.0e4, 2.0e4),
+                            Complex(90.0, 40.0)}) {
+        double phi = 0.0;
+        Complex q = 0.0;
+        sink.potentialAndDischargeInfluence(p, &phi, &q);
+        double phiAlone = 0.0;
+        Complex qAlone = 0.0;
+        sink.potentialInfluence(p, &phiAlone);
+        sink.dischargeInfluence(p, &qAlone);
+        EXPECT_NEAR(phi, phiAlone, 1e-12 * std::fabs(phiAlone) + 1e-14) << p;
+        EXPECT_NEAR(std::abs(q - qAlone), 0.0, 1e-12 * std::abs(qAlone) + 1e-14) << p;
+    }
 }
 
 // Paths that cannot start or would run on without end.
