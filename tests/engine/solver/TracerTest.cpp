@@ -38,6 +38,19 @@ std::unique_ptr<Model> confinedModel(double q0)
     return model;
 }
 
+// Unconfined flow (base -10, heads about 10 to 20) along (0.5, 0.2) to a
+// well pumping 400 at (500, 100).
+std::unique_ptr<Model> unconfinedWellModel()
+{
+    auto model = std::make_unique<Model>();
+    model->aquiferData() = Aquifer{-10.0, 100.0, 10.0, kN};
+    model->addElement(std::make_unique<UniformFlow>(0.5, 0.2, Complex(0.0, 0.0)));
+    model->addElement(std::make_unique<ReferencePoint>(Complex(-3000.0, 0.0), 20.0));
+    model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(500.0, 100.0), 0.3, 400.0, "WL_1"));
+    Solver::solve(*model, {});
+    return model;
+}
+
 TraceStart startAt(Complex p, double z, int direction = 1)
 {
     TraceStart s;
@@ -180,12 +193,7 @@ TEST(Tracer, CaptureZoneOfAWellInUniformFlow)
 // velocity the inspector reports.
 TEST(Tracer, HeightFollowsDupuitContinuity)
 {
-    auto model = std::make_unique<Model>();
-    model->aquiferData() = Aquifer{-10.0, 100.0, 10.0, kN};
-    model->addElement(std::make_unique<UniformFlow>(0.5, 0.2, Complex(0.0, 0.0)));
-    model->addElement(std::make_unique<ReferencePoint>(Complex(-3000.0, 0.0), 20.0));
-    model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(500.0, 100.0), 0.3, 400.0, "WL_1"));
-    Solver::solve(*model, {});
+    auto model = unconfinedWellModel();
     TraceSettings settings;
     settings.step = 20.0;
     const Tracer tracer(*model, settings);
@@ -257,13 +265,8 @@ TEST(Tracer, LineSinksTakeTheTopOfTheFlow)
 // closed forms, 1e-6 of the terms for the differences.
 TEST(Tracer, InspectorReportsDupuitVelocities)
 {
-    auto model = std::make_unique<Model>();
-    const double k = 10.0;
-    model->aquiferData() = Aquifer{-10.0, 100.0, k, kN};
-    model->addElement(std::make_unique<UniformFlow>(0.5, 0.2, Complex(0.0, 0.0)));
-    model->addElement(std::make_unique<ReferencePoint>(Complex(-3000.0, 0.0), 20.0));
-    model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(500.0, 100.0), 0.3, 400.0, "WL_1"));
-    Solver::solve(*model, {});
+    auto model = unconfinedWellModel();
+    const double k = model->aquifer().conductivity;
     ExtractPoint point;
     point.x = 420.0;
     point.y = 130.0;
