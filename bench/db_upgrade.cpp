@@ -3,15 +3,15 @@
 // open.  Argument: the number of line-sink strings, inhomogeneities and test
 // points; each string and inhomogeneity has ten vertices.
 
-#include "app/services/BusyBox.h"
+#include "base/BusyBox.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "db/maintenance/CheckGradient.h"
 #include "db/maintenance/DbIntegrity.h"
 #include "db/maintenance/DbUpdate.h"
 #include "db/maintenance/OldVersionDatabase.h"
-#include "platform/BusyView.h"
-#include "platform/Prompter.h"
+#include "base/BusyView.h"
+#include "base/Prompter.h"
 
 #include <QCoreApplication>
 #include <QFile>

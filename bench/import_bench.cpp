@@ -4,7 +4,7 @@
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/Transaction.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 #include "results/import/ResultImport.h"
 
 #include <QCoreApplication>

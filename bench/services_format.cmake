@@ -1,1 +1,1 @@
-quarn_add_bench(services_format SOURCES ../bench/services_format.cpp LIBS quarn_app_services)
+quarn_add_bench(services_format SOURCES ../bench/services_format.cpp LIBS quarn_base)

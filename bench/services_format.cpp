@@ -1,7 +1,7 @@
 // Speed of the number forms that every file writer calls once per value: the
 // solver command file writes a few per vertex, a MODFLOW package one per cell.
-#include "app/services/FormatPrintf.h"
-#include "app/services/NumberFormat.h"
+#include "base/FormatPrintf.h"
+#include "base/NumberFormat.h"
 
 #include <benchmark/benchmark.h>
 

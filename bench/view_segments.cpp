@@ -2,7 +2,7 @@
 // map picture, as a base map of many short features is drawn: each segment is
 // its own world-coordinate polyline call with its own pen.
 
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 #include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
 

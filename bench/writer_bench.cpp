@@ -3,11 +3,11 @@
 // from records in memory, and the whole write from the project database
 // (loading, text, result-table seeding, atomic file commit).
 
-#include "app/services/BusyBox.h"
+#include "base/BusyBox.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/Transaction.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 #include "solver/input/CommandFileText.h"
 #include "solver/input/ModelWriteInputFile.h"
 

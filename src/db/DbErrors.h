@@ -6,7 +6,7 @@
 // duplicate key ...).  Every failure of the layer is a QuarnError carrying one
 // of them and a description fit to show the user.
 
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include <QString>
 

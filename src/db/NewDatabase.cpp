@@ -3,7 +3,7 @@
 #include "db/Database.h"
 #include "db/DbErrors.h"
 #include "db/Transaction.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "elements/PolygonGeometry.h"
 
-#include "app/services/FailureReport.h"
-#include "platform/QuarnError.h"
+#include "base/FailureReport.h"
+#include "base/QuarnError.h"
 
 #include <QStringList>
 

@@ -10,7 +10,7 @@
 // are reported in the main window's standard failure box through the Prompter
 // and the function returns 0 (false), so a bad polygon never stops the caller.
 
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 #include "view/MapPoint.h"
 
 #include <QList>

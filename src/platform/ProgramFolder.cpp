@@ -1,5 +1,8 @@
 #include "ProgramFolder.h"
 
+#include "base/PathHelpers.h"
+#include "base/Prompter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -76,6 +79,15 @@ QString configurationFolder()
 {
     const QString folder = programFolder();
     return isFolderWritable(folder) ? folder : userConfigurationFolder();
+}
+
+bool noexecutable(Prompter &prompter, const QString &execname)
+{
+    if (FileExists(programExecutable(execname)))
+        return true;
+    prompter.message(execname + QStringLiteral(" does not exist in the quarn directory!"), MsgButtons::Ok,
+                     MsgIcon::Critical, QStringLiteral("Executable Missing"));
+    return false;
 }
 
 } // namespace quarn

@@ -9,6 +9,8 @@
 
 namespace quarn {
 
+class Prompter;
+
 // The program folder, ending in "/".
 QString programFolder();
 // Makes programFolder() return folder (a trailing "/" is added); an empty
@@ -31,5 +33,13 @@ bool isFolderWritable(const QString &folder);
 QString configurationFolder();
 // The user's configuration folder for QUARN, ending in "/" (not created).
 QString userConfigurationFolder();
+
+// Warns when the program folder lacks the companion program execname, given
+// by its program name ("QUARN1.EXE", "ISOLINER.EXE"; programExecutable() maps
+// it to the Linux executable): a critical box titled "Executable Missing" with
+// the text "<execname> does not exist in the quarn directory!".  Returns
+// whether the program is there; the classic callers start the program either
+// way and let their own failure handling report the failed start.
+bool noexecutable(Prompter &prompter, const QString &execname);
 
 } // namespace quarn

@@ -5,7 +5,7 @@
 // into what Qt's dialogs take.  Kept apart from the widgets so that every
 // mapping can be checked without showing a dialog.
 
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QColor>
 #include <QFont>

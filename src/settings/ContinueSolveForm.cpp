@@ -1,7 +1,7 @@
 #include "settings/ContinueSolveForm.h"
 
-#include "app/services/FailureReport.h"
-#include "app/services/NumberFormat.h"
+#include "base/FailureReport.h"
+#include "base/NumberFormat.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "settings/ModelParameters.h"

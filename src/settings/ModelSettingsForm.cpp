@@ -1,8 +1,8 @@
 #include "settings/ModelSettingsForm.h"
 
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "db/Database.h"
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include <QVariant>
 

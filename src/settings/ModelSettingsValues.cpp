@@ -1,6 +1,6 @@
 #include "settings/ModelSettingsValues.h"
 
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace quarn {
 

@@ -1,9 +1,9 @@
 #include "settings/SolverTableEditor.h"
 
-#include "app/services/CodePage1252.h"
-#include "app/services/FailureReport.h"
-#include "platform/Prompter.h"
-#include "platform/QuarnError.h"
+#include "base/CodePage1252.h"
+#include "base/FailureReport.h"
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 // Overflow, x/0 is Division by zero (11).  Keeping these rules in one place is
 // what makes pictures and hit tests agree to the pixel with stored windows.
 
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include <cstdint>
 

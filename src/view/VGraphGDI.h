@@ -26,8 +26,8 @@
 // long as the main window).
 // Pen widths are device pixels, except vgGDIPolyline, which takes points.
 
-#include "platform/Prompter.h"
-#include "platform/QuarnError.h"
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
 #include "view/ColorRef.h"
 #include "view/PrinterMetrics.h"
 #include "view/WorldWindow.h"

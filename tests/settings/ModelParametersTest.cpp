@@ -5,7 +5,7 @@
 
 #include "db/Database.h"
 #include "db/NewDatabase.h"
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 #include "view/ModelCoordinates.h"
 
 #include <QTemporaryDir>

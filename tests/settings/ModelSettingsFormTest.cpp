@@ -5,7 +5,7 @@
 #include "settings/ModelSettingsForm.h"
 
 #include "SettingsProject.h"
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 // expect, on a title or text that differs, and on expectations left unplayed
 // when it is destroyed.  Every prompt is also recorded for later assertions.
 
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QList>
 #include <QString>

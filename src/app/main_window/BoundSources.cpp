@@ -1,7 +1,7 @@
 #include "app/main_window/BoundSources.h"
 
-#include "app/services/FailureReport.h"
-#include "platform/QuarnError.h"
+#include "base/FailureReport.h"
+#include "base/QuarnError.h"
 
 #include <utility>
 

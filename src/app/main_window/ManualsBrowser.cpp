@@ -1,7 +1,7 @@
 #include "ManualsBrowser.h"
 
-#include "app/services/BusyBox.h"
-#include "app/services/FailureReport.h"
+#include "base/BusyBox.h"
+#include "base/FailureReport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "app/project/DefaultFolders.h"
 
-#include "app/services/CodePage1252.h"
-#include "app/services/FailureReport.h"
-#include "app/services/PathHelpers.h"
+#include "base/CodePage1252.h"
+#include "base/FailureReport.h"
+#include "base/PathHelpers.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDir>
 #include <QFile>

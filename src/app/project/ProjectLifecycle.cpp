@@ -2,8 +2,8 @@
 
 #include "app/project/DefaultFolders.h"
 #include "app/project/RunBaseName.h"
-#include "app/services/FailureReport.h"
-#include "app/services/PathHelpers.h"
+#include "base/FailureReport.h"
+#include "base/PathHelpers.h"
 #include "db/Database.h"
 #include "db/DbErrors.h"
 #include "db/NewDatabase.h"
@@ -12,7 +12,7 @@
 #include "db/maintenance/DbIntegrity.h"
 #include "db/maintenance/DbUpdate.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDir>
 #include <QFile>

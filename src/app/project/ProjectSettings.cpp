@@ -1,11 +1,11 @@
 #include "app/project/ProjectSettings.h"
 
 #include "app/project/RunBaseName.h"
-#include "app/services/FailureReport.h"
-#include "app/services/PathHelpers.h"
+#include "base/FailureReport.h"
+#include "base/PathHelpers.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "db/maintenance/CheckGradient.h"
 
-#include "app/services/FailureReport.h"
+#include "base/FailureReport.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QHash>
 

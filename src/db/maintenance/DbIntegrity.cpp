@@ -1,11 +1,11 @@
 #include "db/maintenance/DbIntegrity.h"
 
-#include "app/services/BusyBox.h"
-#include "app/services/FailureReport.h"
+#include "base/BusyBox.h"
+#include "base/FailureReport.h"
 #include "db/Database.h"
 #include "db/DbErrors.h"
 #include "db/maintenance/LabelCleaning.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 namespace quarn {
 

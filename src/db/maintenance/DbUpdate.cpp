@@ -1,12 +1,12 @@
 #include "db/maintenance/DbUpdate.h"
 
-#include "app/services/BusyBox.h"
-#include "app/services/FailureReport.h"
+#include "base/BusyBox.h"
+#include "base/FailureReport.h"
 #include "db/Database.h"
 #include "db/DbErrors.h"
 #include "db/ProjectSchema.h"
 #include "db/maintenance/UpgradeSteps.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 namespace quarn {
 

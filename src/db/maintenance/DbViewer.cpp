@@ -1,10 +1,10 @@
 #include "db/maintenance/DbViewer.h"
 
-#include "app/services/FailureReport.h"
+#include "base/FailureReport.h"
 #include "db/Database.h"
 #include "db/DbErrors.h"
 #include "db/Transaction.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QLocale>
 

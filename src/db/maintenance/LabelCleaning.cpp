@@ -1,10 +1,10 @@
 #include "db/maintenance/LabelCleaning.h"
 
-#include "app/services/FailureReport.h"
-#include "app/services/TextHelpers.h"
+#include "base/FailureReport.h"
+#include "base/TextHelpers.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 // once when shown, since the work that follows runs on the same thread.  When
 // it shows is decided by the busy-box service; this is only the window.
 
-#include "platform/BusyView.h"
+#include "base/BusyView.h"
 
 #include <QWidget>
 

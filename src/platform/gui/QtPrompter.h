@@ -5,7 +5,7 @@
 // translations (button sets, filters, colours, fonts) live in
 // platform/PromptMapping.h so they can be checked without a screen.
 
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 class QWidget;
 

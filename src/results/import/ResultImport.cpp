@@ -3,10 +3,10 @@
 #include "db/Database.h"
 #include "db/Recordset.h"
 #include "db/Transaction.h"
-#include "app/services/BusyBox.h"
-#include "app/services/FailureReport.h"
-#include "platform/Prompter.h"
-#include "platform/QuarnError.h"
+#include "base/BusyBox.h"
+#include "base/FailureReport.h"
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
 #include "results/import/ExtractReader.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "results/import/ResultTableText.h"
 
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 

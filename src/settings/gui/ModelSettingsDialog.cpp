@@ -1,6 +1,6 @@
 #include "settings/gui/ModelSettingsDialog.h"
 
-#include "app/services/FailureReport.h"
+#include "base/FailureReport.h"
 #include "settings/ModelSettingsForm.h"
 #include "settings/SolverTableEditor.h"
 #include "settings/gui/SolverTableDialog.h"

@@ -1,6 +1,6 @@
 #include "settings/gui/SolverTableDialog.h"
 
-#include "app/services/FailureReport.h"
+#include "base/FailureReport.h"
 #include "settings/SolverTableEditor.h"
 
 #include <QEvent>

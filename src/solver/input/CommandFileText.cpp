@@ -1,7 +1,7 @@
 #include "solver/input/CommandFileText.h"
 
-#include "app/services/NumberFormat.h"
-#include "app/services/PrintLine.h"
+#include "base/NumberFormat.h"
+#include "base/PrintLine.h"
 #include "solver/input/ElementWriter.h"
 
 namespace quarn {

@@ -1,6 +1,6 @@
 #include "solver/input/CommandOutput.h"
 
-#include "app/services/CodePage1252.h"
+#include "base/CodePage1252.h"
 
 #include <QIODevice>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "solver/input/ElementWriter.h"
 
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "solver/input/IterationsPrompt.h"
 
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 

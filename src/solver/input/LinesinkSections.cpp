@@ -5,7 +5,7 @@
 
 #include "solver/input/ElementWriter.h"
 
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 

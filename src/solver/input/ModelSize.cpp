@@ -1,8 +1,8 @@
 #include "solver/input/ModelSize.h"
 
-#include "app/services/FailureReport.h"
+#include "base/FailureReport.h"
 #include "db/Database.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 #include "solver/input/ElementLoader.h"
 #include "solver/input/SolverWriteTypes.h"
 

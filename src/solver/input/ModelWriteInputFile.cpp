@@ -1,10 +1,10 @@
 #include "solver/input/ModelWriteInputFile.h"
 
-#include "app/services/BusyBox.h"
-#include "app/services/FailureReport.h"
+#include "base/BusyBox.h"
+#include "base/FailureReport.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 #include "solver/input/ElementLoader.h"
 #include "solver/input/ElementWriter.h"
 #include "solver/input/IterationsPrompt.h"

@@ -1,6 +1,6 @@
 #include "solver/input/SaveFileTarget.h"
 
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include <QDir>
 #include <QFileInfo>

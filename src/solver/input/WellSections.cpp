@@ -4,7 +4,7 @@
 
 #include "solver/input/ElementWriter.h"
 
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace quarn::sections {
 

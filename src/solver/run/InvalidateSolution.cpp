@@ -1,9 +1,9 @@
 #include "solver/run/InvalidateSolution.h"
 
-#include "app/services/FailureReport.h"
+#include "base/FailureReport.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 #include "solver/run/RunFiles.h"
 #include "solver/run/SolutionMenus.h"
 #include "solver/run/SolverRunHost.h"

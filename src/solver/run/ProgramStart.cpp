@@ -1,6 +1,6 @@
 #include "solver/run/ProgramStart.h"
 
-#include "app/services/PathHelpers.h"
+#include "base/PathHelpers.h"
 #include "platform/ProgramFolder.h"
 
 namespace quarn {

@@ -1,9 +1,9 @@
 #include "app/main_window/BoundSources.h"
 
-#include "app/services/FailureReport.h"
+#include "base/FailureReport.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include "ScriptedPrompter.h"
 

@@ -1,8 +1,8 @@
 #include "app/main_window/gui/BrowsePdf.h"
 
 #include "app/main_window/ManualsBrowser.h"
-#include "app/services/BusyBox.h"
-#include "platform/BusyView.h"
+#include "base/BusyBox.h"
+#include "base/BusyView.h"
 
 #include "ScriptedPrompter.h"
 

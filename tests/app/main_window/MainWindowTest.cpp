@@ -3,7 +3,7 @@
 #include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/AboutBox.h"
 #include "app/main_window/gui/WelcomeBox.h"
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/TextViewer.h"
 

@@ -4,10 +4,10 @@
 // recording shell and the lifecycle over them.
 
 #include "app/project/ProjectLifecycle.h"
-#include "app/services/BusyBox.h"
+#include "base/BusyBox.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
-#include "platform/BusyView.h"
+#include "base/BusyView.h"
 #include "platform/ProgramFolder.h"
 #include "ScriptedPrompter.h"
 

@@ -1,5 +1,5 @@
 #include "LifecycleFixture.h"
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 namespace quarn::test {
 namespace {

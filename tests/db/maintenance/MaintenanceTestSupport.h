@@ -3,11 +3,11 @@
 // Fixtures of the maintenance tests: a temporary project folder, a recording
 // busy window, project databases at any schema version, and file snapshots.
 
-#include "app/services/BusyBox.h"
+#include "base/BusyBox.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/maintenance/OldVersionDatabase.h"
-#include "platform/BusyView.h"
+#include "base/BusyView.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "results/import/ExtractReader.h"
 
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "ScriptedPrompter.h"
 
-#include "app/services/BusyBox.h"
+#include "base/BusyBox.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
-#include "platform/BusyView.h"
-#include "platform/QuarnError.h"
+#include "base/BusyView.h"
+#include "base/QuarnError.h"
 #include "results/import/ResultImport.h"
 
 #include <QFile>

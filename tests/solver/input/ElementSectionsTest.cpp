@@ -1,7 +1,7 @@
 // The element sections, against the worked examples of the solver's command
 // language: each block byte for byte, and the result rows a solve write seeds.
 
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "solver/input/ElementWriter.h"
 
 #include "WriterTestSupport.h"

@@ -5,11 +5,11 @@
 #include "solver/input/ModelWriteInputFile.h"
 
 #include "ScriptedPrompter.h"
-#include "app/services/BusyBox.h"
+#include "base/BusyBox.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/Transaction.h"
-#include "platform/BusyView.h"
+#include "base/BusyView.h"
 #include "solver/input/IterationsPrompt.h"
 #include "solver/input/SaveFileTarget.h"
 

@@ -2,7 +2,7 @@
 // them: a contract on the shared number forms for exactly the pictures and
 // values this writer relies on.
 
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

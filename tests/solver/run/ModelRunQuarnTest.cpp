@@ -5,7 +5,7 @@
 
 #include "app/main_window/CommandRegistry.h"
 #include "app/main_window/ShellState.h"
-#include "solver/run/SolverRunCommands.h"
+#include "app/main_window/SolverRunCommands.h"
 
 using namespace quarn;
 using namespace quarn::test;

@@ -7,11 +7,11 @@
 
 #include "ScriptedPrompter.h"
 
-#include "app/services/BusyBox.h"
+#include "base/BusyBox.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/Transaction.h"
-#include "platform/BusyView.h"
+#include "base/BusyView.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtProcessRunner.h"
 #include "solver/run/ModelRunQuarn.h"

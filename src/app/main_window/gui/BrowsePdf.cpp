@@ -1,7 +1,7 @@
 #include "BrowsePdf.h"
 
 #include "app/main_window/ManualsBrowser.h"
-#include "platform/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -14,7 +14,7 @@
 // its first use after a project opens and dropped when the project closes.
 
 #include "solver/run/SolutionMenus.h"
-#include "solver/run/SolverRunCommands.h"
+#include "app/main_window/SolverRunCommands.h"
 #include "solver/run/SolverRunHost.h"
 
 #include <QObject>

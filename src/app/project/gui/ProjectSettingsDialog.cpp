@@ -5,8 +5,8 @@
 #include "app/project/UnitDialogs.h"
 #include "app/project/gui/UnitChangeDialog.h"
 #include "db/Database.h"
-#include "platform/Prompter.h"
-#include "platform/QuarnError.h"
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

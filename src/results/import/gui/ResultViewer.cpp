@@ -1,7 +1,7 @@
 #include "results/import/gui/ResultViewer.h"
 
-#include "platform/Prompter.h"
-#include "platform/QuarnError.h"
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
 #include "results/import/ResultTableText.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "app/services/BusyBox.h"
-#include "platform/BusyView.h"
-#include "platform/QuarnError.h"
+#include "base/BusyBox.h"
+#include "base/BusyView.h"
+#include "base/QuarnError.h"
 
 #include "ScriptedPrompter.h"
 

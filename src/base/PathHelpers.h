@@ -8,8 +8,6 @@
 
 namespace quarn {
 
-class Prompter;
-
 // The text up to and including its last "/"; empty when it has none.
 // "/data/model.qrn" gives "/data/", "model.qrn" gives "", "/data/" gives "/data/".
 QString GetPathFromFile(const QString &FileName);
@@ -36,13 +34,5 @@ QString getExtensionFromFile(const QString &FileName);
 // characters "*" or "?", and for anything that cannot be queried.  Never
 // fails, shows nothing and opens nothing.
 bool FileExists(const QString &Fname);
-
-// Warns when the program folder lacks the companion program execname, given
-// by its program name ("QUARN1.EXE", "ISOLINER.EXE"; programExecutable() maps
-// it to the Linux executable): a critical box titled "Executable Missing" with
-// the text "<execname> does not exist in the quarn directory!".  Returns
-// whether the program is there; the classic callers start the program either
-// way and let their own failure handling report the failed start.
-bool noexecutable(Prompter &prompter, const QString &execname);
 
 } // namespace quarn

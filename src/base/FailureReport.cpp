@@ -1,7 +1,7 @@
-#include "app/services/FailureReport.h"
+#include "base/FailureReport.h"
 
-#include "app/services/ErrorCatalogue.h"
-#include "platform/Prompter.h"
+#include "base/ErrorCatalogue.h"
+#include "base/Prompter.h"
 
 #include <new>
 

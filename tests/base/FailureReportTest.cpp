@@ -1,5 +1,5 @@
-#include "app/services/ErrorCatalogue.h"
-#include "app/services/FailureReport.h"
+#include "base/ErrorCatalogue.h"
+#include "base/FailureReport.h"
 
 #include "ScriptedPrompter.h"
 

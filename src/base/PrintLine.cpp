@@ -1,6 +1,6 @@
-#include "app/services/PrintLine.h"
+#include "base/PrintLine.h"
 
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace quarn {
 

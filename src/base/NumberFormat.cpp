@@ -1,7 +1,7 @@
-#include "app/services/NumberFormat.h"
+#include "base/NumberFormat.h"
 
-#include "app/services/DecimalDigits.h"
-#include "platform/QuarnError.h"
+#include "base/DecimalDigits.h"
+#include "base/QuarnError.h"
 
 #include <QList>
 

@@ -1,8 +1,6 @@
-#include "app/services/PathHelpers.h"
+#include "base/PathHelpers.h"
 
-#include "platform/ProgramFolder.h"
-#include "platform/Prompter.h"
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include <QFileInfo>
 
@@ -50,15 +48,6 @@ bool FileExists(const QString &Fname)
     if (Fname.isEmpty() || Fname.contains(u'*') || Fname.contains(u'?') || Fname.contains(QChar(0)))
         return false;
     return QFileInfo::exists(Fname);
-}
-
-bool noexecutable(Prompter &prompter, const QString &execname)
-{
-    if (FileExists(programExecutable(execname)))
-        return true;
-    prompter.message(execname + QStringLiteral(" does not exist in the quarn directory!"), MsgButtons::Ok,
-                     MsgIcon::Critical, QStringLiteral("Executable Missing"));
-    return false;
 }
 
 } // namespace quarn

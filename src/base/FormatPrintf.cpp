@@ -1,9 +1,9 @@
-#include "app/services/FormatPrintf.h"
+#include "base/FormatPrintf.h"
 
-#include "app/services/CodePage1252.h"
-#include "app/services/DecimalDigits.h"
-#include "app/services/NumberFormat.h"
-#include "platform/QuarnError.h"
+#include "base/CodePage1252.h"
+#include "base/DecimalDigits.h"
+#include "base/NumberFormat.h"
+#include "base/QuarnError.h"
 
 #include <QIODevice>
 

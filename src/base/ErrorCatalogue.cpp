@@ -1,4 +1,4 @@
-#include "app/services/ErrorCatalogue.h"
+#include "base/ErrorCatalogue.h"
 
 #include <QHash>
 

@@ -32,7 +32,7 @@
 //
 // These functions run on the user-interface thread only.
 
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include <QString>
 

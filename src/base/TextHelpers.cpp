@@ -1,6 +1,6 @@
-#include "app/services/TextHelpers.h"
+#include "base/TextHelpers.h"
 
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 namespace quarn {
 

@@ -1,5 +1,5 @@
-#include "app/services/FormatPrintf.h"
-#include "platform/QuarnError.h"
+#include "base/FormatPrintf.h"
+#include "base/QuarnError.h"
 
 #include <QBuffer>
 

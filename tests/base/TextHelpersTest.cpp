@@ -1,5 +1,5 @@
-#include "app/services/TextHelpers.h"
-#include "platform/QuarnError.h"
+#include "base/TextHelpers.h"
+#include "base/QuarnError.h"
 
 #include <gtest/gtest.h>
 

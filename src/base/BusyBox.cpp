@@ -1,7 +1,7 @@
-#include "app/services/BusyBox.h"
+#include "base/BusyBox.h"
 
-#include "app/services/FailureReport.h"
-#include "platform/BusyView.h"
+#include "base/FailureReport.h"
+#include "base/BusyView.h"
 
 namespace quarn {
 

@@ -1,4 +1,4 @@
-#include "solver/run/SolverRunCommands.h"
+#include "app/main_window/SolverRunCommands.h"
 
 #include "app/main_window/CommandRegistry.h"
 #include "app/main_window/ShellState.h"

@@ -1,6 +1,6 @@
-#include "app/services/NumberFormat.h"
-#include "app/services/PrintLine.h"
-#include "platform/QuarnError.h"
+#include "base/NumberFormat.h"
+#include "base/PrintLine.h"
+#include "base/QuarnError.h"
 
 #include <gtest/gtest.h>
 

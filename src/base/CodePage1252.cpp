@@ -1,4 +1,4 @@
-#include "app/services/CodePage1252.h"
+#include "base/CodePage1252.h"
 
 namespace quarn {
 

@@ -1,6 +1,6 @@
-#include "app/services/PathHelpers.h"
+#include "base/PathHelpers.h"
 #include "platform/ProgramFolder.h"
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include "ScriptedPrompter.h"
 

@@ -1,6 +1,6 @@
-#include "app/services/DecimalDigits.h"
+#include "base/DecimalDigits.h"
 
-#include "platform/QuarnError.h"
+#include "base/QuarnError.h"
 
 #include <charconv>
 #include <cmath>
