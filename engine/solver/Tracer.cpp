@@ -102,13 +102,16 @@ bool Tracer::rate(const State& s, int direction, Rate& out) const
     // Backward in time the recharge lifts the particle instead.
     out.dzetads = -direction * s.zeta * f.local.recharge
                   / (f.local.aquifer.porosity * f.saturatedThickness) / speed;
+    out.base = f.local.aquifer.base;
+    out.thickness = f.saturatedThickness;
     return true;
 }
 
-bool Tracer::step(const State& s, int direction, double h, State& out, double& error) const
+bool Tracer::step(const State& s, const Rate& first, int direction, double h, State& out, double& error) const
 {
     std::array<Rate, 6> k;
-    for (int i = 0; i < 6; ++i) {
+    k[0] = first;
+    for (int i = 1; i < 6; ++i) {
         State at = s;
         for (int j = 0; j < i; ++j) {
             at.p += h * kA[i][j] * k[static_cast<std::size_t>(j)].direction;
@@ -233,6 +236,8 @@ Pathline Tracer::trace(const TraceStart& start) const
     double hTry = stepLength;
     double hToSink = std::numeric_limits<double>::infinity();
     double nextOutput = stepLength;
+    Rate first;
+    bool firstValid = false;
     for (int count = 0;; ++count) {
         if (count >= kMaxInternalSteps)
             return finish(PathEnd::PointLimit, s);
@@ -251,11 +256,17 @@ Pathline Tracer::trace(const TraceStart& start) const
         if (wellIndex >= 0 && gap <= 1e-9 * stepLength + 1e-7 * captureRadius(mWells[wellIndex]))
             return finish(PathEnd::Well, s, mWells[static_cast<std::size_t>(wellIndex)].label);
 
-        const double hMax = std::min({nextOutput - length, gap, hToSink});
+        // The rate at the particle serves every step tried from here.
+        if (!firstValid) {
+            if (!rate(s, direction, first))
+                return finish(pointFlow(mModel, s.p).dry() ? PathEnd::Dry : PathEnd::Stagnation, s);
+            firstValid = true;
+        }
+        const double hMax = std::min(gap, hToSink);
         const double h = std::min(hTry, hMax);
         State next;
         double error = 0.0;
-        if (!step(s, direction, h, next, error)) {
+        if (!step(s, first, direction, h, next, error)) {
             if (h > hMin) {
                 hTry = 0.25 * h;
                 continue;
@@ -333,7 +344,7 @@ Pathline Tracer::trace(const TraceStart& start) const
             for (int i = 0; i < 4 && hLast > 0.0; ++i) {
                 State trial;
                 double unused = 0.0;
-                if (!step(s, direction, hLast, trial, unused))
+                if (!step(s, first, direction, hLast, trial, unused))
                     break;
                 last = trial;
                 if (std::fabs(trial.t - limit) <= 1e-12 * limit || trial.t == s.t)
@@ -358,18 +369,47 @@ Pathline Tracer::trace(const TraceStart& start) const
             // Go on just beyond the sink.
             at.p += (1e-6 * std::max(1e-3 * stepLength, std::abs(sink->z2 - sink->z1))) * travel / std::abs(travel);
             s = at;
+            firstValid = false;
             continue;
         }
         case Event::None: break;
         }
 
+        const State previous = s;
+        const Rate previousRate = first;
+        const double previousLength = length;
         s = next;
         length += h;
+        firstValid = rate(s, direction, first);
         if (h >= hTry)
             hTry = std::min(stepLength, h * std::min(5.0, 0.9 * std::pow(std::max(error, 1e-10), -0.2)));
-        if (length >= nextOutput - 1e-9 * stepLength) {
-            path.points.push_back(point(s, length));
-            nextOutput = length + stepLength;
+        // Output points one step length apart along the path, between the
+        // ends of this step by cubic Hermite interpolation of the state.
+        while (length >= nextOutput - 1e-9 * stepLength) {
+            PathPoint out;
+            if (nextOutput >= length - 1e-9 * stepLength) {
+                out = firstValid ? PathPoint{s.p.real(), s.p.imag(), first.base + s.zeta * first.thickness, s.t, length}
+                                 : point(s, length);
+            } else {
+                const double u = (nextOutput - previousLength) / h;
+                const double h00 = (2 * u - 3) * u * u + 1;
+                const double h10 = ((u - 2) * u + 1) * u * h;
+                const double h01 = (3 - 2 * u) * u * u;
+                const double h11 = (u - 1) * u * u * h;
+                State at;
+                if (firstValid) {
+                    at.p = h00 * previous.p + h10 * previousRate.direction + h01 * s.p + h11 * first.direction;
+                    at.t = h00 * previous.t + h10 * previousRate.dtds + h01 * s.t + h11 * first.dtds;
+                    at.zeta = h00 * previous.zeta + h10 * previousRate.dzetads + h01 * s.zeta + h11 * first.dzetads;
+                } else {
+                    at.p = previous.p + u * (s.p - previous.p);
+                    at.t = previous.t + u * (s.t - previous.t);
+                    at.zeta = previous.zeta + u * (s.zeta - previous.zeta);
+                }
+                out = point(at, nextOutput);
+            }
+            path.points.push_back(out);
+            nextOutput += stepLength;
             if (static_cast<int>(path.points.size()) >= mSettings.maxPoints) {
                 path.end = PathEnd::PointLimit;
                 return path;

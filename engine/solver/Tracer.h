@@ -99,13 +99,15 @@ private:
         Complex direction; // unit vector of travel
         double dtds = 0.0;
         double dzetads = 0.0;
+        double base = 0.0;      // of the aquifer at the point
+        double thickness = 0.0; // saturated
     };
     enum class Crossing { Captured, Passed };
 
     bool rate(const State& s, int direction, Rate& out) const;
-    // One Cash-Karp step of arc length h; false where the field fails
-    // (dry, standing still) inside the step.
-    bool step(const State& s, int direction, double h, State& out, double& error) const;
+    // One Cash-Karp step of arc length h from s, whose rate is `first`;
+    // false where the field fails (dry, standing still) inside the step.
+    bool step(const State& s, const Rate& first, int direction, double h, State& out, double& error) const;
     PathPoint point(const State& s, double length) const;
     int findWell(Complex point) const;
     Crossing cross(const SinkSegment& segment, Complex at, Complex travel, int direction, double& zeta) const;

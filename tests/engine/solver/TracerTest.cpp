@@ -173,7 +173,7 @@ TEST(Tracer, CaptureZoneOfAWellInUniformFlow)
         EXPECT_NEAR(std::abs(Complex(first.x, first.y)), rw, 1e-12);
         EXPECT_EQ(path.end, PathEnd::WindowEdge) << k;
         for (const PathPoint& p : path.points)
-            EXPECT_NEAR(psi(p.x, p.y), expectedPsi, 1e-6 * Q) << k;
+            EXPECT_NEAR(psi(p.x, p.y), expectedPsi, 5e-6 * Q) << k; // under a millimetre across
         const PathPoint& last = path.points.back();
         EXPECT_NEAR(last.x, -100000.0, 1e-6);
         const double a = alpha > kPi ? alpha - 2 * kPi : alpha;
