@@ -1,53 +1,118 @@
 // Solve time, grid time and peak memory of a large quarn1 model: 2,000
 // head-specified line-sink segments (20 rivers with bed resistance) and 200
 // wells in an unconfined aquifer, then a 200 x 200 head grid, on all cores.
+// Then the same model with 50 inhomogeneities of 20 to 40 sides (other
+// conductivity and recharge, ten with their own base), solved and gridded
+// again, and its inhomogeneity sections of the extract file written.
 #include "EngineBenchModel.h"
+#include "solver/LineSink.h"
+#include "solver/PolygonBuilder.h"
+#include "solver/PolygonExtract.h"
+#include "solver/Model.h"
+#include "solver/ReferencePoint.h"
 #include "solver/Script.h"
 #include "solver/Solver.h"
 #include "solver/SolverGrid.h"
 #include "solver/ThreadPool.h"
+#include "solver/Well.h"
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
 
 using namespace quarn::engine;
 using namespace quarn::engine::bench;
+
+namespace {
+
+// 50 star-shaped polygons of 20 to 40 sides on a 10 x 5 lattice.
+void addInhomogeneities(Model& model)
+{
+    Script script;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 50; ++i) {
+        InhomogeneitySpec spec;
+        const Complex centre(1000.0 + 2000.0 * (i % 10), 2000.0 + 4000.0 * (i / 10) + 300.0 * unit(random));
+        const int sides = 20 + static_cast<int>(unit(random) * 21.0);
+        const double radius = 350.0 + 300.0 * unit(random);
+        for (int k = 0; k < sides; ++k) {
+            const Complex p = centre + std::polar(radius * (0.85 + 0.3 * unit(random)), 2.0 * 3.141592653589793 * k / sides);
+            spec.vertices.push_back(PolygonVertex{p.real(), p.imag(), "IN_" + std::to_string(i) + "_" + std::to_string(k)});
+        }
+        spec.conductivity = 1.0 + 49.0 * unit(random);
+        spec.extraction = -0.0005 * unit(random);
+        if (i % 5 == 0) {
+            spec.base = 3.0 + 4.0 * unit(random);
+            spec.averageHead = 38.0;
+        }
+        spec.label = "IN_" + std::to_string(i);
+        script.setup.inhomogeneities.push_back(spec);
+    }
+    script.setup.reference = ModelSetup::Reference{60000.0, 60000.0, 45.0};
+    std::vector<std::string> warnings;
+    addPolygonElements(model, script, warnings);
+}
+
+// One solve, the nonlinear iterations and a 200 x 200 head grid.
+SolverGrid measure(Model& model, ThreadPool& pool, const char* title)
+{
+    std::printf("%s\n", title);
+    double cpu = cpuSeconds();
+    auto start = std::chrono::steady_clock::now();
+    SolveOptions one;
+    one.iterations = 1;
+    one.pool = &pool;
+    SolveReport report = Solver::solve(model, one);
+    std::printf("one solve (%d unknowns):          %8.3f s wall, %8.3f s cpu\n", report.unknowns, seconds(start),
+                cpuSeconds() - cpu);
+    cpu = cpuSeconds();
+    start = std::chrono::steady_clock::now();
+    SolveOptions more;
+    more.iterations = 10;
+    more.pool = &pool;
+    report = Solver::solve(model, more);
+    std::printf("nonlinear iterations (%zu solves): %8.3f s wall, %8.3f s cpu (converged: %s)\n",
+                report.iterations.size(), seconds(start), cpuSeconds() - cpu, report.converged ? "yes" : "no");
+    cpu = cpuSeconds();
+    start = std::chrono::steady_clock::now();
+    SolverGrid grid = SolverGrid::compute(model, Window{0.0, -500.0, 20000.0, 19500.0}, 200, GridQuantity::Heads,
+                                          &pool);
+    std::printf("head grid %d x %d:                %8.3f s wall, %8.3f s cpu\n", grid.nx, grid.ny, seconds(start),
+                cpuSeconds() - cpu);
+    return grid;
+}
+
+} // namespace
 
 int main()
 {
     ThreadPool pool;
     std::printf("quarn1 solve benchmark: %u threads\n", pool.size());
     auto model = buildModel();
-
+    const SolverGrid grid = measure(*model, pool, "2,000 line-sink segments and 200 wells:");
     double cpu = cpuSeconds();
     auto start = std::chrono::steady_clock::now();
-    SolveOptions one;
-    one.iterations = 1;
-    one.pool = &pool;
-    SolveReport report = Solver::solve(*model, one);
-    std::printf("one solve (%d unknowns):          %8.3f s wall, %8.3f s cpu\n", report.unknowns, seconds(start),
-                cpuSeconds() - cpu);
-    cpu = cpuSeconds();
-
-    start = std::chrono::steady_clock::now();
-    SolveOptions more;
-    more.iterations = 10;
-    more.pool = &pool;
-    report = Solver::solve(*model, more);
-    std::printf("nonlinear iterations (%zu solves): %8.3f s wall, %8.3f s cpu (converged: %s)\n",
-                report.iterations.size(), seconds(start), cpuSeconds() - cpu, report.converged ? "yes" : "no");
-    cpu = cpuSeconds();
-
-    start = std::chrono::steady_clock::now();
-    const SolverGrid grid = SolverGrid::compute(*model, Window{0.0, -500.0, 20000.0, 19500.0}, 200,
-                                                GridQuantity::Heads, &pool);
-    std::printf("head grid %d x %d:                %8.3f s wall, %8.3f s cpu\n", grid.nx, grid.ny, seconds(start),
-                cpuSeconds() - cpu);
-    cpu = cpuSeconds();
-
-    start = std::chrono::steady_clock::now();
     const SolverGrid serial = SolverGrid::compute(*model, Window{0.0, -500.0, 20000.0, 19500.0}, 200,
                                                   GridQuantity::Heads, nullptr);
     std::printf("same grid on one thread:          %8.3f s wall, %8.3f s cpu\n", seconds(start), cpuSeconds() - cpu);
     std::printf("peak resident memory:             %8.1f MB\n", peakMegabytes());
-    return serial.values == grid.values ? 0 : 1;
+    if (serial.values != grid.values)
+        return 1;
+
+    auto zoned = buildModel();
+    addInhomogeneities(*zoned);
+    measure(*zoned, pool, "with 50 inhomogeneities of 20 to 40 sides:");
+    const double cpuBefore = cpuSeconds();
+    const auto extractStart = std::chrono::steady_clock::now();
+    const std::string sections = PolygonExtract::sections(*zoned);
+    std::printf("trans section (%zu characters):  %8.3f s wall, %8.3f s cpu\n", sections.size(),
+                seconds(extractStart), cpuSeconds() - cpuBefore);
+    std::printf("peak resident memory:             %8.1f MB\n", peakMegabytes());
+    return 0;
 }

@@ -22,7 +22,7 @@ struct Figures {
     double wall = 0.0;
     double cpu = 0.0;
     std::size_t points = 0;
-    int ends[7] = {};
+    int ends[8] = {};
 };
 
 Figures run(const Tracer& tracer, const std::vector<TraceStart>& starts, ThreadPool* pool)
@@ -44,9 +44,9 @@ Figures run(const Tracer& tracer, const std::vector<TraceStart>& starts, ThreadP
 void report(const char* what, const Figures& f, std::size_t paths)
 {
     std::printf("%-34s %8.3f s wall, %8.3f s cpu, %7zu points (%.1f per path); ends: well %d, line sink %d, "
-                "edge %d, time %d, points %d, dry %d, stagnation %d\n",
+                "edge %d, time %d, points %d, dry %d, stagnation %d, barrier %d\n",
                 what, f.wall, f.cpu, f.points, static_cast<double>(f.points) / static_cast<double>(paths), f.ends[0],
-                f.ends[1], f.ends[2], f.ends[3], f.ends[4], f.ends[5], f.ends[6]);
+                f.ends[1], f.ends[2], f.ends[3], f.ends[4], f.ends[5], f.ends[6], f.ends[7]);
 }
 
 } // namespace

@@ -244,6 +244,13 @@ private:
             } else if (key == "uniflow") {
                 setup.uniformFlow = std::make_pair(number(1, "the uniform flow Qx"), number(2, "the uniform flow Qy"));
                 expectCount(3);
+            } else if (key == "recharge") {
+                // Not written by the program's writer today: recharge over
+                // the whole model, optionally with the point it divides from.
+                setup.recharge = number(1, "the recharge rate");
+                if (mTokens.size() > 2)
+                    setup.rechargeCentre = Complex(number(2, "the recharge centre x"), number(3, "the recharge centre y"));
+                expectCount(mTokens.size() > 2 ? 4 : 2);
             } else if (key == "reference") {
                 setup.reference = ModelSetup::Reference{number(1, "the reference point x"),
                                                         number(2, "the reference point y"),
@@ -296,20 +303,81 @@ private:
         }
     }
 
+    // -9999 marks a property the polygon leaves as it is.
+    std::optional<double> changed(std::size_t index, const std::string& what) const
+    {
+        const double value = number(index, what);
+        return value == -9999.0 ? std::nullopt : std::optional<double>(value);
+    }
+
     void inhomogeneityBlock()
     {
         beginBlock();
-        nextInBlock("inhomogeneity");
-        const std::string key = keyword();
-        if (key == "quit")
-            return; // an empty block describes nothing
-        if (key == "lake")
-            unsupported("Lakes");
-        if (key == "transmissivity")
-            unsupported("Inhomogeneities");
-        if (key.rfind("slurry", 0) == 0)
-            unsupported("Horizontal barriers (slurry walls)");
-        fail("Unknown command \"" + mTokens.front() + "\" in the inhomogeneity block.");
+        std::vector<PolygonVertex>* vertices = nullptr;
+        for (;;) {
+            nextInBlock("inhomogeneity");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "lake")
+                unsupported("Lakes");
+            if (key == "transmissivity") {
+                markModel();
+                InhomogeneitySpec spec;
+                spec.line = lineNumber();
+                spec.conductivity = changed(1, "the conductivity");
+                spec.base = changed(2, "the base elevation");
+                spec.averageHead = changed(3, "the average head");
+                spec.extraction = number(4, "the recharge");
+                spec.porosity = changed(5, "the porosity");
+                spec.label = mTokens.size() > 6 ? mTokens[6] : std::string();
+                expectCount(7);
+                if (spec.conductivity && *spec.conductivity <= 0.0)
+                    fail("The conductivity of an inhomogeneity must be above 0.");
+                if (spec.porosity && (*spec.porosity <= 0.0 || *spec.porosity > 1.0))
+                    fail("The porosity of an inhomogeneity must lie above 0 and at most 1.");
+                mScript.setup.inhomogeneities.push_back(spec);
+                vertices = &mScript.setup.inhomogeneities.back().vertices;
+            } else if (key == "slurry") {
+                markModel();
+                BarrierSpec spec;
+                spec.line = lineNumber();
+                const std::string kind = lower(word(1, "the barrier kind after slurry"));
+                if (kind == "open")
+                    spec.kind = BarrierSpec::Kind::Open;
+                else if (kind == "closed")
+                    spec.kind = BarrierSpec::Kind::Closed;
+                else if (kind == "outside")
+                    spec.kind = BarrierSpec::Kind::Outside;
+                else if (kind == "inside")
+                    spec.kind = BarrierSpec::Kind::Inside;
+                else
+                    fail("Unknown barrier kind \"" + mTokens[1] + "\": open, closed, outside or inside.");
+                spec.conductivity = number(2, "the wall's conductivity");
+                spec.thickness = number(3, "the wall's thickness");
+                spec.porosity = number(4, "the wall's porosity");
+                spec.bottom = number(5, "the wall's bottom elevation");
+                spec.label = mTokens.size() > 6 ? mTokens[6] : std::string();
+                expectCount(7);
+                if (spec.conductivity < 0.0)
+                    fail("The conductivity of a barrier must not be negative.");
+                if (spec.thickness < 0.0)
+                    fail("The thickness of a barrier must not be negative.");
+                mScript.setup.barriers.push_back(spec);
+                vertices = &mScript.setup.barriers.back().vertices;
+            } else if (isNumber(0)) {
+                if (!vertices)
+                    fail("A vertex needs a transmissivity or slurry line before it.");
+                PolygonVertex v;
+                v.x = number(0, "the vertex x");
+                v.y = number(1, "the vertex y");
+                v.label = mTokens.size() > 2 ? mTokens[2] : std::string();
+                expectCount(3);
+                vertices->push_back(v);
+            } else {
+                fail("Unknown command \"" + mTokens.front() + "\" in the inhomogeneity block.");
+            }
+        }
     }
 
     void wellBlock()

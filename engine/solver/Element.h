@@ -25,10 +25,18 @@ struct Aquifer;
 //              (a drain that went dry: its strength = 0; a percolating line
 //              sink: its strength = the capped loss; a gallery: the sum of
 //              its segments' discharges = its pumping rate)
+//   Flux:      sum(flow across the line point -> end, left to right, of
+//              all influences x strengths) x factor
+//              + sum(coefficient x own parameter) = target
+//              (the flow through a piece of a barrier)
+// A Potential row may weigh the field by `factor` (an inhomogeneity's
+// boundary ties the potentials of two zones with different conductivity).
 struct Condition {
-    enum class Kind { Potential, Linear };
+    enum class Kind { Potential, Linear, Flux };
     Kind kind = Kind::Potential;
     Complex point;
+    Complex end; // Flux only: the line's end
+    double factor = 1.0;
     double target = 0.0;
     std::vector<std::pair<int, double>> terms; // (own parameter index, coefficient)
 

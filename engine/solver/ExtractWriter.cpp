@@ -5,6 +5,7 @@
 #include "solver/Model.h"
 #include "solver/NumberText.h"
 #include "solver/PointFlow.h"
+#include "solver/PolygonExtract.h"
 #include "solver/Well.h"
 
 #include <algorithm>
@@ -285,7 +286,7 @@ std::string ExtractWriter::text(const Model& model, const ExtractAction& request
             break;
         case ElementRequest::LineSinkDischarge: lineSinkSections(model, true, out); break;
         case ElementRequest::LineSinkHead: lineSinkSections(model, false, out); break;
-        case ElementRequest::Inhomogeneity: break; // none can exist in a model quarn1 solves
+        case ElementRequest::Inhomogeneity: out += PolygonExtract::sections(model); break;
         }
     }
     if (!request.fluxLines.empty()) {

@@ -21,6 +21,18 @@ void Model::addElement(std::unique_ptr<Element> element)
     mElements.push_back(std::move(element));
 }
 
+const Aquifer& Model::aquiferAt(Complex point) const
+{
+    const int zone = zones.empty() ? -1 : zones.zoneAt(point);
+    return zone < 0 ? mAquifer : zones.zones()[static_cast<std::size_t>(zone)].aquifer;
+}
+
+double Model::extractionAt(Complex point) const
+{
+    const int zone = zones.empty() ? -1 : zones.zoneAt(point);
+    return zone < 0 ? -recharge : zones.zones()[static_cast<std::size_t>(zone)].extraction;
+}
+
 double Model::potential(Complex point) const
 {
     std::vector<double> influence(4);

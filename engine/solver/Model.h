@@ -5,6 +5,7 @@
 // current strengths; Solver sets the strengths.
 
 #include "solver/Aquifer.h"
+#include "solver/AquiferZones.h"
 #include "solver/Element.h"
 
 #include <memory>
@@ -41,7 +42,11 @@ public:
     Complex discharge(Complex point) const;
     // Both in one pass over the elements.
     void potentialAndDischarge(Complex point, double& potential, Complex& discharge) const;
-    double head(Complex point) const { return mAquifer.headAtPotential(potential(point)); }
+    double head(Complex point) const { return aquiferAt(point).headAtPotential(potential(point)); }
+    // The aquifer at a point: that of the zone holding it, else the model's.
+    const Aquifer& aquiferAt(Complex point) const;
+    // Extraction rate per unit area at a point (negated recharge).
+    double extractionAt(Complex point) const;
     // Flow across a polyline, positive to the right of the direction of travel.
     double flux(const std::vector<Complex>& line) const;
 
@@ -53,6 +58,8 @@ public:
     int unitCode = 2;
     Window window;
     double time = 0.0;
+    AquiferZones zones;
+    double recharge = 0.0; // model-wide recharge rate (the AreaRecharge element carries its field)
     bool solved = false;
     int iterationsDone = 0;
 

@@ -19,6 +19,7 @@ std::string endReason(const Pathline& path)
     case PathEnd::PointLimit: return "most points of a path";
     case PathEnd::Dry: return "dry aquifer";
     case PathEnd::Stagnation: return "stagnation point";
+    case PathEnd::Barrier: return "reached the barrier " + path.endElement;
     }
     return {};
 }

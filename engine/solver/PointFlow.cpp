@@ -7,9 +7,9 @@
 
 namespace quarn::engine {
 
-LocalAquifer localAquifer(const Model& model, Complex /*point*/)
+LocalAquifer localAquifer(const Model& model, Complex point)
 {
-    return LocalAquifer{model.aquifer(), 0.0};
+    return LocalAquifer{model.aquiferAt(point), -model.extractionAt(point)};
 }
 
 double PointFlow::verticalVelocity(double z) const

@@ -25,9 +25,8 @@ struct LocalAquifer {
     double recharge = 0.0; // N, infiltration positive
 };
 
-// One aquifer over the whole model and no area recharge: where elements
-// change the aquifer or add recharge locally, this is the one place that
-// answers for them.
+// The aquifer of the zone holding the point (an inhomogeneity's own
+// properties inside it) and the recharge there.
 LocalAquifer localAquifer(const Model& model, Complex point);
 
 struct PointFlow {

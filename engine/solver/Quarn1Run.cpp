@@ -1,5 +1,6 @@
 #include "solver/Quarn1Run.h"
 
+#include "solver/AreaSink.h"
 #include "solver/CommandParser.h"
 #include "solver/ControlTables.h"
 #include "solver/ExtractWriter.h"
@@ -8,6 +9,7 @@
 #include "solver/Model.h"
 #include "solver/NumberText.h"
 #include "solver/PathlineFile.h"
+#include "solver/PolygonBuilder.h"
 #include "solver/ReferencePoint.h"
 #include "solver/Script.h"
 #include "solver/SolutionFile.h"
@@ -240,8 +242,14 @@ private:
             }
             gallery->addSegment(Complex(s.x1, s.y1), Complex(s.x2, s.y2), s.label);
         }
+        std::vector<std::string> leftOut;
+        addPolygonElements(*model, mScript, leftOut);
+        for (const std::string& text : leftOut)
+            warning(text);
         message("Model: " + std::to_string(setup.wells.size()) + " wells, "
-                + std::to_string(setup.lineSinks.size()) + " line-sink segments.");
+                + std::to_string(setup.lineSinks.size()) + " line-sink segments, "
+                + std::to_string(setup.inhomogeneities.size()) + " inhomogeneities, "
+                + std::to_string(setup.barriers.size()) + " barriers.");
         return model;
     }
 
@@ -292,7 +300,9 @@ private:
             message("Iteration " + std::to_string(it.iteration) + ": largest head errors: reference point "
                     + sciText(it.referencePoint, 3) + ", wells " + sciText(it.wells, 3) + ", line sinks "
                     + sciText(it.lineSinksNoResistance, 3) + ", line sinks with resistance "
-                    + sciText(it.lineSinksWithResistance, 3) + "; dry drains " + std::to_string(it.dryDrains)
+                    + sciText(it.lineSinksWithResistance, 3)
+                    + (it.inhomogeneities > 0.0 ? ", inhomogeneities " + sciText(it.inhomogeneities, 3) : std::string())
+                    + (it.barriers > 0.0 ? ", barriers " + sciText(it.barriers, 3) : std::string()) + "; dry drains " + std::to_string(it.dryDrains)
                     + ", percolating " + std::to_string(it.percolating) + ", changes "
                     + std::to_string(it.stateChanges) + ".");
         }
@@ -322,8 +332,11 @@ private:
     {
         double wells = 0.0;
         double sinks = 0.0;
+        double areas = 0.0;
         for (const auto& element : mModel->elements()) {
-            if (const auto* w = dynamic_cast<const Well*>(element.get()))
+            if (const auto* area = dynamic_cast<const AreaSink*>(element.get()))
+                areas += area->discharge();
+            else if (const auto* w = dynamic_cast<const Well*>(element.get()))
                 wells += w->discharge();
             else if (const auto* s = dynamic_cast<const LineSink*>(element.get()))
                 sinks += s->discharge();
@@ -331,7 +344,8 @@ private:
                 sinks += g->discharge();
         }
         message("Water balance (positive: taken from the aquifer): wells " + sciText(wells, 6) + ", line sinks "
-                + sciText(sinks, 6) + ", total " + sciText(wells + sinks, 6) + ".");
+                + sciText(sinks, 6) + ", inhomogeneities (extraction less recharge) " + sciText(areas, 6) + ", total "
+                + sciText(wells + sinks + areas, 6) + (mModel->recharge != 0.0 ? ", besides the recharge over the model." : "."));
     }
 
     void perform(const SaveAction& save)

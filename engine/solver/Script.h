@@ -7,6 +7,7 @@
 #include "solver/Aquifer.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
+#include "solver/PolygonSpecs.h"
 #include "solver/Well.h"
 
 #include <optional>
@@ -71,6 +72,12 @@ struct ModelSetup {
     std::vector<WellSpec> wells;
     std::vector<LineSinkSpec> lineSinks;
     std::vector<double> galleryDischarges; // total pumping of each gallery
+    std::vector<InhomogeneitySpec> inhomogeneities;
+    std::vector<BarrierSpec> barriers;
+    // Recharge over the whole model and where it divides (default: the
+    // window's centre, else the reference point).
+    std::optional<double> recharge;
+    std::optional<Complex> rechargeCentre;
     std::string title;
     std::string baseFileName;
     double originX = 0.0;

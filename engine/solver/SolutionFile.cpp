@@ -1,5 +1,8 @@
 #include "solver/SolutionFile.h"
 
+#include "solver/AreaRecharge.h"
+#include "solver/AreaSink.h"
+#include "solver/DoubletString.h"
 #include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
@@ -68,6 +71,38 @@ public:
         return mTokens[index].substr(1);
     }
 
+    // A whole number from 0 to `largest`.
+    long long count(std::size_t index, double largest)
+    {
+        const double value = num(index);
+        if (value < 0 || value > largest || value != static_cast<double>(static_cast<long long>(value)))
+            damaged("a count is wrong");
+        return static_cast<long long>(value);
+    }
+
+    // Conductivity, base, thickness and porosity from `index` on.
+    Aquifer aquifer(std::size_t index)
+    {
+        Aquifer a;
+        a.conductivity = num(index);
+        a.base = num(index + 1);
+        a.thickness = num(index + 2);
+        a.porosity = num(index + 3);
+        return a;
+    }
+
+    // A line "<name> <count> <values>" of exactly `size` values.
+    std::vector<double> numbers(const std::string& name, std::size_t size)
+    {
+        line(name);
+        if (count(1, 1e9) != static_cast<long long>(size))
+            damaged("the number of " + name + " is wrong");
+        std::vector<double> values(size);
+        for (std::size_t i = 0; i < size; ++i)
+            values[i] = num(2 + i);
+        return values;
+    }
+
     std::string rest(std::size_t index)
     {
         return index < mTokens.size() ? mTokens[index] : std::string();
@@ -86,6 +121,36 @@ private:
     std::vector<std::string> mTokens;
 };
 
+std::string aquiferText(const Aquifer& a)
+{
+    return n(a.conductivity) + ' ' + n(a.base) + ' ' + n(a.thickness) + ' ' + n(a.porosity);
+}
+
+void writeVertices(std::ostream& out, const std::vector<Complex>& points, const std::vector<std::string>& labels)
+{
+    for (std::size_t i = 0; i < points.size(); ++i)
+        out << "vertex " << n(points[i].real()) << ' ' << n(points[i].imag()) << ' '
+            << labelText(i < labels.size() ? labels[i] : std::string()) << '\n';
+}
+
+void writeNumbers(std::ostream& out, const char* name, const std::vector<double>& values)
+{
+    out << name << ' ' << values.size();
+    for (double v : values)
+        out << ' ' << n(v);
+    out << '\n';
+}
+
+void readVertices(Reader& r, long long count, std::vector<Complex>& points, std::vector<std::string>* labels)
+{
+    for (long long i = 0; i < count; ++i) {
+        r.line("vertex");
+        points.emplace_back(r.num(1), r.num(2));
+        if (labels)
+            labels->push_back(r.label(3));
+    }
+}
+
 } // namespace
 
 void SolutionFile::write(const Model& model, const std::filesystem::path& path)
@@ -102,9 +167,39 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
     out << "solved " << (model.solved ? 1 : 0) << ' ' << model.iterationsDone << '\n';
     out << "aquifer " << n(a.base) << ' ' << n(a.thickness) << ' ' << n(a.conductivity) << ' ' << n(a.porosity)
         << '\n';
+    out << "zones " << model.zones.zones().size() << ' ' << n(model.recharge) << '\n';
+    for (const AquiferZone& z : model.zones.zones()) {
+        out << "zone " << z.polygon.size() << ' ' << aquiferText(z.aquifer) << ' ' << n(z.extraction) << ' '
+            << n(z.startHead) << ' ' << labelText(z.label) << '\n';
+        writeVertices(out, z.polygon, z.vertexLabels);
+    }
     out << "elements " << model.elements().size() << '\n';
     for (const auto& element : model.elements()) {
-        if (const auto* u = dynamic_cast<const UniformFlow*>(element.get())) {
+        if (const auto* d = dynamic_cast<const DoubletString*>(element.get())) {
+            const bool barrier = d->kind() == DoubletString::Kind::Barrier;
+            out << "doublets " << (barrier ? 'B' : 'I') << ' ' << (d->closed() ? 1 : 0) << ' ' << d->order() << ' '
+                << d->nodes().size() << ' ' << labelText(d->label()) << '\n';
+            std::vector<std::string> labels;
+            for (int e = 0; e < d->edgeCount(); ++e)
+                labels.push_back(d->edgeLabel(e));
+            writeVertices(out, d->nodes(), labels);
+            if (barrier) {
+                const auto& w = d->wall();
+                out << "wall " << n(w.conductivity) << ' ' << n(w.thickness) << ' ' << n(w.porosity) << ' '
+                    << n(w.bottom) << ' ' << aquiferText(w.aquifer) << '\n';
+            } else {
+                out << "sides " << aquiferText(d->sides().left) << ' ' << aquiferText(d->sides().right) << '\n';
+            }
+            writeNumbers(out, "strengths", d->strengths());
+            writeNumbers(out, "heads", d->heads());
+        } else if (const auto* sink = dynamic_cast<const AreaSink*>(element.get())) {
+            out << "areasink " << sink->polygon().size() << ' ' << n(sink->extraction()) << ' '
+                << labelText(sink->label()) << '\n';
+            writeVertices(out, sink->polygon(), {});
+        } else if (const auto* recharge = dynamic_cast<const AreaRecharge*>(element.get())) {
+            out << "arearecharge " << n(recharge->recharge()) << ' ' << n(recharge->centre().real()) << ' '
+                << n(recharge->centre().imag()) << '\n';
+        } else if (const auto* u = dynamic_cast<const UniformFlow*>(element.get())) {
             out << "uniflow " << n(u->strengths()[0]) << ' ' << n(u->strengths()[1]) << ' ' << n(u->origin().real())
                 << ' ' << n(u->origin().imag()) << '\n';
         } else if (const auto* r = dynamic_cast<const ReferencePoint*>(element.get())) {
@@ -180,12 +275,71 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     a.thickness = r.num(2);
     a.conductivity = r.num(3);
     a.porosity = r.num(4);
-    const auto count = static_cast<long long>(r.line("elements").size() > 1 ? r.num(1) : -1);
+    std::vector<std::string> next = r.line("");
+    // Solutions of models without zones may have no zone lines.
+    if (next[0] == "zones") {
+        const long long zones = r.count(1, 1e7);
+        model->recharge = r.num(2);
+        for (long long i = 0; i < zones; ++i) {
+            r.line("zone");
+            const long long vertices = r.count(1, 1e7);
+            AquiferZone zone;
+            zone.aquifer = r.aquifer(2);
+            zone.extraction = r.num(6);
+            zone.startHead = r.num(7);
+            zone.label = r.label(8);
+            readVertices(r, vertices, zone.polygon, &zone.vertexLabels);
+            model->zones.add(std::move(zone));
+        }
+        next = r.line("elements");
+    } else if (next[0] != "elements") {
+        r.damaged("\"elements\" was expected");
+    }
+    const auto count = static_cast<long long>(next.size() > 1 ? r.num(1) : -1);
     if (count < 0)
         r.damaged("the element count is missing");
     for (long long i = 0; i < count; ++i) {
         const std::string kind = r.line("")[0];
-        if (kind == "uniflow") {
+        if (kind == "doublets") {
+            const bool barrier = r.rest(1) == "B";
+            const bool closed = r.num(2) != 0.0;
+            const int order = static_cast<int>(r.count(3, 6));
+            const long long nodes = r.count(4, 1e7);
+            const std::string label = r.label(5);
+            std::vector<Complex> points;
+            std::vector<std::string> labels;
+            readVertices(r, nodes, points, &labels);
+            if (points.size() < (closed ? 3u : 2u))
+                r.damaged("a doublet string needs more vertices");
+            auto d = std::make_unique<DoubletString>(barrier ? DoubletString::Kind::Barrier
+                                                             : DoubletString::Kind::Inhomogeneity,
+                                                     points, closed, order, labels, label);
+            if (barrier) {
+                r.line("wall");
+                DoubletString::Wall w;
+                w.conductivity = r.num(1);
+                w.thickness = r.num(2);
+                w.porosity = r.num(3);
+                w.bottom = r.num(4);
+                w.aquifer = r.aquifer(5);
+                d->setWall(w, 0.0);
+            } else {
+                r.line("sides");
+                d->setSides(DoubletString::Sides{r.aquifer(1), r.aquifer(5)}, 0.0);
+            }
+            d->strengths() = r.numbers("strengths", d->strengths().size());
+            d->setHeads(r.numbers("heads", d->heads().size()));
+            model->addElement(std::move(d));
+        } else if (kind == "areasink") {
+            const long long vertices = r.count(1, 1e7);
+            const double extraction = r.num(2);
+            const std::string label = r.label(3);
+            std::vector<Complex> points;
+            readVertices(r, vertices, points, nullptr);
+            model->addElement(std::make_unique<AreaSink>(points, extraction, label));
+        } else if (kind == "arearecharge") {
+            model->addElement(std::make_unique<AreaRecharge>(r.num(1), Complex(r.num(2), r.num(3))));
+        } else if (kind == "uniflow") {
             model->addElement(std::make_unique<UniformFlow>(r.num(1), r.num(2), Complex(r.num(3), r.num(4))));
         } else if (kind == "reference") {
             auto ref = std::make_unique<ReferencePoint>(Complex(r.num(1), r.num(2)), r.num(3));

@@ -1,6 +1,7 @@
 #include "solver/Solver.h"
 
 #include "solver/DenseLU.h"
+#include "solver/DoubletString.h"
 #include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
@@ -53,6 +54,7 @@ struct Influence {
     Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> matrix;
     Eigen::VectorXd known; // potential of the given strengths at each point
     std::vector<Complex> points;
+    std::vector<Complex> ends; // NaN for a potential row, else the end of a flux row's line
     // The last factorisation: later iterations differ from its matrix only on
     // the diagonal and in a few rows, so refinement with it costs n^2 a step
     // where a new factorisation costs n^3.
@@ -85,8 +87,19 @@ bool refine(const DenseLU& factor, const Eigen::MatrixXd& matrix,
     return false;
 }
 
+// The influence of an element at a row's probe: its potential, or for a
+// flux row (an end given) its flow across the line.
+void probeInfluence(const Element& element, Complex point, Complex end, double* values)
+{
+    if (std::isnan(end.real()))
+        element.potentialInfluence(point, values);
+    else
+        element.fluxInfluence(point, end, values);
+}
+
 void fillInfluence(const Model& model, const Layout& layout, const std::vector<Complex>& points,
-                   const std::vector<std::size_t>& which, Influence& influence, ThreadPool* pool)
+                   const std::vector<Complex>& ends, const std::vector<std::size_t>& which,
+                   Influence& influence, ThreadPool* pool)
 {
     auto fillRows = [&](std::size_t begin, std::size_t end) {
         std::size_t largest = 1;
@@ -97,20 +110,22 @@ void fillInfluence(const Model& model, const Layout& layout, const std::vector<C
             const std::size_t r = which[k];
             const Eigen::Index ri = static_cast<Eigen::Index>(r);
             const Complex point = points[r];
+            const Complex lineEnd = ends[r];
             for (const auto& [element, first] : layout.unknownElements) {
-                element->potentialInfluence(point, values.data());
+                probeInfluence(*element, point, lineEnd, values.data());
                 for (int p = 0; p < element->parameterCount(); ++p)
                     influence.matrix(ri, first + p) = values[static_cast<std::size_t>(p)];
             }
             double known = 0.0;
             for (const Element* element : layout.knownElements) {
-                element->potentialInfluence(point, values.data());
+                probeInfluence(*element, point, lineEnd, values.data());
                 const auto& s = element->strengths();
                 for (std::size_t p = 0; p < s.size(); ++p)
                     known += s[p] * values[p];
             }
             influence.known(ri) = known;
             influence.points[r] = point;
+            influence.ends[r] = lineEnd;
         }
     };
     if (pool)
@@ -119,6 +134,38 @@ void fillInfluence(const Model& model, const Layout& layout, const std::vector<C
         fillRows(0, which.size());
 }
 
+// Where an element states its conditions: a head given inside a zone of
+// other aquifer properties turns into that zone's potential.
+Complex siteOf(const Element& element)
+{
+    if (const auto* well = dynamic_cast<const Well*>(&element))
+        return well->controlPoint();
+    if (const auto* sink = dynamic_cast<const LineSink*>(&element))
+        return sink->centre();
+    if (const auto* gallery = dynamic_cast<const Gallery*>(&element))
+        return gallery->segments().empty() ? Complex(0.0, 0.0) : gallery->segments().front().centre();
+    if (const auto* reference = dynamic_cast<const ReferencePoint*>(&element))
+        return reference->point();
+    return Complex(0.0, 0.0);
+}
+
+const Aquifer& localAquifer(const Model& model, const Element& element)
+{
+    return model.zones.empty() ? model.aquifer() : model.aquiferAt(siteOf(element));
+}
+
+// The solved field as an element inside a zone sees it.
+class LocalField : public FieldView {
+public:
+    LocalField(const Model& model, const Aquifer& aquifer) : mModel(model), mAquifer(aquifer) {}
+    double potential(Complex point) const override { return mModel.potential(point); }
+    const Aquifer& aquifer() const override { return mAquifer; }
+
+private:
+    const Model& mModel;
+    const Aquifer& mAquifer;
+};
+
 void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadPool* pool)
 {
     std::vector<Row> rows;
@@ -126,7 +173,7 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
     std::vector<Condition> conditions;
     for (const auto& [element, first] : layout.unknownElements) {
         conditions.clear();
-        element->conditions(model.aquifer(), conditions);
+        element->conditions(localAquifer(model, *element), conditions);
         if (static_cast<int>(conditions.size()) != element->parameterCount())
             throw SolveError("The " + element->kindName() + " " + element->label()
                              + " does not state one condition per unknown.");
@@ -138,16 +185,21 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
         influence.matrix.resize(n, n);
         influence.known.resize(n);
         influence.points.assign(static_cast<std::size_t>(n), Complex(std::nan(""), 0.0));
+        influence.ends.assign(static_cast<std::size_t>(n), Complex(std::nan(""), 0.0));
     }
     // Rows whose control point moved (or that are new) get their influences.
     std::vector<Complex> points(rows.size());
+    std::vector<Complex> ends(rows.size());
     std::vector<std::size_t> stale;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        points[r] = rows[r].condition.point;
-        if (rows[r].condition.kind == Condition::Kind::Potential && !(influence.points[r] == points[r]))
+        const Condition& c = rows[r].condition;
+        points[r] = c.point;
+        ends[r] = c.kind == Condition::Kind::Flux ? c.end : Complex(std::nan(""), 0.0);
+        const auto same = [](Complex a, Complex b) { return a == b || (std::isnan(a.real()) && std::isnan(b.real())); };
+        if (c.kind != Condition::Kind::Linear && !(influence.points[r] == points[r] && same(influence.ends[r], ends[r])))
             stale.push_back(r);
     }
-    fillInfluence(model, layout, points, stale, influence, pool);
+    fillInfluence(model, layout, points, ends, stale, influence, pool);
 
     Eigen::MatrixXd matrix = influence.matrix;
     Eigen::VectorXd rhs(n);
@@ -158,7 +210,10 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
             matrix.row(ri).setZero();
             rhs(ri) = row.condition.target;
         } else {
-            rhs(ri) = row.condition.target - influence.known(ri);
+            const double factor = row.condition.factor;
+            if (factor != 1.0)
+                matrix.row(ri) *= factor;
+            rhs(ri) = row.condition.target - factor * influence.known(ri);
         }
         for (const auto& [parameter, coefficient] : row.condition.terms)
             matrix(ri, row.first + parameter) += coefficient;
@@ -211,7 +266,11 @@ IterationReport Solver::measure(const Model& model)
     IterationReport report;
     const Aquifer& aquifer = model.aquifer();
     for (const auto& element : model.elements()) {
-        if (const auto* reference = dynamic_cast<const ReferencePoint*>(element.get())) {
+        if (const auto* doublets = dynamic_cast<const DoubletString*>(element.get())) {
+            double& worst =
+                doublets->kind() == DoubletString::Kind::Barrier ? report.barriers : report.inhomogeneities;
+            worst = std::max(worst, doublets->conditionError(model));
+        } else if (const auto* reference = dynamic_cast<const ReferencePoint*>(element.get())) {
             report.referencePoint = std::max(
                 report.referencePoint, std::fabs(model.head(reference->point()) - reference->head()));
         } else if (const auto* well = dynamic_cast<const Well*>(element.get())) {
@@ -277,7 +336,8 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
         step.iteration = it;
         for (const auto& [element, first] : layout.unknownElements) {
             (void)first;
-            const Element::StateChange change = element->updateState(model);
+            const LocalField field(model, localAquifer(model, *element));
+            const Element::StateChange change = element->updateState(field);
             if (change != Element::StateChange::None)
                 ++step.stateChanges;
             if (change == Element::StateChange::Switched)
@@ -290,7 +350,8 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
                 && withinTolerance(step.referencePoint, c.referencePoint)
                 && withinTolerance(step.lineSinksNoResistance, c.lineSinksNoResistance)
                 && withinTolerance(step.lineSinksWithResistance, c.lineSinksWithResistance)
-                && withinTolerance(step.wells, c.wells2D)) {
+                && withinTolerance(step.wells, c.wells2D)
+                && withinTolerance(step.inhomogeneities, c.inhomogeneityDomains)) {
                 report.converged = true;
                 break;
             }

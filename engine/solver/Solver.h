@@ -42,6 +42,8 @@ struct IterationReport {
     double wells = 0.0;
     double lineSinksNoResistance = 0.0;
     double lineSinksWithResistance = 0.0;
+    double inhomogeneities = 0.0; // head difference across a boundary
+    double barriers = 0.0;        // flow error per unit length of a wall
     int stateChanges = 0; // adjusted or switched conditions
     int switches = 0;     // conditions that changed their kind
     int dryDrains = 0;

@@ -28,7 +28,6 @@ SolverGrid SolverGrid::compute(const Model& model, const Window& window, int hor
     grid.ny = std::max(2, static_cast<int>(rows));
     const double dy = (window.y2 - window.y1) / (grid.ny - 1);
     grid.values.assign(static_cast<std::size_t>(grid.nx) * static_cast<std::size_t>(grid.ny), 0.0);
-    const Aquifer& aquifer = model.aquifer();
     auto body = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const int row = static_cast<int>(i / static_cast<std::size_t>(grid.nx));
@@ -36,7 +35,7 @@ SolverGrid SolverGrid::compute(const Model& model, const Window& window, int hor
             const Complex z(window.x1 + column * dx, window.y1 + row * dy);
             double value = 0.0;
             switch (quantity) {
-            case GridQuantity::Heads: value = aquifer.headAtPotential(model.potential(z)); break;
+            case GridQuantity::Heads: value = model.head(z); break;
             case GridQuantity::Potentials: value = model.potential(z); break;
             case GridQuantity::Discharge: value = std::abs(model.discharge(z)); break;
             case GridQuantity::StreamFunction: value = model.omega(z).imag(); break;

@@ -1,5 +1,6 @@
 #include "solver/Tracer.h"
 
+#include "solver/DoubletString.h"
 #include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/PointFlow.h"
@@ -79,6 +80,11 @@ Tracer::Tracer(const Model& model, TraceSettings settings) : mModel(model), mSet
         } else if (const auto* s = dynamic_cast<const LineSink*>(element.get())) {
             if (s->strength() != 0.0)
                 mSegments.push_back(SinkSegment{s->start(), s->end(), s->label()});
+        } else if (const auto* d = dynamic_cast<const DoubletString*>(element.get())) {
+            const auto kind = d->kind() == DoubletString::Kind::Barrier ? SinkSegment::Kind::Barrier
+                                                                       : SinkSegment::Kind::Boundary;
+            for (int e = 0; e < d->edgeCount(); ++e)
+                mSegments.push_back(SinkSegment{d->edgeStart(e), d->edgeEnd(e), d->edgeLabel(e), kind});
         } else if (const auto* g = dynamic_cast<const Gallery*>(element.get())) {
             for (std::size_t j = 0; j < g->segments().size(); ++j)
                 if (g->segmentStrength(j) != 0.0)
@@ -175,8 +181,11 @@ Tracer::Crossing Tracer::cross(const SinkSegment& segment, Complex at, Complex t
     if (dot(normal, travel) < 0.0)
         normal = -normal;
     const double eps = std::max(1e-7 * length, 1e-12 * std::abs(at));
-    const double arriving = direction * dot(mModel.discharge(at - eps * normal), normal);
     const double leaving = direction * dot(mModel.discharge(at + eps * normal), normal);
+    if (segment.kind != SinkSegment::Kind::Sink)
+        return segment.kind == SinkSegment::Kind::Barrier && !(leaving > 0.0) ? Crossing::Captured
+                                                                              : Crossing::Passed;
+    const double arriving = direction * dot(mModel.discharge(at - eps * normal), normal);
     if (!(arriving > 0.0) || !(leaving > 0.0))
         return Crossing::Captured;
     // A sink takes the top of the arriving flow (a river or drain draws from
@@ -365,7 +374,8 @@ Pathline Tracer::trace(const TraceStart& start) const
             length += h * eventAt;
             const Complex travel = next.p - s.p;
             if (cross(*sink, at.p, travel, direction, at.zeta) == Crossing::Captured)
-                return finish(PathEnd::LineSink, at, sink->label);
+                return finish(sink->kind == SinkSegment::Kind::Sink ? PathEnd::LineSink : PathEnd::Barrier, at,
+                              sink->label);
             // Go on just beyond the sink.
             at.p += (1e-6 * std::max(1e-3 * stepLength, std::abs(sink->z2 - sink->z1))) * travel / std::abs(travel);
             s = at;

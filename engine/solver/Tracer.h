@@ -15,6 +15,8 @@
 //     particle is in the top part of the flow that a weak sink takes; below
 //     that it passes under the sink and its fraction zeta is stretched over
 //     the flow that goes on (a source pushes it down alike);
+//   - at a barrier that no flow crosses there (inhomogeneity boundaries and
+//     leaky barriers are crossed at the same fraction zeta);
 //   - at the edge of the model window, at the maximum travel time, where the
 //     aquifer is dry or the flow stands still, or after 5000 points (the most
 //     a path of the pathline file may hold).
@@ -54,7 +56,7 @@ struct PathPoint {
     double length = 0.0; // distance travelled along the path
 };
 
-enum class PathEnd { Well, LineSink, WindowEdge, TimeLimit, PointLimit, Dry, Stagnation };
+enum class PathEnd { Well, LineSink, WindowEdge, TimeLimit, PointLimit, Dry, Stagnation, Barrier };
 
 struct Pathline {
     std::string label;
@@ -85,10 +87,15 @@ private:
         double discharge = 0.0;
         std::string label;
     };
+    // A line the path must not step over unseen: a line sink, the boundary
+    // of an inhomogeneity (the flow across it is continuous, but not the
+    // flow along it) or a barrier.
     struct SinkSegment {
+        enum class Kind { Sink, Boundary, Barrier };
         Complex z1;
         Complex z2;
         std::string label;
+        Kind kind = Kind::Sink;
     };
     struct State {
         Complex p;

@@ -524,4 +524,11 @@ int Database::transactionDepth() const
     return d ? d->conn->transactionDepth : 0;
 }
 
+Database &openProject(Database *db)
+{
+    if (!db || !db->isOpen())
+        throw QuarnError(dberr::ObjectClosed, QStringLiteral("Object invalid or no longer set."));
+    return *db;
+}
+
 } // namespace quarn

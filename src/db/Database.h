@@ -148,4 +148,8 @@ private:
     friend class Recordset;
 };
 
+// The open project's connection that an operation was handed, or QuarnError
+// 3420 "Object invalid or no longer set." when no project is open.
+Database &openProject(Database *db);
+
 } // namespace quarn

@@ -35,6 +35,7 @@ inline constexpr int ItemNotFound = 3265;         // no such field or index
 inline constexpr int FieldRequired = 3314;        // Null in a Required field
 inline constexpr int ZeroLength = 3315;           // empty text
 inline constexpr int NotQuarnDatabase = 3343;     // not a QUARN project database
+inline constexpr int ObjectClosed = 3420;         // no open project connection
 inline constexpr int ConversionError = 3421;      // value of the wrong kind for the field
 inline constexpr int OperationFailed = 3000;      // anything else the engine reports
 } // namespace dberr

@@ -17,7 +17,9 @@ SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::defaultFilePath()
 {
-    return configurationFolder() + QStringLiteral("QUARN2K.ini");
+    // Per user, always: a writable program folder is shared by every user of
+    // the machine, and a window placement is one user's.
+    return userConfigurationFolder() + QStringLiteral("QUARN2K.ini");
 }
 
 QString SettingsStore::filePath() const

@@ -3,8 +3,8 @@
 // The per-user settings store: text values under an application and a section,
 // as the program reads and writes its start-up values (application "QUARN2K",
 // section "Startup").  Backed by an INI file through QSettings.  The file lies
-// in configurationFolder() (the program folder when writable, else the user's
-// configuration folder); tests give the file path themselves.
+// in the user's configuration folder ("<config>/QUARN/"), whatever the program
+// folder allows; tests give the file path themselves.
 
 #include <QString>
 
@@ -17,7 +17,7 @@ namespace quarn {
 class SettingsStore
 {
 public:
-    // The store of the running program: "<configurationFolder()>QUARN2K.ini".
+    // The store of the running program: "<userConfigurationFolder()>QUARN2K.ini".
     SettingsStore();
     // A store over the given INI file (created on the first write).
     explicit SettingsStore(const QString &filePath);

@@ -15,9 +15,8 @@ QString operationName() { return QStringLiteral("formcontinuesolve.cmdOK"); }
 
 } // namespace
 
-void ContinueSolveForm::fill(const QString &databasePath)
+void ContinueSolveForm::fill(Database &db)
 {
-    Database db = Database::open(databasePath, Database::OpenMode::ReadOnly);
     const ModelParameters row = loadModelParameters(db);
     mValues.iterations = cstrNumber(row.SOLVERIterations);
     mValues.outerIterations = cstrNumber(row.OuterIterations);
@@ -28,13 +27,13 @@ void ContinueSolveForm::fill(const QString &databasePath)
     mValues.outsideIterations = row.OuterIterationsFlag;
 }
 
-void ContinueSolveForm::load(const QString &databasePath)
+void ContinueSolveForm::load(Database &db)
 {
-    fill(databasePath);
+    fill(db);
     mLoaded = true;
 }
 
-bool ContinueSolveForm::ok(const QString &databasePath, ModelSettingsForm *settings, Prompter &prompter)
+bool ContinueSolveForm::ok(Database &db, ModelSettingsForm *settings, Prompter &prompter)
 {
     return trapFailures(prompter, operationName(), FailureForm::Short, [&] {
         mCancel = 0;
@@ -43,7 +42,6 @@ bool ContinueSolveForm::ok(const QString &databasePath, ModelSettingsForm *setti
         const qint16 iterations = cInt(leadingNumber(mValues.iterations));
         const qint32 outer = cLng(leadingNumber(mValues.outerIterations));
         {
-            Database db = Database::open(databasePath);
             Transaction tx(db);
             db.execute(QStringLiteral("UPDATE Model SET SOLVERIterations = ?, OuterIterations = ?, "
                                       "FastSolution = ?, OuterIterationsFlag = ?, ViewErrorLog = ?, "
@@ -66,11 +64,11 @@ bool ContinueSolveForm::ok(const QString &databasePath, ModelSettingsForm *setti
     });
 }
 
-bool ContinueSolveForm::cancel(const QString &databasePath, Prompter &prompter)
+bool ContinueSolveForm::cancel(Database &db, Prompter &prompter)
 {
     return trapFailures(prompter, operationName(), FailureForm::Short, [&] {
         mCancel = 1;
-        fill(databasePath);
+        fill(db);
         mLoaded = true;
     });
 }

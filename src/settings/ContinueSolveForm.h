@@ -15,6 +15,8 @@
 
 namespace quarn {
 
+class Database;
+
 class ModelSettingsForm;
 class Prompter;
 
@@ -33,7 +35,7 @@ class ContinueSolveForm
 {
 public:
     // Reads the options from the `Model` row.  Throws QuarnError on failure.
-    void load(const QString &databasePath);
+    void load(Database &db);
     bool isLoaded() const { return mLoaded; }
 
     ContinueSolveValues &values() { return mValues; }
@@ -46,15 +48,15 @@ public:
     int Cancel() const { return mCancel; }
     bool cancelled() const { return mCancel == 1; }
 
-    // OK: stores the options in the row of the project at databasePath (the
+    // OK: stores the options in the row of the open project db (the
     // counts as whole numbers of their fields) and copies the switches and the
     // outside-loop count into the model settings (when loaded; no change flag
     // is set there).  A failure shows the short failure box
     // "formcontinuesolve.cmdOK" and returns false: the dialog stays shown.
-    bool ok(const QString &databasePath, ModelSettingsForm *settings, Prompter &prompter);
+    bool ok(Database &db, ModelSettingsForm *settings, Prompter &prompter);
     // Cancel: refills the form from the row, undoing the edits.  A failure
     // shows the same box and returns false.
-    bool cancel(const QString &databasePath, Prompter &prompter);
+    bool cancel(Database &db, Prompter &prompter);
 
     // The model-settings commit copies its switches in.
     void copyFromSettings(bool viewErrorLog, bool viewMessageLog, bool storeMatrixOnDisk);
@@ -62,7 +64,7 @@ public:
     static QString caption() { return QStringLiteral("Continue to Solve                          (F1 for Help)"); }
 
 private:
-    void fill(const QString &databasePath);
+    void fill(Database &db);
 
     bool mLoaded = false;
     int mCancel = 0;

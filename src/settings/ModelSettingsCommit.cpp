@@ -80,7 +80,7 @@ void storeRow(ModelSettingsForm &form)
     // show the old state.
     set("CONTOURShow", contourShow);
 
-    Database db = Database::open(form.databasePath());
+    Database &db = openProject(form.database());
     {
         Transaction tx(db);
         db.execute(QStringLiteral("UPDATE Model SET ") + fields.join(QStringLiteral(", ")), values);
@@ -132,7 +132,7 @@ ModelSettingsCommitResult commitModelSettings(ModelSettingsForm &form, const Set
         storeRow(form);
         if (continueForm) {
             if (!continueForm->isLoaded())
-                continueForm->load(form.databasePath());
+                continueForm->load(*form.database());
             continueForm->copyFromSettings(v.viewErrorLog, v.viewMessageLog, v.storeMatrixOnDisk);
         }
     });

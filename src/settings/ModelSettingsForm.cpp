@@ -27,9 +27,8 @@ bool refills(SettingsBox box)
            box != SettingsBox::DefaultStepSize && box != SettingsBox::ContourElevation;
 }
 
-double storedNumber(const QString &databasePath, const char *field)
+double storedNumber(Database &db, const char *field)
 {
-    Database db = Database::open(databasePath, Database::OpenMode::ReadOnly);
     const QVariant v = db.scalar(QStringLiteral("SELECT ") + QLatin1String(field) + QStringLiteral(" FROM Model"));
     if (v.isNull())
         throw QuarnError(94, QStringLiteral("Invalid use of Null"));
@@ -54,17 +53,13 @@ void ModelSettingsForm::unload()
     *this = ModelSettingsForm();
 }
 
-void ModelSettingsForm::load(const QString &databasePath)
+void ModelSettingsForm::load(Database &db)
 {
-    ModelParameters row;
-    {
-        Database db = Database::open(databasePath, Database::OpenMode::ReadOnly);
-        row = loadModelParameters(db);
-    }
+    const ModelParameters row = loadModelParameters(db);
     // A fresh form: memory-only controls at their initial states.
     ModelSettingsForm fresh;
     fresh.mLoaded = true;
-    fresh.mDatabasePath = databasePath;
+    fresh.mDb = &db;
     fresh.mRow = row;
     fresh.mComputeMeters = row.ComputeMeters;
     fresh.mBasemapConvert = row.basemapConvert();
@@ -242,16 +237,16 @@ void ModelSettingsForm::chooseContourType(ContourType type)
 
     const int code = (int(type) + 1) * (mValues.computeContours ? 1 : -1);
     {
-        Database db = Database::open(mDatabasePath);
+        Database &db = openProject(mDb);
         db.execute(QStringLiteral("UPDATE Model SET CONTOURShow = ?"), {code});
     }
     mRow.CONTOURShow = code;
     if (enteringStreamLines) {
-        const double lines = storedNumber(mDatabasePath, "NumberStreamLines");
+        const double lines = storedNumber(openProject(mDb), "NumberStreamLines");
         mRow.NumberStreamLines = int(lines);
         mValues.contourInt = fieldText(lines);
     } else if (leavingStreamLines) {
-        const double interval = storedNumber(mDatabasePath, "CONTOURInterval");
+        const double interval = storedNumber(openProject(mDb), "CONTOURInterval");
         mRow.CONTOURInterval = interval;
         mValues.contourInt = fieldText(interval);
     }
@@ -326,7 +321,7 @@ void ModelSettingsForm::cancel()
 {
     ModelParameters row;
     {
-        Database db = Database::open(mDatabasePath, Database::OpenMode::ReadOnly);
+        Database &db = openProject(mDb);
         row = loadModelParameters(db);
     }
     mRow = row;

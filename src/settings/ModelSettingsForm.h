@@ -25,6 +25,8 @@
 
 namespace quarn {
 
+class Database;
+
 struct ModelSettingsFlags
 {
     bool modelSettingsChanged = false; // an aquifer or interface value, or the conjunctive switch
@@ -52,15 +54,15 @@ struct ModelSettingsEnabling
 class ModelSettingsForm
 {
 public:
-    // Fills the form from the `Model` row of the project at databasePath: unit
+    // Fills the form from the `Model` row of the open project db: unit
     // captions and factor, every control, the layout of the contour type; the
     // memory-only controls go back to their initial states and the change flags
     // are cleared.  The row is not changed.  Throws QuarnError when the database
     // cannot be read or a needed field has no value; the form is then unloaded.
-    void load(const QString &databasePath);
+    void load(Database &db);
     bool isLoaded() const { return mLoaded; }
     void unload();
-    QString databasePath() const { return mDatabasePath; }
+    Database *database() const { return mDb; }
 
     const ModelSettingsValues &values() const { return mValues; }
     const ModelSettingsFlags &flags() const { return mFlags; }
@@ -151,7 +153,7 @@ private:
     void applyTypeLayout(ContourType type, double streamLines, double interval);
 
     bool mLoaded = false;
-    QString mDatabasePath;
+    Database *mDb = nullptr; // the open project, from load() on
     ModelSettingsValues mValues;
     ModelSettingsFlags mFlags;
     ModelParameters mRow;

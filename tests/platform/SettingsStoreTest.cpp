@@ -35,11 +35,13 @@ TEST(SettingsStore, ValuesSurviveAReopenAndMissingKeysGiveTheDefault)
     EXPECT_EQ(store.value(app, section, QStringLiteral("Width"), QStringLiteral("x")), QStringLiteral("x"));
 }
 
-TEST(SettingsStore, DefaultFileLiesInTheConfigurationFolder)
+TEST(SettingsStore, DefaultFileLiesInTheUsersConfigurationFolderEvenBesideAWritableProgram)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     setProgramFolderOverride(dir.path());
-    EXPECT_EQ(SettingsStore::defaultFilePath(), dir.path() + QStringLiteral("/QUARN2K.ini"));
+    ASSERT_TRUE(isFolderWritable(dir.path()));
+    EXPECT_EQ(SettingsStore::defaultFilePath(), userConfigurationFolder() + QStringLiteral("QUARN2K.ini"));
+    EXPECT_FALSE(SettingsStore::defaultFilePath().startsWith(dir.path()));
     setProgramFolderOverride(QString());
 }

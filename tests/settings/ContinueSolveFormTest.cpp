@@ -23,8 +23,8 @@ protected:
         SettingsProject::SetUp();
         setField(QStringLiteral("SOLVERIterations"), 3);
         setField(QStringLiteral("FastSolution"), 1);
-        form.load(dbPath);
-        settings.load(dbPath);
+        form.load(project);
+        settings.load(project);
     }
 };
 
@@ -50,7 +50,7 @@ TEST_F(ContinueTest, OkStoresAndCopiesIntoTheSettings)
     form.values().storeMatrixOnDisk = true;
     form.values().viewErrorLog = false;
     ScriptedPrompter prompter;
-    ASSERT_TRUE(form.ok(dbPath, &settings, prompter));
+    ASSERT_TRUE(form.ok(project, &settings, prompter));
     EXPECT_FALSE(form.cancelled());
     EXPECT_EQ(field("SOLVERIterations").toInt(), 5);
     EXPECT_EQ(field("OuterIterations").toInt(), 4);
@@ -76,7 +76,7 @@ TEST_F(ContinueTest, EmptyOrNonNumericCountStoresZero)
     for (const char *text : {"", "abc"}) {
         form.values().iterations = QLatin1String(text);
         ScriptedPrompter prompter;
-        ASSERT_TRUE(form.ok(dbPath, &settings, prompter));
+        ASSERT_TRUE(form.ok(project, &settings, prompter));
         EXPECT_EQ(field("SOLVERIterations").toInt(), 0) << text;
     }
 }
@@ -88,7 +88,7 @@ TEST_F(ContinueTest, CountBeyondItsFieldFailsAndLeavesTheRow)
     form.values().viewErrorLog = false;
     ScriptedPrompter prompter;
     prompter.expectMessage(failureTitle(), shortFailureText("formcontinuesolve.cmdOK"));
-    EXPECT_FALSE(form.ok(dbPath, &settings, prompter));
+    EXPECT_FALSE(form.ok(project, &settings, prompter));
     EXPECT_EQ(row(), before);
     EXPECT_TRUE(settings.values().viewErrorLog);
 }
@@ -100,14 +100,14 @@ TEST_F(ContinueTest, CancelUndoesTheEdits)
     form.values().outsideIterations = true;
     const QStringList before = row();
     ScriptedPrompter prompter;
-    ASSERT_TRUE(form.cancel(dbPath, prompter));
+    ASSERT_TRUE(form.cancel(project, prompter));
     EXPECT_EQ(form.Cancel(), 1);
     EXPECT_TRUE(form.cancelled());
     EXPECT_EQ(form.values().iterations, "3");
     EXPECT_TRUE(form.values().fastSolution);
     EXPECT_FALSE(form.values().outsideIterations);
     EXPECT_EQ(row(), before);
-    ASSERT_TRUE(form.ok(dbPath, nullptr, prompter));
+    ASSERT_TRUE(form.ok(project, nullptr, prompter));
     EXPECT_EQ(form.Cancel(), 0);
 }
 

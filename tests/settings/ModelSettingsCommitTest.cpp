@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         SettingsProject::SetUp();
-        form.load(dbPath);
+        form.load(project);
         form.setText(SettingsBox::Iterations, QStringLiteral("1"));
         runFolder = dir.filePath(QStringLiteral("run")) + QLatin1Char('/');
         QDir().mkpath(runFolder);
@@ -106,7 +106,7 @@ TEST_F(CommitTest, SolutionDecision)
     for (const Case &c : cases) {
         makeProject(); // each case from the row of a new project
         ModelSettingsForm f;
-        f.load(dbPath);
+        f.load(project);
         f.setText(SettingsBox::Iterations, QStringLiteral("1"));
         c.change(f);
         ScriptedPrompter prompter;
@@ -245,7 +245,7 @@ TEST_F(CommitTest, EveryFieldRoundTripsThroughTheRow)
     ASSERT_TRUE(commitModelSettings(form, solution(false), prompter).stored());
 
     ModelSettingsForm back;
-    back.load(dbPath);
+    back.load(project);
     const ModelSettingsValues &v = back.values();
     EXPECT_EQ(v.base, "-12.25");
     EXPECT_EQ(v.thickness, "30.5");
@@ -288,7 +288,7 @@ TEST_F(CommitTest, EveryFieldRoundTripsThroughTheRow)
 TEST_F(CommitTest, ComputeContoursAloneReachesTheStoredCode)
 {
     setField(QStringLiteral("CONTOURShow"), 3);
-    form.load(dbPath);
+    form.load(project);
     form.setText(SettingsBox::Iterations, "1");
     form.setComputeContours(false);
     ScriptedPrompter prompter;
@@ -299,7 +299,7 @@ TEST_F(CommitTest, ComputeContoursAloneReachesTheStoredCode)
 TEST_F(CommitTest, NumberOfStreamLinesKeepsItsOwnField)
 {
     setField(QStringLiteral("CONTOURInterval"), 2.5);
-    form.load(dbPath);
+    form.load(project);
     form.setText(SettingsBox::Iterations, "1");
     form.chooseContourType(ContourType::StreamFunction);
     form.setText(SettingsBox::ContourInt, "25");
@@ -370,7 +370,7 @@ TEST_F(CommitTest, CancelAfterChangesLeavesTheRow)
 TEST_F(CommitTest, CancelShowsTheTypeChosenMeanwhile)
 {
     setField(QStringLiteral("NumberStreamLines"), 11);
-    form.load(dbPath);
+    form.load(project);
     form.chooseContourType(ContourType::StreamFunction);
     form.setText(SettingsBox::ContourInt, "30");
     ScriptedPrompter prompter;

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         SettingsProject::SetUp();
-        form.load(dbPath);
+        form.load(project);
     }
 
     SettingsSolutionState noSolution() const { return {}; }
@@ -64,7 +64,7 @@ TEST_F(DialogTest, ShowsTheLoadedValues)
 TEST_F(DialogTest, ChoosingStreamFunctionStoresItAndSwitchesTheIntervalBox)
 {
     setField(QStringLiteral("NumberStreamLines"), 16);
-    form.load(dbPath);
+    form.load(project);
     ModelSettingsDialog dialog(form, prompter, [this] { return noSolution(); });
     find<QRadioButton>(dialog, "Stream Function")->click();
     EXPECT_EQ(field("CONTOURShow").toInt(), 5);
@@ -148,9 +148,9 @@ TEST_F(DialogTest, ShowingClearsTheContourAndPathFlagsOnly)
 TEST_F(DialogTest, ContinueDialogOkAndCancel)
 {
     ContinueSolveForm continueForm;
-    continueForm.load(dbPath);
+    continueForm.load(project);
     {
-        ContinueSolveDialog dialog(continueForm, dbPath, &form, prompter);
+        ContinueSolveDialog dialog(continueForm, project, &form, prompter);
         EXPECT_EQ(dialog.windowTitle(), "Continue to Solve                          (F1 for Help)");
         QLineEdit *outer = dialog.findChildren<QLineEdit *>().at(1);
         EXPECT_FALSE(outer->isEnabled());
@@ -164,7 +164,7 @@ TEST_F(DialogTest, ContinueDialogOkAndCancel)
         EXPECT_TRUE(form.values().outsideLoop);
         EXPECT_EQ(form.values().outerIterations, "6");
     }
-    ContinueSolveDialog dialog(continueForm, dbPath, &form, prompter);
+    ContinueSolveDialog dialog(continueForm, project, &form, prompter);
     dialog.findChildren<QLineEdit *>().at(0)->setText("50");
     find<QPushButton>(dialog, "Cancel")->click();
     EXPECT_TRUE(continueForm.cancelled());

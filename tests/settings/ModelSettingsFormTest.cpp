@@ -31,7 +31,7 @@ TEST_F(FormTest, UnitsFromTheTwoFlags)
     for (const Case &c : cases) {
         makeProject(c.computeMeters, c.basemapMeters);
         ModelSettingsForm form;
-        form.load(dbPath);
+        form.load(project);
         EXPECT_DOUBLE_EQ(form.basemapConvert(), c.factor);
         EXPECT_EQ(form.lengthUnit(), QLatin1String(c.length));
         EXPECT_EQ(form.velocityUnit(), QLatin1String(c.velocity));
@@ -53,7 +53,7 @@ TEST_F(FormTest, LoadFillsTheControlsAndLeavesTheRow)
     const QStringList before = row();
 
     ModelSettingsForm form;
-    form.load(dbPath);
+    form.load(project);
     const ModelSettingsValues &v = form.values();
     EXPECT_EQ(v.thickness, "25.5");
     EXPECT_EQ(v.hydCond, "1E-05");
@@ -112,7 +112,7 @@ TEST_F(FormTest, GridResolutionAndContourTypeFromTheRow)
         setField(QStringLiteral("CONTOURLevel"), c.level);
         setField(QStringLiteral("CONTOURShow"), c.show);
         ModelSettingsForm form;
-        form.load(dbPath);
+        form.load(project);
         EXPECT_EQ(form.values().gridResolution, c.resolution) << c.level;
         EXPECT_EQ(form.values().contourLevel, QString::number(c.level));
         EXPECT_EQ(form.enabling().contourLevel, c.levelEnabled) << c.level << " " << c.show;
@@ -128,7 +128,7 @@ TEST_F(FormTest, SaltwaterInterfaceEnabling)
     setField(QStringLiteral("AddASaltWaterInterface"), 1);
     setField(QStringLiteral("StoreMatrixOnDisk"), 1);
     ModelSettingsForm form;
-    form.load(dbPath);
+    form.load(project);
     EXPECT_TRUE(form.enabling().interfaceType);
     EXPECT_TRUE(form.enabling().interfaceBoxes);
     EXPECT_FALSE(form.enabling().storeMatrixOnDisk);
@@ -184,7 +184,7 @@ TEST_F(FormTest, ChangeFlags)
     for (const Case &c : cases) {
         makeProject(); // a type choice is stored at once: each case starts anew
         ModelSettingsForm form;
-        form.load(dbPath);
+        form.load(project);
         c.change(form);
         const ModelSettingsFlags &f = form.flags();
         EXPECT_EQ(f.modelSettingsChanged, c.model) << c.what;
@@ -198,7 +198,7 @@ TEST_F(FormTest, ContoursBackOnMarksTheGridAndActivationKeepsTheModelFlag)
 {
     setField(QStringLiteral("CONTOURShow"), -1);
     ModelSettingsForm form;
-    form.load(dbPath);
+    form.load(project);
     form.setComputeContours(true);
     EXPECT_TRUE(form.flags().contourGridChanged);
     form.setText(SettingsBox::Base, "3");
@@ -213,7 +213,7 @@ TEST_F(FormTest, ContourTypeIsStoredAtOnceWithTheSignOfComputeContours)
     setField(QStringLiteral("CONTOURInterval"), 2.5);
     setField(QStringLiteral("NumberStreamLines"), 14);
     ModelSettingsForm form;
-    form.load(dbPath);
+    form.load(project);
     form.setText(SettingsBox::ContourInt, "7");
     form.chooseContourType(ContourType::StreamFunction);
     EXPECT_EQ(field("CONTOURShow").toInt(), 5);
@@ -235,7 +235,7 @@ TEST_F(FormTest, ContourTypeIsStoredAtOnceWithTheSignOfComputeContours)
 TEST_F(FormTest, BoxReactions)
 {
     ModelSettingsForm form;
-    form.load(dbPath);
+    form.load(project);
     form.setText(SettingsBox::Base, "");
     form.clearFlags();
     form.leaveBox(SettingsBox::Base);
@@ -265,7 +265,7 @@ TEST_F(FormTest, BoxReactions)
 TEST_F(FormTest, TracingStepFollowsTheDefaultWhileTicked)
 {
     ModelSettingsForm form;
-    form.load(dbPath);
+    form.load(project);
     form.setDefaultStepSize(125.5);
     EXPECT_EQ(form.values().defaultStepSize, "125.5");
     EXPECT_EQ(form.values().stepSize, "125.5");
@@ -282,7 +282,7 @@ TEST_F(FormTest, TracingStepFollowsTheDefaultWhileTicked)
 TEST_F(FormTest, IterationsProperty)
 {
     ModelSettingsForm form;
-    form.load(dbPath);
+    form.load(project);
     for (auto [value, text] : {std::pair{0.0, "1"}, std::pair{-4.0, "1"}, std::pair{7.0, "7"}}) {
         form.setIterations(value);
         EXPECT_EQ(form.iterationsText(), QLatin1String(text));
@@ -298,14 +298,14 @@ TEST_F(FormTest, LoadFailsWithoutARow)
         db.execute(QStringLiteral("DELETE FROM Model"));
     }
     ModelSettingsForm form;
-    EXPECT_THROW(form.load(dbPath), QuarnError);
+    EXPECT_THROW(form.load(project), QuarnError);
     EXPECT_FALSE(form.isLoaded());
 }
 
 TEST_F(FormTest, LiveParametersFollowTheControls)
 {
     ModelSettingsForm form;
-    form.load(dbPath);
+    form.load(project);
     form.setText(SettingsBox::Base, "12.5");
     form.setText(SettingsBox::Thickness, "40");
     form.setComputeContours(false);

@@ -19,6 +19,8 @@ class SettingsProject : public ::testing::Test
 protected:
     QTemporaryDir dir;
     QString dbPath;
+    // The project's one connection, as the program holds it while it is open.
+    Database project;
 
     // A copy of a new project made once per unit choice: building the schema
     // is the slow part of these tests.
@@ -38,27 +40,25 @@ protected:
         QFile::remove(dbPath);
         ASSERT_TRUE(QFile::copy(templatePath, dbPath));
         QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
+        project = Database::open(dbPath);
     }
 
     void SetUp() override { makeProject(); }
 
     void setField(const QString &field, const QVariant &value)
     {
-        Database db = Database::open(dbPath);
-        db.execute(QStringLiteral("UPDATE Model SET ") + field + QStringLiteral(" = ?"), {value});
+        project.execute(QStringLiteral("UPDATE Model SET ") + field + QStringLiteral(" = ?"), {value});
     }
 
     QVariant field(const QString &field)
     {
-        Database db = Database::open(dbPath, Database::OpenMode::ReadOnly);
-        return db.scalar(QStringLiteral("SELECT ") + field + QStringLiteral(" FROM Model"));
+        return project.scalar(QStringLiteral("SELECT ") + field + QStringLiteral(" FROM Model"));
     }
 
     // Every field of the row, name=value, to compare whole rows.
     QStringList row()
     {
-        Database db = Database::open(dbPath, Database::OpenMode::ReadOnly);
-        Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM Model"));
+        Recordset rs = project.openRecordset(QStringLiteral("SELECT * FROM Model"));
         QStringList out;
         for (int i = 0; i < rs.fieldCount(); ++i)
             out << rs.fieldName(i) + QLatin1Char('=') + rs.value(i).toString();

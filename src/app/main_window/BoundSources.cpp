@@ -32,11 +32,9 @@ void BoundSource::refresh()
     // Drop the former set first: whatever happens below, no record set of the
     // previous binding survives under the new names.
     mRecordset.close();
-    if (mDatabase.isOpen() && mDatabase.path() != mDatabaseName)
-        mDatabase.close();
-    if (!mDatabase.isOpen())
-        mDatabase = Database::open(mDatabaseName, Database::OpenMode::ReadWrite);
-    mRecordset = mDatabase.openRecordset(mRecordSource);
+    if (!mDatabase || !mDatabase->isOpen())
+        throw notBound();
+    mRecordset = mDatabase->openRecordset(mRecordSource);
     if (mRecordset.recordCount() > 0)
         mRecordset.moveFirst();
 }
@@ -44,7 +42,7 @@ void BoundSource::refresh()
 void BoundSource::close()
 {
     mRecordset.close();
-    mDatabase.close();
+    mDatabase = nullptr;
 }
 
 Recordset &BoundSource::recordset()
@@ -58,7 +56,7 @@ Database &BoundSource::database()
 {
     if (!isBound())
         throw notBound();
-    return mDatabase;
+    return *mDatabase;
 }
 
 int BoundSource::recordCount() const
@@ -109,11 +107,11 @@ void BoundSources::closeAll()
         s.close();
 }
 
-bool LoadDataControls(BoundSources &sources, const QString &databasePath, Prompter &prompter)
+bool LoadDataControls(BoundSources &sources, Database &db, Prompter &prompter)
 {
     return trapFailures(prompter, QStringLiteral("LoadDataControls"), FailureForm::Long, [&] {
         for (BoundSource &s : sources) {
-            s.setDatabaseName(databasePath);
+            s.setDatabase(&db);
             s.setRecordSource(QStringLiteral("select * from %1;").arg(s.table()));
             s.refresh();
         }

@@ -5,17 +5,17 @@
 // properties, labels, test points, particles, line-sink results).  Element
 // creation adds rows through them, selection and the property loader find rows
 // in them, drawing walks them, and operations that change a table through a
-// connection of their own refresh the matching source afterwards.
+// statement of their own refresh the matching source afterwards.
 //
-// Each source holds a connection of its own to the project database (so a
-// failure or a close of one does not disturb the others) and one record set
-// over its record source, "select * from <table>;".
+// Every source works on the open project's one connection, so its rows are
+// the rows every operation sees and its edits join their transactions; each
+// holds one record set over its record source, "select * from <table>;".
 //
 // Lifecycle: the main window opens the project, then calls
-// LoadDataControls(sources, dbPath, prompter) (again after the project settings
+// LoadDataControls(sources, db, prompter) (again after the project settings
 // dialog is closed with Ok); closing the project or the program calls
-// sources.closeAll() BEFORE the database is compacted, since compaction needs a
-// file that no connection holds open.
+// sources.closeAll() before the connection is released and the file
+// compacted.
 
 #include "db/Database.h"
 #include "db/Recordset.h"
@@ -36,30 +36,29 @@ public:
 
     QString name() const { return mName; }
     QString table() const { return mTable; }
-    // The path of the project database; empty while never bound.
-    QString databaseName() const { return mDatabaseName; }
+    // The connection the source is bound to; null while never bound.
     // The query behind the record set; empty while never bound.
     QString recordSource() const { return mRecordSource; }
-    void setDatabaseName(const QString &path) { mDatabaseName = path; }
+    void setDatabase(Database *db) { mDatabase = db; }
     void setRecordSource(const QString &sql) { mRecordSource = sql; }
 
     // True while the record set is open.
     bool isBound() const;
 
-    // Re-runs the record source so that rows changed through other connections
-    // show; the position returns to the first row (EOF on an empty table).  The
-    // connection is (re)opened when it is closed or names another file.  On a
-    // failure the source is left unbound rather than holding a record set of
-    // the previous database under the new name; the failure propagates.
+    // Re-runs the record source so that rows changed by other statements
+    // show; the position returns to the first row (EOF on an empty table).  On
+    // a failure (no connection set, or a closed one: 91) the source is left
+    // unbound rather than holding a record set of the previous project; the
+    // failure propagates.
     void refresh();
 
-    // Closes the record set and the connection; names are kept.
+    // Closes the record set and forgets the connection; names are kept.
     void close();
 
     // The live record set; 91 "Object variable or With block variable not set"
     // when the source is not bound.
     Recordset &recordset();
-    // The source's own connection; 91 when not bound.
+    // The connection the source is bound to; 91 when not bound.
     Database &database();
     // Rows of the table; 0 while unbound.
     int recordCount() const;
@@ -67,9 +66,8 @@ public:
 private:
     QString mName;
     QString mTable;
-    QString mDatabaseName;
     QString mRecordSource;
-    Database mDatabase;
+    Database *mDatabase = nullptr;
     Recordset mRecordset;
 };
 
@@ -116,11 +114,11 @@ private:
     std::array<BoundSource, Count> mSources;
 };
 
-// Binds every source, in order, to the database at `databasePath`: sets its
+// Binds every source, in order, to the open project's connection `db`: sets its
 // database name and record source, then refreshes it.  A failure stops at the
 // source concerned (the ones before stay bound to the new database, the ones
 // after keep their former binding), shows the standard failure box for
 // "LoadDataControls" and returns false; true when all are bound.
-bool LoadDataControls(BoundSources &sources, const QString &databasePath, Prompter &prompter);
+bool LoadDataControls(BoundSources &sources, Database &db, Prompter &prompter);
 
 } // namespace quarn

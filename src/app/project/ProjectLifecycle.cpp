@@ -221,9 +221,22 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
             mPrompter.message(notProjectText(path), MsgButtons::Ok, MsgIcon::Critical, notProjectTitle());
             return OpenOutcome::Ended;
         }
+        // The project's one connection, from here to the close.  Any way out
+        // before the open completes releases it again.
+        mState.setDatabase(std::make_unique<Database>(Database::open(path)));
+        struct ReleaseUnlessOpened
+        {
+            ProjectLifecycle &lifecycle;
+            bool opened = false;
+            ~ReleaseUnlessOpened()
+            {
+                if (!opened)
+                    lifecycle.releaseProject();
+            }
+        } release{*this};
+        Database &db = *mState.database;
         int version = 100;
         try {
-            Database db = Database::open(path, Database::OpenMode::ReadOnly);
             const QVariant v = db.scalar(QStringLiteral("select ProjectVersion from Project;"));
             version = v.isNull() ? 100 : v.toInt();
         } catch (const QuarnError &) {
@@ -237,7 +250,7 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
             }
             // The upgrade runs in one transaction: after a failure the file is
             // as it was, still of the old version, and is not opened.
-            if (!DBUpdate(path, version, mPrompter, mBusy))
+            if (!DBUpdate(db, version, mPrompter, mBusy))
                 return OpenOutcome::Ended;
         } else if (version > kCurrentVersion) {
             mPrompter.message(newerVersionText(), MsgButtons::Ok, MsgIcon::Critical, newerVersionTitle());
@@ -247,7 +260,7 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         ProjectSettings &settings = mState.settings();
         // The project folder stands in for the current folder the classic
         // dialogs left behind.
-        settings.setDBName(path, mPrompter, mState.ProjectFolder);
+        settings.setDBName(db, mPrompter, mState.ProjectFolder);
 
         const QString generated = generateRunBaseName(mClock());
         if (DuplicateDB)
@@ -263,7 +276,6 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
 
         // The run-file folder is checked against the project folder.
         {
-            Database db = Database::open(path);
             const QString stored = db.scalar(QStringLiteral("select QuarnBasePath from Project")).toString();
             const QString folder = mState.ProjectFolder;
             const bool differ = stored.endsWith(QLatin1Char('/'))
@@ -281,10 +293,9 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         mShell.loadDataControls();
         mShell.setUpLayers();
         mShell.elemTurnOffSelection();
-        readModelView(path, baseMaps);
+        readModelView(db, baseMaps);
 
         {
-            Database db = Database::open(path, Database::OpenMode::ReadOnly);
             const int domains = db.scalar(QStringLiteral("select count(*) from Domains")).toInt();
             const int farField =
                 db.scalar(QStringLiteral("select count(*) from Domains where FarFieldBoundary <> 0")).toInt();
@@ -306,7 +317,7 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         mState.solver = SolverSession{};
         mState.solver.solverTimeoutMs = solverTimeoutMs;
         mState.solver.write.showIterations = showIterations;
-        mState.solver.write.databasePath = path;
+        mState.solver.write.database = &db;
         mState.setRunFiles(settings.basePath(), settings.baseName());
         mShell.solutionItemsOff();
         mState.ElevationTicSpacing = 1;
@@ -317,20 +328,20 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
 
         mShell.setStatus(QStringLiteral("Select"), QStringLiteral("Click mouse button to select element"));
         mShell.setUpToolbar();
-        CheckGradient(path, mPrompter, [this](qint32 pid) { mShell.highlightLinesink(pid); });
+        CheckGradient(db, mPrompter, [this](qint32 pid) { mShell.highlightLinesink(pid); });
+        release.opened = true;
     } catch (...) {
         const QuarnError error = failureFrom(std::current_exception());
         QuarnErrorAnalysis(mPrompter, error.number(), QStringLiteral("FileOpenProject"));
         return OpenOutcome::Ended;
     }
     mShell.guiOptionsInit();
-    DBIntegrity(path, mPrompter, mBusy);
+    DBIntegrity(*mState.database, mPrompter, mBusy);
     return OpenOutcome::Opened;
 }
 
-void ProjectLifecycle::readModelView(const QString &path, int baseMapCount)
+void ProjectLifecycle::readModelView(Database &db, int baseMapCount)
 {
-    Database db = Database::open(path, Database::OpenMode::ReadOnly);
     Recordset rs = db.openRecordset(QStringLiteral(
         "select BasemapMeters, WINDOWX1, WINDOWX2, WINDOWY1, WINDOWY2, MARGINLeft, MARGINRight, MARGINTop, "
         "MARGINBottom, MARGINDrawBox, EDITGRIDShow, EDITGRIDSnap, EDITGRIDSpacing from Model"));
@@ -372,6 +383,15 @@ void ProjectLifecycle::readModelView(const QString &path, int baseMapCount)
     }
 }
 
+void ProjectLifecycle::releaseProject()
+{
+    if (!mState.database)
+        return;
+    mShell.closeDataSources();
+    mState.projectSettings.reset();
+    mState.releaseDatabase();
+}
+
 // --- Close --------------------------------------------------------------------
 
 void ProjectLifecycle::askInvalidateOnClose()
@@ -402,7 +422,6 @@ bool ProjectLifecycle::FileCloseProject()
         mShell.closeProjectMenus();
         mState.ProjectFolder = configurationFolder();
         mState.solver.write.modelAvgHead = 0;
-        mState.solver.write.databasePath.clear();
     });
 }
 
@@ -420,6 +439,8 @@ void ProjectLifecycle::CloseAll()
         mShell.closeAllEveryCase();
         mState.caption = mState.VersionCaption;
         mShell.setCaption(mState.caption);
+        // Compaction replaces the file: no connection may hold it open.
+        releaseProject();
         CompactProjectDatabase(dbName);
     });
 }
@@ -580,7 +601,7 @@ bool ProjectLifecycle::FileProjectSettings()
 {
     return trapFailures(mPrompter, QStringLiteral("FileProjectSettings"), FailureForm::Long, [&] {
         ProjectSettings &settings = mState.settings();
-        const UnitChangeValues units = readProjectUnits(settings.dbName());
+        const UnitChangeValues units = readProjectUnits(openProject(mState.database.get()));
         settings.setModelCompUnits(units.computeMeters);
         settings.setModelMapUnits(units.basemapMeters);
         const QString noteName = mState.solutionName();

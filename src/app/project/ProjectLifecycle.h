@@ -98,7 +98,10 @@ public:
 private:
     enum class OpenOutcome { Opened, Ended, AskAgain };
     OpenOutcome openSteps(const QString &path, bool fromDialog, bool IsNew, bool DuplicateDB, bool offerCreate);
-    void readModelView(const QString &path, int baseMapCount);
+    void readModelView(Database &db, int baseMapCount);
+    // Unbinds everything that works on the project's connection (bound
+    // sources, the settings binding) and releases the connection.
+    void releaseProject();
     void askInvalidateOnClose();
 
     ProjectState &mState;

@@ -85,29 +85,27 @@ void ProjectSettings::setBasePath(const QString &folder)
     mBasePath = folder.isEmpty() ? QString() : folderWithSlash(folder);
 }
 
-void ProjectSettings::setDBName(const QString &path, Prompter &prompter, const QString &currentFolder)
+QString ProjectSettings::dbName() const
 {
-    {
-        // Binding fails here when the file is not a project database.
-        Database db = Database::open(path, Database::OpenMode::ReadOnly);
-    }
-    mDbName = path;
+    return mDb ? mDb->path() : QString();
+}
+
+void ProjectSettings::setDBName(Database &db, Prompter &prompter, const QString &currentFolder)
+{
+    mDb = &db;
     mCurrentFolder = currentFolder;
     relocateBaseMaps(prompter);
-    {
-        Database db = Database::open(path, Database::OpenMode::ReadOnly);
-        const int maps = db.scalar(QStringLiteral("select count(*) from Basemaps")).toInt();
-        mResult = maps > 0 ? Ok : NoBaseMaps;
-    }
+    const int maps = db.scalar(QStringLiteral("select count(*) from Basemaps")).toInt();
+    mResult = maps > 0 ? Ok : NoBaseMaps;
     readProjectRow(&prompter, currentFolder);
     mReload = false;
 }
 
 void ProjectSettings::relocateBaseMaps(Prompter &prompter)
 {
-    Database db = Database::open(mDbName);
+    Database &db = openProject(mDb);
     Recordset rs = db.openTable(QStringLiteral("Basemaps"));
-    const QString projectFolder = GetPathFromFile(mDbName);
+    const QString projectFolder = GetPathFromFile(db.path());
     int defaultButton = 1;
     while (!rs.isEof()) {
         const QString mapName = rs.value(QStringLiteral("MapName")).toString();
@@ -147,7 +145,7 @@ void ProjectSettings::relocateBaseMaps(Prompter &prompter)
 
 void ProjectSettings::readProjectRow(Prompter *prompter, const QString &currentFolder)
 {
-    Database db = Database::open(mDbName, Database::OpenMode::ReadOnly);
+    Database &db = openProject(mDb);
     Recordset rs = db.openRecordset(
         QStringLiteral("select QuarnBaseName, QuarnBasePath, Description from Project"));
     if (rs.isEof())
@@ -178,7 +176,7 @@ bool ProjectSettings::ok(Prompter &prompter)
         return false;
     }
     const bool stored = trapFailures(prompter, QStringLiteral("ProjectSettings.OK_Click"), FailureForm::Long, [&] {
-        Database db = Database::open(mDbName);
+        Database &db = openProject(mDb);
         Transaction tx(db);
         // The field refuses the empty text: an emptied box stores no description.
         db.execute(QStringLiteral("update Project set Description = ?, QuarnBaseName = ?, QuarnBasePath = ?"),

@@ -2,15 +2,16 @@
 
 // The project settings: the binding to the open project database and the
 // values of the "Project Settings" dialog (description, run-file base name and
-// folder, unit captions).  dbName() is the one place that holds the path of
-// the open project; every operation asks it before opening its own
-// connection.  The dialog in gui/ only moves these values to and from its
-// controls; closing a project discards the object (unbinding the project).
+// folder, unit captions).  It works on the open project's connection, which
+// the program state owns; dbName() is that connection's file.  The dialog in
+// gui/ only moves these values to and from its controls; closing a project
+// discards the object (unbinding the project).
 
 #include <QString>
 
 namespace quarn {
 
+class Database;
 class Prompter;
 
 class ProjectSettings
@@ -27,14 +28,15 @@ public:
     static QString badFolderTitle();
     static QString badFolderText(const QString &folder);
 
-    QString dbName() const { return mDbName; }
+    QString dbName() const;
+    Database *database() const { return mDb; }
     // Binds the project database: relocates base-map files that have moved
     // (asking the user), reads base name and run-file folder, sets result()
     // to Ok when the project lists base maps and NoBaseMaps otherwise.
     // Failures of the binding itself reach the caller as QuarnError.
     // currentFolder stands for the run-file folder "-1" and for a folder that
     // no longer exists.
-    void setDBName(const QString &path, Prompter &prompter, const QString &currentFolder);
+    void setDBName(Database &db, Prompter &prompter, const QString &currentFolder);
 
     int result() const { return mResult; }
     bool reload() const { return mReload; }
@@ -81,7 +83,7 @@ private:
     void readProjectRow(Prompter *prompter, const QString &currentFolder);
     void relocateBaseMaps(Prompter &prompter);
 
-    QString mDbName;
+    Database *mDb = nullptr;
     int mResult = Empty;
     bool mReload = false;
     bool mMustRedraw = false;

@@ -1,15 +1,23 @@
 #pragma once
 
 // The main-window state that the project lifecycle sets and other operations
-// read: whether a project is open, its folder, the view state restored from
-// the Model row, the project settings binding, and the solution state.  The
-// main window owns one ProjectState and hands it to ProjectLifecycle; the
-// solver runs, the result import and InvalidateSolution get its `solver`
-// member, so opening, closing, the project settings, the runs and the
-// invalidation all read and write the same flags, run folder and name.
+// read: whether a project is open, its one database connection, its folder,
+// the view state restored from the Model row, the project settings binding,
+// and the solution state.  The main window owns one ProjectState and hands it
+// to ProjectLifecycle; the solver runs, the result import and
+// InvalidateSolution get its `solver` member, so opening, closing, the project
+// settings, the runs and the invalidation all read and write the same flags,
+// run folder and name.
+//
+// `database` is the open project: opened by the lifecycle's open, released by
+// its close (and around duplicate and compaction), and handed to every
+// operation as `Database&`.  Nothing else opens the project's file, so every
+// part of the program sees the same rows and one transaction can span a
+// whole operation.
 
 #include "app/project/ProjectSettings.h"
 #include "app/project/UnitDialogs.h"
+#include "db/Database.h"
 #include "solver/run/SolverSession.h"
 #include "view/VGraphGDI.h"
 #include "view/WorldWindow.h"
@@ -30,6 +38,8 @@ struct EditorGrid
 struct ProjectState
 {
     bool ProjectIsOpen = false;
+    // The open project's connection; null when no project is open.
+    std::unique_ptr<Database> database;
     // Folder of the QUARN.def in use, ending in "/"; empty: the program's.
     QString ProjectFolder;
     bool MouseDisabled = false;
@@ -64,7 +74,18 @@ struct ProjectState
             projectSettings = std::make_unique<ProjectSettings>();
         return *projectSettings;
     }
-    QString dbName() const { return projectSettings ? projectSettings->dbName() : QString(); }
+    QString dbName() const { return database ? database->path() : QString(); }
+    // The solver's write context points at the same connection.
+    void setDatabase(std::unique_ptr<Database> db)
+    {
+        database = std::move(db);
+        solver.write.database = database.get();
+    }
+    void releaseDatabase()
+    {
+        solver.write.database = nullptr;
+        database.reset();
+    }
     void clearSolutionFlags() { solver.flags = SolutionState{}; }
     bool validSolution() const { return solver.flags.validSolution; }
     QString solutionPath() const { return solver.write.solutionPath; }

@@ -53,24 +53,21 @@ QString reopenProjectText()
                           "results!");
 }
 
-bool applyUnitChange(const QString &dbName, const UnitChangeValues &values, Prompter &prompter)
+bool applyUnitChange(Database &db, const UnitChangeValues &values, Prompter &prompter)
 {
     const bool ok = trapFailures(prompter, QStringLiteral("UnitChange.OK_Click"), FailureForm::Long, [&] {
-        Database db = Database::open(dbName);
         Transaction tx(db);
         db.execute(QStringLiteral("update Model set ComputeMeters = ?, BasemapMeters = ?"),
                    {values.computeMeters, values.basemapMeters});
         tx.commit();
-        db.close();
     });
     if (ok)
         prompter.message(reopenProjectText(), MsgButtons::Ok, MsgIcon::Exclamation, reopenProjectTitle());
     return ok;
 }
 
-UnitChangeValues readProjectUnits(const QString &dbName)
+UnitChangeValues readProjectUnits(Database &db)
 {
-    Database db = Database::open(dbName, Database::OpenMode::ReadOnly);
     Recordset rs = db.openRecordset(QStringLiteral("select ComputeMeters, BasemapMeters from Model"));
     UnitChangeValues v;
     if (!rs.isEof()) {

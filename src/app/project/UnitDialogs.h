@@ -17,6 +17,7 @@
 
 namespace quarn {
 
+class Database;
 class Prompter;
 
 struct NewDatabaseWizardValues
@@ -45,13 +46,13 @@ QString changeUnitsWarningText();
 QString reopenProjectTitle();
 QString reopenProjectText();
 
-// "Update Changes": writes both flags into the Model row of dbName and shows
+// "Update Changes": writes both flags into the Model row of the open project db and shows
 // the "Reopen Project" box.  A failure (a read-only or locked file) shows the
 // standard failure box naming UnitChange.OK_Click and returns false; nothing
 // is written then.
-bool applyUnitChange(const QString &dbName, const UnitChangeValues &values, Prompter &prompter);
+bool applyUnitChange(Database &db, const UnitChangeValues &values, Prompter &prompter);
 
 // The units a project's Model row holds.
-UnitChangeValues readProjectUnits(const QString &dbName);
+UnitChangeValues readProjectUnits(Database &db);
 
 } // namespace quarn

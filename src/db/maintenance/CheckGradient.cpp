@@ -110,9 +110,8 @@ QHash<qint32, QList<Vertex>> verticesByPid(Database &db)
     return byPid;
 }
 
-void check(const QString &dbName, Prompter &prompter, const HighlightLinesink &highlight)
+void check(Database &db, Prompter &prompter, const HighlightLinesink &highlight)
 {
-    Database db = Database::open(dbName);
     QHash<qint32, QList<Vertex>> vertices = verticesByPid(db);
 
     // Changes are written in one transaction and reported once they are saved.
@@ -190,9 +189,9 @@ void check(const QString &dbName, Prompter &prompter, const HighlightLinesink &h
 
 } // namespace
 
-bool CheckGradient(const QString &dbName, Prompter &prompter, const HighlightLinesink &highlight)
+bool CheckGradient(Database &db, Prompter &prompter, const HighlightLinesink &highlight)
 {
-    return trapFailures(prompter, s("CheckGradient"), FailureForm::Long, [&] { check(dbName, prompter, highlight); });
+    return trapFailures(prompter, s("CheckGradient"), FailureForm::Long, [&] { check(db, prompter, highlight); });
 }
 
 } // namespace quarn

@@ -14,19 +14,21 @@
 
 namespace quarn {
 
+class Database;
+
 class Prompter;
 
 // Draws one line-sink string in the highlight colour (the map's
 // ElemDrawLinesinkString with mode 2); may be empty in tests.
 using HighlightLinesink = std::function<void(qint32 pid)>;
 
-// Runs the check on the project database `dbName`.  A duplicate label stops
+// Runs the check on the open project database `db`.  A duplicate label stops
 // the check after the removal of strings without vertices and says so (the
 // classic check stopped silently, leaving routing and direction unchecked
 // without a word).  A failure shows the standard failure box naming
 // CheckGradient and returns false.  The removals, and the routing and
 // direction changes, are each written in one transaction and reported once
 // saved, so a failure leaves either part whole or not done.
-bool CheckGradient(const QString &dbName, Prompter &prompter, const HighlightLinesink &highlight);
+bool CheckGradient(Database &db, Prompter &prompter, const HighlightLinesink &highlight);
 
 } // namespace quarn

@@ -45,11 +45,10 @@ qint64 firstModelRow(Database &db)
 
 } // namespace
 
-bool DBIntegrity(const QString &dbName, Prompter &prompter, BusyBox &busy)
+bool DBIntegrity(Database &db, Prompter &prompter, BusyBox &busy)
 {
     busy.PleaseWaitShow(s("Inspecting Database Integrity..."), BusyBox::DefaultWidthTwips);
     const bool ok = trapFailures(prompter, s("DBIntegrity"), FailureForm::Long, [&] {
-        Database db = Database::open(dbName);
 
         if (unflagNameless(db) > 0) {
             prompter.message(s("One or more linesink strings or inhomogeneities were included in scenarios without "
@@ -66,8 +65,8 @@ bool DBIntegrity(const QString &dbName, Prompter &prompter, BusyBox &busy)
 
         // The cleaning routines report their own failures and the pass goes on.
         for (const CleanTarget &target : integrityCleanTargets())
-            CropAndRemoveSpaces(dbName, target, prompter);
-        RemoveBadScenChar(dbName, prompter);
+            CropAndRemoveSpaces(db, target, prompter);
+        RemoveBadScenChar(db, prompter);
 
         const qint64 model = firstModelRow(db);
         db.execute(s("UPDATE Model SET UNIFLOWCompute = abs(UNIFLOWCompute) WHERE rowid = ?"), {model});

@@ -11,13 +11,15 @@
 
 namespace quarn {
 
+class Database;
+
 class BusyBox;
 class Prompter;
 
-// Runs the pass on the project database `dbName` under the busy box
+// Runs the pass on the open project database `db` under the busy box
 // "Inspecting Database Integrity...".  A failure shows the standard failure
 // box naming DBIntegrity, skips the remaining steps and returns false; rows
 // already written stay written.  The project stays open either way.
-bool DBIntegrity(const QString &dbName, Prompter &prompter, BusyBox &busy);
+bool DBIntegrity(Database &db, Prompter &prompter, BusyBox &busy);
 
 } // namespace quarn

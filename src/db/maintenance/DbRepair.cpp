@@ -42,9 +42,8 @@ QList<QVariantList> rowsOf(Database &db, const QString &sql, const QVariantList 
 }
 
 // A point element judged by its vertex.  Returns the count deleted.
-int removePointElements(const QString &dbName, const RepairWindow &w, Prompter &prompter, bool testPoints)
+int removePointElements(Database &db, const RepairWindow &w, Prompter &prompter, bool testPoints)
 {
-    Database db = Database::open(dbName);
     Transaction tx(db);
     const QString table = testPoints ? s("TestPoints") : s("Wells");
     int n = 0;
@@ -88,9 +87,8 @@ int removePointElements(const QString &dbName, const RepairWindow &w, Prompter &
 // A string or polygon stays when at least one of its vertices lies inside the
 // window or on its edge.  The vertex table has no index on PID, so the owners
 // of inside vertices are read in one pass rather than counted per element.
-int removeVertexElements(const QString &dbName, const RepairWindow &w, const char *table)
+int removeVertexElements(Database &db, const RepairWindow &w, const char *table)
 {
-    Database db = Database::open(dbName);
     Transaction tx(db);
     QSet<qint64> kept;
     for (const QVariantList &row :
@@ -119,16 +117,15 @@ int removeVertexElements(const QString &dbName, const RepairWindow &w, const cha
 
 } // namespace
 
-int RemoveStrayTestPoints(const QString &dbName, const RepairWindow &window, Prompter &prompter)
+int RemoveStrayTestPoints(Database &db, const RepairWindow &window, Prompter &prompter)
 {
-    const int n = removePointElements(dbName, window, prompter, true);
+    const int n = removePointElements(db, window, prompter, true);
     report(prompter, n, "Test Points");
     return n;
 }
 
-int RemoveStrayTextLabels(const QString &dbName, const RepairWindow &window, Prompter &prompter)
+int RemoveStrayTextLabels(Database &db, const RepairWindow &window, Prompter &prompter)
 {
-    Database db = Database::open(dbName);
     Transaction tx(db);
     int n = 0;
     for (const QVariantList &row : rowsOf(db, s("SELECT rowid, X, Y FROM TextLabels ORDER BY rowid"))) {
@@ -145,28 +142,28 @@ int RemoveStrayTextLabels(const QString &dbName, const RepairWindow &window, Pro
     return n;
 }
 
-int RemoveStrayWells(const QString &dbName, const RepairWindow &window, Prompter &prompter)
+int RemoveStrayWells(Database &db, const RepairWindow &window, Prompter &prompter)
 {
-    const int n = removePointElements(dbName, window, prompter, false);
+    const int n = removePointElements(db, window, prompter, false);
     report(prompter, n, "Wells");
     return n;
 }
 
-int RemoveStrayLinesinks(const QString &dbName, const RepairWindow &window, Prompter &prompter)
+int RemoveStrayLinesinks(Database &db, const RepairWindow &window, Prompter &prompter)
 {
-    const int n = removeVertexElements(dbName, window, "LinesinkStrings");
+    const int n = removeVertexElements(db, window, "LinesinkStrings");
     report(prompter, n, "Linesink Strings");
     return n;
 }
 
-int RemoveStrayInhos(const QString &dbName, const RepairWindow &window, Prompter &prompter)
+int RemoveStrayInhos(Database &db, const RepairWindow &window, Prompter &prompter)
 {
-    const int n = removeVertexElements(dbName, window, "Inhomogeneities");
+    const int n = removeVertexElements(db, window, "Inhomogeneities");
     report(prompter, n, "Inhomogeneities");
     return n;
 }
 
-bool DBRepair_Click(const QString &dbName, const RepairWindow &window, Prompter &prompter,
+bool DBRepair_Click(Database &db, const RepairWindow &window, Prompter &prompter,
                     const std::function<void()> &redraw)
 {
     const MsgAnswer answer = prompter.message(
@@ -177,13 +174,13 @@ bool DBRepair_Click(const QString &dbName, const RepairWindow &window, Prompter 
     if (answer != MsgAnswer::Ok)
         return true;
 
-    using Removal = int (*)(const QString &, const RepairWindow &, Prompter &);
+    using Removal = int (*)(Database &, const RepairWindow &, Prompter &);
     const std::pair<const char *, Removal> removals[] = {
         {"RemoveStrayTestPoints", &RemoveStrayTestPoints}, {"RemoveStrayTextLabels", &RemoveStrayTextLabels},
         {"RemoveStrayWells", &RemoveStrayWells},           {"RemoveStrayLinesinks", &RemoveStrayLinesinks},
         {"RemoveStrayInhos", &RemoveStrayInhos}};
     for (const auto &[name, removal] : removals) {
-        if (!trapFailures(prompter, s(name), FailureForm::Long, [&] { removal(dbName, window, prompter); })) {
+        if (!trapFailures(prompter, s(name), FailureForm::Long, [&] { removal(db, window, prompter); })) {
             if (redraw)
                 redraw();
             return false;

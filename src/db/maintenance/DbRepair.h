@@ -11,6 +11,8 @@
 
 namespace quarn {
 
+class Database;
+
 class Prompter;
 
 // The map window in base-map coordinates: X1 left, X2 right, Y1 bottom, Y2 top.
@@ -25,11 +27,11 @@ struct RepairWindow
 // The five removals; each returns the number of elements deleted and shows its
 // report box ("Database Repair").  Each runs in one transaction, so a failure
 // deletes nothing of its kind; it throws QuarnError.
-int RemoveStrayTestPoints(const QString &dbName, const RepairWindow &window, Prompter &prompter);
-int RemoveStrayTextLabels(const QString &dbName, const RepairWindow &window, Prompter &prompter);
-int RemoveStrayWells(const QString &dbName, const RepairWindow &window, Prompter &prompter);
-int RemoveStrayLinesinks(const QString &dbName, const RepairWindow &window, Prompter &prompter);
-int RemoveStrayInhos(const QString &dbName, const RepairWindow &window, Prompter &prompter);
+int RemoveStrayTestPoints(Database &db, const RepairWindow &window, Prompter &prompter);
+int RemoveStrayTextLabels(Database &db, const RepairWindow &window, Prompter &prompter);
+int RemoveStrayWells(Database &db, const RepairWindow &window, Prompter &prompter);
+int RemoveStrayLinesinks(Database &db, const RepairWindow &window, Prompter &prompter);
+int RemoveStrayInhos(Database &db, const RepairWindow &window, Prompter &prompter);
 
 // The command: asks first (OK / Cancel, Cancel the default), runs the five
 // removals, has the map redrawn (`redraw`, the map's ZoomActions with command
@@ -37,7 +39,7 @@ int RemoveStrayInhos(const QString &dbName, const RepairWindow &window, Prompter
 // failure box naming the removal that failed, skips the removals after it,
 // still redraws (earlier kinds may be gone) and returns false.  Returns true
 // also when the user cancels.
-bool DBRepair_Click(const QString &dbName, const RepairWindow &window, Prompter &prompter,
+bool DBRepair_Click(Database &db, const RepairWindow &window, Prompter &prompter,
                     const std::function<void()> &redraw);
 
 } // namespace quarn

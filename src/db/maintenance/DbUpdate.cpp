@@ -46,11 +46,10 @@ QString upgradeInvalidatesSolutionText()
     return QStringLiteral("This update has made any previous solutions invalid. \rYou will need to re-solve the model");
 }
 
-bool DBUpdate(const QString &DBName, int &OldVersion, Prompter &prompter, BusyBox &busy)
+bool DBUpdate(Database &db, int &OldVersion, Prompter &prompter, BusyBox &busy)
 {
     busy.PleaseWaitShow(QStringLiteral("Updating Database..."), BusyBox::DefaultWidthTwips);
     try {
-        Database db = Database::open(DBName);
         {
             // One transaction for the whole chain: a failure anywhere leaves
             // the file as it was, byte for byte.  A plain BEGIN / ROLLBACK
@@ -68,7 +67,6 @@ bool DBUpdate(const QString &DBName, int &OldVersion, Prompter &prompter, BusyBo
                        {kProjectSchemaVersion, row});
             tx.commit();
         }
-        db.close();
     } catch (...) {
         const QuarnError error = failureFrom(std::current_exception());
         QuarnErrorAnalysis(prompter, error.number(), QStringLiteral("DBUpdate"));

@@ -16,18 +16,21 @@
 
 namespace quarn {
 
+class Database;
+
 class BusyBox;
 class Prompter;
 
 // "Please Note" box text shown after the steps that make old solutions invalid.
 QString upgradeInvalidatesSolutionText();
 
-// Upgrades the database file DBName from OldVersion to 123.  OldVersion
+// Upgrades the project database db (a connection of its own, with no
+// transaction open) from OldVersion to 123.  OldVersion
 // advances as the steps run: 123 after a complete run; after a failure the
 // number of the step that failed (the file itself keeps its old version).
 // Shows the busy box "Updating Database...", the "Please Note" boxes of steps
 // 102 and 103 and, on failure, QuarnErrorAnalysis and "Update Failed".
 // Returns true only when the file now holds version 123.
-bool DBUpdate(const QString &DBName, int &OldVersion, Prompter &prompter, BusyBox &busy);
+bool DBUpdate(Database &db, int &OldVersion, Prompter &prompter, BusyBox &busy);
 
 } // namespace quarn

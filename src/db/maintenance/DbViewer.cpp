@@ -105,7 +105,7 @@ QVariant convert(const QString &text, FieldType type)
 
 } // namespace
 
-DbViewer::DbViewer(const QString &dbName) : mDbName(dbName) {}
+DbViewer::DbViewer(Database &db) : mDb(db) {}
 
 QStringList DbViewer::tableMenu()
 {
@@ -122,7 +122,7 @@ QString DbViewer::windowCaption()
 void DbViewer::showTable(int index)
 {
     const QString table = tableMenu().at(index - 1);
-    Database db = Database::open(mDbName, Database::OpenMode::ReadOnly);
+    Database &db = mDb;
     ViewerGrid grid;
     grid.caption = s("Table: ") + table;
     grid.table = table;
@@ -177,8 +177,7 @@ bool DbViewer::runStatement(const QString &text, Prompter &prompter)
         return false;
     };
     try {
-        Database db = Database::open(mDbName, mAllowModifications ? Database::OpenMode::ReadWrite
-                                                                  : Database::OpenMode::ReadOnly);
+        Database &db = mDb;
         if (isVacuum(text)) {
             prompter.message(s("The database viewer does not run this statement."), MsgButtons::Ok,
                              MsgIcon::Exclamation, kSqlErrorTitle);
@@ -259,7 +258,7 @@ bool DbViewer::setCell(int row, int column, const QString &text, Prompter &promp
         column >= mGrid.columns.size())
         return false;
     try {
-        Database db = Database::open(mDbName);
+        Database &db = mDb;
         const TableDef def = db.tableDef(mGrid.table);
         const FieldDef *field = def.field(mGrid.columns.at(column));
         if (!field)

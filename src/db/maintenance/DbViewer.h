@@ -6,9 +6,9 @@
 // state and does its work; the window (gui/DbViewerWindow) only shows the grid
 // and passes menu choices and cell edits on.
 //
-// Without "Allow Modifications" the viewer cannot change the file: every
-// statement runs on a read-only connection, and one that would write is
-// refused with a message before it runs.  With it, each cell edit and each
+// It works on the open project's own connection.  Without "Allow
+// Modifications" the viewer cannot change the file: a statement that would
+// write is refused with a message before it runs.  With it, each cell edit and each
 // writing statement runs in its own transaction.  One statement at a time:
 // text holding a second statement is refused, and so are statements that
 // would attach or write other files (ATTACH, VACUUM) or control transactions.
@@ -22,6 +22,7 @@
 
 namespace quarn {
 
+class Database;
 class Prompter;
 
 struct ViewerGrid
@@ -36,7 +37,8 @@ struct ViewerGrid
 class DbViewer
 {
 public:
-    explicit DbViewer(const QString &dbName);
+    // db: the open project's connection, held for the viewer's lifetime.
+    explicit DbViewer(Database &db);
 
     // Captions of the "Base &Tables" menu, items 1 to 12 in this order.
     static QStringList tableMenu();
@@ -65,7 +67,7 @@ public:
 private:
     void showTable(int index);
 
-    QString mDbName;
+    Database &mDb;
     int mCurrentTable = -1;
     bool mGridVisible = false;
     bool mAllowModifications = false;

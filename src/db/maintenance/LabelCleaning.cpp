@@ -29,9 +29,8 @@ void information(Prompter &prompter, const QString &text)
     prompter.message(text, MsgButtons::Ok, MsgIcon::Information, kCleanTitle);
 }
 
-void cleanTarget(const QString &dbName, const CleanTarget &t, Prompter &prompter)
+void cleanTarget(Database &db, const CleanTarget &t, Prompter &prompter)
 {
-    Database db = Database::open(dbName);
     const QString select =
         QStringLiteral("SELECT rowid, \"%1\" FROM \"%2\"%3 ORDER BY rowid").arg(t.field, t.table, flagCondition(t, "WHERE"));
     const QString write = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?").arg(t.table, t.field);
@@ -135,17 +134,16 @@ QList<CleanTarget> integrityCleanTargets()
     };
 }
 
-bool CropAndRemoveSpaces(const QString &dbName, const CleanTarget &target, Prompter &prompter)
+bool CropAndRemoveSpaces(Database &db, const CleanTarget &target, Prompter &prompter)
 {
     return trapFailures(prompter, s("CropAndRemoveSpaces"), FailureForm::Long,
-                        [&] { cleanTarget(dbName, target, prompter); });
+                        [&] { cleanTarget(db, target, prompter); });
 }
 
-bool RemoveBadScenChar(const QString &dbName, Prompter &prompter)
+bool RemoveBadScenChar(Database &db, Prompter &prompter)
 {
     bool emptied = false;
     const bool ok = trapFailures(prompter, s("RemoveBadScenChar"), FailureForm::Long, [&] {
-        Database db = Database::open(dbName);
         Transaction tx(db);
         for (const ScenarioName &n : kScenarioNames) {
             QString select = QStringLiteral("SELECT rowid, \"%1\" FROM \"%2\" WHERE \"%3\" <> 0 ORDER BY rowid")

@@ -14,6 +14,8 @@
 
 namespace quarn {
 
+class Database;
+
 class Prompter;
 
 // One text field of one set of rows to clean.
@@ -40,7 +42,7 @@ QList<CleanTarget> integrityCleanTargets();
 // written in one transaction before its box.  On a failure shows the standard
 // failure box naming CropAndRemoveSpaces and returns false; the pass that
 // failed is undone, a pass already reported stays.
-bool CropAndRemoveSpaces(const QString &dbName, const CleanTarget &target, Prompter &prompter);
+bool CropAndRemoveSpaces(Database &db, const CleanTarget &target, Prompter &prompter);
 
 // Removes commas, dashes and underscores from the scenario names of flagged
 // rows (the first model row, every inhomogeneity and line-sink string).  A name
@@ -48,7 +50,7 @@ bool CropAndRemoveSpaces(const QString &dbName, const CleanTarget &target, Promp
 // holds: such a row is taken out of the scenarios instead (flag False, name
 // "__NONE__") and the user is told once.  All in one transaction; the failure
 // box names RemoveBadScenChar.
-bool RemoveBadScenChar(const QString &dbName, Prompter &prompter);
+bool RemoveBadScenChar(Database &db, Prompter &prompter);
 
 // The first Length-1-d characters, "~" and i (d the digits of i).
 QString croppedCandidate(const QString &value, int length, int i);

@@ -141,7 +141,7 @@ bool ModelProcessSolverResults(const PostRunRequest &request, SolutionState &sta
         host.setResultLayers(request.settings.computeContours, request.settings.computePaths);
 
         ResultImportRequest import;
-        import.databasePath = request.databasePath;
+        import.database = request.database;
         import.solutionFolder = folder;
         import.solutionName = base;
         import.toWorld = request.toWorld;

@@ -22,6 +22,8 @@
 
 namespace quarn {
 
+class Database;
+
 class BusyBox;
 class ProcessRunner;
 class Prompter;
@@ -75,7 +77,7 @@ public:
 
 struct PostRunRequest
 {
-    QString databasePath;
+    Database *database = nullptr; // the open project's connection
     QString solutionFolder; // folder of the run files
     QString solutionName;   // base name
     ModelFrame toWorld;

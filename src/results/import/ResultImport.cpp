@@ -355,14 +355,14 @@ ResultImportResult ModelLoadQuarnResults(const ResultImportRequest &request, Pro
                                          BusyBox *busy, const InvalidateSolutionFn &invalidateSolution)
 {
     ResultImportResult result;
-    std::optional<Database> db;
+    Database *db = nullptr;
     std::optional<Transaction> transaction;
 
     // Preparing the tables: a failure here is not a reading problem.
     try {
         if (busy)
             busy->PleaseWaitShow(QStringLiteral("Loading Results..."), 2520);
-        db.emplace(Database::open(request.databasePath));
+        db = &openProject(request.database);
         transaction.emplace(*db);
         db->execute(QStringLiteral("DELETE FROM TPResults"));
         db->execute(QStringLiteral("DELETE FROM FIResults"));
@@ -378,7 +378,7 @@ ResultImportResult ModelLoadQuarnResults(const ResultImportRequest &request, Pro
     } catch (...) {
         const QuarnError error = failureFrom(std::current_exception());
         transaction.reset();
-        db.reset();
+        db = nullptr;
         ShowUnhandledError(prompter, QStringLiteral("ModelLoadQuarnResults"), FailureForm::Long, error);
         result.outcome = ResultImportOutcome::Unhandled;
         return result;
@@ -410,13 +410,13 @@ ResultImportResult ModelLoadQuarnResults(const ResultImportRequest &request, Pro
         return result;
     } catch (const Stop &) {
         transaction.reset(); // rolls back
-        db.reset();
+        db = nullptr;
         result.outcome = ResultImportOutcome::Stopped;
         return result;
     } catch (...) {
         const QuarnError error = failureFrom(std::current_exception());
         transaction.reset();
-        db.reset();
+        db = nullptr;
         prompter.message(resultReadErrorText(error.number(), error.description()), MsgButtons::Ok,
                          MsgIcon::Exclamation, QStringLiteral("Error Loading Results"));
         if (invalidateSolution)

@@ -28,12 +28,14 @@
 
 namespace quarn {
 
+class Database;
+
 class BusyBox;
 class Prompter;
 
 struct ResultImportRequest
 {
-    QString databasePath;   // the open project's database file
+    Database *database = nullptr; // the open project's connection
     QString solutionFolder; // folder of the run files
     QString solutionName;   // base name of the run files
     ModelFrame toWorld;     // origin and unit factor of the solution

@@ -9,11 +9,10 @@
 
 namespace quarn {
 
-ResultTableData readResultTable(const QString &databasePath, int tableIndex)
+ResultTableData readResultTable(Database &db, int tableIndex)
 {
     const auto &tables = resultTables();
     const QString &table = tables.at(static_cast<size_t>(tableIndex)).table;
-    Database db = Database::open(databasePath, Database::OpenMode::ReadOnly);
     // The table itself, not a query: every row in stored order, no filter, no sort.
     Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
     ResultTableData data;

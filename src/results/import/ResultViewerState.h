@@ -13,6 +13,8 @@
 
 namespace quarn {
 
+class Database;
+
 // The rows of one result table as the data source read them: all fields in the
 // table's field order, all rows in the table's stored order.
 struct ResultTableData
@@ -23,7 +25,7 @@ struct ResultTableData
 
 // Reads a result table (0 to 5, see resultTables()) through a connection of
 // its own.  Throws QuarnError when the database or the table cannot be read.
-ResultTableData readResultTable(const QString &databasePath, int tableIndex);
+ResultTableData readResultTable(Database &db, int tableIndex);
 
 class ResultViewerState
 {

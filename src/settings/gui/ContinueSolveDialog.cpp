@@ -13,9 +13,9 @@
 
 namespace quarn {
 
-ContinueSolveDialog::ContinueSolveDialog(ContinueSolveForm &form, QString databasePath, ModelSettingsForm *settings,
+ContinueSolveDialog::ContinueSolveDialog(ContinueSolveForm &form, Database &db, ModelSettingsForm *settings,
                                          Prompter &prompter, QWidget *parent)
-    : QDialog(parent), mForm(form), mDatabasePath(std::move(databasePath)), mSettings(settings), mPrompter(prompter)
+    : QDialog(parent), mForm(form), mDb(db), mSettings(settings), mPrompter(prompter)
 {
     setWindowTitle(ContinueSolveForm::caption());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -53,7 +53,7 @@ ContinueSolveDialog::ContinueSolveDialog(ContinueSolveForm &form, QString databa
     mOk->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
     connect(mOk, &QPushButton::clicked, this, [this] {
-        if (mForm.ok(mDatabasePath, mSettings, mPrompter))
+        if (mForm.ok(mDb, mSettings, mPrompter))
             accept();
     });
     connect(cancel, &QPushButton::clicked, this, &ContinueSolveDialog::reject);
@@ -102,7 +102,7 @@ void ContinueSolveDialog::changeEvent(QEvent *event)
 
 void ContinueSolveDialog::reject()
 {
-    if (mForm.cancel(mDatabasePath, mPrompter)) {
+    if (mForm.cancel(mDb, mPrompter)) {
         refresh();
         QDialog::reject();
     }

@@ -12,6 +12,7 @@ class QPushButton;
 namespace quarn {
 
 class ContinueSolveForm;
+class Database;
 class ModelSettingsForm;
 class Prompter;
 
@@ -20,7 +21,7 @@ class ContinueSolveDialog : public QDialog
     Q_OBJECT
 
 public:
-    ContinueSolveDialog(ContinueSolveForm &form, QString databasePath, ModelSettingsForm *settings, Prompter &prompter,
+    ContinueSolveDialog(ContinueSolveForm &form, Database &db, ModelSettingsForm *settings, Prompter &prompter,
                         QWidget *parent = nullptr);
 
     void refresh();
@@ -31,7 +32,7 @@ protected:
 
 private:
     ContinueSolveForm &mForm;
-    QString mDatabasePath;
+    Database &mDb;
     ModelSettingsForm *mSettings;
     Prompter &mPrompter;
     bool mRefreshing = false;

@@ -101,13 +101,12 @@ qint64 ModelGetSize(Database &db, const CouplingSettings &coupling, bool report,
     return counts.estimate();
 }
 
-std::optional<qint64> ModelGetSize(
-    const QString &databasePath, const CouplingSettings &coupling, bool report, Prompter &prompter)
+std::optional<qint64> ModelGetSizeCommand(
+    Database *db, const CouplingSettings &coupling, bool report, Prompter &prompter)
 {
     std::optional<qint64> estimate;
     trapFailures(prompter, QStringLiteral("ModelGetSize"), FailureForm::Long, [&] {
-        Database db = Database::open(databasePath, Database::OpenMode::ReadOnly);
-        estimate = ModelGetSize(db, coupling, report, prompter);
+        estimate = ModelGetSize(openProject(db), coupling, report, prompter);
     });
     return estimate;
 }

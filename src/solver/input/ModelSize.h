@@ -46,11 +46,10 @@ QString modelSizeReport(const ModelSizeCounts &counts, bool gridPresent);
 // set, and returns the estimate.  Throws QuarnError on a database failure.
 qint64 ModelGetSize(Database &db, const CouplingSettings &coupling, bool report, Prompter &prompter);
 
-// The same on its own connection to the project at `databasePath`, as the
-// menu command and the solver runs call it: a failure shows the standard
-// failure box naming ModelGetSize and gives nullopt, so no run starts with a
-// made-up size.
-std::optional<qint64> ModelGetSize(
-    const QString &databasePath, const CouplingSettings &coupling, bool report, Prompter &prompter);
+// The same as the menu command calls it, on the open project's connection
+// (null: none is open): a failure shows the standard failure box naming
+// ModelGetSize and gives nullopt, so no run starts with a made-up size.
+std::optional<qint64> ModelGetSizeCommand(
+    Database *db, const CouplingSettings &coupling, bool report, Prompter &prompter);
 
 } // namespace quarn

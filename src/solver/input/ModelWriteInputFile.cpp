@@ -185,7 +185,7 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
     const bool templateWrite = type == InputWriteType::PestTemplate || type == InputWriteType::UcodeTemplate;
     const bool busyShown = services.busy && type == InputWriteType::FreshSolve;
     try {
-        Database db = Database::open(ctx.databasePath);
+        Database &db = openProject(ctx.database);
         {
             // The solver switches come from the stored row: the continue
             // dialog writes its choices there just before a continue.

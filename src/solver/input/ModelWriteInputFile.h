@@ -22,6 +22,7 @@
 namespace quarn {
 
 class BusyBox;
+class Database;
 class CommandFileTarget;
 class IterationsPromptView;
 class Prompter;
@@ -29,7 +30,9 @@ class Prompter;
 // The main window's solution state that the write reads and sets.
 struct SolverWriteContext
 {
-    QString databasePath; // the open project
+    // The open project's connection (the program state owns it from open to
+    // close); null when no project is open.
+    Database *database = nullptr;
     QString solutionPath; // folder of the run files, ending in "/"
     QString solutionName; // base name of the run files
     QString baseName; // the project's base name (" bfname " line)

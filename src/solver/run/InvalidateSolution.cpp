@@ -22,11 +22,10 @@ QString modelChangedText()
 
 namespace {
 
-bool projectHasTestPoints(const QString &databasePath)
+bool projectHasTestPoints(Database *db)
 {
     try {
-        Database db = Database::open(databasePath);
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM TestPoints")).toLongLong() > 0;
+        return openProject(db).scalar(QStringLiteral("SELECT COUNT(*) FROM TestPoints")).toLongLong() > 0;
     } catch (...) {
         return false;
     }
@@ -59,7 +58,7 @@ bool InvalidateSolution(bool Message, bool redrawfigure, SolverSession &session,
         namespace K = SolutionMenuKeys;
         menus.setEnabled(K::contours(), false);
         menus.setEnabled(K::pathlines(), false);
-        menus.setEnabled(K::testPoints(), projectHasTestPoints(session.write.databasePath));
+        menus.setEnabled(K::testPoints(), projectHasTestPoints(session.write.database));
         menus.setEnabled(K::resultsOverlay(), host.projectOpen());
         menus.setEnabled(K::wellheadAreas(), false);
         menus.setEnabled(K::streamLinkages(), false);
@@ -90,7 +89,7 @@ bool InvalidateSolution(bool Message, bool redrawfigure, SolverSession &session,
     }
     try {
         // All six tables or none, so no window ever shows some of the old rows.
-        Database db = Database::open(session.write.databasePath);
+        Database &db = openProject(session.write.database);
         Transaction tx(db);
         for (const char *table : {"NFResults", "TPResults", "FIResults", "INResults", "WLResults", "LSResults"})
             db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));

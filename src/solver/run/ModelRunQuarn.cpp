@@ -163,8 +163,7 @@ public:
 private:
     bool hasTestPoints() const
     {
-        Database db = Database::open(mSession.write.databasePath);
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM TestPoints")).toLongLong() > 0;
+        return openProject(mSession.write.database).scalar(QStringLiteral("SELECT COUNT(*) FROM TestPoints")).toLongLong() > 0;
     }
 
     SolverSession &mSession;
@@ -177,7 +176,7 @@ PostRunRequest postRunRequest(const SolverSession &session, const RunArguments &
 {
     const ModelParameters &p = session.params;
     PostRunRequest request;
-    request.databasePath = session.write.databasePath;
+    request.database = session.write.database;
     request.solutionFolder = session.write.solutionPath;
     request.solutionName = session.write.solutionName;
     request.toWorld = ModelFrame{p.basemapConvert(), MapPoint{session.write.originX, session.write.originY}};
@@ -281,10 +280,7 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
             session.flags.validContour = false;
 
         qint64 estimate = 0;
-        {
-            Database db = Database::open(session.write.databasePath);
-            estimate = ModelGetSize(db, session.write.coupling, false, prompter);
-        }
+        estimate = ModelGetSize(openProject(session.write.database), session.write.coupling, false, prompter);
         session.EstimatedEquationCount = estimate;
 
         ProgramCall call;

@@ -24,7 +24,7 @@ namespace quarn {
 
 struct SolverSession
 {
-    // databasePath, solutionPath (gblSolutionPath, ending "/"), solutionName
+    // database, solutionPath (gblSolutionPath, ending "/"), solutionName
     // (gblSolutionName), baseName, solutionTime (SolutionTime), logs, coupling ...
     SolverWriteContext write;
     SolutionState flags;

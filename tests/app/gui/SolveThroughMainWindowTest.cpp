@@ -189,7 +189,7 @@ TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
     onNextDialog([&](QWidget *dialog) {
         auto *viewer = qobject_cast<ResultViewer *>(dialog);
         ASSERT_NE(viewer, nullptr);
-        EXPECT_EQ(viewer->databasePath(), mPath);
+        EXPECT_EQ(viewer->database().path(), mPath);
         viewerTitle = viewer->windowTitle();
         viewer->reject();
     });

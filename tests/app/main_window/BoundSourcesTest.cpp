@@ -3,11 +3,17 @@
 #include "base/FailureReport.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
+#include "db/Transaction.h"
+#include "settings/ModelParameters.h"
+#include "solver/input/ModelWriteInputFile.h"
 #include "base/QuarnError.h"
 
 #include "ScriptedPrompter.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -31,11 +37,18 @@ protected:
     BoundSources mSources;
 };
 
+// The project's one connection, as the program state holds it.
+Database connectionTo(const QString &path)
+{
+    return Database::open(path);
+}
+
 TEST_F(BoundSourcesTest, BindsEverySourceToItsWholeTableInOrder)
 {
     const QString path = newProject(QStringLiteral("a.qrn"));
+    Database db = connectionTo(path);
     ScriptedPrompter prompter;
-    ASSERT_TRUE(LoadDataControls(mSources, path, prompter));
+    ASSERT_TRUE(LoadDataControls(mSources, db, prompter));
 
     const struct
     {
@@ -60,12 +73,12 @@ TEST_F(BoundSourcesTest, BindsEverySourceToItsWholeTableInOrder)
     };
     ASSERT_EQ(std::size(expected), std::size_t(BoundSources::Count));
     int i = 0;
-    for (const BoundSource &s : mSources) {
+    for (BoundSource &s : mSources) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(s.name(), QString::fromLatin1(expected[i].name));
         EXPECT_EQ(s.recordSource(), QString::fromLatin1(expected[i].recordSource));
-        EXPECT_EQ(s.databaseName(), path);
         EXPECT_TRUE(s.isBound());
+        EXPECT_EQ(&s.database(), &db) << "every source works on the project's one connection";
         ++i;
     }
 
@@ -85,8 +98,9 @@ TEST_F(BoundSourcesTest, BindsEverySourceToItsWholeTableInOrder)
 TEST_F(BoundSourcesTest, SourcesAreUpdatableAndHandOutKeysBeforeUpdate)
 {
     const QString path = newProject(QStringLiteral("a.qrn"));
+    Database db = connectionTo(path);
     ScriptedPrompter prompter;
-    ASSERT_TRUE(LoadDataControls(mSources, path, prompter));
+    ASSERT_TRUE(LoadDataControls(mSources, db, prompter));
 
     Recordset &polygons = mSources[BoundSources::Polygons].recordset();
     polygons.addNew();
@@ -122,17 +136,15 @@ TEST_F(BoundSourcesTest, SourcesAreUpdatableAndHandOutKeysBeforeUpdate)
     EXPECT_EQ(other.scalar(QStringLiteral("select X from Vertices")).toDouble(), 21.0);
 }
 
-TEST_F(BoundSourcesTest, RefreshAndRebindShowOtherConnectionsRowsFromTheFirstRow)
+TEST_F(BoundSourcesTest, RefreshAndRebindShowRowsWrittenByOtherStatementsFromTheFirstRow)
 {
     const QString path = newProject(QStringLiteral("a.qrn"));
+    Database db = connectionTo(path);
     ScriptedPrompter prompter;
-    ASSERT_TRUE(LoadDataControls(mSources, path, prompter));
+    ASSERT_TRUE(LoadDataControls(mSources, db, prompter));
 
-    {
-        Database other = Database::open(path);
-        for (int i = 1; i <= 3; ++i)
-            other.execute(QStringLiteral("insert into Polygons (Closed) values (?)"), {i % 2});
-    }
+    for (int i = 1; i <= 3; ++i)
+        db.execute(QStringLiteral("insert into Polygons (Closed) values (?)"), {i % 2});
     BoundSource &polygons = mSources[BoundSources::Polygons];
     EXPECT_EQ(polygons.recordCount(), 0);
     polygons.refresh();
@@ -143,11 +155,8 @@ TEST_F(BoundSourcesTest, RefreshAndRebindShowOtherConnectionsRowsFromTheFirstRow
     // every source and leaves each on its first row; the old position and
     // bookmarks do not carry over.
     polygons.recordset().moveLast();
-    {
-        Database other = Database::open(path);
-        other.execute(QStringLiteral("insert into Polygons (Closed) values (1)"));
-    }
-    ASSERT_TRUE(LoadDataControls(mSources, path, prompter));
+    db.execute(QStringLiteral("insert into Polygons (Closed) values (1)"));
+    ASSERT_TRUE(LoadDataControls(mSources, db, prompter));
     EXPECT_EQ(polygons.recordCount(), 4);
     EXPECT_EQ(polygons.recordset().absolutePosition(), 0);
     EXPECT_EQ(polygons.recordset().value(QStringLiteral("PID")).toInt(), 1);
@@ -161,8 +170,10 @@ TEST_F(BoundSourcesTest, MissingTableStopsBindingAtThatSource)
         Database db = Database::open(second);
         db.deleteTable(QStringLiteral("Capzones"));
     }
+    Database firstDb = connectionTo(first);
+    Database secondDb = connectionTo(second);
     ScriptedPrompter quiet;
-    ASSERT_TRUE(LoadDataControls(mSources, first, quiet));
+    ASSERT_TRUE(LoadDataControls(mSources, firstDb, quiet));
 
     ScriptedPrompter prompter;
     prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
@@ -170,38 +181,35 @@ TEST_F(BoundSourcesTest, MissingTableStopsBindingAtThatSource)
                                           "QUARN may have become unstable.  For best results, exit QUARN and restart\r"
                                           "If the problem persists, contact the authors\r"
                                           "no such table: Capzones"));
-    EXPECT_FALSE(LoadDataControls(mSources, second, prompter));
+    EXPECT_FALSE(LoadDataControls(mSources, secondDb, prompter));
 
     for (BoundSource &s : mSources) {
         SCOPED_TRACE(s.name().toStdString());
         if (&s == &mSources[BoundSources::Capzones]) {
-            EXPECT_EQ(s.databaseName(), second);
             EXPECT_EQ(s.recordSource(), QStringLiteral("select * from Capzones;"));
             // No record set of the first project is left under the second's name.
             EXPECT_FALSE(s.isBound());
         } else if (&s == &mSources[BoundSources::Domains]) {
-            EXPECT_EQ(s.databaseName(), first);
             EXPECT_TRUE(s.isBound());
             EXPECT_EQ(s.database().path(), first);
         } else {
-            EXPECT_EQ(s.databaseName(), second);
             EXPECT_TRUE(s.isBound());
             EXPECT_EQ(s.database().path(), second);
         }
     }
 }
 
-TEST_F(BoundSourcesTest, CloseAllReleasesEveryConnection)
+TEST_F(BoundSourcesTest, CloseAllLetsGoOfTheConnection)
 {
     const QString path = newProject(QStringLiteral("a.qrn"));
+    std::optional<Database> db(connectionTo(path));
     ScriptedPrompter prompter;
-    ASSERT_TRUE(LoadDataControls(mSources, path, prompter));
+    ASSERT_TRUE(LoadDataControls(mSources, *db, prompter));
     mSources.closeAll();
 
     for (BoundSource &s : mSources) {
         EXPECT_FALSE(s.isBound());
         EXPECT_EQ(s.recordCount(), 0);
-        EXPECT_EQ(s.databaseName(), path);
     }
     try {
         mSources[BoundSources::Vertices].recordset();
@@ -210,23 +218,66 @@ TEST_F(BoundSourcesTest, CloseAllReleasesEveryConnection)
         EXPECT_EQ(e.number(), 91);
         EXPECT_EQ(e.description(), QStringLiteral("Object variable or With block variable not set"));
     }
-    // Compaction after the close needs a file that no source holds open.
+    // With the sources closed the connection can go and the file be compacted.
+    db.reset();
     EXPECT_NO_THROW(Database::compact(path));
-    ASSERT_TRUE(LoadDataControls(mSources, path, prompter));
+    db.emplace(connectionTo(path));
+    ASSERT_TRUE(LoadDataControls(mSources, *db, prompter));
     EXPECT_EQ(mSources[BoundSources::Project].recordCount(), 1);
 }
 
-TEST_F(BoundSourcesTest, MissingFileFailsAtTheFirstSource)
+TEST_F(BoundSourcesTest, ClosedConnectionFailsAtTheFirstSource)
 {
-    const QString path = mDir.filePath(QStringLiteral("none.qrn"));
+    Database closed;
     ScriptedPrompter prompter;
     prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
                            unhandledErrorText(QStringLiteral("LoadDataControls"), FailureForm::Long,
-                                              QStringLiteral("Could not find file '%1'.").arg(path)));
-    EXPECT_FALSE(LoadDataControls(mSources, path, prompter));
-    EXPECT_EQ(mSources[BoundSources::Vertices].databaseName(), path);
+                                              QStringLiteral("Object variable or With block variable not set")));
+    EXPECT_FALSE(LoadDataControls(mSources, closed, prompter));
     EXPECT_FALSE(mSources[BoundSources::Vertices].isBound());
-    EXPECT_TRUE(mSources[BoundSources::Polygons].databaseName().isEmpty());
+    EXPECT_FALSE(mSources[BoundSources::Polygons].isBound());
+}
+
+// An edit made through a bound source and a solve right after it work on the
+// one connection: the command file carries the edited value even while the
+// edit's transaction is still open, which a second connection would not see.
+TEST_F(BoundSourcesTest, SolveRightAfterAnEditThroughASourceWritesTheEditedValue)
+{
+    const QString path = newProject(QStringLiteral("a.qrn"));
+    Database db = connectionTo(path);
+    db.execute(QStringLiteral("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (42, -1, 0, 1100, 2100)"));
+    db.execute(QStringLiteral("INSERT INTO Wells (VID, Label, Head, Radius) VALUES (42, 'PW1', -1500, 0.5)"));
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(LoadDataControls(mSources, db, prompter));
+
+    Transaction edit(db);
+    Recordset &wells = mSources[BoundSources::Wells].recordset();
+    ASSERT_TRUE(wells.findFirst(QStringLiteral("VID=42")));
+    wells.edit();
+    wells.setValue(QStringLiteral("Head"), -2750);
+    wells.update();
+
+    SolverWriteContext ctx;
+    ctx.database = &db;
+    ctx.solutionPath = mDir.path() + QLatin1Char('/');
+    ctx.solutionName = QStringLiteral("RUN");
+    ctx.baseName = QStringLiteral("run");
+    ctx.viewWindow = WorldWindow{.X1 = 900, .X2 = 1400, .Y2 = 2500, .Y1 = 1900};
+    ctx.showIterations = false;
+    ModelParameters params = loadModelParameters(db);
+    SolverWriteServices services;
+    services.prompter = &prompter;
+    prompter.expectMessage(QStringLiteral("Warning"),
+                           QStringLiteral("No head-specified conditions exist.\rReference head will be set to "
+                                          "aquifer top."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    ASSERT_TRUE(ModelWriteInputFile(1, false, false, params, ctx, services));
+
+    QFile file(mDir.filePath(QStringLiteral("RUN.dat")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains(" -2.75000E+03 5.00000E-01 WL_000042\r\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("-1.50000E+03"));
 }
 
 } // namespace

@@ -39,7 +39,8 @@ TEST_F(ProjectSettingsTest, OkTrimsTheNameAndStoresTheRow)
 {
     const QString path = makeProject();
     ProjectSettings settings;
-    settings.setDBName(path, prompter, projectDir);
+    Database connection = Database::open(path);
+    settings.setDBName(connection, prompter, projectDir);
     EXPECT_EQ(settings.result(), ProjectSettings::NoBaseMaps);
     EXPECT_EQ(settings.basePath(), projectDir);
 
@@ -59,7 +60,8 @@ TEST_F(ProjectSettingsTest, BadNameKeepsTheDialogOpenAndStoresNothing)
 {
     const QString path = makeProject();
     ProjectSettings settings;
-    settings.setDBName(path, prompter, projectDir);
+    Database connection = Database::open(path);
+    settings.setDBName(connection, prompter, projectDir);
     const QByteArray before = bytes(path);
     for (const char *bad : {"a b", "toolong12", "", "../x"}) {
         prompter.expectMessage(QStringLiteral("Bad file name"),
@@ -76,7 +78,8 @@ TEST_F(ProjectSettingsTest, MissingRunFolderIsRefusedOnOk)
 {
     const QString path = makeProject();
     ProjectSettings settings;
-    settings.setDBName(path, prompter, projectDir);
+    Database connection = Database::open(path);
+    settings.setDBName(connection, prompter, projectDir);
     const QByteArray before = bytes(path);
     const QString missing = dir.path() + QStringLiteral("/gone/");
     settings.setBasePath(missing);
@@ -101,7 +104,8 @@ TEST_F(ProjectSettingsTest, MissingRunFolderFallsBackWithANote)
                                           "command to change this."),
                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     ProjectSettings settings;
-    settings.setDBName(path, prompter, programDir);
+    Database connection = Database::open(path);
+    settings.setDBName(connection, prompter, programDir);
     EXPECT_EQ(settings.basePath(), programDir);
 }
 
@@ -135,7 +139,8 @@ TEST_F(ProjectSettingsTest, MovedBaseMapIsFoundBesideTheProjectOrRemoved)
                            MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::Yes);
     prompter.expectOpenFiles(QStringLiteral("Select Basemap File"), {found});
     ProjectSettings settings;
-    settings.setDBName(path, prompter, projectDir);
+    Database connection = Database::open(path);
+    settings.setDBName(connection, prompter, projectDir);
     EXPECT_EQ(settings.result(), ProjectSettings::Ok);
     EXPECT_EQ(scalar(path, QStringLiteral("select group_concat(MapName) from Basemaps")).toString(),
               projectDir + QStringLiteral("roads.bbm,") + found);
@@ -154,8 +159,9 @@ TEST_F(ProjectSettingsTest, UnitChangeRewritesTheFlagsAndAsksForAReopen)
                            QStringLiteral("You must now close and reopen your project.\r"
                                           "Failure to do so may lead to unexpected\rresults!"),
                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
-    ASSERT_TRUE(applyUnitChange(path, UnitChangeValues{false, true}, prompter));
-    const UnitChangeValues units = readProjectUnits(path);
+    Database connection = Database::open(path);
+    ASSERT_TRUE(applyUnitChange(connection, UnitChangeValues{false, true}, prompter));
+    const UnitChangeValues units = readProjectUnits(connection);
     EXPECT_FALSE(units.computeMeters);
     EXPECT_TRUE(units.basemapMeters);
 }

@@ -78,7 +78,8 @@ TEST_P(LabelCleaning, RemovesBlanksAndCropsToUniqueNames)
         prompter.expectMessage(CleanTitle, target.messageSpace, MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
     if (c.cropBox)
         prompter.expectMessage(CleanTitle, target.messageCrop, MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
-    EXPECT_TRUE(CropAndRemoveSpaces(file, target, prompter));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(CropAndRemoveSpaces(connection, target, prompter));
     const QString key = target.table == QLatin1String("Inhomogeneities") ? s("PID") : s("VID");
     EXPECT_EQ(column(file, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(target.field, target.table, key)),
               c.after);
@@ -124,7 +125,8 @@ TEST(LabelCleaning, ScenarioNamesOfUnflaggedRowsAreNeitherCleanedNorCounted)
     ScriptedPrompter prompter;
     prompter.expectMessage(CleanTitle, s("Scenarios were found with names that were invalid.\r"
                                          "Scenario Names with more than 12 characters were cropped."));
-    EXPECT_TRUE(CropAndRemoveSpaces(file, target, prompter));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(CropAndRemoveSpaces(connection, target, prompter));
     EXPECT_EQ(column(file, s("SELECT ScenHydCond FROM Inhomogeneities ORDER BY PID")),
               (QStringList{s("RechargeNo~1"), s("RechargeNo~1"), s("Recharge North")}));
 }
@@ -145,7 +147,8 @@ TEST(RemoveBadScenChar, StripsFlaggedNamesAndUnflagsNamesThatWouldBeEmpty)
                                          "underscores.\rThe 'Include in Scenarios' option has been unchecked for "
                                          "these elements."),
                            MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
-    EXPECT_TRUE(RemoveBadScenChar(file, prompter));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(RemoveBadScenChar(connection, prompter));
     EXPECT_EQ(column(file, s("SELECT ScenHydCond || '/' || ScenBaseElev FROM Model")), QStringList{s("NONE/B-1")});
     EXPECT_EQ(column(file, s("SELECT ScenHydCond || '/' || chkScenarioHydCond FROM Inhomogeneities ORDER BY PID")),
               (QStringList{s("Kzone1a/1"), s("__NONE__/0")}));
@@ -189,7 +192,8 @@ TEST(DBIntegrity, RepairsEverythingInOrderAndTellsTheUser)
                                          "Scenario Names with more than 12 characters were cropped."));
     RecordingBusyView view;
     BusyBox busy(view, prompter);
-    EXPECT_TRUE(DBIntegrity(file, prompter, busy));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(DBIntegrity(connection, prompter, busy));
     EXPECT_EQ(view.shown, QStringList{s("Inspecting Database Integrity.../2520")});
     EXPECT_FALSE(view.visible);
 
@@ -211,7 +215,8 @@ TEST(DBIntegrity, CleanDatabaseShowsOnlyTheBusyBox)
     ScriptedPrompter prompter;
     RecordingBusyView view;
     BusyBox busy(view, prompter);
-    EXPECT_TRUE(DBIntegrity(file, prompter, busy));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(DBIntegrity(connection, prompter, busy));
     EXPECT_TRUE(prompter.records().isEmpty());
     EXPECT_EQ(view.hides, 1);
 }
@@ -227,7 +232,8 @@ TEST(DBIntegrity, MissingModelRowEndsThePassWithTheFailureBox)
                              "exit QUARN and restart\rIf the problem persists, contact the authors\rNo current record."));
     RecordingBusyView view;
     BusyBox busy(view, prompter);
-    EXPECT_FALSE(DBIntegrity(file, prompter, busy));
+    Database connection = Database::open(file);
+    EXPECT_FALSE(DBIntegrity(connection, prompter, busy));
     EXPECT_FALSE(view.visible);
     EXPECT_EQ(column(file, s("SELECT count(*) FROM Vertices")), QStringList{s("1")});
 }

@@ -23,12 +23,14 @@ protected:
 
     ProjectFolder folder;
     QString file;
+    Database connection;
     std::unique_ptr<DbViewer> viewer = nullptr;
     ScriptedPrompter prompter;
 
     DbViewer &open()
     {
-        viewer = std::make_unique<DbViewer>(file);
+        connection = Database::open(file);
+        viewer = std::make_unique<DbViewer>(connection);
         return *viewer;
     }
 };

@@ -29,7 +29,8 @@ TEST(DbViewerWindow, ShowsATableAndWritesEditsOnlyWhenAllowed)
         db.execute(s("INSERT INTO Wells (VID, Head, Label) VALUES (1, 12.5, 'MW1')"));
     }
     test::ScriptedPrompter prompter;
-    DbViewerWindow window(file, prompter);
+    Database connection = Database::open(file);
+    DbViewerWindow window(connection, prompter);
     EXPECT_EQ(window.windowTitle(), s("QUARN Database Viewer") + QString(48, u' ') + s("(F1 for Help)"));
     ASSERT_EQ(window.tableActions().size(), 12);
     EXPECT_EQ(window.tableActions().at(10)->text(), s("Wells"));

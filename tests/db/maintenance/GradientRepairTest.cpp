@@ -77,7 +77,8 @@ TEST_P(CheckGradientString, SwitchesRoutingOffAndTurnsUphillStrings)
     if (!c.message.isEmpty())
         prompter.expectMessage(GradientTitle, c.message, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     QList<qint32> highlighted;
-    EXPECT_TRUE(CheckGradient(file, prompter, [&](qint32 pid) { highlighted << pid; }));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(CheckGradient(connection, prompter, [&](qint32 pid) { highlighted << pid; }));
     EXPECT_EQ(highlighted, c.message.isEmpty() ? QList<qint32>{} : QList<qint32>{7});
     EXPECT_EQ(joined(file, s("SELECT Routing, StartingHead, EndingHead FROM LinesinkStrings")), c.after);
     EXPECT_EQ(joined(file, s("SELECT X FROM Vertices ORDER BY Seq")), c.xBySeq);
@@ -106,7 +107,8 @@ TEST(CheckGradient, RemovesStringsWithoutVerticesAndKeepsTheirPolygonRow)
                            s("The database integrity check has discovered\ra Linesink String with no vertices!\r"
                              "The Linesink String 'Dry Creek' was removed."),
                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
-    EXPECT_TRUE(CheckGradient(file, prompter, {}));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(CheckGradient(connection, prompter, {}));
     EXPECT_EQ(joined(file, s("SELECT count(*) FROM LinesinkStrings")), s("0"));
     EXPECT_EQ(joined(file, s("SELECT count(*) FROM Polygons")), s("1"));
 }
@@ -124,7 +126,8 @@ TEST(CheckGradient, DuplicateLabelStopsTheCheckAndSaysSo)
                              "\rStream flow routing and the direction of the line-sink strings were not checked.\r"
                              "Give each element its own label, then open the project again."),
                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
-    EXPECT_TRUE(CheckGradient(file, prompter, {}));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(CheckGradient(connection, prompter, {}));
     EXPECT_EQ(joined(file, s("SELECT Routing FROM LinesinkStrings")), s("1"));
 }
 
@@ -140,7 +143,8 @@ TEST(CheckGradient, TwoElementsWithoutLabelAlsoStopTheCheck)
                            s("The database integrity check has found more than one element labelled '' in TestPoints."
                              "\rStream flow routing and the direction of the line-sink strings were not checked.\r"
                              "Give each element its own label, then open the project again."));
-    EXPECT_TRUE(CheckGradient(file, prompter, {}));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(CheckGradient(connection, prompter, {}));
     EXPECT_EQ(joined(file, s("SELECT StartingHead, EndingHead FROM LinesinkStrings")), s("5|10"));
 }
 
@@ -160,7 +164,8 @@ TEST(DBRepair, CancelChangesNothing)
     ScriptedPrompter prompter;
     prompter.expectMessage(RepairTitle, Confirm, MsgButtons::OkCancel, MsgIcon::Exclamation, MsgAnswer::Cancel);
     int redraws = 0;
-    EXPECT_TRUE(DBRepair_Click(file, Window, prompter, [&] { ++redraws; }));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(DBRepair_Click(connection, Window, prompter, [&] { ++redraws; }));
     EXPECT_EQ(prompter.records().first().defaultButton, 2);
     EXPECT_EQ(redraws, 0);
     EXPECT_EQ(fileBytes(file), before);
@@ -177,7 +182,8 @@ TEST(DBRepair, EmptyProjectReportsEveryKindAsFoundNone)
                                MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
     prompter.expectMessage(RepairTitle, s("Database Repair completed."));
     int redraws = 0;
-    EXPECT_TRUE(DBRepair_Click(file, Window, prompter, [&] { ++redraws; }));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(DBRepair_Click(connection, Window, prompter, [&] { ++redraws; }));
     EXPECT_EQ(redraws, 1);
 }
 
@@ -232,7 +238,8 @@ TEST(DBRepair, RemovesWhatLiesOutsideTheWindow)
     prompter.expectMessage(RepairTitle, s("Deleted 1 Linesink Strings") + tail);
     prompter.expectMessage(RepairTitle, s("Deleted 1 Inhomogeneities") + tail);
     prompter.expectMessage(RepairTitle, s("Database Repair completed."));
-    EXPECT_TRUE(DBRepair_Click(file, Window, prompter, {}));
+    Database connection = Database::open(file);
+    EXPECT_TRUE(DBRepair_Click(connection, Window, prompter, {}));
 
     EXPECT_EQ(joined(file, s("SELECT Label FROM TestPoints")), s("edge"));
     EXPECT_EQ(joined(file, s("SELECT Text FROM TextLabels")), s("in"));

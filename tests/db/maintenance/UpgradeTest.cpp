@@ -1,6 +1,7 @@
 #include "db/maintenance/DbUpdate.h"
 
 #include "MaintenanceTestSupport.h"
+#include "base/QuarnError.h"
 #include "ScriptedPrompter.h"
 
 #include <QHash>
@@ -24,7 +25,8 @@ bool upgrade(const QString &file, int version, int &working)
     RecordingBusyView view;
     BusyBox busy(view, prompter);
     working = version;
-    const bool ok = DBUpdate(file, working, prompter, busy);
+    Database connection = Database::open(file);
+    const bool ok = DBUpdate(connection, working, prompter, busy);
     EXPECT_EQ(view.shown, QStringList{s("Updating Database.../2520")});
     EXPECT_FALSE(view.visible);
     return ok;
@@ -314,7 +316,8 @@ TEST_P(UpgradeFailure, LeavesTheFileByteForByteAsItWas)
     RecordingBusyView view;
     BusyBox busy(view, prompter);
     int working = c.from;
-    EXPECT_FALSE(DBUpdate(old, working, prompter, busy));
+    Database connection = Database::open(old);
+    EXPECT_FALSE(DBUpdate(connection, working, prompter, busy));
     EXPECT_EQ(working, c.failingStep);
     EXPECT_FALSE(view.visible);
     EXPECT_TRUE(fileBytes(old) == before);
@@ -335,8 +338,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "There is no current record. (error number 3021)"}),
     [](const ::testing::TestParamInfo<FailureCase> &p) { return std::string(p.param.name); });
 
-TEST(Upgrade, RefusesAFileThatIsNoProjectDatabase)
+TEST(Upgrade, AFileThatIsNoProjectDatabaseNeverReachesTheUpgrade)
 {
+    // The upgrade works on the project's connection, and a file of another
+    // kind gets none: it is refused before anything could "upgrade" it.
     ProjectFolder folder;
     const QString file = folder.path("notes.qrn");
     {
@@ -345,16 +350,12 @@ TEST(Upgrade, RefusesAFileThatIsNoProjectDatabase)
         f.write("Standard Jet DB\0\0\0", 18);
     }
     const QByteArray before = fileBytes(file);
-    ScriptedPrompter prompter;
-    prompter.expectMessage(QString(), s("Unrecognized database format. (error number 3343)  DBUpdate"),
-                           MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
-    prompter.expectMessage(s("Update Failed"),
-                           s("Database Update encountered errors!\rThis Database may have become corrupted.\r"
-                             "Please contact the authors."));
-    RecordingBusyView view;
-    BusyBox busy(view, prompter);
-    int working = 100;
-    EXPECT_FALSE(DBUpdate(file, working, prompter, busy));
+    try {
+        Database::open(file);
+        FAIL() << "a Jet file was opened as a project";
+    } catch (const QuarnError &e) {
+        EXPECT_EQ(e.number(), 3343);
+    }
     EXPECT_EQ(fileBytes(file), before);
 }
 

@@ -95,6 +95,42 @@ TEST(CommandParser, ReadsTheWritersElementSections)
     EXPECT_EQ(std::get<TimeAction>(script.actions[0]).time, 0.5);
 }
 
+// Inhomogeneity and barrier sections as the writer prints them: -9999
+// leaves a property as it is, the recharge is written negated.
+TEST(CommandParser, ReadsInhomogeneityAndBarrierSections)
+{
+    const Script script = parseLines(
+        {" aquifer", " base .00000E+00", " recharge 2.5E-04", " reference 0 0 10", " quit ", " inhomogeneity ",
+         " transmissivity 2.50000E+01 -9.99900E+03 1.20000E+01 -1.0000000E-03 -9.99900E+03 IN_000005_0000",
+         "  1.000000E+03 2.000000E+03 IN_000005_0001", "  1.300000E+03 2.400000E+03 IN_000005_0002",
+         "  1.000000E+03 2.400000E+03 IN_000005_0003", " quit ", " inhomogeneity ",
+         "slurry open     1.00000E-02 1.00000E+00 2.00000E-01 1.00000E+02 HB_000012_0000",
+         "  1.000000E+03 2.000000E+03 HB_000012_0100", "  1.300000E+03 2.400000E+03 HB_000012_0200",
+         "slurry inside   .0000000E+00 1.0000000E+00 2.0000000E-01 .0000000E+00 HB_000013_0000", " quit ",
+         " stop"});
+    const ModelSetup& setup = script.setup;
+    ASSERT_EQ(setup.inhomogeneities.size(), 1u);
+    const InhomogeneitySpec& in = setup.inhomogeneities[0];
+    EXPECT_EQ(in.conductivity, 25.0);
+    EXPECT_FALSE(in.base);
+    EXPECT_EQ(in.averageHead, 12.0);
+    EXPECT_EQ(in.extraction, -0.001);
+    EXPECT_FALSE(in.porosity);
+    EXPECT_EQ(in.label, "IN_000005_0000");
+    ASSERT_EQ(in.vertices.size(), 3u);
+    EXPECT_EQ(in.vertices[2].label, "IN_000005_0003");
+    EXPECT_EQ(in.vertices[1].x, 1300.0);
+    ASSERT_EQ(setup.barriers.size(), 2u);
+    EXPECT_EQ(setup.barriers[0].kind, BarrierSpec::Kind::Open);
+    EXPECT_EQ(setup.barriers[0].conductivity, 0.01);
+    EXPECT_EQ(setup.barriers[0].bottom, 100.0);
+    EXPECT_EQ(setup.barriers[0].vertices.size(), 2u);
+    EXPECT_EQ(setup.barriers[1].kind, BarrierSpec::Kind::Inside);
+    EXPECT_TRUE(setup.barriers[1].vertices.empty());
+    EXPECT_EQ(setup.recharge, 2.5e-4);
+    EXPECT_EQ(setup.firstElementLine, 1);
+}
+
 TEST(CommandParser, ReadsExtractAndGridRequests)
 {
     const Script script = parseLines({
@@ -176,10 +212,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
     const std::vector<Case> cases = {
         {{" Inhomogeneity", " Lake .1E+00 .1E+00 .1E+00 .1E+00 LAKE1 LK_000007_0000", " quit ", " stop"}, 2,
          "Lakes cannot be solved by this version of quarn1."},
-        {{" inhomogeneity ", " transmissivity -9.99900E+03 ... IN_000005_0000", " quit ", " stop"}, 2,
-         "Inhomogeneities cannot be solved by this version of quarn1."},
-        {{" inhomogeneity ", "slurry open     1.00000E-02 HB_000012_0000", " quit ", " stop"}, 2,
-         "Horizontal barriers (slurry walls) cannot be solved by this version of quarn1."},
         {{" ppwell ", " discharge ", " quit ", " stop"}, 1,
          "Partially penetrating wells cannot be solved by this version of quarn1."},
         {{" twell ", " stop"}, 1, "Transient (Theis) wells cannot be solved by this version of quarn1."},
@@ -241,6 +273,22 @@ TEST(CommandParser, MalformedInputNamesTheLine)
          "The command file ends inside the points block: quit is missing."},
         {{" trace", " file base", " points", " quit", " colour red", " quit", " stop"}, 5,
          "Unknown command \"colour\" in the trace block."},
+        {{" inhomogeneity ", " transmissivity -9.99900E+03 ... IN_000005_0000", " quit ", " stop"}, 2,
+         "Bad number \"...\" for the base elevation."},
+        {{" inhomogeneity ", "slurry open     1.00000E-02 HB_000012_0000", " quit ", " stop"}, 2,
+         "Bad number \"HB_000012_0000\" for the wall's thickness."},
+        {{" inhomogeneity ", "  1.0 2.0 IN_000001_0001", " quit ", " stop"}, 2,
+         "A vertex needs a transmissivity or slurry line before it."},
+        {{" inhomogeneity ", " transmissivity -5 -9999 -9999 0 -9999 IN_000001_0000", " quit ", " stop"}, 2,
+         "The conductivity of an inhomogeneity must be above 0."},
+        {{" inhomogeneity ", " transmissivity 5 -9999 -9999 0 1.5 IN_000001_0000", " quit ", " stop"}, 2,
+         "The porosity of an inhomogeneity must lie above 0 and at most 1."},
+        {{" inhomogeneity ", "slurry sideways 0 1 .2 0 HB_000001_0000", " quit ", " stop"}, 2,
+         "Unknown barrier kind \"sideways\": open, closed, outside or inside."},
+        {{" inhomogeneity ", "slurry open     -1.00000E-02 1 .2 0 HB_000001_0000", " quit ", " stop"}, 2,
+         "The conductivity of a barrier must not be negative."},
+        {{" inhomogeneity ", " transmissivity 5 -9999 -9999 0 -9999 IN_000001_0000"}, 1,
+         "The command file ends inside the inhomogeneity block: quit is missing."},
     };
     for (const Case& c : cases) {
         const InputError e = parseError(c.lines);

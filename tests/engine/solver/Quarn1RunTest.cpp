@@ -659,3 +659,111 @@ TEST_F(Quarn1Run, InspectorScriptAndIntegrityCheck)
     EXPECT_EQ(phi(5), phi(6));
     EXPECT_EQ(slot[0][13], 0.0);
 }
+
+// Inhomogeneities and barriers as the writer prints them: the "trans" and
+// "slurry" sections in the form the result import cuts (exactly 14 fields
+// per side, 10 per segment, the polygon and barrier records otherwise), the
+// point record with the zone's properties, and the same results again from
+// the saved solution.
+TEST_F(Quarn1Run, InhomogeneitiesAndBarriersReachTheirSections)
+{
+    std::vector<std::string> lines = kHeader;
+    for (const char* line : {
+             " modelorigin  0   0   2 ", " title basefile", " aquifer", " base .00000E+00",
+             " permeability 1.0000000E+01", " thickness 2.0000000E+01", " porosity 2.0000000E-01",
+             " uniflow      1.0000000E+00 .0000000E+00 ", " reference    3.0000000E+03 .0000000E+00 5.0000000E+01 ",
+             " quit ", " layout ", " window 0.00 0.00 1000.00 500.00 ", " quit ", " inhomogeneity ",
+             " transmissivity 2.50000E+01 -9.99900E+03 -9.99900E+03 -1.0000000E-03 3.00000E-01 IN_000005_0000",
+             "  1.000000E+02 1.000000E+02 IN_000005_0001", "  3.000000E+02 1.000000E+02 IN_000005_0002",
+             "  3.000000E+02 3.000000E+02 IN_000005_0003", "  1.000000E+02 3.000000E+02 IN_000005_0004",
+             " transmissivity 2.00000E+00 -9.99900E+03 -9.99900E+03 .0000000E+00 -9.99900E+03 IN_000006_0000",
+             "  3.000000E+02 1.000000E+02 IN_000006_0001", "  5.000000E+02 1.000000E+02 IN_000006_0002",
+             "  5.000000E+02 3.000000E+02 IN_000006_0003", "  3.000000E+02 3.000000E+02 IN_000006_0004", " quit ",
+             " inhomogeneity ", "slurry open     .00000E+00 1.00000E+00 2.00000E-01 .00000E+00 HB_000012_0000",
+             "  6.000000E+02 .000000E+00 HB_000012_0001", "  6.000000E+02 2.000000E+02 HB_000012_0002",
+             "  7.000000E+02 3.000000E+02 HB_000012_0003",
+             "slurry closed   1.0000000E-02 2.0000000E+00 2.0000000E-01 .0000000E+00 HB_000013_0000",
+             "  8.000000E+02 1.000000E+02 HB_000013_0001", "  9.000000E+02 1.000000E+02 HB_000013_0002",
+             "  8.500000E+02 2.000000E+02 HB_000013_0003", " quit ", " layout ",
+             " window 0.00 0.00 1000.00 500.00 ", " quit ", " time 0", " solve 3 3 0 1", " ", " save basefile", "y",
+             " time          0 ", " extract", " file basefile", " y", "  200.00 200.00 TP_000001", " well discharge",
+             " well head", " ppwell discharge", " ppwell head", " Theis well", " linesink discharge",
+             " linesink head", " inhomogeneity", " quit", " trace", " picture off", " file basefile", " y ",
+             " time 36500", " step 5", " points", " 5.0000000E+01 2.0000000E+02 1.0000000E+01 1.0",
+             " 5.0000000E+01 4.5000000E+02 1.0000000E+01 1.0", " quit", " go", " quit", " stop"})
+        lines.push_back(line);
+    write("basefile.dat", crlf(lines));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("error.log")), "*\r\n");
+    // Particles cross the zones and pass the barriers to the window's edge;
+    // the recharge of the first zone pushes the first one down.
+    const auto paths = readPathlines(fileLines(path("basefile.PTH")));
+    ASSERT_EQ(paths.size(), 2u);
+    for (const ReadPath& p : paths) {
+        ASSERT_GE(p.columns.size(), 2u);
+        const auto& last = p.columns.back();
+        EXPECT_TRUE(std::fabs(last[0] - 1000.0) < 1e-6 || std::fabs(last[1] - 500.0) < 1e-6) << p.label;
+    }
+    EXPECT_NEAR(paths[0].columns.back()[0], 1000.0, 1e-6);
+    double inZone = 10.0;
+    for (const auto& c : paths[0].columns)
+        if (c[0] > 150.0 && c[0] < 300.0)
+            inZone = std::min(inZone, c[2]);
+    EXPECT_LT(inZone, 9.9);
+    const std::string first = readFile(path("basefile.xtr"));
+    const auto xtr = fileLines(path("basefile.xtr"));
+    const ExtractRecords records = readExtract(xtr);
+
+    const auto& polygon = records.elements.at("IN_000005_0000");
+    EXPECT_EQ(polygon.first, 5);
+    ASSERT_EQ(polygon.second.size(), 8u);
+    EXPECT_EQ(leadingNumber(polygon.second[1]), 25.0);  // conductivity
+    EXPECT_EQ(leadingNumber(polygon.second[3]), -0.001); // extraction rate
+    EXPECT_EQ(leadingNumber(polygon.second[4]), 0.3);    // porosity
+    EXPECT_NEAR(leadingNumber(polygon.second[5]), 40000.0, 1e-6);
+    for (const std::string pid : {"5", "6"}) {
+        for (int seq = 1; seq <= 4; ++seq) {
+            const std::string label = "IN_00000" + pid + "_000" + std::to_string(seq);
+            const auto& side = records.elements.at(label);
+            EXPECT_EQ(side.first, 5) << label;
+            ASSERT_EQ(side.second.size(), 14u) << label;
+            EXPECT_LT(leadingNumber(side.second[12]), 1.0) << label; // head error at the centre, percent
+        }
+    }
+    // The side's node is its first vertex, the centre its middle.
+    const auto& side = records.elements.at("IN_000006_0002");
+    EXPECT_EQ(leadingNumber(side.second[1]), 500.0);
+    EXPECT_EQ(leadingNumber(side.second[2]), 100.0);
+    EXPECT_EQ(leadingNumber(side.second[3]), 500.0);
+    EXPECT_EQ(leadingNumber(side.second[4]), 200.0);
+
+    const auto& open = records.elements.at("HB_000012_0000");
+    EXPECT_EQ(open.first, 6);
+    EXPECT_EQ(open.second.size(), 6u);
+    for (const char* label : {"HB_000012_0001", "HB_000012_0002", "HB_000013_0001", "HB_000013_0002",
+                              "HB_000013_0003"}) {
+        const auto& segment = records.elements.at(label);
+        EXPECT_EQ(segment.first, 6) << label;
+        EXPECT_EQ(segment.second.size(), 10u) << label;
+    }
+    EXPECT_EQ(records.elements.count("HB_000012_0003"), 0u); // an open barrier's last vertex ends it
+
+    // The piezometer inside the first polygon sees its properties.
+    const auto point = fields(xtr[1]);
+    ASSERT_EQ(point.size(), 17u);
+    EXPECT_EQ(leadingNumber(point[3]), 0.3);
+    EXPECT_EQ(leadingNumber(point[4]), 25.0);
+    EXPECT_EQ(leadingNumber(point[6]), -0.001);
+
+    std::filesystem::remove(path("basefile.xtr"));
+    std::vector<std::string> regrid = {"* Written by QUARN for Windows 2.2.4", " error error_gr.log", " yes",
+                                       " message message_gr.log", " yes", " echo echo_gr.log", " yes",
+                                       " picture off", " quit", " ", " bfname  basefile", " layout ",
+                                       " window 0.00 0.00 1000.00 500.00 ", " quit ", " load basefile",
+                                       " time          0 "};
+    for (auto it = std::find(lines.begin(), lines.end(), " extract"); it != lines.end(); ++it)
+        regrid.push_back(*it);
+    write("regrid.dat", crlf(regrid));
+    ASSERT_EQ(run("REGRID.DAT"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("basefile.xtr")), first);
+}

@@ -47,7 +47,7 @@ protected:
         mDbPath = mDir.filePath(QStringLiteral("project.qrn"));
         createProjectDatabase(mDbPath);
         mDb = Database::open(mDbPath);
-        mRequest.databasePath = mDbPath;
+        mRequest.database = &mDb;
         mRequest.solutionFolder = mDir.path();
         mRequest.solutionName = QStringLiteral("run");
         mRequest.toWorld = ModelFrame{1.0, MapPoint{1000.0, 2000.0}};

@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         ImportFixture::SetUp();
-        mPost.databasePath = mDbPath;
+        mPost.database = &mDb;
         mPost.solutionFolder = mDir.path();
         mPost.solutionName = QStringLiteral("run");
         ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("bin")));

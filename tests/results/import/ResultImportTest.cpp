@@ -351,16 +351,10 @@ TEST_F(ResultImport, LineSinkRowWithoutItsStringFailsAtTheEnd)
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(ResultImport, DatabaseThatCannotBeOpenedGivesTheUnhandledErrorBox)
+TEST_F(ResultImport, NoOpenProjectGivesTheUnhandledErrorBox)
 {
-    mRequest.databasePath = mDir.filePath(QStringLiteral("missing.qrn"));
-    QString description;
-    try {
-        Database::open(mRequest.databasePath);
-    } catch (const QuarnError &error) {
-        description = error.description();
-    }
-    ASSERT_FALSE(description.isEmpty());
+    mRequest.database = nullptr;
+    const QString description = QStringLiteral("Object invalid or no longer set.");
     writeExtract("* nothing\n");
     ScriptedPrompter prompter;
     prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),

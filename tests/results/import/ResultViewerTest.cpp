@@ -36,7 +36,7 @@ protected:
 
 TEST_F(ResultViewerWindow, OpensEmptyWithCopyDisabled)
 {
-    ResultViewer viewer(mDbPath, mPrompter);
+    ResultViewer viewer(mDb, mPrompter);
     EXPECT_EQ(viewer.windowTitle(),
               QStringLiteral("QUARN Computational Results Viewer                   (F1 for help)"));
     EXPECT_EQ(viewer.state().currentTableIndex(), -1);
@@ -56,7 +56,7 @@ TEST_F(ResultViewerWindow, OpensEmptyWithCopyDisabled)
 
 TEST_F(ResultViewerWindow, ChoosingShowsTheTableAndCopyWritesItsText)
 {
-    ResultViewer viewer(mDbPath, mPrompter);
+    ResultViewer viewer(mDb, mPrompter);
     viewer.tableAction(0)->trigger();
     EXPECT_TRUE(viewer.tableAction(0)->isChecked());
     EXPECT_FALSE(viewer.grid()->isHidden());
@@ -92,7 +92,7 @@ TEST_F(ResultViewerWindow, ChoosingShowsTheTableAndCopyWritesItsText)
 
 TEST_F(ResultViewerWindow, CtrlCInTheGridCopiesTheWholeTable)
 {
-    ResultViewer viewer(mDbPath, mPrompter);
+    ResultViewer viewer(mDb, mPrompter);
     viewer.tableAction(0)->trigger();
     viewer.grid()->setCurrentIndex(viewer.grid()->model()->index(0, 0));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
@@ -102,7 +102,7 @@ TEST_F(ResultViewerWindow, CtrlCInTheGridCopiesTheWholeTable)
 
 TEST_F(ResultViewerWindow, EmptyTableLeavesTheClipboardAlone)
 {
-    ResultViewer viewer(mDbPath, mPrompter);
+    ResultViewer viewer(mDb, mPrompter);
     viewer.tableAction(4)->trigger();
     EXPECT_EQ(viewer.grid()->model()->rowCount(), 0);
     EXPECT_TRUE(viewer.editMenu()->isEnabled());
@@ -112,7 +112,7 @@ TEST_F(ResultViewerWindow, EmptyTableLeavesTheClipboardAlone)
 
 TEST_F(ResultViewerWindow, ExitKeepsTheStateAndDoesNotReload)
 {
-    ResultViewer viewer(mDbPath, mPrompter);
+    ResultViewer viewer(mDb, mPrompter);
     viewer.show();
     viewer.tableAction(0)->trigger();
     viewer.exitViewer();
@@ -127,7 +127,7 @@ TEST_F(ResultViewerWindow, ExitKeepsTheStateAndDoesNotReload)
 
 TEST_F(ResultViewerWindow, GridFillsTheWindowAtAnyHeight)
 {
-    ResultViewer viewer(mDbPath, mPrompter);
+    ResultViewer viewer(mDb, mPrompter);
     viewer.show();
     viewer.tableAction(0)->trigger();
     for (const int height : {300, 700}) {
@@ -140,7 +140,7 @@ TEST_F(ResultViewerWindow, GridFillsTheWindowAtAnyHeight)
 
 TEST_F(ResultViewerWindow, CloseBoxDiscardsTheWindow)
 {
-    QPointer<ResultViewer> holder = new ResultViewer(mDbPath, mPrompter);
+    QPointer<ResultViewer> holder = new ResultViewer(mDb, mPrompter);
     holder->show();
     holder->tableAction(0)->trigger();
     holder->close();
@@ -150,13 +150,15 @@ TEST_F(ResultViewerWindow, CloseBoxDiscardsTheWindow)
 
 TEST_F(ResultViewerWindow, TableThatCannotBeReadIsReported)
 {
-    ResultViewer viewer(mDir.filePath(QStringLiteral("missing.qrn")), mPrompter);
+    mDb.execute(QStringLiteral("DROP TABLE NFResults"));
+    ResultViewer viewer(mDb, mPrompter);
     QString description;
     try {
-        Database::open(mDir.filePath(QStringLiteral("missing.qrn")), Database::OpenMode::ReadOnly);
+        readResultTable(mDb, 2);
     } catch (const QuarnError &error) {
         description = error.description();
     }
+    ASSERT_FALSE(description.isEmpty());
     mPrompter.expectMessage(QStringLiteral("QUARN Computational Results Viewer"), description, MsgButtons::Ok,
                             MsgIcon::Exclamation, MsgAnswer::Ok);
     viewer.tableAction(2)->trigger();

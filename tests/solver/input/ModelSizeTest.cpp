@@ -48,15 +48,12 @@ TEST(ModelSize, EmptyProjectReportAndEstimate)
 
 TEST(ModelSize, FailureIsReportedAndGivesNoEstimate)
 {
-    QTemporaryDir dir;
     test::ScriptedPrompter prompter;
-    const QString missing = dir.filePath("missing.qrn");
     prompter.expectMessage("Unhandled Error -- Contact the Authors",
         "Unhandled error in ModelGetSize\rQUARN may have become unstable.  For best results, exit "
-        "QUARN and restart\rIf the problem persists, contact the authors\rCould not find file '"
-            + missing + "'.",
+        "QUARN and restart\rIf the problem persists, contact the authors\rObject invalid or no longer set.",
         MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
-    EXPECT_FALSE(ModelGetSize(missing, CouplingSettings {}, true, prompter).has_value());
+    EXPECT_FALSE(ModelGetSizeCommand(nullptr, CouplingSettings {}, true, prompter).has_value());
 }
 
 TEST(ModelSize, CountsPerElementKind)

@@ -105,6 +105,7 @@ class WriteInputFile : public ::testing::Test
 protected:
     QTemporaryDir dir;
     QString dbPath;
+    Database project; // the open project's connection
     ModelParameters params;
     SolverWriteContext ctx;
     ScriptedPrompter prompter;
@@ -118,7 +119,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         dbPath = dir.filePath(QStringLiteral("demo.qrn"));
         createProjectDatabase(dbPath);
-        ctx.databasePath = dbPath;
+        project = Database::open(dbPath);
+        ctx.database = &project;
         ctx.solutionPath = dir.path() + QLatin1Char('/');
         ctx.solutionName = QStringLiteral("DEMO");
         ctx.baseName = QStringLiteral("demo");

@@ -95,3 +95,34 @@ TEST_F(Quarn1Run, AFatalSolverErrorIsShownFromItsReport)
     EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("isoliner.txt"))));
     EXPECT_FALSE(QFileInfo(findRunFile(mSession.runFolder, QStringLiteral("basefile.CTR"))).isFile());
 }
+
+TEST_F(Quarn1Run, InhomogeneityAndBarrierResultsComeBack)
+{
+    // A zone of higher conductivity and recharge beside the well, and a wall
+    // behind the river, as the program stores them.
+    {
+        Database db = Database::open(mDbPath);
+        Transaction tx(db);
+        for (const char *statement : {
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (61, 30, 1, 1300, 2100), (62, 30, 2, 1400, 2100), "
+                 "(63, 30, 3, 1400, 2200), (64, 30, 4, 1300, 2200)",
+                 "INSERT INTO Inhomogeneities (PID, Label, ChangeK, HydCond, Recharge) VALUES (30, 'Zone', 1, 50, 0.001)",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (65, 31, 1, 1000, 2000), (66, 31, 2, 1000, 2300)",
+                 "INSERT INTO NoFlowStrings (PID, Label, HydCond, Thickness, Porosity, BottomElevation, Closed) "
+                 "VALUES (31, 'Wall', 0, 1, 0.2, -10, 0)"})
+            db.execute(QString::fromLatin1(statement));
+        tx.commit();
+        mSession.params = loadModelParameters(db);
+    }
+    ASSERT_EQ(ModelSolve(mSession, mServices), RunOutcome::Solved);
+    ASSERT_TRUE(mSession.flags.validSolution);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM INResults WHERE Label = 'Zone' AND Conductivity = 50 "
+                                    "AND ExtractRate = -0.001 AND ABS(DomainArea - 10000) < 1e-6")),
+              4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM INResults WHERE QuarnLabel = 'IN_000030_0002' "
+                                    "AND ABS(X1 - 1400) < 1e-3 AND ABS(Y1 - 2100) < 1e-3 AND ABS(YC - 2150) < 1e-3")),
+              1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NFResults WHERE QuarnLabel = 'HB_000031_0001' AND Width = 1 "
+                                    "AND ABS(X1 - 1000) < 1e-3 AND ABS(YC - 2150) < 1e-3")),
+              1);
+}

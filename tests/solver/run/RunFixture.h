@@ -82,7 +82,8 @@ protected:
 
         mSession.runFolder = mDir.filePath(QStringLiteral("sol")) + QLatin1Char('/');
         mSession.runBaseName = QStringLiteral("basefile");
-        mSession.write.databasePath = mDbPath;
+        mProject = Database::open(mDbPath);
+        mSession.write.database = &mProject;
         mSession.write.solutionPath = mSession.runFolder;
         mSession.write.solutionName = QStringLiteral("basefile");
         mSession.write.baseName = QStringLiteral("basefile");
@@ -186,6 +187,8 @@ protected:
 
     QTemporaryDir mDir;
     QString mDbPath;
+    // The project's one connection, as the program holds it while it is open.
+    Database mProject;
     SolverSession mSession;
     ScriptedPrompter mPrompter;
     QtProcessRunner mRunner;

@@ -10,6 +10,7 @@
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "platform/gui/TextViewer.h"
+#include "results/display/gui/CalibrationWindow.h"
 #include "results/import/gui/ResultViewer.h"
 #include "settings/ContinueSolveForm.h"
 #include "settings/ModelSettingsForm.h"
@@ -40,7 +41,7 @@ ModelCommands::~ModelCommands()
     // The window may outlive this object (a test's order of teardown); its
     // commands must not reach a deleted controller.
     for (const char *command : {"ModelSolve", "ModelContinueSolve", "ToolbarRun", "ModelSettings", "ModelGetSize",
-                                "ResultsTable", "DBViewDatabase", "DBRepair"})
+                                "ResultsTable", "CalibrationStatistics", "DBViewDatabase", "DBRepair"})
         mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
@@ -61,11 +62,11 @@ bool ModelCommands::settingsLoaded() const
 
 ModelSettingsForm &ModelCommands::settingsForm()
 {
-    const QString db = project().dbName();
+    Database &db = openProject(project().database.get());
     if (!mSettings)
         mSettings = std::make_unique<ModelSettingsForm>();
     // A form of another project (or none yet) is read afresh from the Model row.
-    if (!mSettings->isLoaded() || mSettings->databasePath() != db) {
+    if (!mSettings->isLoaded() || mSettings->database() != &db) {
         mSettings->load(db);
         if (mSettingsDialog)
             mSettingsDialog->refresh();
@@ -91,20 +92,26 @@ void ModelCommands::registerCommands()
     commands.setHandler(QStringLiteral("ModelGetSize"), [this](int) {
         if (!project().ProjectIsOpen)
             return;
-        ModelGetSize(project().dbName(), project().solver.write.coupling, true, mWindow.prompter());
+        ModelGetSizeCommand(project().database.get(), project().solver.write.coupling, true, mWindow.prompter());
     });
     commands.setHandler(QStringLiteral("ResultsTable"), [this](int) {
         if (project().ProjectIsOpen)
-            ResultViewer::showModal(mResultViewer, project().dbName(), mWindow.prompter(), &mWindow);
+            ResultViewer::showModal(mResultViewer, *project().database, mWindow.prompter(), &mWindow);
+    });
+    commands.setHandler(QStringLiteral("CalibrationStatistics"), [this](int) {
+        if (!project().ProjectIsOpen || !project().validSolution())
+            return;
+        // A new window each time: nothing carries over from one opening to the next.
+        CalibrationWindow window(*project().database, mWindow.prompter(), &mWindow);
+        window.init();
     });
     commands.setHandler(QStringLiteral("DBViewDatabase"), [this](int) {
         if (!project().ProjectIsOpen)
             return;
-        const QString db = project().dbName();
         DBViewDatabase(
             mWindow.prompter(),
-            [this, db] {
-                DbViewerWindow viewer(db, mWindow.prompter(), &mWindow);
+            [this] {
+                DbViewerWindow viewer(*project().database, mWindow.prompter(), &mWindow);
                 viewer.exec();
             },
             [this] { redraw(false); });
@@ -118,7 +125,7 @@ void ModelCommands::registerCommands()
         window.X2 = view.X2;
         window.Y1 = view.Y1;
         window.Y2 = view.Y2;
-        DBRepair_Click(project().dbName(), window, mWindow.prompter(), [this] { redraw(false); });
+        DBRepair_Click(*project().database, window, mWindow.prompter(), [this] { redraw(false); });
     });
 }
 
@@ -126,7 +133,7 @@ void ModelCommands::syncSession()
 {
     ProjectState &p = project();
     SolverSession &s = p.solver;
-    s.write.databasePath = p.dbName();
+    s.write.database = p.database.get();
     ModelSettingsForm &form = settingsForm();
     // A run that raised the inner-loop count stored it in the Model row; the
     // settings take it over so the next run neither loses it nor asks again.
@@ -233,7 +240,7 @@ void ModelCommands::showModelSettings()
 
 bool ModelCommands::continueSolveDialog()
 {
-    const QString db = project().dbName();
+    Database &db = openProject(project().database.get());
     if (!mContinue)
         mContinue = std::make_unique<ContinueSolveForm>();
     if (!mContinue->isLoaded())

@@ -179,12 +179,14 @@ void ProjectController::loadDataControls()
 {
     // A source that fails to bind has shown its box; the open goes on, as the
     // other sources stay usable.
-    LoadDataControls(mSources, mProject.dbName(), mWindow.prompter());
+    if (Database *db = mProject.database.get())
+        LoadDataControls(mSources, *db, mWindow.prompter());
 }
 
 void ProjectController::closeDataSources()
 {
-    // Compaction at close needs a file that no connection holds open.
+    // The sources hold record sets on the project's connection, which the
+    // close releases next.
     mSources.closeAll();
 }
 

@@ -104,8 +104,7 @@ void ProjectSettingsDialog::load()
     mCancel->setEnabled(mSettings.cancelEnabled());
     mBaseMaps->clear();
     try {
-        Database db = Database::open(mSettings.dbName(), Database::OpenMode::ReadOnly);
-        Recordset rs = db.openRecordset(QStringLiteral("select MapName from Basemaps"));
+        Recordset rs = openProject(mSettings.database()).openRecordset(QStringLiteral("select MapName from Basemaps"));
         for (; !rs.isEof(); rs.moveNext())
             mBaseMaps->addItem(rs.value(0).toString());
     } catch (const QuarnError &) {
@@ -146,7 +145,7 @@ void ProjectSettingsDialog::onChangeUnits()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const UnitChangeValues values = dialog.values();
-    if (!applyUnitChange(mSettings.dbName(), values, mPrompter))
+    if (!applyUnitChange(openProject(mSettings.database()), values, mPrompter))
         return;
     mSettings.setModelMapUnits(values.basemapMeters);
     mSettings.setModelCompUnits(values.computeMeters);

@@ -24,8 +24,8 @@ QString cellText(const QVariant &value)
 
 } // namespace
 
-DbViewerWindow::DbViewerWindow(const QString &dbName, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), mViewer(dbName), mPrompter(prompter)
+DbViewerWindow::DbViewerWindow(Database &db, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), mViewer(db), mPrompter(prompter)
 {
     setWindowTitle(DbViewer::windowCaption());
     // 8235 x 5325 twips at 15 twips a pixel.

@@ -23,7 +23,7 @@ class DbViewerWindow : public QDialog
     Q_OBJECT
 
 public:
-    DbViewerWindow(const QString &dbName, Prompter &prompter, QWidget *parent = nullptr);
+    DbViewerWindow(Database &db, Prompter &prompter, QWidget *parent = nullptr);
 
     DbViewer &viewer() { return mViewer; }
     QTableWidget *gridWidget() const { return mGrid; }

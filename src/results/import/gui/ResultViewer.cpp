@@ -16,8 +16,8 @@
 
 namespace quarn {
 
-ResultViewer::ResultViewer(const QString &databasePath, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), mDatabasePath(databasePath), mPrompter(prompter)
+ResultViewer::ResultViewer(Database &db, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), mDb(db), mPrompter(prompter)
 {
     setWindowTitle(QStringLiteral("QUARN Computational Results Viewer                   (F1 for help)"));
     // 7395 x 5325 twips at 15 twips a pixel; resizable, no minimize button.
@@ -68,13 +68,13 @@ ResultViewer::ResultViewer(const QString &databasePath, Prompter &prompter, QWid
     syncWidgets();
 }
 
-void ResultViewer::showModal(QPointer<ResultViewer> &holder, const QString &databasePath, Prompter &prompter,
+void ResultViewer::showModal(QPointer<ResultViewer> &holder, Database &db, Prompter &prompter,
                              QWidget *parent)
 {
-    if (holder && holder->databasePath() != databasePath)
+    if (holder && &holder->database() != &db)
         delete holder.data();
     if (!holder)
-        holder = new ResultViewer(databasePath, prompter, parent);
+        holder = new ResultViewer(db, prompter, parent);
     holder->exec();
 }
 
@@ -82,7 +82,7 @@ void ResultViewer::chooseTable(int tableIndex)
 {
     if (mState.choose(tableIndex)) {
         try {
-            mState.show(tableIndex, readResultTable(mDatabasePath, tableIndex));
+            mState.show(tableIndex, readResultTable(mDb, tableIndex));
             fillGrid();
         } catch (const QuarnError &error) {
             mState.failed();

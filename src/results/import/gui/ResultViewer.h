@@ -24,6 +24,7 @@ class QTableView;
 
 namespace quarn {
 
+class Database;
 class Prompter;
 
 class ResultViewer : public QDialog
@@ -31,16 +32,16 @@ class ResultViewer : public QDialog
     Q_OBJECT
 
 public:
-    // databasePath: the open project's database, read afresh whenever a table is chosen.
-    ResultViewer(const QString &databasePath, Prompter &prompter, QWidget *parent = nullptr);
+    // db: the open project's connection, read afresh whenever a table is chosen.
+    ResultViewer(Database &db, Prompter &prompter, QWidget *parent = nullptr);
 
     // The "View Results Table" command: shows the window kept in holder
     // modally, building it first when there is none (first use, or after the
     // close box) or when it belongs to another project database.
-    static void showModal(QPointer<ResultViewer> &holder, const QString &databasePath, Prompter &prompter,
+    static void showModal(QPointer<ResultViewer> &holder, Database &db, Prompter &prompter,
                           QWidget *parent);
 
-    const QString &databasePath() const { return mDatabasePath; }
+    Database &database() const { return mDb; }
 
     // The View item i (0 to 5) as the menu would choose it.
     void chooseTable(int tableIndex);
@@ -61,7 +62,7 @@ private:
     void syncWidgets();
     void fillGrid();
 
-    QString mDatabasePath;
+    Database &mDb;
     Prompter &mPrompter;
     ResultViewerState mState;
     std::array<QAction *, 6> mTableActions{};

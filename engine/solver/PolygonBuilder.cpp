@@ -1,0 +1,254 @@
+#include "solver/PolygonBuilder.h"
+
+#include "solver/AreaRecharge.h"
+#include "solver/AreaSink.h"
+#include "solver/DoubletString.h"
+#include "solver/Model.h"
+#include "solver/Script.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <set>
+
+namespace quarn::engine {
+
+namespace {
+
+constexpr Complex kI(0.0, 1.0);
+
+struct Ring {
+    std::vector<Complex> points;
+    std::vector<std::string> labels;
+};
+
+// The vertices without repeats: consecutive equal vertices add no edge, and
+// a ring needs no closing copy of its first vertex.
+Ring cleanRing(const std::vector<PolygonVertex>& vertices, bool closed)
+{
+    Ring ring;
+    for (const PolygonVertex& v : vertices) {
+        const Complex p(v.x, v.y);
+        if (!ring.points.empty() && ring.points.back() == p)
+            continue;
+        ring.points.push_back(p);
+        ring.labels.push_back(v.label);
+    }
+    if (closed && ring.points.size() > 1 && ring.points.front() == ring.points.back()) {
+        ring.points.pop_back();
+        ring.labels.pop_back();
+    }
+    return ring;
+}
+
+// A point just inside a simple polygon, beside the middle of its first edge.
+Complex insidePoint(const std::vector<Complex>& ring, bool counterClockwise)
+{
+    const Complex a = ring[0];
+    const Complex b = ring[1];
+    const Complex d = (b - a) / std::abs(b - a);
+    return 0.5 * (a + b) + (counterClockwise ? kI : -kI) * d * (1e-6 * std::abs(b - a));
+}
+
+bool sameAquifer(const Aquifer& a, const Aquifer& b)
+{
+    return a.conductivity == b.conductivity && a.base == b.base && a.thickness == b.thickness;
+}
+
+std::array<double, 4> edgeKey(Complex a, Complex b)
+{
+    const auto less = [](Complex p, Complex q) {
+        return p.real() < q.real() || (p.real() == q.real() && p.imag() < q.imag());
+    };
+    if (less(b, a))
+        std::swap(a, b);
+    return {a.real(), a.imag(), b.real(), b.imag()};
+}
+
+std::string lineOf(const Script& script, int line)
+{
+    return line > 0 && line <= static_cast<int>(script.lines.size()) ? script.lines[static_cast<std::size_t>(line - 1)]
+                                                                      : std::string();
+}
+
+void addRecharge(Model& model, const ModelSetup& setup)
+{
+    if (!setup.recharge || *setup.recharge == 0.0)
+        return;
+    Complex centre(0.0, 0.0);
+    if (setup.rechargeCentre)
+        centre = *setup.rechargeCentre;
+    else if (setup.window)
+        centre = Complex(0.5 * (setup.window->x1 + setup.window->x2), 0.5 * (setup.window->y1 + setup.window->y2));
+    else if (setup.reference)
+        centre = Complex(setup.reference->x, setup.reference->y);
+    model.recharge = *setup.recharge;
+    model.addElement(std::make_unique<AreaRecharge>(*setup.recharge, centre));
+}
+
+void addZones(Model& model, const Script& script, double startHead, std::vector<std::string>& warnings)
+{
+    const ModelSetup& setup = script.setup;
+    const Aquifer& background = model.aquifer();
+    std::vector<AquiferZone> zones;
+    std::vector<const InhomogeneitySpec*> specs;
+    for (const InhomogeneitySpec& spec : setup.inhomogeneities) {
+        Ring ring = cleanRing(spec.vertices, true);
+        if (ring.points.size() < 3 || signedArea(ring.points) == 0.0) {
+            warnings.push_back("The inhomogeneity " + spec.label
+                               + " has fewer than three distinct vertices and no area: it is left out.");
+            continue;
+        }
+        AquiferZone zone;
+        zone.label = spec.label;
+        zone.polygon = std::move(ring.points);
+        zone.vertexLabels = std::move(ring.labels);
+        AquiferZones one;
+        one.add(zone); // for the derived area, orientation and box
+        zones.push_back(one.zones().front());
+        specs.push_back(&spec);
+    }
+    // Larger zones first, so the zone around each one is settled before it.
+    std::vector<std::size_t> order(zones.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return zones[a].area > zones[b].area; });
+    std::vector<double> netExtraction(zones.size(), 0.0);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        AquiferZone& zone = zones[order[k]];
+        const InhomogeneitySpec& spec = *specs[order[k]];
+        const Complex probe = insidePoint(zone.polygon, zone.counterClockwise);
+        const AquiferZone* parent = nullptr;
+        for (std::size_t j = 0; j < k; ++j) {
+            const AquiferZone& other = zones[order[j]];
+            if (other.area > zone.area && AquiferZones::contains(other, probe) && (!parent || other.area < parent->area))
+                parent = &other;
+        }
+        Aquifer a = parent ? parent->aquifer : background;
+        if (spec.conductivity)
+            a.conductivity = *spec.conductivity;
+        if (spec.base) {
+            a.base = *spec.base;
+            a.thickness = background.top() - a.base;
+            if (a.thickness <= 0.0)
+                throw InputError("The base of the inhomogeneity " + spec.label + " lies at or above the aquifer top.",
+                                 spec.line, lineOf(script, spec.line));
+        }
+        if (spec.porosity)
+            a.porosity = *spec.porosity;
+        zone.aquifer = a;
+        zone.extraction = spec.extraction;
+        zone.startHead = spec.averageHead ? *spec.averageHead : parent ? parent->startHead : startHead;
+        netExtraction[order[k]] = spec.extraction - (parent ? parent->extraction : -model.recharge);
+    }
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        if (netExtraction[i] != 0.0)
+            model.addElement(std::make_unique<AreaSink>(zones[i].polygon, netExtraction[i], zones[i].label));
+        model.zones.add(std::move(zones[i]));
+    }
+}
+
+void addBoundaries(Model& model)
+{
+    struct Edge {
+        bool present = false;
+        int left = -1;
+        int right = -1;
+        bool same(const Edge& o) const { return present && o.present && left == o.left && right == o.right; }
+    };
+    const auto& zones = model.zones.zones();
+    const auto aquiferOf = [&](int zone) -> const Aquifer& {
+        return zone < 0 ? model.aquifer() : zones[static_cast<std::size_t>(zone)].aquifer;
+    };
+    std::set<std::array<double, 4>> done;
+    for (const AquiferZone& zone : zones) {
+        const auto& ring = zone.polygon;
+        const int n = static_cast<int>(ring.size());
+        std::vector<Edge> edges(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const Complex a = ring[static_cast<std::size_t>(i)];
+            const Complex b = ring[static_cast<std::size_t>((i + 1) % n)];
+            if (!done.insert(edgeKey(a, b)).second)
+                continue; // a shared edge already has its doublets
+            const Complex side = kI * (b - a) / std::abs(b - a) * (1e-6 * std::abs(b - a));
+            Edge& e = edges[static_cast<std::size_t>(i)];
+            e.left = model.zones.zoneAt(0.5 * (a + b) + side);
+            e.right = model.zones.zoneAt(0.5 * (a + b) - side);
+            e.present = !sameAquifer(aquiferOf(e.left), aquiferOf(e.right));
+        }
+        const auto edgeAt = [&](int i) -> const Edge& { return edges[static_cast<std::size_t>((i % n + n) % n)]; };
+        bool whole = true;
+        for (int i = 0; i < n; ++i)
+            whole = whole && edgeAt(i).same(edgeAt(0));
+        auto make = [&](int first, int count, bool closed) {
+            std::vector<Complex> nodes;
+            std::vector<std::string> labels;
+            for (int k = 0; k < count + (closed ? 0 : 1); ++k)
+                nodes.push_back(ring[static_cast<std::size_t>((first + k) % n)]);
+            for (int k = 0; k < count; ++k)
+                labels.push_back(zone.vertexLabels[static_cast<std::size_t>((first + k) % n)]);
+            const Edge& e = edgeAt(first);
+            auto string = std::make_unique<DoubletString>(DoubletString::Kind::Inhomogeneity, std::move(nodes), closed,
+                                                          kDoubletOrder, std::move(labels), zone.label);
+            string->setSides(DoubletString::Sides{aquiferOf(e.left), aquiferOf(e.right)}, zone.startHead);
+            model.addElement(std::move(string));
+        };
+        if (whole) {
+            make(0, n, true);
+            continue;
+        }
+        // Start where a run begins, so a run across the first vertex stays whole.
+        int start = 0;
+        while (start < n && edgeAt(start - 1).same(edgeAt(start)))
+            ++start;
+        for (int i = start; i < start + n;) {
+            if (!edgeAt(i).present) {
+                ++i;
+                continue;
+            }
+            int count = 1;
+            while (count < n && i + count < start + n && edgeAt(i + count).same(edgeAt(i)))
+                ++count;
+            make(i % n, count, false);
+            i += count;
+        }
+    }
+}
+
+void addBarriers(Model& model, const Script& script, double startHead, std::vector<std::string>& warnings)
+{
+    for (const BarrierSpec& spec : script.setup.barriers) {
+        const bool ring = spec.kind != BarrierSpec::Kind::Open;
+        Ring r = cleanRing(spec.vertices, ring);
+        if (r.points.size() < 2) {
+            warnings.push_back("The barrier " + spec.label + " has fewer than two distinct vertices: it is left out.");
+            continue;
+        }
+        const bool closed = ring && r.points.size() >= 3;
+        DoubletString::Wall wall;
+        wall.conductivity = spec.conductivity;
+        wall.thickness = spec.thickness;
+        wall.porosity = spec.porosity;
+        wall.bottom = spec.bottom;
+        wall.aquifer = model.aquiferAt(0.5 * (r.points[0] + r.points[1]));
+        auto string = std::make_unique<DoubletString>(DoubletString::Kind::Barrier, std::move(r.points), closed,
+                                                      kDoubletOrder, std::move(r.labels), spec.label);
+        string->setWall(wall, startHead);
+        model.addElement(std::move(string));
+    }
+}
+
+} // namespace
+
+void addPolygonElements(Model& model, const Script& script, std::vector<std::string>& warnings)
+{
+    const ModelSetup& setup = script.setup;
+    const double startHead = setup.reference ? setup.reference->head : model.aquifer().top();
+    addRecharge(model, setup);
+    addZones(model, script, startHead, warnings);
+    addBoundaries(model);
+    addBarriers(model, script, startHead, warnings);
+}
+
+} // namespace quarn::engine
