@@ -285,7 +285,9 @@ TEST_F(SolveThroughMainWindow, ANewProjectAtItsDefaultsSolvesWithPathlines)
 {
     createProject();
     {
-        Database db = Database::open(mPath);
+        // The open project's own connection.
+        ASSERT_TRUE(state().database);
+        Database &db = *state().database;
         for (const char *statement : {
                  // What Model > Settings stores for the aquifer.
                  "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5",
@@ -346,9 +348,12 @@ TEST_F(SolveThroughMainWindow, ANewProjectAtItsDefaultsSolvesWithPathlines)
     // well and the river, and the river's discharge per unit length times
     // the 300 of each segment is the line sinks' total of the solver's water
     // balance.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TPResults WHERE ModelHead > 5 AND ModelHead < 17.5")), 2);
+    EXPECT_EQ(state().database->scalar(QStringLiteral("SELECT COUNT(*) FROM TPResults WHERE ModelHead > 5 AND "
+                                                      "ModelHead < 17.5"))
+                  .toLongLong(),
+              2);
     {
-        Database db = Database::open(mPath, Database::OpenMode::ReadOnly);
+        Database &db = *state().database;
         const double river = db.scalar(QStringLiteral("SELECT SUM(Discharge * 300) FROM LSResults "
                                                       "WHERE QuarnLabel LIKE 'LS_000005%'"))
                                  .toDouble();
