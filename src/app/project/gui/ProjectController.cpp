@@ -157,6 +157,10 @@ int ProjectController::loadBaseMaps(ProjectState &state)
 
 void ProjectController::viewGraphicsInit()
 {
+    // Both merged branches initialise here: the map's view graphics, and the
+    // base-map lists of the open project.
+    if (mMap)
+        mMap->viewGraphicsInit();
     if (!mProject.database)
         return;
     trapFailures(mWindow.prompter(), QStringLiteral("ViewGraphics_Init"), FailureForm::Long,
@@ -232,12 +236,6 @@ void ProjectController::modelCheckExtents(ProjectState &state)
 {
     if (mMap)
         mMap->modelCheckExtents(state);
-}
-
-void ProjectController::viewGraphicsInit()
-{
-    if (mMap)
-        mMap->viewGraphicsInit();
 }
 
 void ProjectController::guiOptionsInit()
