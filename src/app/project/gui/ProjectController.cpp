@@ -157,20 +157,18 @@ int ProjectController::loadBaseMaps(ProjectState &state)
 
 void ProjectController::viewGraphicsInit()
 {
-    // Both merged branches initialise here: the map's view graphics, and the
-    // base-map lists of the open project.
-    if (mMap)
-        mMap->viewGraphicsInit();
     if (!mProject.database)
         return;
+    // The shown base-map lists first: the map's part draws from them.
     trapFailures(mWindow.prompter(), QStringLiteral("ViewGraphics_Init"), FailureForm::Long,
                  [this] { mBaseMaps.lists().init(*mProject.database); });
+    if (mMap)
+        mMap->viewGraphicsInit();
 }
 
 void ProjectController::redrawBaseMaps()
 {
     mProject.BBMMapChange = true;
-    mBaseMaps.BBMMapChange = true;
     zoomActions(0);
 }
 
@@ -237,6 +235,7 @@ void ProjectController::modelCheckExtents(ProjectState &state)
     if (mMap)
         mMap->modelCheckExtents(state);
 }
+
 
 void ProjectController::guiOptionsInit()
 {
