@@ -8,8 +8,8 @@
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
-#include "solver/PathlineFile.h"
 #include "solver/PolygonBuilder.h"
+#include "solver/PathlineFile.h"
 #include "solver/ReferencePoint.h"
 #include "solver/RunFiles.h"
 #include "solver/Script.h"
@@ -465,6 +465,27 @@ private:
         }
     }
 
+    // A grid value that is not a finite number (or too large for its field)
+    // fails the run: the file would otherwise show garbage as a result.
+    void checkWritable(const SolverGrid& grid, const std::string& what) const
+    {
+        const auto bad = firstUnwritable(grid.values);
+        if (!bad)
+            return;
+        const auto count = std::count_if(grid.values.begin(), grid.values.end(),
+                                         [](double v) { return !isWritable(v); });
+        const int column = static_cast<int>(*bad % static_cast<std::size_t>(grid.nx));
+        const int row = static_cast<int>(*bad / static_cast<std::size_t>(grid.nx));
+        const double x = grid.window.x1 + (grid.window.x2 - grid.window.x1) * column / (grid.nx - 1);
+        const double y = grid.window.y1 + (grid.window.y2 - grid.window.y1) * row / (grid.ny - 1);
+        const std::string values = count == 1 ? "1 value that is not a finite number or is too large to write"
+                                              : std::to_string(count)
+                                                    + " values that are not finite numbers or are too large to write";
+        throw SolveError(what + " holds " + values + "; the first, " + messageText(grid.values[*bad])
+                         + ", at x " + messageText(x) + ", y " + messageText(y)
+                         + ": the model's values overflow there.");
+    }
+
     void perform(const TraceAction& trace)
     {
         mCurrentLine = trace.line;
@@ -501,26 +522,6 @@ private:
         if (digits.size() < 6)
             digits.insert(0, 6 - digits.size(), '0');
         return prefix + digits;
-
-    // A grid value that is not a finite number (or too large for its field)
-    // fails the run: the file would otherwise show garbage as a result.
-    void checkWritable(const SolverGrid& grid, const std::string& what) const
-    {
-        const auto bad = firstUnwritable(grid.values);
-        if (!bad)
-            return;
-        const auto count = std::count_if(grid.values.begin(), grid.values.end(),
-                                         [](double v) { return !isWritable(v); });
-        const int column = static_cast<int>(*bad % static_cast<std::size_t>(grid.nx));
-        const int row = static_cast<int>(*bad / static_cast<std::size_t>(grid.nx));
-        const double x = grid.window.x1 + (grid.window.x2 - grid.window.x1) * column / (grid.nx - 1);
-        const double y = grid.window.y1 + (grid.window.y2 - grid.window.y1) * row / (grid.ny - 1);
-        const std::string values = count == 1 ? "1 value that is not a finite number or is too large to write"
-                                              : std::to_string(count)
-                                                    + " values that are not finite numbers or are too large to write";
-        throw SolveError(what + " holds " + values + "; the first, " + messageText(grid.values[*bad])
-                         + ", at x " + messageText(x) + ", y " + messageText(y)
-                         + ": the model's values overflow there.");
     }
 
     void writeLogs(const std::string& errorText)
