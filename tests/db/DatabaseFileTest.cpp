@@ -99,7 +99,7 @@ TEST_F(DatabaseFile, DamagedFilesAreToldFromForeignOnes)
     EXPECT_EQ(Database::examine(sound), Database::FileKind::Project);
     for (const QString &file : {catalogue, data}) {
         const QByteArray before = fileBytes(file);
-        EXPECT_EQ(Database::examine(file), Database::FileKind::Damaged) << file;
+        EXPECT_EQ(Database::examine(file), Database::FileKind::Damaged) << file.toStdString();
         EXPECT_EQ(fileBytes(file), before);
     }
     // Without the page check only the catalogue is read.

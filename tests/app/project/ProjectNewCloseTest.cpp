@@ -8,6 +8,16 @@ namespace {
 
 using ProjectNewCloseTest = LifecycleTest;
 
+// The failure box of a copy in Save As that could not be made.
+void expectCopyFailure(ScriptedPrompter &prompter)
+{
+    prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                           QStringLiteral("Unhandled error in FileSaveAs\r"
+                                          "QUARN may have become unstable.  For best results, exit QUARN and restart\r"
+                                          "If the problem persists, contact the authors\r"
+                                          "Path/File access error"));
+}
+
 TEST_F(ProjectNewCloseTest, NewProjectIsCreatedWithTheWizardValuesAndOpened)
 {
     const QString path = projectDir + QStringLiteral("new");
@@ -158,11 +168,7 @@ TEST_F(ProjectNewCloseTest, FailedDuplicateReopensTheProject)
     openQuietly(path);
     const QString target = dir.path() + QStringLiteral("/no/such/folder/copy.qrn");
     prompter.expectSaveFile(QStringLiteral("Save As"), target);
-    prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
-                           QStringLiteral("Unhandled error in FileSaveAs\r"
-                                          "QUARN may have become unstable.  For best results, exit QUARN and restart\r"
-                                          "If the problem persists, contact the authors\r"
-                                          "Path/File access error"));
+    expectCopyFailure(prompter);
     EXPECT_FALSE(life.FileSaveAs());
     EXPECT_TRUE(state.ProjectIsOpen);
     EXPECT_EQ(state.dbName(), path);
@@ -187,11 +193,7 @@ TEST_F(ProjectNewCloseTest, SaveAsOverAnExistingFileReplacesItOnlyWhenComplete)
     ASSERT_TRUE(QDir().mkpath(target + QStringLiteral(".copy")));
     prompter.expectSaveFile(QStringLiteral("Save As"), target);
     prompter.expectMessage(QStringLiteral("File Exists"), ProjectLifecycle::fileExistsText(target), MsgAnswer::Ok);
-    prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
-                           QStringLiteral("Unhandled error in FileSaveAs\r"
-                                          "QUARN may have become unstable.  For best results, exit QUARN and restart\r"
-                                          "If the problem persists, contact the authors\r"
-                                          "Path/File access error"));
+    expectCopyFailure(prompter);
     EXPECT_FALSE(life.FileSaveAs());
     EXPECT_TRUE(prompter.allPlayed());
     EXPECT_EQ(bytes(target), targetBefore);

@@ -2,6 +2,7 @@
 #include "db/maintenance/DbRepair.h"
 
 #include "MaintenanceTestSupport.h"
+#include "RuleTriggers.h"
 #include "ScriptedPrompter.h"
 
 using namespace quarn;
@@ -256,6 +257,12 @@ TEST(DBRepair, TextLabelWithAMissingCoordinateIsJudgedByTheOther)
 {
     ProjectFolder folder;
     const QString file = folder.newProject();
+    {
+        // The fields are Required now; a label from an older file, written
+        // before they were, can still lack a coordinate.
+        Database db = Database::open(file);
+        dropRuleTriggers(db, s("TextLabels"));
+    }
     runSql(file, {s("INSERT INTO TextLabels (Text, X, Y) VALUES ('noX far', NULL, 500)"),
                   s("INSERT INTO TextLabels (Text, X, Y) VALUES ('noX in', NULL, 50)"),
                   s("INSERT INTO TextLabels (Text, X, Y) VALUES ('noY far', -1, NULL)"),
