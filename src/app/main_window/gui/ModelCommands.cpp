@@ -11,6 +11,7 @@
 #include "base/QuarnError.h"
 #include "platform/gui/TextViewer.h"
 #include "results/display/gui/CalibrationWindow.h"
+#include "results/display/gui/SearchWindow.h"
 #include "results/import/gui/ResultViewer.h"
 #include "settings/ContinueSolveForm.h"
 #include "settings/ModelSettingsForm.h"
@@ -41,7 +42,8 @@ ModelCommands::~ModelCommands()
     // The window may outlive this object (a test's order of teardown); its
     // commands must not reach a deleted controller.
     for (const char *command : {"ModelSolve", "ModelContinueSolve", "ToolbarRun", "ModelSettings", "ModelGetSize",
-                                "ResultsTable", "CalibrationStatistics", "DBViewDatabase", "DBRepair"})
+                                "ResultsTable", "CalibrationStatistics", "ToolsSearch", "DBViewDatabase",
+                                "DBRepair"})
         mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
@@ -74,8 +76,33 @@ ModelSettingsForm &ModelCommands::settingsForm()
     return *mSettings;
 }
 
+void ModelCommands::showSearch()
+{
+    if (!project().ProjectIsOpen)
+        return;
+    if (mSearch) {
+        mSearch->raise();
+        mSearch->activateWindow();
+        return;
+    }
+    SearchWindow::Hooks hooks;
+    // Highlighting single elements needs the map's element drawing; until it
+    // is there, the map is redrawn as a whole.
+    hooks.redraw = [this] { redraw(true); };
+    mSearch = new SearchWindow(*project().database, project().validSolution(), mWindow.prompter(), hooks, &mWindow);
+    mSearch->setAttribute(Qt::WA_DeleteOnClose);
+    mSearch->show();
+}
+
+void ModelCommands::closeSearch()
+{
+    if (mSearch)
+        mSearch->close();
+}
+
 void ModelCommands::projectClosed()
 {
+    closeSearch();
     if (mSettingsDialog)
         delete mSettingsDialog.data();
     mSettings.reset();
@@ -105,6 +132,7 @@ void ModelCommands::registerCommands()
         CalibrationWindow window(*project().database, mWindow.prompter(), &mWindow);
         window.init();
     });
+    commands.setHandler(QStringLiteral("ToolsSearch"), [this](int) { showSearch(); });
     commands.setHandler(QStringLiteral("DBViewDatabase"), [this](int) {
         if (!project().ProjectIsOpen)
             return;
@@ -182,6 +210,8 @@ void ModelCommands::invalidateSolution(bool message, bool redrawFigure)
 {
     if (!project().ProjectIsOpen)
         return;
+    // Its matches may be results about to go.
+    closeSearch();
     InvalidateSolution(message, redrawFigure, project().solver, mMenus, *this, mWindow.prompter());
     applyMenus();
 }

@@ -31,6 +31,7 @@ class ModelSettingsDialog;
 class ModelSettingsForm;
 class ProjectController;
 class ResultViewer;
+class SearchWindow;
 class SolvePromptDialog;
 struct ProjectState;
 
@@ -83,6 +84,9 @@ private:
     QPointer<ModelSettingsDialog> mSettingsDialog;
     QPointer<SolvePromptDialog> mSolvePrompt;
     QPointer<ResultViewer> mResultViewer;
+    QPointer<SearchWindow> mSearch;
+    void showSearch();
+    void closeSearch();
     QPointer<IterationsDialog> mIterations;
     // The inner-loop count handed to the last run; a run that raised it (the
     // recommended-iterations prompt stores it in the Model row) changed it.
