@@ -8,6 +8,10 @@
 #include "app/main_window/StartupSettings.h"
 #include "app/project/gui/ProjectController.h"
 #include "app/project/ProjectLifecycle.h"
+#include "basemaps/BaseMapSet.h"
+#include "basemaps/gui/BaseMapListDialog.h"
+#include "db/NewDatabase.h"
+#include "../../basemaps/BaseMapFixtures.h"
 #include "db/Database.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,14 +40,20 @@ using quarn::test::ScriptedPrompter;
 
 namespace {
 
+// A program folder of its own in dir, and the welcome box already seen.
+void startInFolder(const QTemporaryDir &dir, SettingsStore &store)
+{
+    setProgramFolderOverride(dir.filePath(QStringLiteral("prog")));
+    QDir(dir.path()).mkpath(QStringLiteral("prog"));
+    store.setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"), QStringLiteral("1"));
+}
+
 TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    setProgramFolderOverride(dir.filePath(QStringLiteral("prog")));
-    QDir(dir.path()).mkpath(QStringLiteral("prog"));
     SettingsStore store(dir.filePath(QStringLiteral("QUARN2K.ini")));
-    store.setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"), QStringLiteral("1"));
+    startInFolder(dir, store);
     ScriptedPrompter prompter;
     MainWindow window(&store, &prompter);
     ProjectController project(window);
@@ -106,6 +117,68 @@ TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
     // command-line open left the folder the program was started in.
     EXPECT_EQ(prompter.records().last().file.startFolder, QDir::currentPath() + QStringLiteral("/"));
 
+    window.close();
+    setProgramFolderOverride(QString());
+}
+
+// A project with a shapefile, a drawing file, a GeoTIFF and a BBM file as
+// base maps: the open loads all four and lists them, and View > Base Map... >
+// "Vector Graphics" shows the vector maps in the list dialog.
+TEST(ProjectControllerTest, OpenLoadsTheBaseMapsAndTheListDialogShowsThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SettingsStore store(dir.filePath(QStringLiteral("QUARN2K.ini")));
+    startInFolder(dir, store);
+    const QString path = dir.filePath(QStringLiteral("maps.qrn"));
+    {
+        ScriptedPrompter quiet;
+        ASSERT_TRUE(DBNewDatabase(path, NewDatabaseSettings{}, quiet));
+        Database db = Database::open(path);
+        const double geo[6] = {0, 1, 0, 100, 0, -1};
+        test::writeGeoTiff(dir.filePath(QStringLiteral("Ground.tif")), 50, 50, geo, qRgb(0, 0, 255));
+        test::writeShapefile(dir.filePath(QStringLiteral("roads.shp")), 1, {{QStringLiteral("COLOR"), 0}},
+                             {{{60, 90, 95, 90}, {3}}});
+        test::BbmWriter w;
+        w.x1 = 0, w.y1 = 0, w.x2 = 20000, w.y2 = 1000;
+        w.addLine({{1000, 1000}, {9000, 1000}}, {{1, 1}});
+        for (const QString &map : {dir.filePath(QStringLiteral("Ground.tif")), dir.filePath(QStringLiteral("roads.shp")),
+                                   test::writeSampleDxf(dir.filePath(QStringLiteral("plan.dxf"))),
+                                   w.write(dir.filePath(QStringLiteral("streams.bbm")))})
+            db.execute(QStringLiteral("insert into Basemaps (MapName) values (?)"), {map});
+    }
+    ScriptedPrompter prompter;
+    MainWindow window(&store, &prompter);
+    ProjectController project(window);
+    prompter.expectOpenFiles(QStringLiteral("Open Project Database"), {path});
+    prompter.expectMessage(QString(), ProjectLifecycle::folderDiffersText(), MsgButtons::YesNo, MsgIcon::Question,
+                           MsgAnswer::Yes);
+    window.chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 2));
+    ASSERT_TRUE(project.projectState().ProjectIsOpen);
+    EXPECT_TRUE(prompter.allPlayed());
+
+    BaseMapSet &maps = project.baseMaps();
+    EXPECT_EQ(maps.bbmaps().size(), 1u);
+    EXPECT_EQ(maps.control().count(), 6);
+    EXPECT_EQ(maps.lists().VectorList.size(), 3);
+    EXPECT_EQ(maps.lists().RasterList.size(), 1);
+    const WorldWindow &extents = project.projectState().ModelExtents;
+    EXPECT_EQ(extents, (WorldWindow{0, 200, 100, 0}));
+
+    window.chooseMenuItem(itemKey(QStringLiteral("ViewGraphicsMenu"), 0));
+    auto *dialog = window.findChild<BaseMapListDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    QStringList vector;
+    for (int i = 0; i < dialog->vectorList()->count(); ++i)
+        vector << dialog->vectorList()->item(i)->text();
+    EXPECT_EQ(vector, (QStringList{dir.filePath(QStringLiteral("roads.shp")), dir.filePath(QStringLiteral("plan.dxf")),
+                                   dir.filePath(QStringLiteral("streams.bbm"))}));
+
+    window.chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 4));
+    EXPECT_TRUE(maps.lists().VectorList.isEmpty());
+    EXPECT_EQ(maps.control().count(), 0);
+    EXPECT_FALSE(dialog->isVisible());
     window.close();
     setProgramFolderOverride(QString());
 }

@@ -4,6 +4,7 @@
 #include "app/main_window/MenuTable.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/BusyBox.h"
+#include "base/FailureReport.h"
 #include "db/maintenance/DbRepair.h"
 #include "db/maintenance/DbViewer.h"
 #include "db/maintenance/gui/DbViewerWindow.h"
@@ -74,6 +75,24 @@ ModelSettingsForm &ModelCommands::settingsForm()
             mSettingsDialog->refresh();
     }
     return *mSettings;
+}
+
+void ModelCommands::setDefaultStepSize(double step)
+{
+    if (!project().database)
+        return;
+    trapFailures(mWindow.prompter(), QStringLiteral("ComputeDefaultStep"), FailureForm::Long,
+                 [&] { settingsForm().setDefaultStepSize(step); });
+}
+
+bool ModelCommands::computePaths()
+{
+    bool on = true;
+    if (!project().database)
+        return on;
+    trapFailures(mWindow.prompter(), QStringLiteral("VIEWMENU_Click"), FailureForm::Long,
+                 [&] { on = settingsForm().values().computePaths; });
+    return on;
 }
 
 void ModelCommands::showSearch()

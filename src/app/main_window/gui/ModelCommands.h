@@ -51,6 +51,11 @@ public:
     // InvalidateSolution on the one solution state, with the menus it switches
     // applied: what every model edit calls.
     void invalidateSolution(bool message, bool redrawFigure);
+    // ModelSettings.DefaultStepSize: the map's default tracing step for its
+    // window.  Loads the settings while a project is open.
+    void setDefaultStepSize(double step);
+    // ModelSettings.chkComputePaths as the settings now hold it.
+    bool computePaths();
 
     // Model > Settings...: the dialog, then what its OK decided.
     void showModelSettings();

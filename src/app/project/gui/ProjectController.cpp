@@ -4,6 +4,9 @@
 #include "app/main_window/MenuTable.h"
 #include "app/project/gui/NewDatabaseWizardDialog.h"
 #include "app/project/gui/ProjectSettingsDialog.h"
+#include "base/FailureReport.h"
+#include "basemaps/gui/BaseMapListDialog.h"
+#include "basemaps/gui/ShapefileSettingsDialog.h"
 
 namespace quarn {
 
@@ -37,6 +40,9 @@ ProjectController::ProjectController(MainWindow &window)
         mLifecycle->FileOpenProject(path, false, false, true);
     });
     mWindow.setCloseAll([this] { mLifecycle->CloseAll(); });
+    // View > Base Map... > "Vector Graphics" (0) and "Raster Graphics" (1).
+    commands.setHandler(QStringLiteral("BaseMapList"), [this](int index) { showBaseMapList(index); });
+    mBaseMaps.setPrompter(window.prompter());
 }
 
 ProjectController::~ProjectController() = default;
@@ -129,7 +135,68 @@ void ProjectController::closeProjectMenus()
     s.setEnabled(QStringLiteral("SolverIntegrityCheck"), false);
     for (int i = 0; i <= 2; ++i)
         s.setChecked(k("ShowVertices", i), false);
+    // The base-map lists are emptied and the map control lets go of its layers.
+    mBaseMaps.closeProject();
+    for (QWidget *dialog : {static_cast<QWidget *>(mBaseMapList), static_cast<QWidget *>(mShapefileSettings)})
+        if (dialog)
+            dialog->hide();
     mWindow.update();
+}
+
+int ProjectController::loadBaseMaps(ProjectState &state)
+{
+    if (!state.database)
+        return 0;
+    int rows = 0;
+    const bool loaded = trapFailures(mWindow.prompter(), QStringLiteral("LoadBaseMaps"), FailureForm::Long, [&] {
+        rows = mBaseMaps.loadBaseMaps(*state.database, mWindow.prompter(), state.ModelExtents, &mWindow.busyBox());
+    });
+    state.BBMMapChange = true;
+    return loaded ? rows : 0;
+}
+
+void ProjectController::viewGraphicsInit()
+{
+    if (!mProject.database)
+        return;
+    trapFailures(mWindow.prompter(), QStringLiteral("ViewGraphics_Init"), FailureForm::Long,
+                 [this] { mBaseMaps.lists().init(*mProject.database); });
+}
+
+void ProjectController::redrawBaseMaps()
+{
+    mProject.BBMMapChange = true;
+    mBaseMaps.BBMMapChange = true;
+    zoomActions(0);
+}
+
+void ProjectController::showBaseMapList(int graphicsType)
+{
+    if (!mProject.database)
+        return;
+    if (!mBaseMapList) {
+        mBaseMapList = new BaseMapListDialog(mBaseMaps, &mWindow);
+        mBaseMapList->setRedraw([this] { redrawBaseMaps(); });
+        mBaseMapList->setShapefileSettings([this] { showShapefileSettings(); });
+    }
+    mBaseMapList->showFor(*mProject.database, graphicsType);
+}
+
+void ProjectController::showShapefileSettings()
+{
+    if (!mProject.database)
+        return;
+    if (!mShapefileSettings) {
+        mShapefileSettings = new ShapefileSettingsDialog(mBaseMaps, mWindow.prompter(), &mWindow);
+        mShapefileSettings->setRedraw([this] { redrawBaseMaps(); });
+        mShapefileSettings->setBackToList([this] {
+            if (mBaseMapList && mProject.database) {
+                mBaseMapList->show();
+                mBaseMapList->raise();
+            }
+        });
+    }
+    mShapefileSettings->showFor(*mProject.database);
 }
 
 void ProjectController::closeAllEveryCase()
@@ -149,15 +216,41 @@ void ProjectController::closeAllEveryCase()
 
 void ProjectController::zoomActions(int command)
 {
-    (void)command;
-    if (QWidget *map = mWindow.mapWidget())
+    if (mMap)
+        mMap->zoomActions(command);
+    else if (QWidget *map = mWindow.mapWidget())
         map->update();
+}
+
+void ProjectController::setUpLayers()
+{
+    if (mMap)
+        mMap->setUpLayers();
+}
+
+void ProjectController::modelCheckExtents(ProjectState &state)
+{
+    if (mMap)
+        mMap->modelCheckExtents(state);
+}
+
+void ProjectController::viewGraphicsInit()
+{
+    if (mMap)
+        mMap->viewGraphicsInit();
+}
+
+void ProjectController::guiOptionsInit()
+{
+    if (mMap)
+        mMap->guiOptionsInit();
 }
 
 void ProjectController::showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject)
 {
     (void)newProject;
     ProjectSettingsDialog dialog(settings, prompter, &mWindow);
+    dialog.setBaseMaps(&mBaseMaps, [this] { viewGraphicsInit(); });
     dialog.run();
 }
 

@@ -1,5 +1,10 @@
 #include "app/project/gui/ProjectSettingsDialog.h"
 
+#include "app/project/DefaultFolders.h"
+#include "base/FailureReport.h"
+#include "basemaps/BaseMapList.h"
+#include "basemaps/BaseMapSet.h"
+
 #include "app/project/ProjectSettings.h"
 #include "app/project/RunBaseName.h"
 #include "app/project/UnitDialogs.h"
@@ -8,6 +13,8 @@
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +45,17 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
     auto *mapLayout = new QVBoxLayout(mapBox);
     mBaseMaps = new QListWidget(mapBox);
     mapLayout->addWidget(mBaseMaps);
+    auto *mapButtons = new QHBoxLayout;
+    auto *removeMap = new QPushButton(QStringLiteral("Remove Map"), mapBox);
+    removeMap->setToolTip(QStringLiteral("Remove the selected basemap from the projext"));
+    auto *addMap = new QPushButton(QStringLiteral("Add Map..."), mapBox);
+    addMap->setToolTip(QStringLiteral("Add a base map to the project"));
+    mapButtons->addStretch();
+    mapButtons->addWidget(removeMap);
+    mapButtons->addStretch();
+    mapButtons->addWidget(addMap);
+    mapButtons->addStretch();
+    mapLayout->addLayout(mapButtons);
     layout->addWidget(mapBox);
 
     auto *runBox = new QGroupBox(QStringLiteral("Intermediate Model Files"), this);
@@ -77,6 +95,8 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
     });
     connect(changeUnits, &QPushButton::clicked, this, &ProjectSettingsDialog::onChangeUnits);
     connect(browse, &QPushButton::clicked, this, &ProjectSettingsDialog::onBrowse);
+    connect(addMap, &QPushButton::clicked, this, &ProjectSettingsDialog::onAddMaps);
+    connect(removeMap, &QPushButton::clicked, this, &ProjectSettingsDialog::onRemoveMap);
 }
 
 void ProjectSettingsDialog::showEvent(QShowEvent *event)
@@ -102,14 +122,58 @@ void ProjectSettingsDialog::load()
     mCompUnits->setText(mSettings.compUnits());
     mMapUnits->setText(mSettings.mapUnits());
     mCancel->setEnabled(mSettings.cancelEnabled());
+    refreshMapList();
+}
+
+void ProjectSettingsDialog::refreshMapList()
+{
     mBaseMaps->clear();
     try {
-        Recordset rs = openProject(mSettings.database()).openRecordset(QStringLiteral("select MapName from Basemaps"));
-        for (; !rs.isEof(); rs.moveNext())
-            mBaseMaps->addItem(rs.value(0).toString());
+        mBaseMaps->addItems(baseMapNames(openProject(mSettings.database())));
     } catch (const QuarnError &) {
         // The list stays empty; the settings themselves are still usable.
     }
+}
+
+void ProjectSettingsDialog::onAddMaps()
+{
+    Database *db = mSettings.database();
+    if (!db)
+        return;
+    // The folder is remembered in the project's own QUARN.def.
+    const QString projectFolder = QFileInfo(mSettings.dbName()).absolutePath() + QLatin1Char('/');
+    const QString start = readDefaultDirectory(projectFolder, defaultSelectBbmPathEntry(), QDir::currentPath());
+    try {
+        const AddBaseMapsCommandResult r = addBaseMapsCommand(*db, mPrompter, start);
+        if (r.chosenFolder.isEmpty())
+            return;
+        recordDefaultDirectory(projectFolder, defaultSelectBbmPathEntry(), r.chosenFolder);
+        if (r.added.reload) {
+            mSettings.setReload(true);
+            if (mLoadedMaps)
+                mLoadedMaps->BBMMapChange = true;
+        }
+        if (mListsInit)
+            mListsInit();
+    } catch (...) {
+        // A failure ends the command; rows added before it stay.
+        QuarnErrorAnalysis(mPrompter, failureFrom(std::current_exception()).number(), QString());
+        return;
+    }
+    refreshMapList();
+}
+
+void ProjectSettingsDialog::onRemoveMap()
+{
+    QListWidgetItem *item = mBaseMaps->currentItem();
+    Database *db = mSettings.database();
+    if (!item || !item->isSelected() || item->text().isEmpty() || !db)
+        return;
+    if (RemoveMap(*db, mPrompter, mLoadedMaps, item->text())) {
+        mSettings.setMustRedraw(true);
+        mSettings.setReload(true);
+    }
+    refreshMapList();
 }
 
 void ProjectSettingsDialog::store()

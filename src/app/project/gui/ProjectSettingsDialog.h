@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -14,6 +16,7 @@ class QPushButton;
 
 namespace quarn {
 
+class BaseMapSet;
 class Prompter;
 class ProjectSettings;
 
@@ -25,6 +28,13 @@ public:
 
     // Shows the dialog modally; the result is in settings.result().
     void run();
+    // The loaded base maps, which a removal takes the map out of, and the
+    // refill of the base-map lists after maps were added (ViewGraphics.init).
+    void setBaseMaps(BaseMapSet *maps, std::function<void()> listsInit)
+    {
+        mLoadedMaps = maps;
+        mListsInit = std::move(listsInit);
+    }
 
 protected:
     // Ok has the focus whenever the dialog comes up.
@@ -36,6 +46,9 @@ private:
     void onOk();
     void onChangeUnits();
     void onBrowse();
+    void onAddMaps();
+    void onRemoveMap();
+    void refreshMapList();
 
     ProjectSettings &mSettings;
     Prompter &mPrompter;
@@ -47,6 +60,8 @@ private:
     QLabel *mMapUnits;
     QPushButton *mOk;
     QPushButton *mCancel;
+    BaseMapSet *mLoadedMaps = nullptr;
+    std::function<void()> mListsInit;
 };
 
 } // namespace quarn
