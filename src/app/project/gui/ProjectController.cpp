@@ -155,12 +155,15 @@ int ProjectController::loadBaseMaps(ProjectState &state)
     return loaded ? rows : 0;
 }
 
+// The base-map lists of the open project, then the map's own drawing state.
 void ProjectController::viewGraphicsInit()
 {
-    if (!mProject.database)
-        return;
-    trapFailures(mWindow.prompter(), QStringLiteral("ViewGraphics_Init"), FailureForm::Long,
-                 [this] { mBaseMaps.lists().init(*mProject.database); });
+    if (mProject.database) {
+        trapFailures(mWindow.prompter(), QStringLiteral("ViewGraphics_Init"), FailureForm::Long,
+                     [this] { mBaseMaps.lists().init(*mProject.database); });
+    }
+    if (mMap)
+        mMap->viewGraphicsInit();
 }
 
 void ProjectController::redrawBaseMaps()
@@ -232,12 +235,6 @@ void ProjectController::modelCheckExtents(ProjectState &state)
 {
     if (mMap)
         mMap->modelCheckExtents(state);
-}
-
-void ProjectController::viewGraphicsInit()
-{
-    if (mMap)
-        mMap->viewGraphicsInit();
 }
 
 void ProjectController::guiOptionsInit()

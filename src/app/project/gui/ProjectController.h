@@ -61,7 +61,6 @@ public:
     void zoomActions(int command) override;
     void setUpLayers() override;
     void modelCheckExtents(ProjectState &state) override;
-    void viewGraphicsInit() override;
     void guiOptionsInit() override;
     void showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject) override;
     void showNewDatabaseWizard(NewDatabaseWizardValues &values) override;
