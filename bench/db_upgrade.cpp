@@ -3,6 +3,7 @@
 // open.  Argument: the number of line-sink strings, inhomogeneities and test
 // points; each string and inhomogeneity has ten vertices.
 
+#include "SilentPrompter.h"
 #include "base/BusyBox.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -23,17 +24,7 @@ namespace {
 
 using namespace quarn;
 
-class OkPrompter : public Prompter
-{
-public:
-    MsgAnswer message(const MessageRequest &) override { return MsgAnswer::Ok; }
-    std::optional<QString> inputBox(const InputRequest &) override { return std::nullopt; }
-    QStringList openFiles(const FileDialogRequest &) override { return {}; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
-    std::optional<FontChoice> chooseFont(const FontChoice &) override { return std::nullopt; }
-};
+using OkPrompter = quarn::bench::SilentPrompter;
 
 class NoBusyView : public BusyView
 {

@@ -1,9 +1,12 @@
 #include "solver/CommandParser.h"
 
 #include "solver/NumberText.h"
+#include "solver/RunFiles.h"
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 
 namespace quarn::engine {
 
@@ -98,12 +101,25 @@ private:
         return *value;
     }
 
+    // A whole number that fits an int (the counts and codes of the file).
     int integer(std::size_t index, const std::string& what) const
     {
         const double value = number(index, what);
-        if (value != static_cast<double>(static_cast<long long>(value)) || std::abs(value) > 1e9)
+        if (const auto whole = wholeNumber(value))
+            return *whole;
+        if (value != std::floor(value))
             fail("Bad whole number \"" + mTokens[index] + "\" for " + what + ".");
-        return static_cast<int>(value);
+        fail("The number \"" + mTokens[index] + "\" is too " + (value > 0 ? "large" : "small") + " for " + what
+             + ": it must lie between " + std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX) + ".");
+    }
+
+    // The name of a file the run reads or writes: inside the run folder.
+    std::string fileName(std::size_t index, const std::string& what) const
+    {
+        std::string name = word(index, what);
+        if (!isRunFileName(name))
+            fail(runFileNameProblem(name));
+        return name;
     }
 
     std::string word(std::size_t index, const std::string& what) const
@@ -134,7 +150,7 @@ private:
     {
         ModelSetup& setup = mScript.setup;
         if (key == "error" || key == "message" || key == "echo") {
-            std::string name = word(1, "log file name after " + key);
+            std::string name = fileName(1, "log file name after " + key);
             expectCount(2);
             (key == "error" ? mScript.logs.error : key == "message" ? mScript.logs.message : mScript.logs.echo) =
                 name;
@@ -174,14 +190,14 @@ private:
         } else if (key == "leakage") {
             unsupported("Leakage to a MODFLOW grid");
         } else if (key == "load") {
-            mScript.actions.push_back(LoadAction{word(1, "solution name after load"), lineNumber()});
+            mScript.actions.push_back(LoadAction{fileName(1, "solution name after load"), lineNumber()});
         } else if (key == "time") {
             mScript.actions.push_back(TimeAction{number(1, "the time"), lineNumber()});
             expectCount(2);
         } else if (key == "solve") {
             solveLine();
         } else if (key == "save") {
-            mScript.actions.push_back(SaveAction{word(1, "solution name after save"), lineNumber()});
+            mScript.actions.push_back(SaveAction{fileName(1, "solution name after save"), lineNumber()});
         } else if (key == "extract") {
             extractBlock();
         } else if (key == "grid") {
@@ -531,7 +547,7 @@ private:
             if (key == "quit")
                 break;
             if (key == "file") {
-                extract.file = word(1, "the extract file name");
+                extract.file = fileName(1, "the extract file name");
             } else if (key == "y" || key == "yes" || key == "n" || key == "no") {
             } else if (isNumber(0)) {
                 extract.points.push_back(pointLine(ExtractPoint::Kind::Head, 0));
@@ -616,7 +632,7 @@ private:
                 const GridStep::Kind kind = key == "save"        ? GridStep::Kind::Save
                                             : key == "minusgrid" ? GridStep::Kind::MinusGrid
                                                                  : GridStep::Kind::Surfer;
-                grid.steps.push_back(GridStep{kind, word(1, "the file name after " + key), lineNumber()});
+                grid.steps.push_back(GridStep{kind, fileName(1, "the file name after " + key), lineNumber()});
             } else {
                 fail("Unknown command \"" + mTokens.front() + "\" in the grid block.");
             }

@@ -17,14 +17,36 @@ namespace {
 
 constexpr const char* kEol = "\r\n";
 
+// A result that is not a finite number (or too large for its field) fails
+// the extract: the readers would take it for an ordinary value.  text()
+// turns this into the run's InputError.
+InputError unwritableError(const std::string& where, double value, int line)
+{
+    return InputError("A result " + where + ", " + messageText(value)
+                          + ", is not a finite number or is too large to write: the model's values overflow.",
+                      line);
+}
+
+struct Unwritable : InputError {
+    explicit Unwritable(double v) : InputError(unwritableError("of the extract file", v, 0)), value(v) {}
+    double value;
+};
+
+double checked(double value)
+{
+    if (!isWritable(value))
+        throw Unwritable(value);
+    return value;
+}
+
 std::string v14(double value)
 {
-    return fitText(value, 14);
+    return fitText(checked(value), 14);
 }
 
 std::string v13(double value)
 {
-    return fitText(value, 13);
+    return fitText(checked(value), 13);
 }
 
 std::string recordLine(const std::vector<double>& values, const std::string& label)
@@ -245,7 +267,27 @@ std::string ExtractWriter::lakeStageRecord(double x, double y, double stage, con
     return line;
 }
 
+std::string ExtractWriter::pointRecord(const Model& model, const ExtractPoint& point, int index)
+{
+    switch (point.kind) {
+    case ExtractPoint::Kind::Head: return headPointRecord(model, point, index);
+    case ExtractPoint::Kind::Gage: return gageRecord(point.x, point.y, gageFlow(model, point.x, point.y), point.label);
+    case ExtractPoint::Kind::LakeStage:
+        return lakeStageRecord(point.x, point.y, model.head(Complex(point.x, point.y)), point.label);
+    }
+    return {};
+}
+
 std::string ExtractWriter::text(const Model& model, const ExtractAction& request)
+{
+    try {
+        return textOf(model, request);
+    } catch (const Unwritable& bad) {
+        throw unwritableError("of the extract file", bad.value, 0);
+    }
+}
+
+std::string ExtractWriter::textOf(const Model& model, const ExtractAction& request)
 {
     std::string out = "* quarn1 extract file of ";
     out += model.title.empty() ? std::string("the model") : model.title;
@@ -253,14 +295,10 @@ std::string ExtractWriter::text(const Model& model, const ExtractAction& request
     int index = 0;
     for (const ExtractPoint& point : request.points) {
         ++index;
-        switch (point.kind) {
-        case ExtractPoint::Kind::Head: out += headPointRecord(model, point, index); break;
-        case ExtractPoint::Kind::Gage:
-            out += gageRecord(point.x, point.y, gageFlow(model, point.x, point.y), point.label);
-            break;
-        case ExtractPoint::Kind::LakeStage:
-            out += lakeStageRecord(point.x, point.y, model.head(Complex(point.x, point.y)), point.label);
-            break;
+        try {
+            out += pointRecord(model, point, index);
+        } catch (const Unwritable& bad) {
+            throw unwritableError("at this point", bad.value, point.line);
         }
         out += kEol;
     }

@@ -44,8 +44,16 @@ public:
     static std::string gageRecord(double x, double y, double flow, const std::string& label);
     static std::string lakeStageRecord(double x, double y, double stage, const std::string& label);
 
-    // The whole file text, lines ended by CR LF.
+    // The record of one point of the request.
+    static std::string pointRecord(const Model& model, const ExtractPoint& point, int index);
+
+    // The whole file text, lines ended by CR LF.  Throws InputError when a
+    // result is not a finite number or too large to write (with the line of
+    // the point where it belongs to one).
     static std::string text(const Model& model, const ExtractAction& request);
+
+private:
+    static std::string textOf(const Model& model, const ExtractAction& request);
 };
 
 } // namespace quarn::engine

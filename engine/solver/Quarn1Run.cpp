@@ -10,6 +10,7 @@
 #include "solver/NumberText.h"
 #include "solver/PolygonBuilder.h"
 #include "solver/ReferencePoint.h"
+#include "solver/RunFiles.h"
 #include "solver/Script.h"
 #include "solver/SolutionFile.h"
 #include "solver/Solver.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -54,17 +56,23 @@ std::string withExtension(const std::string& name, const std::string& extension)
 
 void writeText(const fs::path& folder, const std::string& name, const std::string& text)
 {
+    if (!isRunFileName(name))
+        throw InputError(runFileNameProblem(name));
     // A file of the same name in another letter case is the same run file.
     const fs::path existing = findFileNoCase(folder, name);
     std::error_code ec;
     if (existing.filename() != fs::path(name).filename())
         fs::remove(existing, ec);
-    const fs::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        throw InputError("Cannot write the file " + name + ".");
+    replaceFile(folder / name, text);
+}
+
+// The first value of a result that cannot be written as a number, or none.
+std::optional<std::size_t> firstUnwritable(const std::vector<double>& values)
+{
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!isWritable(values[i]))
+            return i;
+    return std::nullopt;
 }
 
 std::vector<std::string> readLines(const fs::path& path)
@@ -161,6 +169,8 @@ private:
             if (!(words >> key >> name) || (words >> more))
                 continue;
             key = lower(key);
+            if (!isRunFileName(name))
+                continue;
             if (key == "error" && mScript.logs.error.empty())
                 mScript.logs.error = name;
             else if (key == "message" && mScript.logs.message.empty())
@@ -297,8 +307,22 @@ private:
             warning("The solution did not converge in " + std::to_string(solve.iterations)
                     + " iterations: the nonlinear conditions (resistance, drains, percolation) still change. "
                       "Continue the solution with more iterations.");
+        checkFinite();
         checkDryElements();
         waterBalance();
+    }
+
+    // A solve whose strengths overflowed has no results to give.
+    void checkFinite()
+    {
+        for (const auto& element : mModel->elements()) {
+            for (const double strength : element->strengths()) {
+                if (!std::isfinite(strength))
+                    throw SolveError("The solution failed: the strength of the " + element->kindName() + " "
+                                     + element->label()
+                                     + " is not a finite number (the model's values overflow).");
+            }
+        }
     }
 
     void checkDryElements()
@@ -344,7 +368,13 @@ private:
         std::error_code ec;
         if (existing.filename() != fs::path(name).filename())
             fs::remove(existing, ec);
-        SolutionFile::write(model, mFolder / name);
+        if (!isRunFileName(name))
+            throw InputError(runFileNameProblem(name), save.line, lineText(save.line));
+        try {
+            SolutionFile::write(model, mFolder / name);
+        } catch (const InputError& e) {
+            throw InputError(e.what(), save.line, lineText(save.line));
+        }
         message("Solution saved in " + name + ".");
     }
 
@@ -361,7 +391,14 @@ private:
         mCurrentLine = extract.line;
         const Model& model = solvedModel(extract.line, "extract");
         const std::string name = withExtension(extract.file, ".xtr");
-        writeText(mFolder, name, ExtractWriter::text(model, extract));
+        std::string text;
+        try {
+            text = ExtractWriter::text(model, extract);
+        } catch (const InputError& e) {
+            const int line = e.line() > 0 ? e.line() : extract.line;
+            throw InputError(e.what(), line, lineText(line));
+        }
+        writeText(mFolder, name, text);
         message("Extract file " + name + " written (" + std::to_string(extract.points.size()) + " points, "
                 + std::to_string(extract.fluxLines.size()) + " flux lines).");
     }
@@ -380,6 +417,7 @@ private:
                     throw InputError("The grid has no window: give a window line in the grid or layout block.",
                                      step.line, lineText(step.line));
                 current = SolverGrid::compute(model, window, grid.horizontalPoints, grid.quantity, &mPool);
+                checkWritable(*current, "The grid");
                 message("Grid of " + std::to_string(current->nx) + " x " + std::to_string(current->ny)
                         + " points computed.");
                 break;
@@ -411,6 +449,7 @@ private:
                 // where the water table went down.
                 for (std::size_t i = 0; i < current->values.size(); ++i)
                     current->values[i] = saved.values[i] - current->values[i];
+                checkWritable(*current, "The drawdown grid");
                 message("Grid " + name + " subtracted: the grid now holds drawdowns.");
                 break;
             }
@@ -422,6 +461,27 @@ private:
             }
             }
         }
+    }
+
+    // A grid value that is not a finite number (or too large for its field)
+    // fails the run: the file would otherwise show garbage as a result.
+    void checkWritable(const SolverGrid& grid, const std::string& what) const
+    {
+        const auto bad = firstUnwritable(grid.values);
+        if (!bad)
+            return;
+        const auto count = std::count_if(grid.values.begin(), grid.values.end(),
+                                         [](double v) { return !isWritable(v); });
+        const int column = static_cast<int>(*bad % static_cast<std::size_t>(grid.nx));
+        const int row = static_cast<int>(*bad / static_cast<std::size_t>(grid.nx));
+        const double x = grid.window.x1 + (grid.window.x2 - grid.window.x1) * column / (grid.nx - 1);
+        const double y = grid.window.y1 + (grid.window.y2 - grid.window.y1) * row / (grid.ny - 1);
+        const std::string values = count == 1 ? "1 value that is not a finite number or is too large to write"
+                                              : std::to_string(count)
+                                                    + " values that are not finite numbers or are too large to write";
+        throw SolveError(what + " holds " + values + "; the first, " + messageText(grid.values[*bad])
+                         + ", at x " + messageText(x) + ", y " + messageText(y)
+                         + ": the model's values overflow there.");
     }
 
     void writeLogs(const std::string& errorText)

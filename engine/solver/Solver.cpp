@@ -219,6 +219,11 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
             matrix(ri, row.first + parameter) += coefficient;
     }
 
+    // Given strengths so large that their potential overflows leave nothing
+    // to solve: say so rather than blame the equations.
+    if (!rhs.allFinite() || !matrix.allFinite())
+        throw SolveError("The solution failed: the potentials of the model's elements are not finite numbers "
+                         "(the model's values overflow).");
     Eigen::VectorXd x;
     if (!influence.factor || !refine(*influence.factor, matrix, rhs, x)) {
         influence.factor.emplace(matrix, pool);

@@ -14,6 +14,7 @@
 // Everything takes the open project's Database& and a Prompter&; nothing
 // here opens the project file.
 
+#include "view/BaseMapPainter.h"
 #include "basemaps/BBMap.h"
 #include "basemaps/BaseMapLists.h"
 #include "basemaps/MapControl.h"
@@ -34,9 +35,15 @@ class PictureBox;
 class Prompter;
 class VGraphGDI;
 
-class BaseMapSet
+class BaseMapSet : public BaseMapPainter
 {
 public:
+    BaseMapSet() : BBMMapChange(mOwnChangeFlag) {}
+    // Shares the program state's flag, so the map and the base maps keep one.
+    explicit BaseMapSet(bool &changeFlag) : BBMMapChange(changeFlag) {}
+    BaseMapSet(const BaseMapSet &) = delete;
+    BaseMapSet &operator=(const BaseMapSet &) = delete;
+
     // LoadBaseMaps: empties and refills the loaded maps from Basemaps in
     // stored order; widens modelExtents by each map loaded (the first map of
     // the load sets it).  Returns the number of rows read.  Failures of one
@@ -56,7 +63,7 @@ public:
     // Raster: the control holds layers the redraw must render.
     bool raster() const { return mRaster; }
     // BBMMapChange: the next redraw rebuilds the base-map picture.
-    bool BBMMapChange = false;
+    bool &BBMMapChange;
 
     // ModelCheckMapExtents: the union of the extents of the maps that are
     // loaded and whose Basemaps row has Show set; nullopt when none counts.
@@ -64,7 +71,7 @@ public:
     std::optional<WorldWindow> ModelCheckMapExtents(Database &db) const;
     // The same union by the lists' selection (what is drawn), without the
     // database: what the map view zooms to.
-    std::optional<WorldWindow> extents() const;
+    std::optional<WorldWindow> extents() const override;
 
     // Redraw_Basemap: draws every shown map into the drawing layer's current
     // picture: the control's layers bottom up (images beneath), then the BBM
@@ -79,7 +86,7 @@ public:
     // into the drawing layer's picture (the base picture when the drawing
     // layer draws on the printer).  Boxes go to the prompter given by
     // setPrompter().  Failures throw; the map view reports them.
-    void draw(VGraphGDI &gdi, PictureBox &basePicture, const WorldWindow &window);
+    void draw(VGraphGDI &gdi, PictureBox &basePicture, const WorldWindow &window) override;
     void setPrompter(Prompter &prompter) { mPrompter = &prompter; }
     // Hypsography labels and units of the BBM line-graph maps.
     BbmDrawOptions drawOptions;
@@ -93,6 +100,7 @@ public:
     void closeProject();
 
 private:
+    bool mOwnChangeFlag = false;
     void widen(WorldWindow &extents, const MapExtent &e, bool first) const;
 
     std::vector<std::unique_ptr<BBMap>> mBbmaps;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <fstream>
 
 using namespace quarn::engine;
@@ -103,4 +104,69 @@ TEST(SolutionFile, RefusesOtherVersionsAndDamagedFiles)
         }
     }
     EXPECT_THROW(SolutionFile::read(folder + "/missing.SOL"), InputError);
+}
+
+// Counts and codes are range-checked before they become integers, and a
+// count larger than the file can hold is refused before anything is built.
+TEST(SolutionFile, RefusesCountsBeyondTheFileAndOutOfRange)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    auto file = [](const std::string& origin, const std::string& solved, const std::string& aquifer,
+                   const std::string& rest) {
+        return "QUARN1-SOLUTION 1\ntitle :a\nbasefile :a\norigin 0 0 " + origin + "\nwindow 0 0 1 1\ntime 0\nsolved "
+               + solved + "\naquifer " + aquifer + "\n" + rest;
+    };
+    const std::string ok = "0 10 5 0.3";
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {file("1e300", "1 3", ok, "elements 0\nend\n"),
+         "The solution file x.SOL is damaged at its line 4: \"1e300\" is not a whole number from -2147483648 to "
+         "2147483647."},
+        {file("2", "1 -5", ok, "elements 0\nend\n"),
+         "The solution file x.SOL is damaged at its line 7: \"-5\" is not a whole number from 0 to 2147483647."},
+        {file("2", "1 3", "0 10 0 0.3", "elements 0\nend\n"),
+         "The solution file x.SOL is damaged at its line 8: the aquifer's thickness, conductivity and porosity "
+         "must be above 0."},
+        {file("2", "1 3", ok, "elements 2147483647\nend\n"),
+         "The solution file x.SOL is damaged at its line 9: the element count is larger than the file."},
+        {file("2", "1 3", ok, "elements 1e300\nend\n"),
+         "The solution file x.SOL is damaged at its line 9: \"1e300\" is not a whole number from 0 to 2147483647."},
+        {file("2", "1 3", ok, "elements 1\ngallery 300 2147483647 1 2 0 0 5\nsegment 0 0 1 0 1 1 :a\nend\n"),
+         "The solution file x.SOL is damaged at its line 10: the gallery's segment count is larger than the file."},
+        {file("2", "1 3", ok, "elements 1\nlinesink H 1 2 1 2 5 0 0 0 0 0 0 0 0 :a\nend\n"),
+         "The solution file x.SOL is damaged at its line 10: a line-sink segment needs two different end points."},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder + "/x.SOL", std::ios::binary | std::ios::trunc) << c.text;
+        try {
+            SolutionFile::read(folder + "/x.SOL");
+            ADD_FAILURE() << c.text;
+        } catch (const InputError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+// A solution with a value that is not a finite number is not saved (the
+// next regrid would load garbage), and no partial file is left.
+TEST(SolutionFile, NonFiniteValuesAreNotSaved)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path path = dir.path().toStdString() + "/base.SOL";
+    Model model;
+    model.solved = true;
+    auto reference = std::make_unique<ReferencePoint>(Complex(0.0, 0.0), 15.0);
+    reference->strengths()[0] = std::numeric_limits<double>::infinity();
+    model.addElement(std::move(reference));
+    try {
+        SolutionFile::write(model, path);
+        ADD_FAILURE() << "written";
+    } catch (const InputError& e) {
+        EXPECT_STREQ(e.what(), "The solution holds a value that is not a finite number (Inf): it is not saved.");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(path.parent_path()));
 }

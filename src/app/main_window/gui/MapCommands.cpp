@@ -63,6 +63,8 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
 
     // One MouseDisabled flag: the program state's, which the lifecycle sets too.
     window.state().bindMouseDisabled(project.projectState().MouseDisabled);
+    // The base maps under everything else.
+    mView->setBaseMapPainter(&project.baseMaps());
 
     mWidget = new MapWidget(mView->map(), &window);
     window.setMapWidget(mWidget);

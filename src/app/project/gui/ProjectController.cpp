@@ -155,13 +155,13 @@ int ProjectController::loadBaseMaps(ProjectState &state)
     return loaded ? rows : 0;
 }
 
-// The base-map lists of the open project, then the map's own drawing state.
 void ProjectController::viewGraphicsInit()
 {
-    if (mProject.database) {
-        trapFailures(mWindow.prompter(), QStringLiteral("ViewGraphics_Init"), FailureForm::Long,
-                     [this] { mBaseMaps.lists().init(*mProject.database); });
-    }
+    if (!mProject.database)
+        return;
+    // The shown base-map lists first: the map's part draws from them.
+    trapFailures(mWindow.prompter(), QStringLiteral("ViewGraphics_Init"), FailureForm::Long,
+                 [this] { mBaseMaps.lists().init(*mProject.database); });
     if (mMap)
         mMap->viewGraphicsInit();
 }
@@ -169,7 +169,6 @@ void ProjectController::viewGraphicsInit()
 void ProjectController::redrawBaseMaps()
 {
     mProject.BBMMapChange = true;
-    mBaseMaps.BBMMapChange = true;
     zoomActions(0);
 }
 
@@ -236,6 +235,7 @@ void ProjectController::modelCheckExtents(ProjectState &state)
     if (mMap)
         mMap->modelCheckExtents(state);
 }
+
 
 void ProjectController::guiOptionsInit()
 {

@@ -79,7 +79,7 @@ private:
     ProjectState mProject;
     // Declared before the lifecycle so that it outlives every close it runs.
     BoundSources mSources;
-    BaseMapSet mBaseMaps;
+    BaseMapSet mBaseMaps{mProject.BBMMapChange};
     BaseMapListDialog *mBaseMapList = nullptr;
     ShapefileSettingsDialog *mShapefileSettings = nullptr;
     std::unique_ptr<ProjectLifecycle> mLifecycle;
