@@ -69,8 +69,11 @@ void BM_UpgradeFrom100(benchmark::State &state)
         fill(file, int(state.range(0)));
         state.ResumeTiming();
         int version = 100;
-        if (!DBUpdate(file, version, prompter, busy))
-            state.SkipWithError("upgrade failed");
+        {
+            Database db = Database::open(file);
+            if (!DBUpdate(db, version, prompter, busy))
+                state.SkipWithError("upgrade failed");
+        }
         state.PauseTiming();
         QFile::remove(file);
         state.ResumeTiming();
@@ -91,11 +94,14 @@ void BM_ChecksAtOpen(benchmark::State &state)
         createOldVersionDatabase(file, 100);
         fill(file, int(state.range(0)));
         int version = 100;
-        DBUpdate(file, version, prompter, busy);
-        state.ResumeTiming();
-        CheckGradient(file, prompter, {});
-        DBIntegrity(file, prompter, busy);
-        state.PauseTiming();
+        {
+            Database db = Database::open(file);
+            DBUpdate(db, version, prompter, busy);
+            state.ResumeTiming();
+            CheckGradient(db, prompter, {});
+            DBIntegrity(db, prompter, busy);
+            state.PauseTiming();
+        }
         QFile::remove(file);
         state.ResumeTiming();
     }

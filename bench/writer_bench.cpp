@@ -114,8 +114,9 @@ void BM_ModelWriteInputFile(benchmark::State &state)
         params = loadModelParameters(db);
     }
     SilentPrompter prompter;
+    Database project = Database::open(path);
     SolverWriteContext ctx;
-    ctx.databasePath = path;
+    ctx.database = &project;
     ctx.solutionPath = dir.path() + QLatin1Char('/');
     ctx.solutionName = QStringLiteral("BIG");
     ctx.viewWindow = WorldWindow { .X1 = 0, .X2 = 3000, .Y2 = 5000, .Y1 = 0 };

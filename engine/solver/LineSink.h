@@ -68,6 +68,11 @@ private:
     Complex mZ1;
     Complex mZ2;
     double mLength;
+    // Per-segment constants of the influence functions, computed once: the
+    // matrix and the grid call them for every point.
+    Complex mMidpoint;
+    Complex mToLocal;         // 2 / (z2 - z1)
+    double mLogHalfLength2;   // 2 log(L / 2)
     double mValue;
     Bed mBed;
     std::string mLabel;

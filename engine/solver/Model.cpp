@@ -18,7 +18,16 @@ void fit(std::vector<T>& buffer, const Element& element)
 
 void Model::addElement(std::unique_ptr<Element> element)
 {
+    mControlPotentials.clear();
     mElements.push_back(std::move(element));
+}
+
+void Model::setControlPotentials(std::vector<std::pair<Complex, double>> values)
+{
+    mControlPotentials.clear();
+    mControlPotentials.reserve(values.size());
+    for (const auto& [point, value] : values)
+        mControlPotentials.emplace(point, value);
 }
 
 const Aquifer& Model::aquiferAt(Complex point) const
@@ -34,6 +43,16 @@ double Model::extractionAt(Complex point) const
 }
 
 double Model::potential(Complex point) const
+{
+    if (!mControlPotentials.empty()) {
+        const auto known = mControlPotentials.find(point);
+        if (known != mControlPotentials.end())
+            return known->second;
+    }
+    return elementPotential(point);
+}
+
+double Model::elementPotential(Complex point) const
 {
     std::vector<double> influence(4);
     double sum = 0.0;

@@ -1,6 +1,7 @@
 #include "app/main_window/gui/MapCommands.h"
 
 #include "app/gui/MainWindow.h"
+#include "app/main_window/MapLayerRoutines.h"
 #include "app/main_window/MenuTable.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/FailureReport.h"
@@ -65,6 +66,14 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
     window.state().bindMouseDisabled(project.projectState().MouseDisabled);
     // The base maps under everything else.
     mView->setBaseMapPainter(&project.baseMaps());
+    MapLayerSources layers;
+    layers.prompter = &window.prompter();
+    layers.shell = &window.state();
+    layers.options = &mOptions;
+    layers.tics = &mTics;
+    layers.solutionFolder = [this] { return mProject.projectState().solutionPath(); };
+    layers.solutionName = [this] { return mProject.projectState().solutionName(); };
+    installMapLayers(*mView, layers);
 
     mWidget = new MapWidget(mView->map(), &window);
     window.setMapWidget(mWidget);
