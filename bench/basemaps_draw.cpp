@@ -168,13 +168,3 @@ BENCHMARK(BM_ShapefileDrawQuarter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoTiffDrawWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoTiffDrawWholeWithOverviews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoTiffDrawQuarter)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,6 +9,7 @@
 // N/20 segments): the nonlinear solve and the grid, with their phases, the
 // user/wall ratio and the peak memory.  Time the whole process from outside
 // (farm-bench -- build/bench/engine_solve 8000).
+#include "EngineBenchModel.h"
 #include "solver/LineSink.h"
 #include "solver/PolygonBuilder.h"
 #include "solver/PolygonExtract.h"
@@ -31,61 +32,9 @@
 #include <string>
 
 using namespace quarn::engine;
+using namespace quarn::engine::bench;
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec
-           + usage.ru_stime.tv_usec * 1e-6;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
-}
-
-std::unique_ptr<Model> buildModel(int segments = 2000)
-{
-    auto model = std::make_unique<Model>();
-    model->aquiferData() = Aquifer{0.0, 60.0, 15.0, 0.25};
-    model->addElement(std::make_unique<ReferencePoint>(Complex(60000.0, 60000.0), 45.0));
-    // 20 meandering rivers across a 20 km square.
-    const int perRiver = std::max(1, segments / 20);
-    const double step = 20000.0 / perRiver;
-    for (int r = 0; r < 20; ++r) {
-        const double y0 = 1000.0 * r;
-        for (int s = 0; s < perRiver; ++s) {
-            auto at = [&](int k) {
-                const double x = step * k;
-                return Complex(x, y0 + 150.0 * std::sin(x / 900.0 + r));
-            };
-            const double head = 40.0 - 0.0004 * step * s - 0.1 * r;
-            model->addElement(std::make_unique<LineSink>(LineSink::Kind::Head, at(s), at(s + 1), head,
-                                                         LineSink::Bed{2.0, 8.0, 1.0, 1},
-                                                         "LS_" + std::to_string(r) + "_" + std::to_string(s)));
-        }
-    }
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> place(500.0, 19500.0);
-    for (int w = 0; w < 200; ++w) {
-        const Complex at(place(random), place(random) + 400.0);
-        if (w % 10 == 0)
-            model->addElement(std::make_unique<Well>(Well::Kind::Head, at, 0.3, 30.0, "WH" + std::to_string(w)));
-        else
-            model->addElement(std::make_unique<Well>(Well::Kind::Discharge, at, 0.3, 300.0, "WQ" + std::to_string(w)));
-    }
-    return model;
-}
 
 // 50 star-shaped polygons of 20 to 40 sides on a 10 x 5 lattice.
 void addInhomogeneities(Model& model)

@@ -206,7 +206,7 @@ private:
         } else if (key == "grid") {
             gridBlock();
         } else if (key == "trace") {
-            unsupported("Particle tracing");
+            traceBlock();
         } else {
             fail("Unknown command \"" + mTokens.front() + "\".");
         }
@@ -741,6 +741,88 @@ private:
         }
         mScript.actions.push_back(std::move(grid));
     }
+
+    // " trace", its settings, the " points" list (x y z direction, closed by
+    // its own quit), " well x y z count" lines, " go" and the closing quit.
+    void traceBlock()
+    {
+        beginBlock();
+        TraceAction trace;
+        trace.line = lineNumber();
+        bool stepGiven = false;
+        bool inPoints = false;
+        int pointsLine = 0;
+        for (;;) {
+            if (!next())
+                throw InputError("The command file ends inside the " + std::string(inPoints ? "points" : "trace")
+                                     + " block: quit is missing.",
+                                 inPoints ? pointsLine : mBlockLine,
+                                 mScript.lines[static_cast<std::size_t>((inPoints ? pointsLine : mBlockLine) - 1)]);
+            const std::string key = keyword();
+            if (inPoints) {
+                if (key == "quit") {
+                    inPoints = false;
+                    continue;
+                }
+                if (!isNumber(0))
+                    fail("Unknown command \"" + mTokens.front() + "\" in the points list.");
+                TraceStartSpec p;
+                p.x = number(0, "the particle x");
+                p.y = number(1, "the particle y");
+                p.z = number(2, "the particle elevation");
+                p.direction = mTokens.size() > 3 && number(3, "the tracing direction") < 0.0 ? -1 : 1;
+                expectCount(4);
+                p.line = lineNumber();
+                trace.points.push_back(p);
+                continue;
+            }
+            if (key == "quit")
+                break;
+            if (key == "picture" || key == "y" || key == "yes" || key == "n" || key == "no") {
+            } else if (key == "file") {
+                trace.file = word(1, "the pathline file name");
+            } else if (key == "time") {
+                trace.maxTime = number(1, "the maximum travel time");
+                expectCount(2);
+                if (*trace.maxTime < 0.0)
+                    fail("The maximum travel time must not be negative.");
+            } else if (key == "step") {
+                trace.step = number(1, "the tracing step");
+                expectCount(2);
+                if (!(trace.step > 0.0))
+                    fail("The tracing step must be above 0.");
+                stepGiven = true;
+            } else if (key == "points") {
+                inPoints = true;
+                pointsLine = lineNumber();
+            } else if (key == "well") {
+                TraceWellSpec w;
+                w.x = number(1, "the well x");
+                w.y = number(2, "the well y");
+                w.z = number(3, "the starting elevation");
+                w.count = integer(4, "the number of particles");
+                expectCount(5);
+                w.line = lineNumber();
+                if (w.count < 1 || w.count > kMaxWellParticles)
+                    fail("The number of particles of a well must lie between 1 and "
+                         + std::to_string(kMaxWellParticles) + ".");
+                trace.wells.push_back(w);
+            } else if (key == "go") {
+                // The particles are traced when the block is carried out.
+            } else {
+                fail("Unknown command \"" + mTokens.front() + "\" in the trace block.");
+            }
+        }
+        if (trace.file.empty())
+            throw InputError("The trace block names no pathline file.", trace.line,
+                             mScript.lines[static_cast<std::size_t>(trace.line - 1)]);
+        if (!stepGiven)
+            throw InputError("The trace block gives no tracing step.", trace.line,
+                             mScript.lines[static_cast<std::size_t>(trace.line - 1)]);
+        mScript.actions.push_back(std::move(trace));
+    }
+
+    static constexpr int kMaxWellParticles = 10000;
 
     Script& mScript;
     int mIndex = -1;

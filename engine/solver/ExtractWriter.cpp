@@ -4,6 +4,7 @@
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
+#include "solver/PointFlow.h"
 #include "solver/PolygonExtract.h"
 #include "solver/PPWell.h"
 #include "solver/TheisWell.h"
@@ -149,7 +150,7 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
             if (!s || s->kind() != LineSink::Kind::Discharge)
                 continue;
             out += recordLine({s->start().real(), s->start().imag(), s->end().real(), s->end().imag(),
-                               s->discharge()},
+                               s->strength()},
                               s->label());
             out += kEol;
         }
@@ -173,7 +174,7 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
                 required = s->value() + s->strength() * bed.resistance / bed.width;
             const double error = percentError(head, required, base);
             std::vector<double> values = {s->start().real(), s->start().imag(), s->end().real(), s->end().imag(),
-                                          s->value(), head, s->discharge(), bed.width, bed.resistance, bed.depth};
+                                          s->value(), head, s->strength(), bed.width, bed.resistance, bed.depth};
             if (kind == LineSink::Kind::Head) {
                 // Without stream routing the base flow and overland flow of a
                 // segment are not computed.
@@ -202,7 +203,7 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
             const double sigma = g->segmentStrength(j);
             const double required = hg + (resistance ? sigma * bed.resistance / bed.width : 0.0);
             out += recordLine({s.start().real(), s.start().imag(), s.end().real(), s.end().imag(), hg, head,
-                               sigma * s.length(), bed.width, bed.resistance, bed.depth,
+                               sigma, bed.width, bed.resistance, bed.depth,
                                percentError(head, required, base)},
                               s.label());
             out += kEol;
@@ -214,27 +215,24 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
 
 PointValues ExtractWriter::pointValues(const Model& model, double x, double y, std::optional<double> elevation)
 {
-    const Complex z(x, y);
-    const Aquifer& a = model.aquiferAt(z);
+    const PointFlow f = pointFlow(model, Complex(x, y));
     PointValues p;
     p.x = x;
     p.y = y;
-    p.potential = model.potential(z);
-    p.head = a.headAtPotential(p.potential);
-    p.z = elevation.value_or(a.top());
-    const double hs = a.saturatedThickness(p.head);
-    p.saturatedThickness = hs;
-    if (hs > 0.0) {
-        const Complex q = model.discharge(z);
-        p.vx = q.real() / hs / a.porosity;
-        p.vy = q.imag() / hs / a.porosity;
-        // Continuity with a horizontal base: qz = (z - b) Q . grad(hs) / hs^2;
-        // grad(hs) = grad(h) = -Q / (k hs) while the aquifer is unconfined.
-        if (p.head - a.base < a.thickness) {
-            const double above = std::clamp(p.z - a.base, 0.0, hs);
-            p.vz = -above * std::norm(q) / (a.conductivity * hs * hs * hs) / a.porosity;
-        }
-    }
+    p.z = elevation.value_or(f.local.aquifer.top());
+    p.head = f.head;
+    p.potential = f.potential;
+    p.saturatedThickness = f.saturatedThickness;
+    p.discharge = f.discharge;
+    p.vx = f.velocity.real();
+    p.vy = f.velocity.imag();
+    p.vz = f.verticalVelocity(p.z);
+    p.vzBottom = f.bottomVerticalVelocity();
+    p.vzTop = f.topVerticalVelocity();
+    p.porosity = f.local.aquifer.porosity;
+    p.conductivity = f.local.aquifer.conductivity;
+    p.base = f.local.aquifer.base;
+    p.recharge = f.local.recharge;
     return p;
 }
 
@@ -271,12 +269,12 @@ double ExtractWriter::gageFlow(const Model& model, double x, double y)
 std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoint& point, int index)
 {
     const PointValues v = pointValues(model, point.x, point.y, point.elevation);
-    const Complex z(point.x, point.y);
-    const Aquifer& a = model.aquiferAt(z);
     std::string line = "@ ";
     line += v14(v.x);
-    for (double value : {v.y, v.z, a.porosity, a.conductivity, a.base, model.extractionAt(z), 0.0, v.head, v.potential,
-                         v.saturatedThickness, v.vx, v.vy, v.vz}) {
+    // Field 7 is the recharge with its sign reversed; no leakage to a
+    // MODFLOW grid is computed (field 8).
+    for (double value : {v.y, v.z, v.porosity, v.conductivity, v.base, -v.recharge, 0.0, v.head,
+                         v.discharge.real(), v.discharge.imag(), v.vx, v.vy, v.vz}) {
         line += ',';
         line += v14(value);
     }
@@ -288,6 +286,12 @@ std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoin
         line += "PT_" + std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number;
     } else {
         line += point.label;
+    }
+    // After the label, which the readers take as field 15: the vertical
+    // velocity at the base and at the top of the saturated zone.
+    for (double value : {v.vzBottom, v.vzTop}) {
+        line += ',';
+        line += v14(value);
     }
     return line;
 }

@@ -129,6 +129,46 @@ void LineSink::potentialInfluence(Complex point, double* out) const
              * (realPart(Z + 1.0) - realPart(Z - 1.0) + mLogHalfLength2 - 2.0);
 }
 
+void LineSink::potentialAndDischargeInfluence(Complex point, double* potential, Complex* discharge) const
+{
+    if (mLength == 0.0) {
+        potential[0] = 0.0;
+        discharge[0] = 0.0;
+        return;
+    }
+    const Complex Z = local(point);
+    const double r2 = std::norm(Z);
+    if (r2 >= kFarSquared) {
+        // The two series of the potential and the discharge, on one u = 1/Z.
+        const Complex u = 1.0 / Z;
+        const Complex u2 = u * u;
+        Complex series = 0.0;
+        Complex ratio = 0.0;
+        const int terms = termsFor(r2);
+        for (int n = terms; n >= 1; --n) {
+            series = (series + 1.0 / (n * (2.0 * n + 1.0))) * u2;
+            ratio = ratio * u2 + 1.0 / (2.0 * n + 1.0);
+        }
+        ratio = ratio * u2 + 1.0;
+        potential[0] = mLength / kFourPi * (std::log(r2) - series.real() + 2.0 * std::log(0.5 * mLength));
+        discharge[0] = std::conj(-mLength / kFourPi * 2.0 / (mZ2 - mZ1) * (2.0 * u * ratio));
+        return;
+    }
+    if (std::abs(Z - 1.0) < kEndGap || std::abs(Z + 1.0) < kEndGap) {
+        potentialInfluence(point, potential);
+        dischargeInfluence(point, discharge);
+        return;
+    }
+    // One logarithm each of Z + 1 and Z - 1 serves both: Re[z log z] =
+    // x ln|z| - y arg z, and dOmega/dz takes their difference.
+    const Complex lp = std::log(Z + 1.0);
+    const Complex lm = std::log(Z - 1.0);
+    auto realPart = [](Complex z, Complex logz) { return z.real() * logz.real() - z.imag() * logz.imag(); };
+    potential[0] = mLength / kFourPi
+                   * (realPart(Z + 1.0, lp) - realPart(Z - 1.0, lm) + 2.0 * std::log(0.5 * mLength) - 2.0);
+    discharge[0] = std::conj(-(mLength / kFourPi * 2.0 / (mZ2 - mZ1) * (lp - lm)));
+}
+
 void LineSink::dischargeInfluence(Complex point, Complex* out) const
 {
     if (mLength == 0.0) {

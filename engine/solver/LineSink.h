@@ -36,6 +36,7 @@ public:
     void omegaInfluence(Complex point, Complex* out) const override;
     void dischargeInfluence(Complex point, Complex* out) const override;
     void potentialInfluence(Complex point, double* out) const override;
+    void potentialAndDischargeInfluence(Complex point, double* potential, Complex* discharge) const override;
     void conditions(const Aquifer& aquifer, std::vector<Condition>& out) const override;
     StateChange updateState(const FieldView& field) override;
 

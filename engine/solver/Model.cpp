@@ -94,6 +94,24 @@ Complex Model::discharge(Complex point) const
     return sum;
 }
 
+void Model::potentialAndDischarge(Complex point, double& potential, Complex& discharge) const
+{
+    std::vector<double> phi(4);
+    std::vector<Complex> q(4);
+    potential = 0.0;
+    discharge = 0.0;
+    for (const auto& element : mElements) {
+        fit(phi, *element);
+        fit(q, *element);
+        element->potentialAndDischargeInfluence(point, phi.data(), q.data());
+        const auto& s = element->strengths();
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            potential += s[i] * phi[i];
+            discharge += s[i] * q[i];
+        }
+    }
+}
+
 double Model::flux(const std::vector<Complex>& line) const
 {
     std::vector<double> influence(4);

@@ -41,6 +41,8 @@ public:
     Complex omega(Complex point) const;
     // Discharge vector per unit width, Qx + i Qy.
     Complex discharge(Complex point) const;
+    // Both in one pass over the elements.
+    void potentialAndDischarge(Complex point, double& potential, Complex& discharge) const;
     double head(Complex point) const { return aquiferAt(point).headAtPotential(potential(point)); }
     // The aquifer at a point: that of the zone holding it, else the model's.
     const Aquifer& aquiferAt(Complex point) const;

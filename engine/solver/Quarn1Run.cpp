@@ -9,6 +9,7 @@
 #include "solver/Model.h"
 #include "solver/NumberText.h"
 #include "solver/PolygonBuilder.h"
+#include "solver/PathlineFile.h"
 #include "solver/ReferencePoint.h"
 #include "solver/RunFiles.h"
 #include "solver/Script.h"
@@ -16,6 +17,7 @@
 #include "solver/Solver.h"
 #include "solver/SolverGrid.h"
 #include "solver/ThreadPool.h"
+#include "solver/Tracer.h"
 #include "solver/UniformFlow.h"
 #include "solver/PPWell.h"
 #include "solver/SinkDisc.h"
@@ -506,6 +508,44 @@ private:
         throw SolveError(what + " holds " + values + "; the first, " + messageText(grid.values[*bad])
                          + ", at x " + messageText(x) + ", y " + messageText(y)
                          + ": the model's values overflow there.");
+    }
+
+    void perform(const TraceAction& trace)
+    {
+        mCurrentLine = trace.line;
+        const Model& model = solvedModel(trace.line, "trace");
+        TraceSettings settings;
+        settings.maxTime = trace.maxTime;
+        settings.step = trace.step;
+        settings.window = model.window;
+        const Tracer tracer(model, settings);
+        std::vector<TraceStart> starts;
+        int index = 0;
+        for (const TraceStartSpec& p : trace.points) {
+            TraceStart start;
+            start.point = Complex(p.x, p.y);
+            start.z = p.z;
+            start.direction = p.direction;
+            start.label = numberedLabel("PT_", ++index);
+            starts.push_back(start);
+        }
+        index = 0;
+        for (const TraceWellSpec& w : trace.wells) {
+            const auto released = tracer.wellStarts(w.x, w.y, w.z, w.count, numberedLabel("WP_", ++index));
+            starts.insert(starts.end(), released.begin(), released.end());
+        }
+        const std::vector<Pathline> paths = tracer.traceAll(starts, &mPool);
+        const std::string name = withExtension(trace.file, ".PTH");
+        writeText(mFolder, name, PathlineFile::text(paths));
+        message("Pathline file " + name + " written (" + std::to_string(paths.size()) + " paths).");
+    }
+
+    static std::string numberedLabel(const std::string& prefix, int number)
+    {
+        std::string digits = std::to_string(number);
+        if (digits.size() < 6)
+            digits.insert(0, 6 - digits.size(), '0');
+        return prefix + digits;
     }
 
     void writeLogs(const std::string& errorText)

@@ -1,7 +1,7 @@
 #pragma once
 // A command file as quarn1 reads it: the model it describes (aquifer, uniform
 // flow, reference point, wells, line sinks) and the actions to take in order
-// (load, solve, save, extract, grid).  CommandParser builds it; Quarn1Run
+// (load, solve, save, extract, grid, trace).  CommandParser builds it; Quarn1Run
 // carries it out.  Every piece remembers its line for error messages.
 
 #include "solver/Aquifer.h"
@@ -207,7 +207,37 @@ struct TimeAction {
     int line = 0;
 };
 
-using Action = std::variant<LoadAction, SolveAction, SaveAction, TimeAction, ExtractAction, GridAction>;
+// A particle the trace block starts: a point of the " points" list, traced
+// forward (direction 1) or backward (-1) in time.
+struct TraceStartSpec {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    int direction = 1;
+    int line = 0;
+};
+
+// " well x y z n": n particles released around the well at x, y.
+struct TraceWellSpec {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    int count = 0;
+    int line = 0;
+};
+
+// The trace block: pathlines of its particles into one pathline file, ended
+// by the maximum travel time, with output points one step length apart.
+struct TraceAction {
+    std::string file;
+    std::optional<double> maxTime;
+    double step = 0.0;
+    std::vector<TraceStartSpec> points;
+    std::vector<TraceWellSpec> wells;
+    int line = 0;
+};
+
+using Action = std::variant<LoadAction, SolveAction, SaveAction, TimeAction, ExtractAction, GridAction, TraceAction>;
 
 struct Script {
     std::string fileName;

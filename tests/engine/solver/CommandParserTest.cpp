@@ -232,6 +232,38 @@ TEST(CommandParser, ReadsTransientWellSections)
     EXPECT_TRUE(script.setup.definesModel());
 }
 
+// The tracing requests of a solve and of the single streamline trace, as the
+// writers print them.
+TEST(CommandParser, ReadsTracingRequests)
+{
+    const Script script = parseLines({
+        " trace", " picture off", " file basefile", " y ", " time 3650", " step 12.5", " points",
+        " 1.0000000E+03 2.0000000E+03 1.2500000E+01 1.0", " 1.5000000E+03 2.0000000E+03 1.5000000E+02 -1.0",
+        " quit", " well 1.0000000E+03 2.0000000E+03 1.00000E+01  8 ", " go", " quit",
+        " trace ", " picture off", " time 1e4", " step 5", " file _TRACE.PTH", " y", " points",
+        "              1000.00 2000.00 .00  -1 ", " quit ", " go", " quit", " stop"});
+    ASSERT_EQ(script.actions.size(), 2u);
+    const auto& solve = std::get<TraceAction>(script.actions[0]);
+    EXPECT_EQ(solve.file, "basefile");
+    EXPECT_EQ(solve.maxTime, 3650.0);
+    EXPECT_EQ(solve.step, 12.5);
+    ASSERT_EQ(solve.points.size(), 2u);
+    EXPECT_EQ(solve.points[0].z, 12.5);
+    EXPECT_EQ(solve.points[0].direction, 1);
+    EXPECT_EQ(solve.points[1].direction, -1);
+    EXPECT_EQ(solve.points[1].line, 9);
+    ASSERT_EQ(solve.wells.size(), 1u);
+    EXPECT_EQ(solve.wells[0].z, 10.0);
+    EXPECT_EQ(solve.wells[0].count, 8);
+    const auto& single = std::get<TraceAction>(script.actions[1]);
+    EXPECT_EQ(single.file, "_TRACE.PTH");
+    EXPECT_EQ(single.maxTime, 1e4);
+    ASSERT_EQ(single.points.size(), 1u);
+    EXPECT_EQ(single.points[0].x, 1000.0);
+    EXPECT_EQ(single.points[0].z, 0.0);
+    EXPECT_EQ(single.points[0].direction, -1);
+}
+
 // Kinds and requests this solver does not compute are refused by name.
 TEST(CommandParser, RefusesWhatItCannotSolve)
 {
@@ -250,7 +282,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
         {{" leakage", " origin 0 0", " quit", " stop"}, 1, "Leakage to a MODFLOW grid cannot be solved by this version of quarn1."},
         {{" solve conjunctive 10 3 0 1", " stop"}, 1,
          "The conjunctive surface water - groundwater solution cannot be solved by this version of quarn1."},
-        {{" trace", " picture off", " stop"}, 1, "Particle tracing cannot be solved by this version of quarn1."},
     };
     for (const Case& c : cases) {
         const InputError e = parseError(c.lines);
@@ -301,6 +332,16 @@ TEST(CommandParser, MalformedInputNamesTheLine)
         {{" layout ", " window 10 0 5 5 ", " quit ", " stop"}, 2,
          "The window needs its right x above its left x and its top y above its bottom y."},
         {{" time 0"}, 0, "The command file ends without a stop command."},
+        {{" trace", " step 10", " go", " quit", " stop"}, 1, "The trace block names no pathline file."},
+        {{" trace", " file base", " go", " quit", " stop"}, 1, "The trace block gives no tracing step."},
+        {{" trace", " file base", " step 0", " quit", " stop"}, 3, "The tracing step must be above 0."},
+        {{" trace", " time -1", " quit", " stop"}, 2, "The maximum travel time must not be negative."},
+        {{" trace", " file base", " step 10", " well 1.0 2.0 3.0 0 ", " quit", " stop"}, 4,
+         "The number of particles of a well must lie between 1 and 10000."},
+        {{" trace", " file base", " points", " 1.0 2.0 3.0 1.0"}, 3,
+         "The command file ends inside the points block: quit is missing."},
+        {{" trace", " file base", " points", " quit", " colour red", " quit", " stop"}, 5,
+         "Unknown command \"colour\" in the trace block."},
         {{" inhomogeneity ", " transmissivity -9.99900E+03 ... IN_000005_0000", " quit ", " stop"}, 2,
          "Bad number \"...\" for the base elevation."},
         {{" inhomogeneity ", "slurry open     1.00000E-02 HB_000012_0000", " quit ", " stop"}, 2,
