@@ -43,8 +43,8 @@ std::int32_t storeParticle(Database &db, const MapPoint &point, const ParticlePr
 // shown first; `options` holds the start options accepted last and takes the
 // accepted ones.  Returns the new VID, or 0 when nothing was stored.
 //
-// The dialog's Cancel adds nothing (the classic routine added the particle
-// anyway with the options accepted last).
+// The dialog's Cancel adds nothing: a cancelled entry must not leave a
+// particle with the options accepted last.
 std::int32_t ModelAddParticle(const ElementDrawContext &ctx, const MapPoint &LastMousePoint, bool Multiple,
                               ParticleProperties &options, const ParticleDialog &dialog,
                               const ElementEditHooks &hooks);
