@@ -1,5 +1,7 @@
 #include "base/NumberFormat.h"
 
+#include <QLocale>
+
 #include "base/DecimalDigits.h"
 #include "base/QuarnError.h"
 
@@ -528,6 +530,15 @@ qint32 cLng(double value)
     if (!(r >= -2147483648.0 && r <= 2147483647.0))
         throw overflow();
     return static_cast<qint32>(r);
+}
+
+QString displayNumber(double value)
+{
+    QString text = cstrNumber(value);
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
 }
 
 } // namespace quarn

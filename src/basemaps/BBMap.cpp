@@ -22,17 +22,6 @@ constexpr qint64 kAreaRecordSize = 20;
 
 } // namespace
 
-ColorRef bbmPalette16(int index)
-{
-    static constexpr ColorRef colors[16] = {
-        rgbColor(0, 0, 0),     rgbColor(0, 0, 128),     rgbColor(0, 128, 0),   rgbColor(0, 128, 128),
-        rgbColor(128, 0, 0),   rgbColor(128, 0, 128),   rgbColor(128, 128, 0), rgbColor(192, 192, 192),
-        rgbColor(128, 128, 128), rgbColor(0, 0, 255),   rgbColor(0, 255, 0),   rgbColor(0, 255, 255),
-        rgbColor(255, 0, 0),   rgbColor(255, 0, 255),   rgbColor(255, 255, 0), rgbColor(255, 255, 255),
-    };
-    return colors[index & 15];
-}
-
 QString BBMap::versionText() const
 {
     return signedWord(VersionMajor) + QLatin1Char('.') + signedWord(VersionMinor) + QLatin1Char('.')
@@ -218,11 +207,11 @@ bool BBMap::scanRecords(const uchar *data, qint64 size, QString &damage)
         if (category == "HYDR")
             MapColor = rgbColor(0, 192, 192);
         else if (category == "ROAD")
-            MapColor = bbmPalette16(2);
+            MapColor = paletteColor(2);
         else if (category == "MISC")
-            MapColor = bbmPalette16(3);
+            MapColor = paletteColor(3);
         else if (category == "HYPS")
-            MapColor = bbmPalette16(6);
+            MapColor = paletteColor(6);
         else
             MapColor = 0;
     } else if (DataType == BbmMinorCodeColor || DataType == BbmDrawAll) {

@@ -61,8 +61,6 @@ struct BbmIndexEntry
     std::int32_t XMin = 0, YMin = 0, XMax = 0, YMax = 0;
 };
 
-// The 16 colours of stream maps and of the fixed colours of record maps.
-ColorRef bbmPalette16(int index);
 
 // What a draw needs of the main window: View > "View Hypsography Labels"
 // (checked, and a callback that enables it), whether the project computes

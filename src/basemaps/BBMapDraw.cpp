@@ -128,7 +128,7 @@ void BbmPainter::drawArea(const BbmIndexEntry &e)
         if (minor == 101)
             color = m.color();
         else if (minor == 100 || (minor >= 102 && minor <= 104))
-            color = bbmPalette16(7);
+            color = paletteColor(7);
         else if (minor == 105 || (minor >= 111 && minor <= 119))
             color = rgbColor(192, 192, 0);
         else if (minor >= 106 && minor <= 110)
@@ -193,7 +193,7 @@ LineStyle BbmPainter::lineGraphStyle(const BbmIndexEntry &e, LineLabel &label)
     const int level = upp < 2000 ? 0 : upp < 3500 ? 1 : 2;
     const std::int32_t family = pairMajor(e, 0) / 10;
     if (family == 18) {
-        s.color = bbmPalette16(6);
+        s.color = paletteColor(6);
         if (level == 0)
             s.visible = true, s.width = 2;
         else if (level == 1)
@@ -298,12 +298,12 @@ LineLabel BbmPainter::drawLine(const BbmIndexEntry &e)
     case BbmFirstPairColors: {
         const std::int32_t major = pairMajor(e, 0), minor = pairMinor(e, 0);
         if (major == 100) {
-            m.setColor(bbmPalette16(1));
+            m.setColor(paletteColor(1));
             gdi.vgGDIPolylineL(xs, ys, n, m.color(), 1, PenSolid);
         } else if (major == 200) {
             static constexpr int palette[4] = {2, 3, 6, 5};
             if (minor >= 0 && minor <= 3)
-                m.setColor(bbmPalette16(palette[minor]));
+                m.setColor(paletteColor(palette[minor]));
             gdi.vgGDIPolylineL(xs, ys, n, m.color(), 1, PenSolid);
         } else if (major == 300) {
             for (int i = 0; i < n; ++i)
@@ -446,7 +446,7 @@ void BbmPainter::drawVectorStream()
                 streamError();
                 return;
             }
-            color = c == 15 ? 0 : bbmPalette16(c);
+            color = c == 15 ? 0 : paletteColor(c);
             break;
         }
         case BbmFilledPolygon: {

@@ -36,16 +36,6 @@ void drawPolyline(VGraphGDI &gdi, const std::vector<double> &x, const std::vecto
 
 } // namespace
 
-ColorRef paletteColor(int index)
-{
-    static const ColorRef palette[16] = {
-        rgbColor(0, 0, 0),       rgbColor(0, 0, 128),   rgbColor(0, 128, 0),   rgbColor(0, 128, 128),
-        rgbColor(128, 0, 0),     rgbColor(128, 0, 128), rgbColor(128, 128, 0), rgbColor(192, 192, 192),
-        rgbColor(128, 128, 128), rgbColor(0, 0, 255),   rgbColor(0, 255, 0),   rgbColor(0, 255, 255),
-        rgbColor(255, 0, 0),     rgbColor(255, 0, 255), rgbColor(255, 255, 0), rgbColor(255, 255, 255)};
-    return palette[index & 15];
-}
-
 double columnNumber(const QString &line, int first, int last)
 {
     if (line.size() < first)

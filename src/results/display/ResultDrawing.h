@@ -21,9 +21,6 @@ namespace quarn {
 class Prompter;
 class VGraphGDI;
 
-// The classic 16-colour palette, entries 0 to 15.
-ColorRef paletteColor(int index);
-
 // One field of a fixed-column line: the characters of columns first..last
 // (counted from 1) read as a number; a field holding no number reads 0.
 double columnNumber(const QString &line, int first, int last);
