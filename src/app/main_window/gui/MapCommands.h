@@ -17,6 +17,7 @@
 #include "app/main_window/MapShell.h"
 #include "app/main_window/ViewMenu.h"
 #include "app/project/ProjectShell.h"
+#include "results/display/ResultsOverlay.h"
 #include "view/DisplayOptions.h"
 #include "view/MapView.h"
 
@@ -43,6 +44,8 @@ public:
 
     MapView &map() { return *mView; }
     MapShell &host() { return *mHost; }
+    // The results overlay's settings, kept for the whole program run.
+    ResultOverlaySettings &overlaySettings() { return mOverlay; }
     DisplayOptions &displayOptions() { return mOptions; }
     MapWidget *widget() const { return mWidget; }
     // ModelSettings.DefaultStepSize: where the redraw puts the default tracing step.
@@ -85,6 +88,7 @@ private:
     std::function<bool()> mComputePaths;
     std::function<RestoreWindowAnswer()> mRestoreDialog;
     TicSpacings mTics;
+    ResultOverlaySettings mOverlay;
     QPoint mDragAnchor;
     QPoint mDragCurrent;
     bool mRedrawQueued = false;
