@@ -118,7 +118,8 @@ void BM_DrawContours(benchmark::State &state)
     SilentPrompter prompter;
     quarn::VGraphGDI gdi(prompter);
     quarn::PictureBox box(QSize(1920, 1080));
-    gdi.vgGDIInitObject(box, kWindow, false, 0);
+    quarn::WorldWindow window = kWindow;
+    gdi.vgGDIInitObject(box, window, false, 0);
     quarn::ContourDrawRequest request;
     request.file = files().contours;
     request.frame = quarn::ModelFrame{1.0, quarn::MapPoint{0, 0}};
@@ -136,7 +137,8 @@ void BM_DrawPathlines(benchmark::State &state)
     SilentPrompter prompter;
     quarn::VGraphGDI gdi(prompter);
     quarn::PictureBox box(QSize(1920, 1080));
-    gdi.vgGDIInitObject(box, kWindow, false, 0);
+    quarn::WorldWindow window = kWindow;
+    gdi.vgGDIInitObject(box, window, false, 0);
     quarn::PathlineDrawRequest request;
     request.file = files().pathlines;
     request.ticFolder = files().dir.path() + QLatin1Char('/');
