@@ -36,19 +36,9 @@ double fieldNumber(const QString &text)
 
 QStringList inspectScriptLines(const InspectScriptRequest &request)
 {
-    QStringList lines{
-        QStringLiteral("* Written by QUARN for Windows 2.2.4"),
-        QStringLiteral(" error ") + request.errorLog,
-        QStringLiteral(" yes"),
-        QStringLiteral(" message ") + request.messageLog,
-        QStringLiteral(" yes"),
-        QStringLiteral(" echo ") + request.echoLog,
-        QStringLiteral(" yes"),
-        QStringLiteral(" picture off"),
-        QStringLiteral(" quit"),
-        QStringLiteral(" "),
-        QStringLiteral(" load ") + request.solutionName,
-        PrintLine().text(QStringLiteral(" time ")).zone().number(request.solutionTime).line(),
+    QStringList lines = queryScriptOpening(QStringLiteral("2.2.4"), {request.errorLog, request.messageLog, request.echoLog})
+                        + queryScriptLoad(request.solutionName, request.solutionTime);
+    lines += QStringList{
         QStringLiteral(" extract "),
         QStringLiteral(" file ") + request.extractFile,
         QStringLiteral(" y"),
@@ -210,13 +200,7 @@ InspectOutcome ModelInspectResults(double x, double y, const InspectRequest &req
 
         const QueryRunEnd end = runPointQuery(files, inspectScriptLines(script), files.extract(), session, services);
         if (!end.finished) {
-            files.removeAll();
-            if (end.fatalReport) {
-                showQueryFatalReport(prompter, end);
-            } else {
-                ShowUnhandledError(prompter, QStringLiteral("ModelInspectResults"), FailureForm::Short,
-                                   end.description);
-            }
+            reportUnfinishedQuery(prompter, files, end, QStringLiteral("ModelInspectResults"), FailureForm::Short);
             return InspectOutcome::Failed;
         }
 

@@ -16,20 +16,9 @@ namespace quarn {
 QStringList leakageScriptLines(const LeakageScriptRequest &r)
 {
     const LeakageBlock &b = r.block;
-    return {
-        QStringLiteral("* Written by QUARN for Windows 2.2.4"),
-        QStringLiteral(" error ") + r.errorLog,
-        QStringLiteral(" yes"),
-        QStringLiteral(" message ") + r.messageLog,
-        QStringLiteral(" yes"),
-        QStringLiteral(" echo ") + r.echoLog,
-        QStringLiteral(" yes"),
-        QStringLiteral(" picture off"),
-        QStringLiteral(" quit"),
-        QStringLiteral(" "),
-        QStringLiteral(" bfname ") + r.solutionName,
-        QStringLiteral(" load ") + r.solutionName,
-        PrintLine().text(QStringLiteral(" time ")).zone().number(r.solutionTime).line(),
+    return queryScriptOpening(QStringLiteral("2.2.4"), {r.errorLog, r.messageLog, r.echoLog})
+           + QStringList{QStringLiteral(" bfname ") + r.solutionName}
+           + queryScriptLoad(r.solutionName, r.solutionTime) + QStringList{
         QStringLiteral(" leakage "),
         QStringLiteral(" check %1 %2 %3 %4 %5").arg(b.row1).arg(b.col1).arg(b.row2).arg(b.col2).arg(b.resolution),
         QStringLiteral(" quit "),
@@ -94,12 +83,7 @@ LeakageOutcome ModelInspectLeakage(const LeakageBlock &block, SolverSession &ses
         script.echoLog = files.echoLog();
         const QueryRunEnd end = runPointQuery(files, leakageScriptLines(script), files.extract(), session, services);
         if (!end.finished) {
-            files.removeAll();
-            if (end.fatalReport)
-                showQueryFatalReport(prompter, end);
-            else
-                ShowUnhandledError(prompter, QStringLiteral("ModelInspectLeakage"), FailureForm::Short,
-                                   end.description);
+            reportUnfinishedQuery(prompter, files, end, QStringLiteral("ModelInspectLeakage"), FailureForm::Short);
             return LeakageOutcome::Failed;
         }
         bool ok = false;

@@ -1,6 +1,8 @@
 #include "solver/run/PointQueryRun.h"
 
+#include "base/FailureReport.h"
 #include "base/FileReplace.h"
+#include "base/PrintLine.h"
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "db/Database.h"
@@ -125,6 +127,36 @@ QueryRunEnd runPointQuery(const QueryRunFiles &files, const QStringList &scriptL
     const SolverEndCheck check = checkSolverEnd(result, false, outputPresent, expectedOutput, session.solverTimeoutMs);
     end.description = check.description;
     return end;
+}
+
+QStringList queryScriptOpening(const QString &heading, const QueryLogs &logs)
+{
+    return {QStringLiteral("* Written by QUARN for Windows ") + heading,
+            QStringLiteral(" error ") + logs.error,
+            QStringLiteral(" yes"),
+            QStringLiteral(" message ") + logs.message,
+            QStringLiteral(" yes"),
+            QStringLiteral(" echo ") + logs.echo,
+            QStringLiteral(" yes"),
+            QStringLiteral(" picture off"),
+            QStringLiteral(" quit"),
+            QStringLiteral(" ")};
+}
+
+QStringList queryScriptLoad(const QString &solutionName, double solutionTime)
+{
+    return {QStringLiteral(" load ") + solutionName,
+            PrintLine().text(QStringLiteral(" time ")).zone().number(solutionTime).line()};
+}
+
+void reportUnfinishedQuery(Prompter &prompter, const QueryRunFiles &files, const QueryRunEnd &end,
+                           const QString &operation, FailureForm form)
+{
+    files.removeAll();
+    if (end.fatalReport)
+        showQueryFatalReport(prompter, end);
+    else
+        ShowUnhandledError(prompter, operation, form, end.description);
 }
 
 void showQueryFatalReport(Prompter &prompter, const QueryRunEnd &end)

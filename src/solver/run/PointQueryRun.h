@@ -19,6 +19,7 @@
 // query is the query's and is removed with its files, so a later solve never
 // mistakes it for its own.
 
+#include "base/FailureReport.h"
 #include "platform/ProcessRunner.h"
 #include "view/ModelCoordinates.h"
 
@@ -83,6 +84,21 @@ struct QueryRunEnd
 QueryRunEnd runPointQuery(const QueryRunFiles &files, const QStringList &scriptLines,
                           const QString &expectedOutput, const SolverSession &session,
                           const PointQueryServices &services);
+
+// The opening lines every query's command file shares: the heading, the three
+// logs (each answered "yes"), the picture off, then the saved solution and its
+// time; the heading is "* Written by QUARN for Windows" and what follows it.
+struct QueryLogs
+{
+    QString error, message, echo;
+};
+QStringList queryScriptOpening(const QString &heading, const QueryLogs &logs);
+QStringList queryScriptLoad(const QString &solutionName, double solutionTime);
+
+// After a run that did not finish: removes the query's files and shows the
+// solver's fatal report, or the operation's failure box with what went wrong.
+void reportUnfinishedQuery(Prompter &prompter, const QueryRunFiles &files, const QueryRunEnd &end,
+                           const QString &operation, FailureForm form);
 
 // Shows the solver's fatal report as the solver runs show it ("Fatal
 // execution error").

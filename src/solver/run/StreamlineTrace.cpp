@@ -40,19 +40,8 @@ struct BusyScope
 
 QStringList traceScriptLines(const TraceScriptRequest &r)
 {
-    return {
-        QStringLiteral("* Written by QUARN for Windows Beta 2.2.4"),
-        QStringLiteral(" error ") + r.errorLog,
-        QStringLiteral(" yes"),
-        QStringLiteral(" message ") + r.messageLog,
-        QStringLiteral(" yes"),
-        QStringLiteral(" echo ") + r.echoLog,
-        QStringLiteral(" yes"),
-        QStringLiteral(" picture off"),
-        QStringLiteral(" quit"),
-        QStringLiteral(" "),
-        QStringLiteral(" load ") + r.solutionName,
-        PrintLine().text(QStringLiteral(" time ")).zone().number(r.solutionTime).line(),
+    return queryScriptOpening(QStringLiteral("Beta 2.2.4"), {r.errorLog, r.messageLog, r.echoLog})
+           + queryScriptLoad(r.solutionName, r.solutionTime) + QStringList{
         QStringLiteral(" layout "),
         QStringLiteral(" window ") + fixed2(r.windowLeft) + fixed2(r.windowBottom) + fixed2(r.windowRight)
             + fixed2(r.windowTop),
@@ -138,12 +127,8 @@ TraceOutcome ModelTraceOneStreamline(double x, double y, const TraceRequest &req
         operation = QStringLiteral("ModelTraceOneStreamline");
         const QueryRunEnd end = runPointQuery(files, lines, files.pathlines(), session, services);
         if (!end.finished) {
-            files.removeAll();
             busy.hide();
-            if (end.fatalReport)
-                showQueryFatalReport(prompter, end);
-            else
-                ShowUnhandledError(prompter, operation, FailureForm::Long, end.description);
+            reportUnfinishedQuery(prompter, files, end, operation, FailureForm::Long);
             return TraceOutcome::Failed;
         }
         bool ok = false;

@@ -13,6 +13,8 @@
 #include "solver/run/gui/InspectorDialog.h"
 #include "solver/run/gui/SolverIntegrityForm.h"
 #include "results/display/gui/ResultOverlayDialog.h"
+#include "results/display/gui/LakeInfoWindow.h"
+#include "results/display/gui/LineSinkInfoWindow.h"
 #include "results/display/gui/SearchWindow.h"
 #include "view/VGraphGDI.h"
 
@@ -84,6 +86,10 @@ void QueryCommands::projectClosed()
         delete mDialog.data();
     if (mIntegrity)
         mIntegrity->hide();
+    if (mLineSinkInfo)
+        mLineSinkInfo->hide();
+    if (mLakeInfo)
+        mLakeInfo->hide();
 }
 
 void QueryCommands::showSettings()
@@ -124,6 +130,23 @@ void QueryCommands::showOverlaySettings()
         mModel.redraw(true);
 }
 
+void QueryCommands::lineSinkInfoAt(qint32 vid)
+{
+    if (!project().ProjectIsOpen)
+        return;
+    if (!mLineSinkInfo) {
+        mLineSinkInfo = new LineSinkInfoWindow(&mWindow);
+        mLineSinkInfo->setLakeInformation([this](qint32 lakeVertex) {
+            if (!project().ProjectIsOpen)
+                return;
+            if (!mLakeInfo)
+                mLakeInfo = new LakeInfoWindow(&mWindow);
+            mLakeInfo->showLake(*project().database, lakeVertex, project().solutionPath(), mWindow.prompter());
+        });
+    }
+    mLineSinkInfo->showSegment(*project().database, vid, project().validSolution(), mWindow.prompter());
+}
+
 bool QueryCommands::solutionPresent()
 {
     if (project().ProjectIsOpen && project().validSolution())
@@ -133,20 +156,25 @@ bool QueryCommands::solutionPresent()
     return false;
 }
 
-void QueryCommands::inspectAt(MapPoint point)
+const ModelSettingsValues *QueryCommands::prepareQuery(SolverSession &session)
 {
     if (!solutionPresent())
-        return;
-    bool ready = false;
-    SolverSession session = project().solver;
+        return nullptr;
     const ModelSettingsValues *values = nullptr;
+    session = project().solver;
     trapFailures(mWindow.prompter(), QStringLiteral("Map_MouseDown"), FailureForm::Long, [&] {
         ModelSettingsForm &form = mModel.settingsForm();
         session.params = form.parameters();
         values = &form.values();
-        ready = true;
     });
-    if (!ready)
+    return values;
+}
+
+void QueryCommands::inspectAt(MapPoint point)
+{
+    SolverSession session;
+    const ModelSettingsValues *values = prepareQuery(session);
+    if (!values)
         return;
     InspectorSettings &s = settings();
     InspectRequest request;
@@ -165,18 +193,9 @@ void QueryCommands::inspectAt(MapPoint point)
 
 void QueryCommands::traceFrom(MapPoint point)
 {
-    if (!solutionPresent())
-        return;
-    bool ready = false;
-    SolverSession session = project().solver;
-    const ModelSettingsValues *values = nullptr;
-    trapFailures(mWindow.prompter(), QStringLiteral("Map_MouseDown"), FailureForm::Long, [&] {
-        ModelSettingsForm &form = mModel.settingsForm();
-        session.params = form.parameters();
-        values = &form.values();
-        ready = true;
-    });
-    if (!ready)
+    SolverSession session;
+    const ModelSettingsValues *values = prepareQuery(session);
+    if (!values)
         return;
     InspectorSettings &s = settings();
     TraceRequest request;

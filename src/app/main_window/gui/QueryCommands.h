@@ -22,12 +22,16 @@
 namespace quarn {
 
 class InspectorDialog;
+class LakeInfoWindow;
+class LineSinkInfoWindow;
 class MainWindow;
 class MapCommands;
 class ModelCommands;
 class ProjectController;
 class SolverIntegrityForm;
+struct ModelSettingsValues;
 struct ProjectState;
+struct SolverSession;
 
 class QueryCommands : public QObject
 {
@@ -42,6 +46,9 @@ public:
     // Shift + Ctrl + left button: one streamline from the point, added to the
     // pathlines and drawn.
     void traceFrom(MapPoint point);
+    // Right button on a line-sink string's vertex: the segment's information
+    // window (and from it the lake's water balance).
+    void lineSinkInfoAt(qint32 vid);
 
     // The settings of the open project (loaded at the first use after an open).
     InspectorSettings &settings();
@@ -51,6 +58,9 @@ public:
 private:
     ProjectState &project();
     bool solutionPresent();
+    // With a valid solution: a copy of the solution state with the live model
+    // settings, and those settings' values; null (after its box) otherwise.
+    const ModelSettingsValues *prepareQuery(SolverSession &session);
     void showSettings();
     void toggleIntegrityCheck();
     void showOverlaySettings();
@@ -64,6 +74,8 @@ private:
     QPointer<InspectorDialog> mDialog;
     QPointer<SolverIntegrityForm> mIntegrity;
     SearchHighlighter mHighlighter;
+    QPointer<LineSinkInfoWindow> mLineSinkInfo;
+    QPointer<LakeInfoWindow> mLakeInfo;
 };
 
 } // namespace quarn
