@@ -7,6 +7,7 @@
 #include "ContourTracer.h"
 #include "SurferGrid.h"
 
+#include "HeadSurfaceGrid.h"
 #include "SilentPrompter.h"
 #include "results/display/ResultDrawing.h"
 #include "view/PictureBox.h"
@@ -25,31 +26,13 @@ namespace {
 
 using quarn::bench::SilentPrompter;
 constexpr int kSize = 1000;
-constexpr double kExtent = 10000;
-
-double head(double x, double y)
-{
-    double z = 100.0 - 0.004 * x - 0.002 * y;
-    const double wells[4][3] = {{2500, 3000, 6}, {7000, 6500, 9}, {4000, 8000, 4}, {8200, 2100, 7}};
-    for (const auto &w : wells)
-        z -= w[2] * std::log(1.0 + 1e6 / (1.0 + (x - w[0]) * (x - w[0]) + (y - w[1]) * (y - w[1]))) / 10.0;
-    return z;
-}
 
 std::string contourText()
 {
-    std::string grid = "DSAA\n" + std::to_string(kSize) + " " + std::to_string(kSize) + "\n0 10000\n0 10000\n0 100\n";
-    char value[32];
-    for (int j = 0; j < kSize; ++j)
-        for (int i = 0; i < kSize; ++i) {
-            std::snprintf(value, sizeof value, "%.7E%c", head(i * kExtent / (kSize - 1), j * kExtent / (kSize - 1)),
-                          (i % 10 == 9) ? '\n' : ' ');
-            grid += value;
-        }
     std::vector<double> levels;
     for (int k = 0; k < 50; ++k)
         levels.push_back(50.0 + k);
-    const auto surface = quarn::engine::parseSurferGrid(grid, "bench.GRD");
+    const auto surface = quarn::engine::parseSurferGrid(quarn::bench::headSurfaceGrid(kSize), "bench.GRD");
     quarn::engine::ContourTracer tracer(surface);
     return quarn::engine::formatContourFile(tracer.traceAll(levels));
 }
