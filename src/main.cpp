@@ -2,8 +2,6 @@
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
-#include "solver/run/gui/InspectorDialog.h"
-#include "solver/run/gui/SolverIntegrityForm.h"
 #include "app/project/gui/ProjectController.h"
 
 #include <QApplication>

@@ -34,7 +34,11 @@ QueryCommands::QueryCommands(MainWindow &window, ProjectController &controller, 
     commands.setHandler(QStringLiteral("InspectorSettings"), [this](int) { showSettings(); });
     commands.setHandler(kIntegrity, [this](int) { toggleIntegrityCheck(); });
     commands.setHandler(QStringLiteral("ResultsOverlay"), [this](int) { showOverlaySettings(); });
-    mModel.addProjectClosedListener([this] { projectClosed(); });
+    // This object may go before the model commands (a test's order).
+    mModel.addProjectClosedListener([self = QPointer<QueryCommands>(this)] {
+        if (self)
+            self->projectClosed();
+    });
     if (mMap) {
         mModel.setSearchHighlight([this](SearchWindow &search, int index, bool selected) {
             MapView &view = mMap->map();
@@ -61,6 +65,8 @@ QueryCommands::~QueryCommands()
     mWindow.commands().removeHandler(QStringLiteral("InspectorSettings"));
     mWindow.commands().removeHandler(kIntegrity);
     mWindow.commands().removeHandler(QStringLiteral("ResultsOverlay"));
+    if (mMap)
+        mModel.setSearchHighlight({});
 }
 
 ProjectState &QueryCommands::project() { return mProject.projectState(); }
@@ -188,7 +194,24 @@ void QueryCommands::inspectAt(MapPoint point)
         mIntegrity->showValues(v);
     };
     PointQueryServices services{&mWindow.prompter(), &mWindow.processRunner(), &mWindow.busyBox()};
+    // A red cross marks the point while the solver answers; drawn again in
+    // the map's background colour afterwards.
+    markPoint(point, paletteColor(12));
     ModelInspectResults(point.X, point.Y, request, session, services);
+    markPoint(point, rgbColor(255, 255, 255));
+}
+
+void QueryCommands::markPoint(MapPoint point, ColorRef colour)
+{
+    if (!mMap)
+        return;
+    MapView &view = mMap->map();
+    if (view.gdi().state().target != &view.map())
+        return;
+    trapFailures(mWindow.prompter(), QStringLiteral("Map_MouseDown"), FailureForm::Long, [&] {
+        view.gdi().vgGDISymbol(point.X, point.Y, 7, colour, 1, 0, 1);
+        view.map().refresh();
+    });
 }
 
 void QueryCommands::traceFrom(MapPoint point)

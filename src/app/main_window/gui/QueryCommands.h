@@ -11,7 +11,12 @@
 // The map's mouse dispatch calls inspectAt and traceFrom.
 
 #include "results/display/SearchHighlight.h"
+#include "results/display/gui/LakeInfoWindow.h"
+#include "results/display/gui/LineSinkInfoWindow.h"
 #include "solver/run/InspectorSettings.h"
+#include "solver/run/gui/InspectorDialog.h"
+#include "solver/run/gui/SolverIntegrityForm.h"
+#include "view/ColorRef.h"
 #include "view/MapPoint.h"
 
 #include <QObject>
@@ -21,14 +26,10 @@
 
 namespace quarn {
 
-class InspectorDialog;
-class LakeInfoWindow;
-class LineSinkInfoWindow;
 class MainWindow;
 class MapCommands;
 class ModelCommands;
 class ProjectController;
-class SolverIntegrityForm;
 struct ModelSettingsValues;
 struct ProjectState;
 struct SolverSession;
@@ -64,6 +65,7 @@ private:
     void showSettings();
     void toggleIntegrityCheck();
     void showOverlaySettings();
+    void markPoint(MapPoint point, ColorRef colour);
     void projectClosed();
 
     MainWindow &mWindow;

@@ -42,7 +42,8 @@ InspectorDialog::InspectorDialog(InspectorSettings &settings, Prompter &prompter
     grid->addWidget(mOk, 4, 1);
     connect(mTop, &QCheckBox::toggled, this, [this](bool on) { mElevation->setEnabled(!on); });
     connect(mOk, &QPushButton::clicked, this, &InspectorDialog::accept);
-    setFixedSize(sizeHint());
+    // Wide enough for the whole caption.
+    setFixedSize(qMax(sizeHint().width(), 440), sizeHint().height());
 }
 
 void InspectorDialog::load()
