@@ -1,6 +1,7 @@
 #include "app/main_window/gui/QueryCommands.h"
 
 #include "app/gui/MainWindow.h"
+#include "app/main_window/AppMapOperations.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
@@ -40,6 +41,15 @@ QueryCommands::QueryCommands(MainWindow &window, ProjectController &controller, 
             self->projectClosed();
     });
     if (mMap) {
+        AppMapSources &ops = mMap->operations().sources();
+        ops.inspect = [this](const MapPoint &point) { inspectAt(point); };
+        ops.trace = [this](const MapPoint &point) { traceFrom(point); };
+        ops.vertexInformation = [this](std::int32_t vid) {
+            if (!lineSinkVertex(vid))
+                return false;
+            lineSinkInfoAt(vid);
+            return true;
+        };
         mModel.setSearchHighlight([this](SearchWindow &search, int index, bool selected) {
             MapView &view = mMap->map();
             if (!search.lastQuery() || !project().database || view.gdi().state().target != &view.map())
@@ -65,8 +75,13 @@ QueryCommands::~QueryCommands()
     mWindow.commands().removeHandler(QStringLiteral("InspectorSettings"));
     mWindow.commands().removeHandler(kIntegrity);
     mWindow.commands().removeHandler(QStringLiteral("ResultsOverlay"));
-    if (mMap)
+    if (mMap) {
         mModel.setSearchHighlight({});
+        AppMapSources &ops = mMap->operations().sources();
+        ops.inspect = {};
+        ops.trace = {};
+        ops.vertexInformation = {};
+    }
 }
 
 ProjectState &QueryCommands::project() { return mProject.projectState(); }
@@ -194,24 +209,20 @@ void QueryCommands::inspectAt(MapPoint point)
         mIntegrity->showValues(v);
     };
     PointQueryServices services{&mWindow.prompter(), &mWindow.processRunner(), &mWindow.busyBox()};
-    // A red cross marks the point while the solver answers; drawn again in
-    // the map's background colour afterwards.
-    markPoint(point, paletteColor(12));
     ModelInspectResults(point.X, point.Y, request, session, services);
-    markPoint(point, rgbColor(255, 255, 255));
 }
 
-void QueryCommands::markPoint(MapPoint point, ColorRef colour)
+bool QueryCommands::lineSinkVertex(std::int32_t vid)
 {
-    if (!mMap)
-        return;
-    MapView &view = mMap->map();
-    if (view.gdi().state().target != &view.map())
-        return;
+    if (!project().database)
+        return false;
+    bool found = false;
     trapFailures(mWindow.prompter(), QStringLiteral("Map_MouseDown"), FailureForm::Long, [&] {
-        view.gdi().vgGDISymbol(point.X, point.Y, 7, colour, 1, 0, 1);
-        view.map().refresh();
+        found = project().database->scalar(QStringLiteral("SELECT COUNT(*) FROM Vertices v JOIN LinesinkStrings s "
+                                                          "ON s.PID = v.PID WHERE v.VID = ?"),
+                                           {vid}).toLongLong() > 0;
     });
+    return found;
 }
 
 void QueryCommands::traceFrom(MapPoint point)

@@ -16,7 +16,6 @@
 #include "solver/run/InspectorSettings.h"
 #include "solver/run/gui/InspectorDialog.h"
 #include "solver/run/gui/SolverIntegrityForm.h"
-#include "view/ColorRef.h"
 #include "view/MapPoint.h"
 
 #include <QObject>
@@ -65,7 +64,7 @@ private:
     void showSettings();
     void toggleIntegrityCheck();
     void showOverlaySettings();
-    void markPoint(MapPoint point, ColorRef colour);
+    bool lineSinkVertex(std::int32_t vid);
     void projectClosed();
 
     MainWindow &mWindow;
