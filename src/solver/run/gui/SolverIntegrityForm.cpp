@@ -32,6 +32,8 @@ SolverIntegrityForm::SolverIntegrityForm(QWidget *parent)
     auto *ok = new QPushButton(QStringLiteral("Ok"), this);
     grid->addWidget(ok, 7, 1);
     connect(ok, &QPushButton::clicked, this, &QDialog::hide);
+    // Wide enough for the whole caption.
+    setMinimumWidth(460);
 }
 
 void SolverIntegrityForm::showValues(const IntegrityValues &v)
