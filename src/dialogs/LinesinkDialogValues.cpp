@@ -320,7 +320,7 @@ double LinesinkDialogForm::number(int box) const
     return boxValue(mValues.boxes[box]);
 }
 
-void LinesinkDialogForm::load(const LinesinkRecord &r)
+void LinesinkDialogForm::load(const LinesinkRow &r)
 {
     mLoaded = {};
     // Label: an empty one resets both tags.
@@ -370,11 +370,11 @@ void LinesinkDialogForm::init()
     scenarioReaction();
 }
 
-LinesinkRecord LinesinkDialogForm::gets() const
+LinesinkRow LinesinkDialogForm::gets() const
 {
     const auto flag = [](bool on) { return on ? 1 : 0; };
     const auto tag = [](const QString &text) { return text.isEmpty() ? QStringLiteral(" ") : text; };
-    LinesinkRecord r;
+    LinesinkRow r;
     r.Label = mValues.label;
     r.HeadSpecified = flag(mValues.kind == LinesinkKind::HeadSpecified);
     r.StartingHead = number(LsStartHead);

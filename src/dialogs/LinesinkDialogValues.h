@@ -38,7 +38,7 @@ LinesinkTab tabOfLinesinkBox(int box);
 
 // One LinesinkStrings row as the editor moves it (nulls already made 0 or
 // empty, as the dialog's sets make them).
-struct LinesinkRecord
+struct LinesinkRow
 {
     QString Label;
     std::int32_t HeadSpecified = 1;
@@ -55,7 +55,7 @@ struct LinesinkRecord
     std::int32_t FarField = 0;
     std::int32_t AutoSWIZC = 0;
 
-    bool operator==(const LinesinkRecord &) const = default;
+    bool operator==(const LinesinkRow &) const = default;
 };
 
 struct LinesinkDialogValues
@@ -122,11 +122,11 @@ public:
     // --- Properties -----------------------------------------------------------
     void setBasePath(const QString &folder);
     // The sets of the editor, in its order, then init().
-    void load(const LinesinkRecord &row);
+    void load(const LinesinkRow &row);
     // Brings the controls in line with the options and clears Invalidate.
     void init();
     // The gets, as the editor writes them back (before the kind rules).
-    LinesinkRecord gets() const;
+    LinesinkRow gets() const;
     bool checkRouting() const { return mValues.routing[LsUseRouting]; }
 
 private:

@@ -68,7 +68,7 @@ void writeWellRow(Database &db, std::int32_t vid, const WellProperties &w)
     tx.commit();
 }
 
-LinesinkRecord loadLinesinkRow(Database &db, std::int32_t pid)
+LinesinkRow loadLinesinkRow(Database &db, std::int32_t pid)
 {
     SqlQuery q(db, QStringLiteral("SELECT Label, HeadSpecified, StartingHead, EndingHead, Resistance, Width, Depth, "
                                   "Routing, EndStream, OverlandFlow, EndInflow, Evapotranspiration, Precipitation, "
@@ -79,7 +79,7 @@ LinesinkRecord loadLinesinkRow(Database &db, std::int32_t pid)
     if (!q.next())
         throw noCurrentRecord();
     const auto whole = [&q](int column) { return std::int32_t(q.toInt(column)); };
-    LinesinkRecord r;
+    LinesinkRow r;
     r.Label = q.toText(0);
     r.HeadSpecified = whole(1);
     r.StartingHead = q.toDouble(2);
@@ -108,9 +108,9 @@ LinesinkRecord loadLinesinkRow(Database &db, std::int32_t pid)
     return r;
 }
 
-LinesinkRecord linesinkRowToWrite(const LinesinkRecord &gets, const LinesinkRecord &stored)
+LinesinkRow linesinkRowToWrite(const LinesinkRow &gets, const LinesinkRow &stored)
 {
-    LinesinkRecord r = gets;
+    LinesinkRow r = gets;
     if (r.Gallery != 0 || r.Drain != 0 || r.Lake != 0)
         r.HeadSpecified = 1;
     // Only the Head-Specified option offers the far-field box.
@@ -124,7 +124,7 @@ LinesinkRecord linesinkRowToWrite(const LinesinkRecord &gets, const LinesinkReco
     return r;
 }
 
-void writeLinesinkRow(Database &db, std::int32_t pid, const LinesinkRecord &r)
+void writeLinesinkRow(Database &db, std::int32_t pid, const LinesinkRow &r)
 {
     const int rows = db.execute(
         QStringLiteral("UPDATE LinesinkStrings SET Label = ?, HeadSpecified = ?, StartingHead = ?, EndingHead = ?, "
@@ -213,7 +213,7 @@ std::optional<WellProperties> ElementPropertyEditor::newWellDialog(Database &db,
 
 LinesinkProperties linesinkPropertiesOf(const LinesinkDialogForm &form)
 {
-    const LinesinkRecord r = linesinkRowToWrite(form.gets(), LinesinkRecord{});
+    const LinesinkRow r = linesinkRowToWrite(form.gets(), LinesinkRow{});
     LinesinkProperties p;
     p.Label = r.Label;
     p.kind = form.values().kind.value_or(LinesinkKind::DischargeSpecified);
@@ -332,7 +332,7 @@ void ElementPropertyEditor::editWell(Database &db, const SelectedElement &select
 void ElementPropertyEditor::editLinesink(Database &db, const SelectedElement &selected)
 {
     const std::int32_t pid = selected.pid;
-    const LinesinkRecord stored = loadLinesinkRow(db, pid);
+    const LinesinkRow stored = loadLinesinkRow(db, pid);
     LinesinkDialogForm &form = linesinkForm(db);
     form.setBasePath(db.scalar(QStringLiteral("SELECT QuarnBasePath FROM Project")).toString());
     form.load(stored);
@@ -340,7 +340,7 @@ void ElementPropertyEditor::editLinesink(Database &db, const SelectedElement &se
     if (mDialogs.showLinesink(form, linesinkCheckContext(db), 0) != ElementDialogResult::Ok)
         return;
 
-    LinesinkRecord row = linesinkRowToWrite(form.gets(), stored);
+    LinesinkRow row = linesinkRowToWrite(form.gets(), stored);
     bool unrouted = false;
     {
         // The row and the routing rule in one transaction.
@@ -361,7 +361,7 @@ void ElementPropertyEditor::editLinesink(Database &db, const SelectedElement &se
                                  routingRuleTitle());
     mHost.redrawMap();
 
-    const LinesinkRecord entered = form.gets();
+    const LinesinkRow entered = form.gets();
     if (entered.StartingHead < entered.EndingHead) {
         CheckGradient(db, mHost.prompter(), [this](qint32 id) { mHost.highlightLinesink(id); });
         mHost.redrawMap();

@@ -97,7 +97,7 @@ void writeWellRow(Database &db, std::int32_t vid, const WellProperties &well);
 
 // The LinesinkStrings row of a string; nulls as the dialog's sets take them.
 // Throws QuarnError 3021 when the row is gone.
-LinesinkRecord loadLinesinkRow(Database &db, std::int32_t pid);
+LinesinkRow loadLinesinkRow(Database &db, std::int32_t pid);
 
 // The row the editor writes from the dialog's gets: drains, galleries and
 // lakes stored head-specified; FarField taken from the box only with
@@ -106,11 +106,11 @@ LinesinkRecord loadLinesinkRow(Database &db, std::int32_t pid);
 // The dialog's values as the string entry keeps them.
 LinesinkProperties linesinkPropertiesOf(const LinesinkDialogForm &form);
 
-LinesinkRecord linesinkRowToWrite(const LinesinkRecord &gets, const LinesinkRecord &stored);
+LinesinkRow linesinkRowToWrite(const LinesinkRow &gets, const LinesinkRow &stored);
 // The warning of the routing rule (a routed string of one segment).
 QString routingRuleTitle();
 QString routingRuleText(const QString &label);
-void writeLinesinkRow(Database &db, std::int32_t pid, const LinesinkRecord &row);
+void writeLinesinkRow(Database &db, std::int32_t pid, const LinesinkRow &row);
 
 class ElementPropertyEditor
 {

@@ -14,9 +14,9 @@ inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.
 namespace quarn {
 namespace {
 
-LinesinkRecord river()
+LinesinkRow river()
 {
-    LinesinkRecord r;
+    LinesinkRow r;
     r.Label = QStringLiteral("R1");
     r.StartingHead = 12;
     r.EndingHead = 10;
@@ -24,7 +24,7 @@ LinesinkRecord river()
     return r;
 }
 
-LinesinkDialogForm loaded(const LinesinkRecord &r)
+LinesinkDialogForm loaded(const LinesinkRow &r)
 {
     LinesinkDialogForm form;
     form.load(r);
@@ -80,7 +80,7 @@ TEST(LinesinkForm, LakeSelection)
 
 TEST(LinesinkForm, GalleryClosesRoutingAndScenarios)
 {
-    LinesinkRecord r = river();
+    LinesinkRow r = river();
     r.Routing = 1;
     LinesinkDialogForm form = loaded(r);
     EXPECT_TRUE(form.values().routing[LsUseRouting]);
@@ -164,7 +164,7 @@ TEST(LinesinkForm, SmallProperties)
     EXPECT_EQ(form.gets().OutletTable, "0");
     EXPECT_EQ(form.values().boxes[LsEvapotranspiration], "");
 
-    LinesinkRecord unnamed = river();
+    LinesinkRow unnamed = river();
     unnamed.Label.clear();
     unnamed.ScenResistance = "K1";
     LinesinkDialogForm other;

@@ -124,7 +124,7 @@ TEST_F(DialogWidgets, LinesinkDialogLakeAndWriteBack)
         d->okButton()->click();
     });
     editor.ElemSetProperties(db, {2, 0, pid});
-    const LinesinkRecord r = loadLinesinkRow(db, pid);
+    const LinesinkRow r = loadLinesinkRow(db, pid);
     EXPECT_EQ(r.Lake, 1);
     EXPECT_EQ(r.HeadSpecified, 1);
     EXPECT_EQ(r.TotalDischarge, 5);

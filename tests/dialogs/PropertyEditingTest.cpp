@@ -329,7 +329,7 @@ TEST_F(PropertyEditing, LinesinkFieldsRoundTrip)
     };
     edit(2, 0, pid);
     ASSERT_FALSE(dialogs.lastCheck) << dialogs.lastCheck->message.toStdString();
-    const LinesinkRecord r = loadLinesinkRow(db, pid);
+    const LinesinkRow r = loadLinesinkRow(db, pid);
     EXPECT_EQ(r.Label, "RIVER");
     EXPECT_EQ(r.Width, 4);
     EXPECT_EQ(r.Depth, 1.5);

@@ -1,7 +1,5 @@
 #include "dialogs/gui/LinesinkStringDialog.h"
 
-#include "base/FailureReport.h"
-#include "base/Prompter.h"
 #include "base/ScenarioTag.h"
 #include "dialogs/gui/DialogControls.h"
 
@@ -10,26 +8,20 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace quarn {
 
-LinesinkStringDialog::LinesinkStringDialog(Prompter &prompter, QWidget *parent) : QDialog(parent), mPrompter(prompter)
+LinesinkStringDialog::LinesinkStringDialog(Prompter &prompter, QWidget *parent)
+    : ElementPropertyDialog(prompter, linesinkDialogCaption(), QStringLiteral("LinesinkString.OK_Click"),
+                            FailureForm::Short, parent)
 {
-    setWindowTitle(linesinkDialogCaption());
-    setElementDialogFlags(this);
-
-    mLabel = new QLineEdit;
-    mLabel->setMaxLength(32);
-    mLabel->installEventFilter(this);
-    connect(mLabel, &QLineEdit::textEdited, this,
+    connect(labelBox(), &QLineEdit::textEdited, this,
             [this](const QString &text) { change([&](LinesinkDialogForm &f) { f.setLabel(text); }); });
 
     for (int i = 0; i < kLinesinkBoxCount; ++i) {
@@ -43,10 +35,9 @@ LinesinkStringDialog::LinesinkStringDialog(Prompter &prompter, QWidget *parent) 
     }
     mBoxes[LsOutletTable]->setMaxLength(8);
 
-    mTabs = new QTabWidget;
-    mTabs->addTab(buildGeneralTab(), QStringLiteral("General"));
-    mTabs->addTab(buildRoutingTab(), QStringLiteral("Routing"));
-    mTabs->addTab(buildScenarioTab(), QStringLiteral("Scenarios"));
+    tabs()->addTab(buildGeneralTab(), QStringLiteral("General"));
+    tabs()->addTab(buildRoutingTab(), QStringLiteral("Routing"));
+    tabs()->addTab(buildScenarioTab(), QStringLiteral("Scenarios"));
 
     auto *note = new QGroupBox(QStringLiteral("* Note on Lake feature"));
     auto *noteText = new QLabel(QStringLiteral("Only check this option for lakes where the stage is to be calculated "
@@ -54,24 +45,7 @@ LinesinkStringDialog::LinesinkStringDialog(Prompter &prompter, QWidget *parent) 
     noteText->setWordWrap(true);
     (new QVBoxLayout(note))->addWidget(noteText);
 
-    mOk = new QPushButton(QStringLiteral("OK"));
-    mOk->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    connect(mOk, &QPushButton::clicked, this, &LinesinkStringDialog::onOk);
-    connect(cancel, &QPushButton::clicked, this, &LinesinkStringDialog::onCancel);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Label")));
-    top->addWidget(mLabel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(mTabs);
-    layout->addWidget(note);
-    layout->addLayout(buttons);
+    assemble(note);
 }
 
 void LinesinkStringDialog::addRow(QGridLayout *grid, int row, int box)
@@ -208,7 +182,7 @@ void LinesinkStringDialog::refresh()
     mRefreshing = true;
     const LinesinkDialogValues &v = mForm->values();
     const LinesinkControls &c = mForm->controls();
-    setTextKeepingCursor(mLabel, v.label);
+    setTextKeepingCursor(labelBox(), v.label);
     for (int i = 0; i < kLinesinkBoxCount; ++i) {
         setTextKeepingCursor(mBoxes[i], v.boxes[i]);
         mBoxes[i]->setEnabled(c.boxEnabled[i]);
@@ -246,11 +220,12 @@ void LinesinkStringDialog::refresh()
     mTag->setEnabled(c.tagEnabled);
     mTagPrompt->setEnabled(c.tagEnabled);
     // A closed tab cannot stay in front.
-    if ((!c.routingTab && mTabs->currentIndex() == int(LinesinkTab::Routing))
-        || (!c.scenariosTab && mTabs->currentIndex() == int(LinesinkTab::Scenarios)))
-        mTabs->setCurrentIndex(int(LinesinkTab::General));
-    mTabs->setTabEnabled(int(LinesinkTab::Routing), c.routingTab);
-    mTabs->setTabEnabled(int(LinesinkTab::Scenarios), c.scenariosTab);
+    QTabWidget *pages = tabs();
+    if ((!c.routingTab && pages->currentIndex() == int(LinesinkTab::Routing))
+        || (!c.scenariosTab && pages->currentIndex() == int(LinesinkTab::Scenarios)))
+        pages->setCurrentIndex(int(LinesinkTab::General));
+    pages->setTabEnabled(int(LinesinkTab::Routing), c.routingTab);
+    pages->setTabEnabled(int(LinesinkTab::Scenarios), c.scenariosTab);
     mRefreshing = false;
 }
 
@@ -262,65 +237,36 @@ ElementDialogResult LinesinkStringDialog::showModal(LinesinkDialogForm &form, co
     mForm = &form;
     mContext = context;
     refresh();
-    if (tab >= 0 && mTabs->isTabEnabled(tab))
-        mTabs->setCurrentIndex(tab);
-    exec();
-    return mResult;
-}
-
-void LinesinkStringDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    mContext.openingLabel = mLabel->text();
-    if (mLabel->text().isEmpty())
-        mLabel->setFocus();
-    else
-        mOk->setFocus();
+    return runModal(tab);
 }
 
 bool LinesinkStringDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
-        if (event->type() == QEvent::FocusIn) {
-            selectAllSoon(edit);
-            // Entering the label box counts as a change, as it always did.
-            if (edit == mLabel && isVisible())
-                change([](LinesinkDialogForm &f) { f.labelFocused(); });
-        } else if (event->type() == QEvent::FocusOut && edit != mLabel && edit != mTag) {
-            change([](LinesinkDialogForm &f) { f.fillEmptyBoxes(); });
-        }
+    if (watched == labelBox() && event->type() == QEvent::FocusIn && isVisible()) {
+        // Entering the label box counts as a change, as it always did.
+        change([](LinesinkDialogForm &f) { f.labelFocused(); });
+    } else if (event->type() == QEvent::FocusOut && watched != labelBox() && watched != mTag) {
+        // Leaving a value box fills the empty ones.
+        change([](LinesinkDialogForm &f) { f.fillEmptyBoxes(); });
     }
-    return QDialog::eventFilter(watched, event);
+    return ElementPropertyDialog::eventFilter(watched, event);
 }
 
-void LinesinkStringDialog::onOk()
-{
-    if (!mForm)
-        return;
-    change([](LinesinkDialogForm &f) { f.fillEmptyBoxes(); });
-    std::optional<DialogCheckFailure> failure;
-    if (!trapFailures(mPrompter, QStringLiteral("LinesinkString.OK_Click"), FailureForm::Short,
-                      [&] { failure = checkLinesinkDialog(mForm->values(), mForm->controls(), mContext); }))
-        return;
-    if (failure) {
-        QLineEdit *focus = failure->box == kLabelBox        ? mLabel
-                           : failure->box == kLinesinkTagBox ? mTag
-                           : failure->box >= 0               ? mBoxes[failure->box]
-                                                             : nullptr;
-        showCheckFailure(mPrompter, mTabs, *failure, focus);
-        return;
-    }
-    mResult = ElementDialogResult::Ok;
-    accept();
-}
-
-void LinesinkStringDialog::onCancel()
+void LinesinkStringDialog::fillEmptyBoxes()
 {
     change([](LinesinkDialogForm &f) { f.fillEmptyBoxes(); });
-    mResult = ElementDialogResult::Cancel;
-    QDialog::reject();
 }
 
-void LinesinkStringDialog::reject() { onCancel(); }
+std::optional<DialogCheckFailure> LinesinkStringDialog::runChecks()
+{
+    return mForm ? checkLinesinkDialog(mForm->values(), mForm->controls(), mContext) : std::nullopt;
+}
+
+QLineEdit *LinesinkStringDialog::controlOf(int box) const
+{
+    if (box == kLinesinkTagBox)
+        return mTag;
+    return box >= 0 && box < kLinesinkBoxCount ? mBoxes[box] : nullptr;
+}
 
 } // namespace quarn

@@ -6,25 +6,21 @@
 // or closes with Result 1.  Hidden, not destroyed, between uses.
 
 #include "dialogs/LinesinkDialogValues.h"
-
-#include <QDialog>
+#include "dialogs/gui/ElementPropertyDialog.h"
 
 #include <array>
 
 class QCheckBox;
 class QGridLayout;
 class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 namespace quarn {
 
 class Prompter;
 
-class LinesinkStringDialog : public QDialog
+class LinesinkStringDialog : public ElementPropertyDialog
 {
     Q_OBJECT
 
@@ -32,25 +28,23 @@ public:
     explicit LinesinkStringDialog(Prompter &prompter, QWidget *parent = nullptr);
 
     ElementDialogResult showModal(LinesinkDialogForm &form, const LinesinkCheckContext &context, int tab);
-    ElementDialogResult result() const { return mResult; }
 
     // The controls, for tests that drive the dialog as a user would.
     QLineEdit *box(int which) const { return mBoxes[which]; }
     QLabel *prompt(int which) const { return mPrompts[which]; }
-    QLineEdit *labelBox() const { return mLabel; }
     QLineEdit *tagBox() const { return mTag; }
-    QTabWidget *tabs() const { return mTabs; }
     QRadioButton *kind(LinesinkKind which) const { return mKinds[int(which)]; }
     QCheckBox *farField() const { return mFarField; }
     QCheckBox *routing(int which) const { return mRouting[which]; }
     QCheckBox *scenario() const { return mScenario; }
     QListWidget *stageList() const { return mStageList; }
-    QPushButton *okButton() const { return mOk; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void reject() override;
+    void fillEmptyBoxes() override;
+    std::optional<DialogCheckFailure> runChecks() override;
+    QLineEdit *controlOf(int box) const override;
+    void setOpeningLabel(const QString &label) override { mContext.openingLabel = label; }
 
 private:
     QWidget *buildGeneralTab();
@@ -60,18 +54,12 @@ private:
     void refresh();
     void listStageTables();
     void change(const std::function<void(LinesinkDialogForm &)> &edit);
-    void onOk();
-    void onCancel();
 
-    Prompter &mPrompter;
     LinesinkDialogForm *mForm = nullptr;
     LinesinkCheckContext mContext;
-    ElementDialogResult mResult = ElementDialogResult::NotYetClosed;
     bool mRefreshing = false;
     QString mListedFolder;
 
-    QLineEdit *mLabel = nullptr;
-    QTabWidget *mTabs = nullptr;
     std::array<QLineEdit *, kLinesinkBoxCount> mBoxes{};
     std::array<QLabel *, kLinesinkBoxCount> mPrompts{};
     std::array<QLabel *, kLinesinkBoxCount> mUnits{};
@@ -84,7 +72,6 @@ private:
     QLineEdit *mTag = nullptr;
     QLineEdit *mFluxTag = nullptr;
     QListWidget *mStageList = nullptr;
-    QPushButton *mOk = nullptr;
 };
 
 } // namespace quarn

@@ -1,31 +1,21 @@
 #include "dialogs/gui/WellPropertiesDialog.h"
 
-#include "base/FailureReport.h"
-#include "base/Prompter.h"
 #include "dialogs/gui/DialogControls.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace quarn {
 
-WellPropertiesDialog::WellPropertiesDialog(Prompter &prompter, QWidget *parent) : QDialog(parent), mPrompter(prompter)
+WellPropertiesDialog::WellPropertiesDialog(Prompter &prompter, QWidget *parent)
+    : ElementPropertyDialog(prompter, wellDialogCaption(), QStringLiteral("Well_OKClick"), FailureForm::Long, parent)
 {
-    setWindowTitle(wellDialogCaption());
-    setElementDialogFlags(this);
-
-    mLabel = new QLineEdit;
-    mLabel->setMaxLength(32);
-    mLabel->installEventFilter(this);
-    connect(mLabel, &QLineEdit::textEdited, this,
+    connect(labelBox(), &QLineEdit::textEdited, this,
             [this](const QString &text) { change([&](WellDialogForm &f) { f.setLabel(text); }); });
 
     for (int i = 0; i < kWellBoxCount; ++i) {
@@ -56,34 +46,18 @@ WellPropertiesDialog::WellPropertiesDialog(Prompter &prompter, QWidget *parent) 
     connect(mCyclic, &QCheckBox::clicked, this, [this](bool on) { change([on](WellDialogForm &f) { f.setCyclic(on); }); });
     connect(mTrace, &QCheckBox::clicked, this, [this](bool on) { change([on](WellDialogForm &f) { f.setTrace(on); }); });
 
-    mTabs = new QTabWidget;
-    mTabs->addTab(buildRows({WellX, WellY, WellHead, WellRadius}, {mHeadSpec, mDischargeSpec, mPond}),
+    QTabWidget *pages = tabs();
+    pages->addTab(buildRows({WellX, WellY, WellHead, WellRadius}, {mHeadSpec, mDischargeSpec, mPond}),
                   QStringLiteral("General"));
-    mTabs->addTab(buildRows({WellTopElev, WellBottomElev}, {mPPWell}), QStringLiteral("3-D Geometry"));
-    mTabs->addTab(buildRows({WellSS, WellStartHead, WellTime, WellCycles}, {mTransient, mCyclic}),
+    pages->addTab(buildRows({WellTopElev, WellBottomElev}, {mPPWell}), QStringLiteral("3-D Geometry"));
+    pages->addTab(buildRows({WellSS, WellStartHead, WellTime, WellCycles}, {mTransient, mCyclic}),
                   QStringLiteral("Transient Well"));
-    mTabs->addTab(buildRows({WellSetback, WellNParticles, WellStartElev}, {}), QStringLiteral("Other"));
+    pages->addTab(buildRows({WellSetback, WellNParticles, WellStartElev}, {}), QStringLiteral("Other"));
     // The trace box sits between the setback and the particle rows.
-    auto *other = static_cast<QGridLayout *>(mTabs->widget(3)->layout());
+    auto *other = static_cast<QGridLayout *>(pages->widget(3)->layout());
     other->addWidget(mTrace, 1, 0, 1, 3);
 
-    mOk = new QPushButton(QStringLiteral("OK"));
-    mOk->setDefault(true);
-    mCancel = new QPushButton(QStringLiteral("Cancel"));
-    connect(mOk, &QPushButton::clicked, this, &WellPropertiesDialog::onOk);
-    connect(mCancel, &QPushButton::clicked, this, &WellPropertiesDialog::onCancel);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Label")));
-    top->addWidget(mLabel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(mTabs);
-    layout->addLayout(buttons);
+    assemble(nullptr);
 }
 
 QWidget *WellPropertiesDialog::buildRows(std::initializer_list<int> rows, std::initializer_list<QWidget *> above)
@@ -123,7 +97,7 @@ void WellPropertiesDialog::refresh()
     mRefreshing = true;
     const WellDialogValues &v = mForm->values();
     const WellLayout l = mForm->layout();
-    setTextKeepingCursor(mLabel, v.label);
+    setTextKeepingCursor(labelBox(), v.label);
     for (int i = 0; i < kWellBoxCount; ++i) {
         setTextKeepingCursor(mBoxes[i], v.boxes[i]);
         mPrompts[i]->setText(mForm->prompt(i));
@@ -147,9 +121,9 @@ void WellPropertiesDialog::refresh()
     mCyclic->setEnabled(l.transientEnabled);
     mTrace->setChecked(v.trace);
     mTrace->setEnabled(l.traceEnabled);
-    if (!l.geometryTabAvailable && mTabs->currentIndex() == int(WellTab::Geometry))
-        mTabs->setCurrentIndex(int(WellTab::General));
-    mTabs->setTabEnabled(int(WellTab::Geometry), l.geometryTabAvailable);
+    if (!l.geometryTabAvailable && tabs()->currentIndex() == int(WellTab::Geometry))
+        tabs()->setCurrentIndex(int(WellTab::General));
+    tabs()->setTabEnabled(int(WellTab::Geometry), l.geometryTabAvailable);
     mRefreshing = false;
 }
 
@@ -158,60 +132,30 @@ ElementDialogResult WellPropertiesDialog::showModal(WellDialogForm &form, const 
     mForm = &form;
     mContext = context;
     refresh();
-    if (tab >= 0 && mTabs->isTabEnabled(tab))
-        mTabs->setCurrentIndex(tab);
-    exec();
-    return mResult;
-}
-
-void WellPropertiesDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // The label as the dialog opens is exempt from the duplicate test.
-    mContext.openingLabel = mLabel->text();
-    if (mLabel->text().isEmpty())
-        mLabel->setFocus();
-    else
-        mOk->setFocus();
+    return runModal(tab);
 }
 
 bool WellPropertiesDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
-        if (event->type() == QEvent::FocusIn)
-            selectAllSoon(edit);
-        else if (event->type() == QEvent::FocusOut && edit != mLabel)
-            change([](WellDialogForm &f) { f.fillEmptyBoxes(); });
-    }
-    return QDialog::eventFilter(watched, event);
+    // Leaving a value box fills every empty one.
+    if (event->type() == QEvent::FocusOut && watched != labelBox())
+        change([](WellDialogForm &f) { f.fillEmptyBoxes(); });
+    return ElementPropertyDialog::eventFilter(watched, event);
 }
 
-void WellPropertiesDialog::onOk()
-{
-    if (!mForm)
-        return;
-    change([](WellDialogForm &f) { f.fillEmptyBoxes(); });
-    std::optional<DialogCheckFailure> failure;
-    if (!trapFailures(mPrompter, QStringLiteral("Well_OKClick"), FailureForm::Long,
-                      [&] { failure = checkWellDialog(mForm->values(), mContext); }))
-        return;
-    if (failure) {
-        QLineEdit *focus = failure->box == kLabelBox ? mLabel : failure->box >= 0 ? mBoxes[failure->box] : nullptr;
-        showCheckFailure(mPrompter, mTabs, *failure, focus);
-        return;
-    }
-    mResult = ElementDialogResult::Ok;
-    accept();
-}
-
-void WellPropertiesDialog::onCancel()
+void WellPropertiesDialog::fillEmptyBoxes()
 {
     change([](WellDialogForm &f) { f.fillEmptyBoxes(); });
-    mResult = ElementDialogResult::Cancel;
-    QDialog::reject();
 }
 
-// Escape is Cancel.
-void WellPropertiesDialog::reject() { onCancel(); }
+std::optional<DialogCheckFailure> WellPropertiesDialog::runChecks()
+{
+    return mForm ? checkWellDialog(mForm->values(), mContext) : std::nullopt;
+}
+
+QLineEdit *WellPropertiesDialog::controlOf(int box) const
+{
+    return box >= 0 && box < kWellBoxCount ? mBoxes[box] : nullptr;
+}
 
 } // namespace quarn

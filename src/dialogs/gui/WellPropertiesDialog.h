@@ -7,23 +7,19 @@
 // front survives as it did.
 
 #include "dialogs/WellDialogValues.h"
-
-#include <QDialog>
+#include "dialogs/gui/ElementPropertyDialog.h"
 
 #include <array>
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 namespace quarn {
 
 class Prompter;
 
-class WellPropertiesDialog : public QDialog
+class WellPropertiesDialog : public ElementPropertyDialog
 {
     Q_OBJECT
 
@@ -33,43 +29,34 @@ public:
     // Shows the dialog modally over `form` (tab: the tab brought to the front
     // first, -1 to keep the last) and returns its Result.
     ElementDialogResult showModal(WellDialogForm &form, const WellCheckContext &context, int tab);
-    ElementDialogResult result() const { return mResult; }
 
     // The controls, for tests that drive the dialog as a user would.
     QLineEdit *box(int which) const { return mBoxes[which]; }
     QLabel *prompt(int which) const { return mPrompts[which]; }
     QLabel *unit(int which) const { return mUnits[which]; }
-    QLineEdit *labelBox() const { return mLabel; }
-    QTabWidget *tabs() const { return mTabs; }
     QRadioButton *headSpecified() const { return mHeadSpec; }
     QRadioButton *dischargeSpecified() const { return mDischargeSpec; }
     QCheckBox *ppWell() const { return mPPWell; }
     QCheckBox *transient() const { return mTransient; }
     QCheckBox *cyclic() const { return mCyclic; }
     QCheckBox *trace() const { return mTrace; }
-    QPushButton *okButton() const { return mOk; }
-    QPushButton *cancelButton() const { return mCancel; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void reject() override;
+    void fillEmptyBoxes() override;
+    std::optional<DialogCheckFailure> runChecks() override;
+    QLineEdit *controlOf(int box) const override;
+    void setOpeningLabel(const QString &label) override { mContext.openingLabel = label; }
 
 private:
     QWidget *buildRows(std::initializer_list<int> rows, std::initializer_list<QWidget *> above);
     void refresh();
     void change(const std::function<void(WellDialogForm &)> &edit);
-    void onOk();
-    void onCancel();
 
-    Prompter &mPrompter;
     WellDialogForm *mForm = nullptr;
     WellCheckContext mContext;
-    ElementDialogResult mResult = ElementDialogResult::NotYetClosed;
     bool mRefreshing = false;
 
-    QLineEdit *mLabel = nullptr;
-    QTabWidget *mTabs = nullptr;
     std::array<QLineEdit *, kWellBoxCount> mBoxes{};
     std::array<QLabel *, kWellBoxCount> mPrompts{};
     std::array<QLabel *, kWellBoxCount> mUnits{};
@@ -80,8 +67,6 @@ private:
     QCheckBox *mTransient = nullptr;
     QCheckBox *mCyclic = nullptr;
     QCheckBox *mTrace = nullptr;
-    QPushButton *mOk = nullptr;
-    QPushButton *mCancel = nullptr;
 };
 
 } // namespace quarn
