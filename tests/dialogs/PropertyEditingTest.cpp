@@ -407,5 +407,45 @@ TEST_F(PropertyEditing, LinesinkOkWithoutChangeKeepsTheSolution)
     EXPECT_TRUE(host.valid);
 }
 
+TEST_F(PropertyEditing, DialogsForNewElements)
+{
+    WellProperties presets;
+    presets.X = 3;
+    presets.Y = 4;
+    presets.Radius = 1;
+    presets.TopElev = 100;
+    dialogs.editWell = [](WellDialogForm &f) { f.setLabel("NEW"); };
+    const std::optional<WellProperties> well = editor.newWellDialog(db, presets);
+    ASSERT_TRUE(well);
+    EXPECT_EQ(well->Label, "NEW");
+    EXPECT_EQ(well->X, 3);
+    dialogs.answer = ElementDialogResult::Cancel;
+    EXPECT_FALSE(editor.newWellDialog(db, presets));
+
+    // A new string starts head-specified without routing, whatever the last use left.
+    dialogs.answer = ElementDialogResult::Ok;
+    LinesinkDialogForm &form = editor.linesinkForm(db);
+    form.selectKind(LinesinkKind::Drain);
+    form.setText(LsResistance, "5");
+    bool startedClean = false;
+    dialogs.editLinesink = [&](LinesinkDialogForm &f) {
+        startedClean = f.values().label.isEmpty() && f.values().kind == LinesinkKind::HeadSpecified
+                       && f.values().boxes[LsResistance] == "0" && !f.invalidate();
+        f.setLabel("S1");
+        f.setText(LsResistance, "2");
+    };
+    const std::optional<LinesinkProperties> started = editor.startLinesinkDialog(db);
+    EXPECT_TRUE(startedClean);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->Label, "S1");
+    EXPECT_EQ(started->kind, LinesinkKind::HeadSpecified);
+    EXPECT_EQ(started->Resistance, 2);
+    // At the finish the dialog shows what it held.
+    dialogs.editLinesink = [](LinesinkDialogForm &f) { EXPECT_EQ(f.values().label, "S1"); };
+    const std::optional<LinesinkProperties> finished = editor.finishLinesinkDialog(db);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(*finished, *started);
+}
+
 } // namespace
 } // namespace quarn::test
