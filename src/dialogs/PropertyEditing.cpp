@@ -152,7 +152,7 @@ ElementPropertyEditor::ElementPropertyEditor(PropertyEditHost &host, PropertyDia
 
 ElementPropertyEditor::~ElementPropertyEditor() = default;
 
-void ElementPropertyEditor::setBranch(SelectionKind kind, Branch branch) { mBranches.insert(int(kind), std::move(branch)); }
+void ElementPropertyEditor::setBranch(SelectedKind kind, Branch branch) { mBranches.insert(int(kind), std::move(branch)); }
 
 WellDialogForm &ElementPropertyEditor::wellForm(Database &db)
 {
@@ -273,29 +273,29 @@ void ElementPropertyEditor::ElemSetProperties(Database &db, const SelectedElemen
     const bool completed = trapFailures(mHost.prompter(), QStringLiteral("ElemSetProperties"), FailureForm::Long, [&] {
         if (selected.kind != 0)
             mHost.resetPickCycle();
-        switch (SelectionKind(selected.kind)) {
-        case SelectionKind::Well:
+        switch (SelectedKind(selected.kind)) {
+        case SelectedKind::Well:
             editWell(db, selected);
             break;
-        case SelectionKind::LinesinkString:
+        case SelectedKind::LinesinkString:
             editLinesink(db, selected);
             break;
-        case SelectionKind::Barrier:
-        case SelectionKind::UniformFlow:
-        case SelectionKind::Inhomogeneity:
-        case SelectionKind::Lake:
-        case SelectionKind::TestPoint:
-        case SelectionKind::Particle:
-        case SelectionKind::FluxInspectionLine:
-        case SelectionKind::ProtectionArea:
-        case SelectionKind::TextLabel:
-        case SelectionKind::Domain:
+        case SelectedKind::Barrier:
+        case SelectedKind::UniformFlow:
+        case SelectedKind::Inhomogeneity:
+        case SelectedKind::Lake:
+        case SelectedKind::TestPoint:
+        case SelectedKind::Particle:
+        case SelectedKind::FluxInspectionLine:
+        case SelectedKind::ProtectionArea:
+        case SelectedKind::TextLabel:
+        case SelectedKind::Domain:
             if (const Branch branch = mBranches.value(selected.kind))
                 branch(db, selected);
             else
                 mHost.notAvailable();
             break;
-        case SelectionKind::None:
+        case SelectedKind::None:
         default:
             break;
         }

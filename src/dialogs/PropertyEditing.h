@@ -34,7 +34,7 @@ class Database;
 class Prompter;
 
 // SelectedElementKind: the mouse-action code of the element's creation command.
-enum class SelectionKind : int {
+enum class SelectedKind : int {
     None = 0, Well = 1, LinesinkString = 2, Barrier = 3, UniformFlow = 4, Inhomogeneity = 5, Lake = 6,
     TestPoint = 21, Particle = 22, FluxInspectionLine = 23, ProtectionArea = 24, TextLabel = 30, Domain = 35
 };
@@ -124,7 +124,7 @@ public:
     // A branch for a further kind (its dialog, load and write-back); it
     // replaces the "Not available yet" box of that kind.
     using Branch = std::function<void(Database &db, const SelectedElement &selected)>;
-    void setBranch(SelectionKind kind, Branch branch);
+    void setBranch(SelectedKind kind, Branch branch);
 
     // The forms, loaded at first use with the project's unit flags; kept
     // until closeAll() (the project closes).

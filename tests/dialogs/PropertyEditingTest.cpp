@@ -59,11 +59,11 @@ TEST_F(PropertyEditing, NothingSelectedShowsNoDialog)
 
 TEST_F(PropertyEditing, KindsStillToComeSayNotAvailableUnlessABranchIsSet)
 {
-    edit(int(SelectionKind::TestPoint), 1);
+    edit(int(SelectedKind::TestPoint), 1);
     EXPECT_EQ(host.notAvailableBoxes, 1);
     int reached = 0;
-    editor.setBranch(SelectionKind::TestPoint, [&](Database &, const SelectedElement &s) { reached = s.vid; });
-    edit(int(SelectionKind::TestPoint), 7);
+    editor.setBranch(SelectedKind::TestPoint, [&](Database &, const SelectedElement &s) { reached = s.vid; });
+    edit(int(SelectedKind::TestPoint), 7);
     EXPECT_EQ(reached, 7);
     EXPECT_EQ(host.notAvailableBoxes, 1);
     EXPECT_EQ(host.selectionsEnded, 2);
