@@ -18,9 +18,13 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "solver/run/InvalidateSolution.h"
+#include "view/MapController.h"
+#include "view/MapView.h"
+#include "view/VGraphGDI.h"
 
 #include "ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -64,6 +68,7 @@ protected:
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
         mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
         mProperties->setSelectionSource([this] { return mSelected; });
+        mWindow->resize(900, 700);
         mProject->projectState().solver.solverTimeoutMs = 60000;
     }
 
@@ -138,6 +143,16 @@ protected:
     }
 
     ProjectState &state() { return mProject->projectState(); }
+
+    // A click on the map at a world point.
+    void click(int button, double x, double y)
+    {
+        const QPoint p = mMap->map().gdi().vgGDIWorldToDevice(x, y);
+        MapController &c = mMap->controller();
+        c.Map_MouseMove(0, 0, float(p.x()), float(p.y()));
+        c.Map_MouseDown(button, 0, float(p.x()), float(p.y()));
+        c.Map_MouseUp(button, 0, float(p.x()), float(p.y()));
+    }
 
     QTemporaryDir mDir;
     QString mPath;
@@ -224,6 +239,63 @@ TEST_F(EditThroughMainWindow, WellAndRiverEditedThenSolvedAgain)
     EXPECT_FALSE(state().validSolution());
     solve();
     EXPECT_GT(wellHead(), pumpedHarder + 0.5);
+}
+
+TEST_F(EditThroughMainWindow, LinesinkEnteredWithItsDialogThenOpenedByTheMapsDoubleClick)
+{
+    createProject();
+    enterModel();
+    mMap->zoomActions(0);
+    QApplication::processEvents();
+
+    // Element > New > Linesink: the dialog first, then the vertices.
+    onNextDialog([](QWidget *dialog) {
+        auto *d = qobject_cast<LinesinkStringDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->labelBox()->text().isEmpty());
+        d->labelBox()->setText(QStringLiteral("Creek"));
+        emit d->labelBox()->textEdited(QStringLiteral("Creek"));
+        for (int box : {int(LsStartHead), int(LsEndHead), int(LsResistance)}) {
+            const QString value = box == LsEndHead ? QStringLiteral("15") : QStringLiteral("16");
+            d->box(box)->setText(value);
+            emit d->box(box)->textEdited(value);
+        }
+        d->okButton()->click();
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("ELEM_NEW"), 2));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    ASSERT_EQ(mWindow->state().mouseMode(), 5);
+    click(1, 1300, 2200);
+    click(1, 1350, 2400);
+    click(1, 1400, 2600);
+    // The right press finishes it: the dialog again, as it was left.
+    onNextDialog([](QWidget *dialog) {
+        auto *d = qobject_cast<LinesinkStringDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->labelBox()->text(), "Creek");
+        EXPECT_EQ(d->tabs()->currentIndex(), 0);
+        d->okButton()->click();
+    });
+    click(2, 1400, 2600);
+    ASSERT_TRUE(mPrompter.allPlayed());
+    Database &db = *state().database;
+    const auto pid = std::int32_t(db.scalar("SELECT PID FROM LinesinkStrings WHERE Label = 'Creek'").toLongLong());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Vertices WHERE PID = ?", {pid}).toLongLong(), 3);
+    EXPECT_EQ(db.scalar("SELECT Resistance FROM LinesinkStrings WHERE PID = ?", {pid}).toDouble(), 16.0);
+
+    // The map's double click on the selected string opens its dialog.
+    select({2, 0, pid});
+    bool shown = false;
+    onNextDialog([&](QWidget *dialog) {
+        auto *d = qobject_cast<LinesinkStringDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        shown = d->labelBox()->text() == "Creek";
+        d->cancelButton()->click();
+    });
+    mMap->operations().ElemSetProperties();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(mWindow->state().selectedElementKind(), 0);
 }
 
 } // namespace

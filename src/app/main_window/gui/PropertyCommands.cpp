@@ -4,6 +4,7 @@
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
+#include "base/FailureReport.h"
 #include "base/Prompter.h"
 #include "dialogs/gui/PropertyDialogWindows.h"
 #include "settings/ModelSettingsForm.h"
@@ -19,6 +20,19 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
     // Until the map's selection says more, the shell knows only the kind.
     mSelection = [this] { return SelectedElement{mWindow.state().selectedElementKind(), 0, -1}; };
     mWindow.commands().setHandler(QStringLiteral("ElemSetProperties"), [this](int) { editSelection(); });
+    mWindow.commands().setHandler(QStringLiteral("ElemAddLinesinkString"), [this](int) { startLinesinkString(); });
+    // The map's double click, and the dialogs of a new well and of a
+    // finished string.
+    AppMapSources &sources = mMap.operations().sources();
+    sources.setProperties = [this] { editSelection(); };
+    sources.wellDialog = [this](const WellProperties &presets) -> std::optional<WellProperties> {
+        Database *db = database();
+        return db ? mEditor->newWellDialog(*db, presets) : std::nullopt;
+    };
+    sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
+        Database *db = database();
+        return db ? mEditor->finishLinesinkDialog(*db) : std::nullopt;
+    };
     // The dialogs and their forms go with the project (CloseAll).
     mProject.addProjectClosedHook([this] {
         mEditor->closeAll();
@@ -26,14 +40,44 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
     });
 }
 
-PropertyCommands::~PropertyCommands() = default;
+PropertyCommands::~PropertyCommands()
+{
+    mWindow.commands().removeHandler(QStringLiteral("ElemSetProperties"));
+    mWindow.commands().removeHandler(QStringLiteral("ElemAddLinesinkString"));
+    AppMapSources &sources = mMap.operations().sources();
+    sources.setProperties = nullptr;
+    sources.wellDialog = nullptr;
+    sources.linesinkFinishDialog = nullptr;
+}
+
+Database *PropertyCommands::database()
+{
+    ProjectState &state = mProject.projectState();
+    return state.ProjectIsOpen ? state.database.get() : nullptr;
+}
 
 void PropertyCommands::editSelection()
 {
-    ProjectState &state = mProject.projectState();
-    if (!state.ProjectIsOpen || !state.database)
+    if (Database *db = database())
+        mEditor->ElemSetProperties(*db, mSelection());
+}
+
+// Element > New > Linesink: the dialog first; on OK the string's entry with
+// the mouse starts, and its finish shows the dialog again.
+void PropertyCommands::startLinesinkString()
+{
+    Database *db = database();
+    if (!db)
         return;
-    mEditor->ElemSetProperties(*state.database, mSelection());
+    turnOffSelection();
+    std::optional<LinesinkProperties> properties;
+    if (!trapFailures(prompter(), QStringLiteral("ElemAddLinesinkString"), FailureForm::Long,
+                      [&] { properties = mEditor->startLinesinkDialog(*db); })
+        || !properties)
+        return;
+    AppMapOperations &operations = mMap.operations();
+    operations.entry().startLinesink(*properties);
+    operations.enterStringMode();
 }
 
 Prompter &PropertyCommands::prompter() { return mWindow.prompter(); }

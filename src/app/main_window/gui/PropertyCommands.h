@@ -7,7 +7,10 @@
 // the aquifer base and thickness from the model settings.
 //
 // The selected element comes from a source the map's selection sets
-// (setSelectionSource); a double-click on the map calls editSelection().
+// (setSelectionSource); the map's double click reaches editSelection()
+// through the map operations.  It also gives the map the dialogs of a new
+// well and of a new line-sink string, and starts a string's entry
+// (Element > New > Linesink).
 
 #include "dialogs/PropertyEditing.h"
 
@@ -18,6 +21,7 @@
 
 namespace quarn {
 
+class Database;
 class MainWindow;
 class MapCommands;
 class ModelCommands;
@@ -35,6 +39,8 @@ public:
     void setSelectionSource(std::function<SelectedElement()> source) { mSelection = std::move(source); }
     // ElemSetProperties on the current selection.
     void editSelection();
+    // ElemAddLinesinkString: the dialog, then the entry with the mouse.
+    void startLinesinkString();
     ElementPropertyEditor &editor() { return *mEditor; }
     PropertyDialogWindows &dialogs() { return *mDialogs; }
 
@@ -53,6 +59,8 @@ public:
     void notAvailable() override;
 
 private:
+    Database *database();
+
     MainWindow &mWindow;
     ProjectController &mProject;
     ModelCommands &mModel;
