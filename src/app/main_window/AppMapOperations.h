@@ -39,6 +39,9 @@ struct AppMapSources
     ParticleDialog particleDialog;
     TextLabelDialog textDialog;
     LinesinkFinishDialog linesinkFinishDialog;
+    // The property editor of the selected element (Edit > Properties, the
+    // double click).
+    std::function<void()> setProperties;
     // SelectArea: shown when the command starts; its choice read at the release.
     std::function<AreaKind()> areaKind;
     AreaSelectionDialogs areaDialogs;
@@ -68,6 +71,7 @@ public:
     void enterStringMode();
 
     std::int32_t ElemFindVertex(const MapPoint &point, bool CheckPast) override;
+    void ElemSetProperties() override;
     void ElemAddWell() override;
     void ModelAddTestPoint() override;
     void ModelAddParticle(bool Multiple) override;
