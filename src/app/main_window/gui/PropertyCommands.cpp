@@ -6,6 +6,9 @@
 #include "app/project/gui/ProjectController.h"
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
+#include "db/Database.h"
+#include "dialogs/FeaturePropertyEditing.h"
+#include "dialogs/gui/FeatureDialogWindows.h"
 #include "dialogs/gui/PropertyDialogWindows.h"
 #include "settings/ModelSettingsForm.h"
 
@@ -15,8 +18,12 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
                                    MapCommands &map)
     : QObject(&window), mWindow(window), mProject(project), mModel(model), mMap(map),
       mDialogs(std::make_unique<PropertyDialogWindows>(window.prompter(), &window)),
-      mEditor(std::make_unique<ElementPropertyEditor>(*this, *mDialogs))
+      mEditor(std::make_unique<ElementPropertyEditor>(*this, *mDialogs)),
+      mFeatureDialogs(std::make_unique<FeatureDialogWindows>(window.prompter(), &window)),
+      mFeatures(std::make_unique<FeaturePropertyEditor>(*this, *mFeatureDialogs,
+                                                        [this] { return mModel.settingsForm().values().hydCond; }))
 {
+    mFeatures->install(*mEditor);
     // Until the map's selection says more, the shell knows only the kind.
     mSelection = [this] { return SelectedElement{mWindow.state().selectedElementKind(), 0, -1}; };
     mWindow.commands().setHandler(QStringLiteral("ElemSetProperties"), [this](int) { editSelection(); });
@@ -37,7 +44,25 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
     mProject.addProjectClosedHook([this] {
         mEditor->closeAll();
         mDialogs->closeAll();
+        mFeatures->closeAll();
+        mFeatureDialogs->closeAll();
     });
+    // The right press on an inhomogeneity's vertex opens its information
+    // pop-up; other vertices stay with the query commands' windows.
+    auto lineSinkInformation = std::move(sources.vertexInformation);
+    sources.vertexInformation = [this, lineSinkInformation](std::int32_t vid) {
+        if (lineSinkInformation && lineSinkInformation(vid))
+            return true;
+        Database *db = database();
+        if (!db || db->scalar(QStringLiteral("SELECT COUNT(*) FROM Vertices v JOIN Inhomogeneities i ON i.PID = v.PID "
+                                             "WHERE v.VID = ?"),
+                              {vid})
+                           .toLongLong()
+                       == 0)
+            return false;
+        mFeatureDialogs->showInhomogeneityInfo(*db, vid, validSolution());
+        return true;
+    };
 }
 
 PropertyCommands::~PropertyCommands()
@@ -46,6 +71,7 @@ PropertyCommands::~PropertyCommands()
     mWindow.commands().removeHandler(QStringLiteral("ElemAddLinesinkString"));
     AppMapSources &sources = mMap.operations().sources();
     sources.setProperties = nullptr;
+    sources.vertexInformation = nullptr;
     sources.wellDialog = nullptr;
     sources.linesinkFinishDialog = nullptr;
 }

@@ -26,6 +26,8 @@ class MainWindow;
 class MapCommands;
 class ModelCommands;
 class ProjectController;
+class FeatureDialogWindows;
+class FeaturePropertyEditor;
 class PropertyDialogWindows;
 
 class PropertyCommands : public QObject, public PropertyEditHost
@@ -43,6 +45,7 @@ public:
     void startLinesinkString();
     ElementPropertyEditor &editor() { return *mEditor; }
     PropertyDialogWindows &dialogs() { return *mDialogs; }
+    FeatureDialogWindows &featureDialogs() { return *mFeatureDialogs; }
 
     // PropertyEditHost
     Prompter &prompter() override;
@@ -67,6 +70,9 @@ private:
     MapCommands &mMap;
     std::unique_ptr<PropertyDialogWindows> mDialogs;
     std::unique_ptr<ElementPropertyEditor> mEditor;
+    // The other kinds' dialogs and branches, plugged into mEditor.
+    std::unique_ptr<FeatureDialogWindows> mFeatureDialogs;
+    std::unique_ptr<FeaturePropertyEditor> mFeatures;
     std::function<SelectedElement()> mSelection;
 };
 

@@ -1,0 +1,473 @@
+#include "dialogs/FeaturePropertyEditing.h"
+
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "db/Transaction.h"
+
+namespace quarn {
+
+namespace {
+
+QuarnError noCurrentRecord() { return QuarnError(3021, QStringLiteral("No current record.")); }
+
+void expectOneRow(int rows)
+{
+    if (rows != 1)
+        throw noCurrentRecord();
+}
+
+bool computeMeters(Database &db)
+{
+    SqlQuery q(db, QStringLiteral("SELECT ComputeMeters FROM Model"));
+    return q.next() ? q.toBool(0) : true;
+}
+
+bool basemapMeters(Database &db)
+{
+    SqlQuery q(db, QStringLiteral("SELECT BasemapMeters FROM Model"));
+    return q.next() ? q.toBool(0) : true;
+}
+
+QString tableName(NamedTable table)
+{
+    switch (table) {
+    case NamedTable::FluxInspect: return QStringLiteral("FluxInspect");
+    case NamedTable::Capzones: return QStringLiteral("Capzones");
+    default: return QStringLiteral("Domains");
+    }
+}
+
+DialogColor colorOf(const SqlQuery &q, int column) { return DialogColor(std::uint32_t(q.toInt(column))); }
+
+} // namespace
+
+BarrierRow loadBarrierRow(Database &db, std::int32_t pid)
+{
+    SqlQuery q(db, QStringLiteral("SELECT HydCond, Thickness, Porosity, BottomElevation, Closed, Label "
+                                  "FROM NoFlowStrings WHERE PID = ?"));
+    q.bind(1, pid);
+    if (!q.next())
+        throw noCurrentRecord();
+    BarrierRow r;
+    r.HydCond = q.toDouble(0);
+    r.Thickness = q.toDouble(1);
+    r.Porosity = q.toDouble(2);
+    r.BottomElevation = q.toDouble(3);
+    r.Closed = std::int32_t(q.toInt(4));
+    r.Label = q.toText(5);
+    return r;
+}
+
+void writeBarrierRow(Database &db, std::int32_t pid, const BarrierRow &r)
+{
+    expectOneRow(db.execute(QStringLiteral("UPDATE NoFlowStrings SET HydCond = ?, Thickness = ?, Porosity = ?, "
+                                           "BottomElevation = ?, Closed = ?, Label = ? WHERE PID = ?"),
+                            {r.HydCond, r.Thickness, r.Porosity, r.BottomElevation, r.Closed, r.Label, pid}));
+}
+
+InhomogeneityRow loadInhomogeneityRow(Database &db, std::int32_t pid)
+{
+    SqlQuery q(db, QStringLiteral("SELECT Label, ChangeK, HydCond, ChangeR, Recharge, ChangeP, Porosity, ChangeB, "
+                                  "BottomElevation, AverageHead, ChangeA, chkScenarioHydCond, chkScenarioRecharge, "
+                                  "ScenHydCond, ScenRecharge, Color FROM Inhomogeneities WHERE PID = ?"));
+    q.bind(1, pid);
+    if (!q.next())
+        throw noCurrentRecord();
+    InhomogeneityRow r;
+    r.Label = q.toText(0);
+    r.ChangeK = q.toBool(1);
+    r.HydCond = q.toDouble(2);
+    r.ChangeR = q.toBool(3);
+    r.Recharge = q.toDouble(4);
+    r.ChangeP = q.toBool(5);
+    r.Porosity = q.toDouble(6);
+    r.ChangeB = q.toBool(7);
+    r.BottomElevation = q.toDouble(8);
+    r.AverageHead = q.toDouble(9);
+    r.ChangeA = q.toBool(10);
+    r.chkScenarioHydCond = q.toBool(11);
+    r.chkScenarioRecharge = q.toBool(12);
+    r.ScenHydCond = q.toText(13);
+    r.ScenRecharge = q.toText(14);
+    r.Color = colorOf(q, 15);
+    return r;
+}
+
+void writeInhomogeneityRow(Database &db, std::int32_t pid, const InhomogeneityRow &r)
+{
+    expectOneRow(db.execute(
+        QStringLiteral("UPDATE Inhomogeneities SET Label = ?, HydCond = ?, BottomElevation = ?, AverageHead = ?, "
+                       "Recharge = ?, Porosity = ?, Color = ?, ChangeK = ?, ChangeR = ?, ChangeP = ?, ChangeB = ?, "
+                       "ChangeA = ?, ScenHydCond = ?, ScenRecharge = ?, chkScenarioHydCond = ?, "
+                       "chkScenarioRecharge = ? WHERE PID = ?"),
+        {r.Label, r.HydCond, r.BottomElevation, r.AverageHead, r.Recharge, r.Porosity, qint64(r.Color),
+         int(r.ChangeK), int(r.ChangeR), int(r.ChangeP), int(r.ChangeB), int(r.ChangeA), r.ScenHydCond,
+         r.ScenRecharge, int(r.chkScenarioHydCond), int(r.chkScenarioRecharge), pid}));
+}
+
+LakeRow loadLakeRow(Database &db, std::int32_t pid)
+{
+    SqlQuery q(db, QStringLiteral("SELECT Label, InterriorConductivity, AddedRechargeRate, Evapotranspiration, "
+                                  "Resistance, Width, StageTableFilename, Color FROM Lakes WHERE PID = ?"));
+    q.bind(1, pid);
+    if (!q.next())
+        throw noCurrentRecord();
+    LakeRow r;
+    r.Label = q.toText(0);
+    r.InterriorConductivity = q.toDouble(1);
+    r.AddedRechargeRate = q.toDouble(2);
+    r.Evapotranspiration = q.toDouble(3);
+    r.Resistance = q.toDouble(4);
+    r.Width = q.toDouble(5);
+    r.StageTableFilename = q.toText(6);
+    r.Color = colorOf(q, 7);
+    return r;
+}
+
+void writeLakeRow(Database &db, std::int32_t pid, const LakeRow &r)
+{
+    // The field takes no empty text: no name is stored as one blank, as a new lake stores it.
+    const QString stage = r.StageTableFilename.isEmpty() ? QStringLiteral(" ") : r.StageTableFilename;
+    expectOneRow(db.execute(QStringLiteral("UPDATE Lakes SET Label = ?, InterriorConductivity = ?, "
+                                           "Evapotranspiration = ?, AddedRechargeRate = ?, Resistance = ?, Width = ?, "
+                                           "StageTableFilename = ?, Color = ? WHERE PID = ?"),
+                            {r.Label, r.InterriorConductivity, r.Evapotranspiration, r.AddedRechargeRate,
+                             r.Resistance, r.Width, stage, qint64(r.Color), pid}));
+}
+
+TestPointRow loadTestPointRow(Database &db, std::int32_t vid)
+{
+    SqlQuery q(db, QStringLiteral("SELECT t.Label, t.Type, t.ObsHead, t.ObsStreamFlow, v.X, v.Y "
+                                  "FROM TestPoints t JOIN Vertices v ON v.VID = t.VID WHERE t.VID = ?"));
+    q.bind(1, vid);
+    if (!q.next())
+        throw noCurrentRecord();
+    TestPointRow r;
+    r.Label = q.toText(0);
+    r.Type = q.toText(1);
+    r.ObsHead = q.toDouble(2);
+    r.ObsStreamFlow = q.toDouble(3);
+    r.X = q.toDouble(4);
+    r.Y = q.toDouble(5);
+    return r;
+}
+
+void writeTestPointRow(Database &db, std::int32_t vid, const TestPointRow &r)
+{
+    Transaction tx(db);
+    expectOneRow(db.execute(QStringLiteral("UPDATE TestPoints SET Label = ?, ObsHead = ?, ObsStreamFlow = ?, Type = ? "
+                                           "WHERE VID = ?"),
+                            {r.Label, r.ObsHead, r.ObsStreamFlow, r.Type, vid}));
+    expectOneRow(db.execute(QStringLiteral("UPDATE Vertices SET X = ?, Y = ? WHERE VID = ?"), {r.X, r.Y, vid}));
+    tx.commit();
+}
+
+ParticleRow loadParticleRow(Database &db, std::int32_t vid)
+{
+    SqlQuery q(db, QStringLiteral("SELECT SatdThick, Forward, Elevation FROM Particles WHERE VID = ?"));
+    q.bind(1, vid);
+    if (!q.next())
+        throw noCurrentRecord();
+    ParticleRow r;
+    r.SatdThick = std::int32_t(q.toInt(0));
+    r.Forward = std::int32_t(q.toInt(1));
+    r.Elevation = q.toDouble(2);
+    return r;
+}
+
+void writeParticleRow(Database &db, std::int32_t vid, const ParticleRow &r)
+{
+    expectOneRow(db.execute(QStringLiteral("UPDATE Particles SET SatdThick = ?, Forward = ?, Elevation = ? "
+                                           "WHERE VID = ?"),
+                            {r.SatdThick, r.Forward, r.Elevation, vid}));
+}
+
+TextLabelRow loadTextLabelRow(Database &db, std::int64_t id)
+{
+    SqlQuery q(db, QStringLiteral("SELECT Text, FontName, FontSize, FontBold, FontItalic, LabelType "
+                                  "FROM TextLabels WHERE rowid = ?"));
+    q.bind(1, qint64(id));
+    if (!q.next())
+        throw noCurrentRecord();
+    TextLabelRow r;
+    r.Text = q.toText(0);
+    r.FontName = q.toText(1);
+    r.FontSize = q.toDouble(2);
+    r.FontBold = q.toBool(3);
+    r.FontItalic = q.toBool(4);
+    r.LabelType = labelTypeOf(std::int32_t(q.toInt(5)));
+    return r;
+}
+
+void writeTextLabelRow(Database &db, std::int64_t id, const TextLabelRow &r)
+{
+    // The size field holds whole points.
+    expectOneRow(db.execute(QStringLiteral("UPDATE TextLabels SET Text = ?, FontName = ?, FontSize = ?, FontBold = ?, "
+                                           "FontItalic = ?, LabelType = ? WHERE rowid = ?"),
+                            {r.Text, r.FontName, qRound(r.FontSize), int(r.FontBold), int(r.FontItalic),
+                             r.LabelType, qint64(id)}));
+}
+
+QString loadNamedLabel(Database &db, NamedTable table, std::int32_t pid)
+{
+    SqlQuery q(db, QStringLiteral("SELECT Label FROM %1 WHERE PID = ?").arg(tableName(table)));
+    q.bind(1, pid);
+    if (!q.next())
+        throw noCurrentRecord();
+    return q.toText(0);
+}
+
+void writeNamedLabel(Database &db, NamedTable table, std::int32_t pid, const QString &label)
+{
+    if (db.execute(QStringLiteral("UPDATE %1 SET Label = ? WHERE PID = ?").arg(tableName(table)), {label, pid}) < 1)
+        throw noCurrentRecord();
+}
+
+DomainRow loadDomainRow(Database &db, std::int32_t pid)
+{
+    SqlQuery q(db, QStringLiteral("SELECT Label, Color FROM Domains WHERE PID = ?"));
+    q.bind(1, pid);
+    if (!q.next())
+        throw noCurrentRecord();
+    return DomainRow{q.toText(0), colorOf(q, 1)};
+}
+
+void relabelDomain(Database &db, std::int32_t pid, const QString &oldLabel, const DomainRow &row)
+{
+    Transaction tx(db);
+    if (row.Label != oldLabel) {
+        // The boundaries carry the domain's label behind their prefix; the
+        // comparison is exact, whatever characters the label holds.
+        for (const QString &prefix : {QStringLiteral("Far_Field_"), QStringLiteral("Model_")})
+            db.execute(QStringLiteral("UPDATE Domains SET Label = ? WHERE Label = ? AND PID <> ?"),
+                       {prefix + row.Label, prefix + oldLabel, pid});
+    }
+    if (db.execute(QStringLiteral("UPDATE Domains SET Label = ?, Color = ? WHERE PID = ?"),
+                   {row.Label, qint64(row.Color), pid})
+        < 1)
+        throw noCurrentRecord();
+    tx.commit();
+}
+
+FeaturePropertyEditor::FeaturePropertyEditor(PropertyEditHost &host, FeatureDialogs &dialogs,
+                                             std::function<QString()> conductivityText)
+    : mHost(host), mDialogs(dialogs), mConductivityText(std::move(conductivityText))
+{
+}
+
+FeaturePropertyEditor::~FeaturePropertyEditor() = default;
+
+void FeaturePropertyEditor::install(ElementPropertyEditor &editor)
+{
+    for (const SelectedKind kind :
+         {SelectedKind::Barrier, SelectedKind::UniformFlow, SelectedKind::Inhomogeneity, SelectedKind::Lake,
+          SelectedKind::TestPoint, SelectedKind::Particle, SelectedKind::FluxInspectionLine,
+          SelectedKind::ProtectionArea, SelectedKind::TextLabel, SelectedKind::Domain})
+        editor.setBranch(kind, [this](Database &db, const SelectedElement &selected) { edit(db, selected); });
+}
+
+void FeaturePropertyEditor::edit(Database &db, const SelectedElement &selected)
+{
+    switch (SelectedKind(selected.kind)) {
+    case SelectedKind::Barrier: editBarrier(db, selected.pid); break;
+    case SelectedKind::UniformFlow: editUniformFlow(db); break;
+    case SelectedKind::Inhomogeneity: editInhomogeneity(db, selected.pid); break;
+    case SelectedKind::Lake: editLake(db, selected.pid); break;
+    case SelectedKind::TestPoint: editTestPoint(db, selected.vid); break;
+    case SelectedKind::Particle: editParticle(db, selected.vid); break;
+    case SelectedKind::FluxInspectionLine:
+    case SelectedKind::ProtectionArea: editNamed(db, SelectedKind(selected.kind), selected.pid); break;
+    case SelectedKind::TextLabel: editTextLabel(db, selected.vid); break;
+    case SelectedKind::Domain: editDomain(db, selected.pid); break;
+    default: break;
+    }
+}
+
+void FeaturePropertyEditor::closeAll()
+{
+    mBarrier.reset();
+    mInhomogeneity.reset();
+    mTestPoint.reset();
+    mParticle.reset();
+}
+
+BarrierDialogForm &FeaturePropertyEditor::barrierForm(Database &db)
+{
+    if (!mBarrier)
+        mBarrier = std::make_unique<BarrierDialogForm>(computeMeters(db));
+    return *mBarrier;
+}
+
+InhomogeneityDefaults FeaturePropertyEditor::inhomogeneityDefaults() const
+{
+    InhomogeneityDefaults d;
+    if (mConductivityText)
+        d.hydCond = mConductivityText();
+    d.base = mHost.aquiferBaseText();
+    d.top = boxText(boxValue(d.base) + boxValue(mHost.aquiferThicknessText()));
+    return d;
+}
+
+InhomogeneityDialogForm &FeaturePropertyEditor::inhomogeneityForm(Database &db)
+{
+    if (!mInhomogeneity)
+        mInhomogeneity = std::make_unique<InhomogeneityDialogForm>(computeMeters(db), inhomogeneityDefaults());
+    else
+        mInhomogeneity->setDefaults(inhomogeneityDefaults());
+    return *mInhomogeneity;
+}
+
+TestPointDialogForm &FeaturePropertyEditor::testPointForm(Database &db)
+{
+    if (!mTestPoint)
+        mTestPoint = std::make_unique<TestPointDialogForm>(computeMeters(db), basemapMeters(db));
+    return *mTestPoint;
+}
+
+ParticleDialogForm &FeaturePropertyEditor::particleForm()
+{
+    if (!mParticle)
+        mParticle = std::make_unique<ParticleDialogForm>();
+    return *mParticle;
+}
+
+void FeaturePropertyEditor::editBarrier(Database &db, std::int32_t pid)
+{
+    const BarrierRow stored = loadBarrierRow(db, pid);
+    BarrierDialogForm &form = barrierForm(db);
+    form.init();
+    form.load(stored);
+    if (mDialogs.showBarrier(form, {stored.Label, featureLabelLookup(db, FeatureTable::NoFlowStrings)})
+        != ElementDialogResult::Ok)
+        return;
+    writeBarrierRow(db, pid, form.gets());
+    mHost.redrawMap();
+    if (form.invalidate())
+        mHost.invalidateSolution();
+}
+
+void FeaturePropertyEditor::editInhomogeneity(Database &db, std::int32_t pid)
+{
+    const InhomogeneityRow stored = loadInhomogeneityRow(db, pid);
+    InhomogeneityDialogForm &form = inhomogeneityForm(db);
+    form.init();
+    form.load(stored);
+    form.init();
+    if (mDialogs.showInhomogeneity(form, {stored.Label, featureLabelLookup(db, FeatureTable::Inhomogeneities)})
+        != ElementDialogResult::Ok) {
+        // The hidden dialog keeps this inhomogeneity's stored values, not the cancelled entries.
+        form.load(stored);
+        return;
+    }
+    writeInhomogeneityRow(db, pid, form.gets());
+    mHost.redrawMap();
+    if (form.invalidate())
+        mHost.invalidateSolution();
+}
+
+void FeaturePropertyEditor::editLake(Database &db, std::int32_t pid)
+{
+    LakeDialogValues values = lakeValuesOf(loadLakeRow(db, pid));
+    if (mDialogs.showLake(values, computeMeters(db)) != ElementDialogResult::Ok)
+        return;
+    writeLakeRow(db, pid, lakeRowOf(values));
+    mHost.redrawMap();
+    // The lake dialog keeps no change flag: every OK offers to drop the solution.
+    mHost.invalidateSolution();
+}
+
+void FeaturePropertyEditor::editNamed(Database &db, SelectedKind kind, std::int32_t pid)
+{
+    const bool line = kind == SelectedKind::FluxInspectionLine;
+    const NamedTable table = line ? NamedTable::FluxInspect : NamedTable::Capzones;
+    NamedFeatureValues values;
+    values.caption = line ? QStringLiteral("Flux Inspection Line Properties") : QStringLiteral("Capzone Properties");
+    values.label = loadNamedLabel(db, table, pid);
+    values.helpTopic = line ? 10583 : 120015;
+    NamedFeatureCheckContext context{values.label, {featureLabelLookup(db, FeatureTable::FluxInspect)}};
+    if (mDialogs.showNamedFeature(values, context) != ElementDialogResult::Ok)
+        return;
+    writeNamedLabel(db, table, pid, values.label);
+    mHost.redrawMap();
+}
+
+void FeaturePropertyEditor::editDomain(Database &db, std::int32_t pid)
+{
+    const DomainRow stored = loadDomainRow(db, pid);
+    const DomainRowKind rowKind = domainRowKindOf(stored.Label);
+    NamedFeatureValues values;
+    values.caption = domainCaption(rowKind);
+    values.label = stored.Label;
+    values.color = stored.Color;
+    values.labelEditable = rowKind == DomainRowKind::Domain;
+    values.helpTopic = 11003;
+    // A domain's label also names its boundaries: it must stay unique among the domains.
+    NamedFeatureCheckContext context{stored.Label,
+                                     {featureLabelLookup(db, FeatureTable::FluxInspect),
+                                      featureLabelLookup(db, FeatureTable::Domains)}};
+    if (mDialogs.showNamedFeature(values, context) != ElementDialogResult::Ok)
+        return;
+    relabelDomain(db, pid, stored.Label, DomainRow{values.label, values.color});
+    mHost.redrawMap();
+}
+
+void FeaturePropertyEditor::editTestPoint(Database &db, std::int32_t vid)
+{
+    const TestPointRow stored = loadTestPointRow(db, vid);
+    TestPointDialogForm &form = testPointForm(db);
+    form.load(stored);
+    if (mDialogs.showTestPoint(form, {stored.Label, featureLabelLookup(db, FeatureTable::TestPoints)})
+        != ElementDialogResult::Ok)
+        return;
+    writeTestPointRow(db, vid, form.gets());
+    if (mHost.validSolution())
+        mHost.prompter().message(testPointChangedText(), MsgButtons::Ok, MsgIcon::Information,
+                                 testPointChangedTitle());
+    mHost.redrawMap();
+}
+
+void FeaturePropertyEditor::editParticle(Database &db, std::int32_t vid)
+{
+    const ParticleRow stored = loadParticleRow(db, vid);
+    ParticleDialogForm &form = particleForm();
+    form.setCount(QStringLiteral("1"), false);
+    form.setSatdThick(stored.SatdThick);
+    form.setForward(stored.Forward);
+    form.setElevation(stored.Elevation);
+    if (mDialogs.showParticle(form) != ElementDialogResult::Ok)
+        return;
+    writeParticleRow(db, vid, form.gets());
+    // Only the tracing changed: the heads stay valid, the pathlines do not.
+    if (mHost.validSolution())
+        mHost.setPathsOutOfDate();
+    mHost.redrawMap();
+}
+
+void FeaturePropertyEditor::editTextLabel(Database &db, std::int64_t id)
+{
+    TextLabelRow values = loadTextLabelRow(db, id);
+    if (mDialogs.showTextLabel(values) != ElementDialogResult::Ok)
+        return;
+    values.LabelType = labelTypeOf(values.LabelType);
+    writeTextLabelRow(db, id, values);
+    mHost.redrawMap();
+}
+
+void FeaturePropertyEditor::editUniformFlow(Database &db)
+{
+    UniformFlowValues values = uniformFlowValuesOf(loadUniformFlow(db));
+    const auto aquiferBase = [&db] { return loadUniformFlow(db).aquiferBase; };
+    if (mDialogs.showUniformFlow(values, aquiferBase) != ElementDialogResult::Ok) {
+        mHost.prompter().message(uniformFlowNoChangeText(), MsgButtons::Ok, MsgIcon::Information,
+                                 uniformFlowNoChangeTitle());
+        return;
+    }
+    writeUniformFlow(db, boxValue(values.boxes[UniformHead]), boxValue(values.boxes[UniformGradient]),
+                     boxValue(values.boxes[UniformOrientation]));
+    mHost.redrawMap();
+    mHost.invalidateSolution();
+}
+
+} // namespace quarn

@@ -1,0 +1,39 @@
+#pragma once
+
+// The uniform-flow dialog: reference head, regional gradient and
+// orientation of the model's one uniform flow (fields of the `Model` row),
+// with OK's checks against the aquifer base stored in that row.
+
+#include "dialogs/ElementDialogCheck.h"
+
+#include <array>
+
+namespace quarn {
+
+enum UniformFlowBox : int { UniformHead = 0, UniformGradient, UniformOrientation };
+
+struct UniformFlowValues
+{
+    std::array<QString, 3> boxes{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    bool computeMeters = true;
+};
+
+struct UniformFlowStored
+{
+    double head = 0, gradient = 0, orientation = 0, aquiferBase = 0;
+    bool computeMeters = true;
+};
+
+// init and Cancel: the stored values into the boxes.
+UniformFlowStored loadUniformFlow(Database &db);
+UniformFlowValues uniformFlowValuesOf(const UniformFlowStored &stored);
+// Head, gradient and orientation written with UNIFLOWCompute 1.
+void writeUniformFlow(Database &db, double head, double gradient, double orientation);
+
+std::optional<DialogCheckFailure> checkUniformFlowDialog(const UniformFlowValues &values, double aquiferBase);
+
+QString uniformFlowDialogCaption();
+QString uniformFlowNoChangeText();
+QString uniformFlowNoChangeTitle();
+
+} // namespace quarn

@@ -1,0 +1,50 @@
+#pragma once
+
+// The uniform-flow dialog: reference head, gradient and orientation.
+// Cancel puts the stored values back into the boxes.
+
+#include "dialogs/UniformFlowDialogValues.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quarn {
+
+class Prompter;
+
+class UniformFlowDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit UniformFlowDialog(Prompter &prompter, QWidget *parent = nullptr);
+    ElementDialogResult showModal(UniformFlowValues &values, const std::function<double()> &aquiferBase);
+
+    QLineEdit *box(int which) const { return mBoxes[which]; }
+    QPushButton *okButton() const { return mOk; }
+    QPushButton *cancelButton() const { return mCancel; }
+
+protected:
+    void reject() override;
+
+private:
+    void onOk();
+
+    Prompter &mPrompter;
+    UniformFlowValues *mValues = nullptr;
+    UniformFlowValues mStored;
+    std::function<double()> mAquiferBase;
+    ElementDialogResult mResult = ElementDialogResult::NotYetClosed;
+    std::array<QLineEdit *, 3> mBoxes{};
+    QLabel *mHeadUnits = nullptr;
+    QPushButton *mOk = nullptr;
+    QPushButton *mCancel = nullptr;
+};
+
+} // namespace quarn

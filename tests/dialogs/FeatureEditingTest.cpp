@@ -1,0 +1,460 @@
+// The property editor's branches for barriers, inhomogeneities, lakes,
+// named features, domains, test points, particles, text labels and the
+// uniform flow, on a project made as the program makes it: write-backs,
+// Cancel, the solution state, and the domain relabel in one transaction.
+
+#include "DialogFixture.h"
+
+#include "base/FailureReport.h"
+#include "db/DbErrors.h"
+#include "db/SqlQuery.h"
+#include "dialogs/FeaturePropertyEditing.h"
+
+namespace quarn::test {
+namespace {
+
+// Dialogs played by a script: it edits the form or values, then OK (the
+// checks run as the dialog runs them; a failed one gives up) or Cancel.
+struct ScriptedFeatureDialogs : FeatureDialogs
+{
+    ElementDialogResult answer = ElementDialogResult::Ok;
+    int shown = 0;
+    std::optional<DialogCheckFailure> lastCheck;
+    std::function<void(BarrierDialogForm &)> barrier;
+    std::function<void(InhomogeneityDialogForm &)> inhomogeneity;
+    std::function<void(LakeDialogValues &)> lake;
+    std::function<void(NamedFeatureValues &)> named;
+    std::function<void(TestPointDialogForm &)> testPoint;
+    std::function<void(ParticleDialogForm &)> particle;
+    std::function<void(TextLabelRow &)> textLabel;
+    std::function<void(UniformFlowValues &)> uniform;
+    NamedFeatureValues namedShown;
+
+    ElementDialogResult finish(std::optional<DialogCheckFailure> check)
+    {
+        ++shown;
+        if (answer == ElementDialogResult::Ok && (lastCheck = std::move(check)))
+            return ElementDialogResult::Cancel;
+        return answer;
+    }
+    ElementDialogResult showBarrier(BarrierDialogForm &form, const BarrierCheckContext &context) override
+    {
+        form.activate();
+        if (barrier)
+            barrier(form);
+        return finish(answer == ElementDialogResult::Ok ? checkBarrierDialog(form.values(), context) : std::nullopt);
+    }
+    ElementDialogResult showInhomogeneity(InhomogeneityDialogForm &form,
+                                          const InhomogeneityCheckContext &context) override
+    {
+        form.activate();
+        if (inhomogeneity)
+            inhomogeneity(form);
+        return finish(answer == ElementDialogResult::Ok ? checkInhomogeneityDialog(form.values(), context)
+                                                        : std::nullopt);
+    }
+    ElementDialogResult showLake(LakeDialogValues &values, bool) override
+    {
+        if (lake)
+            lake(values);
+        return finish(answer == ElementDialogResult::Ok ? checkLakeDialog(values) : std::nullopt);
+    }
+    ElementDialogResult showNamedFeature(NamedFeatureValues &values, const NamedFeatureCheckContext &context) override
+    {
+        namedShown = values;
+        if (named)
+            named(values);
+        return finish(answer == ElementDialogResult::Ok ? checkNamedFeatureDialog(values, context) : std::nullopt);
+    }
+    ElementDialogResult showTestPoint(TestPointDialogForm &form, const TestPointCheckContext &context) override
+    {
+        if (testPoint)
+            testPoint(form);
+        auto check = answer == ElementDialogResult::Ok ? checkTestPointDialog(form.values(), context) : std::nullopt;
+        if (answer == ElementDialogResult::Ok && !check)
+            form.accept();
+        return finish(check);
+    }
+    ElementDialogResult showParticle(ParticleDialogForm &form) override
+    {
+        if (particle)
+            particle(form);
+        auto check = answer == ElementDialogResult::Ok ? checkParticleDialog(form.values()) : std::nullopt;
+        if (answer == ElementDialogResult::Ok && !check)
+            form.accept();
+        return finish(check);
+    }
+    ElementDialogResult showTextLabel(TextLabelRow &values) override
+    {
+        if (textLabel)
+            textLabel(values);
+        return finish(std::nullopt);
+    }
+    ElementDialogResult showUniformFlow(UniformFlowValues &values, const std::function<double()> &base) override
+    {
+        if (uniform)
+            uniform(values);
+        return finish(answer == ElementDialogResult::Ok ? checkUniformFlowDialog(values, base()) : std::nullopt);
+    }
+};
+
+class FeatureEditing : public DialogFixture
+{
+protected:
+    ScriptedFeatureDialogs features;
+    ElementPropertyEditor editor{host, dialogs};
+    FeaturePropertyEditor featureEditor{host, features, [] { return QStringLiteral("25"); }};
+
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        featureEditor.install(editor);
+    }
+
+    void edit(SelectedKind kind, std::int32_t vid, std::int32_t pid = -1)
+    {
+        editor.ElemSetProperties(db, {int(kind), vid, pid});
+    }
+
+    std::int32_t newPolygon()
+    {
+        db.execute(QStringLiteral("INSERT INTO Polygons (Closed) VALUES (1)"));
+        return std::int32_t(db.scalar(QStringLiteral("SELECT max(PID) FROM Polygons")).toLongLong());
+    }
+    std::int32_t addBarrier(const QString &label, int closed)
+    {
+        const std::int32_t pid = newPolygon();
+        db.execute(QStringLiteral("INSERT INTO NoFlowStrings (PID, HydCond, Thickness, Porosity, BottomElevation, "
+                                  "Closed, Label) VALUES (?, 0.5, 2, 0.3, -4, ?, ?)"),
+                   {pid, closed, label});
+        return pid;
+    }
+    std::int32_t addInhomogeneity(const QString &label)
+    {
+        const std::int32_t pid = newPolygon();
+        db.execute(QStringLiteral("INSERT INTO Inhomogeneities (PID, HydCond, Recharge, Porosity, BottomElevation, "
+                                  "AverageHead, Color, Label, ChangeK, ChangeB, ChangeA) "
+                                  "VALUES (?, 7, 0.001, 0.25, -20, 40, 255, ?, 1, 1, 1)"),
+                   {pid, label});
+        for (int i = 0; i < 3; ++i)
+            addVertex(pid, i, i * i, 1 + 100 * i);
+        return pid;
+    }
+    std::int32_t addDomain(const QString &label, int color = 0)
+    {
+        const std::int32_t pid = newPolygon();
+        db.execute(QStringLiteral("INSERT INTO Domains (Label, PID, Color, FarFieldBoundary, NearFieldHU) "
+                                  "VALUES (?, ?, ?, 0, 0)"),
+                   {label, pid, color});
+        return pid;
+    }
+    QStringList rows(const QString &table)
+    {
+        QStringList all;
+        SqlQuery q(db, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"));
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < 30; ++i) {
+                try {
+                    values << q.toText(i);
+                } catch (...) {
+                    break;
+                }
+            }
+            all << values.join('|');
+        }
+        return all;
+    }
+    QVariant field(const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params); }
+};
+
+TEST_F(FeatureEditing, BarrierClosedCodesAndChangeFlag)
+{
+    const std::int32_t pid = addBarrier("B1", 2);
+    host.valid = true;
+    edit(SelectedKind::Barrier, 0, pid);
+    EXPECT_EQ(features.shown, 1);
+    EXPECT_FALSE(features.lastCheck);
+    EXPECT_EQ(field("SELECT Closed FROM NoFlowStrings WHERE PID = ?", {pid}).toInt(), 2);
+    EXPECT_EQ(field("SELECT HydCond FROM NoFlowStrings WHERE PID = ?", {pid}).toDouble(), 0.5);
+    EXPECT_EQ(host.invalidations, 0);
+    EXPECT_EQ(host.selectionsEnded, 1);
+
+    features.barrier = [](BarrierDialogForm &f) {
+        f.setClosedDomain(false);
+        f.setText(BarrierThickness, "3.5");
+    };
+    prompter.expectMessage("Model Changed!", "drop?", MsgAnswer::No);
+    edit(SelectedKind::Barrier, 0, pid);
+    EXPECT_EQ(field("SELECT Closed FROM NoFlowStrings WHERE PID = ?", {pid}).toInt(), 0);
+    EXPECT_EQ(field("SELECT Thickness FROM NoFlowStrings WHERE PID = ?", {pid}).toDouble(), 3.5);
+    EXPECT_EQ(host.invalidations, 1);
+    EXPECT_TRUE(host.valid);
+}
+
+TEST_F(FeatureEditing, InhomogeneityCancelKeepsRowAndReloadsTheDialog)
+{
+    const std::int32_t pid = addInhomogeneity("I1");
+    const QStringList before = rows("Inhomogeneities");
+    host.valid = true;
+    features.answer = ElementDialogResult::Cancel;
+    features.inhomogeneity = [](InhomogeneityDialogForm &f) {
+        EXPECT_EQ(f.values().boxes[InhoHydCond], "7");
+        // The stored value is shown even with its switch off.
+        EXPECT_EQ(f.values().boxes[InhoPorosity], "0.25");
+        EXPECT_FALSE(f.layout().rowEnabled[InhoPorosity]);
+        EXPECT_EQ(f.values().boxes[InhoAverageHead], "40");
+        f.setText(InhoHydCond, "99");
+        f.setLabel("changed");
+    };
+    edit(SelectedKind::Inhomogeneity, 0, pid);
+    EXPECT_EQ(rows("Inhomogeneities"), before);
+    EXPECT_EQ(host.invalidations, 0);
+    EXPECT_TRUE(host.valid);
+    EXPECT_EQ(featureEditor.inhomogeneityForm(db).values().boxes[InhoHydCond], "7");
+    EXPECT_EQ(featureEditor.inhomogeneityForm(db).values().label, "I1");
+}
+
+TEST_F(FeatureEditing, InhomogeneityWriteBack)
+{
+    const std::int32_t pid = addInhomogeneity("I1");
+    addInhomogeneity("I2");
+    features.inhomogeneity = [](InhomogeneityDialogForm &f) {
+        f.setChange(InhoPorosity, true);
+        f.setText(InhoPorosity, "0.35");
+        f.setChange(InhoBase, false);
+        f.setScenario(InhoTagHydCond, true);
+        f.setTag(InhoTagHydCond, "Kzone");
+        f.setColor(0x00ff00);
+    };
+    edit(SelectedKind::Inhomogeneity, 0, pid);
+    ASSERT_FALSE(features.lastCheck) << features.lastCheck->message.toStdString();
+    SqlQuery q(db, "SELECT Porosity, ChangeP, ChangeB, ChangeA, BottomElevation, AverageHead, chkScenarioHydCond, "
+                   "ScenHydCond, Color FROM Inhomogeneities WHERE PID = ?");
+    q.bind(1, pid);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.toDouble(0), 0.35);
+    EXPECT_TRUE(q.toBool(1));
+    EXPECT_FALSE(q.toBool(2));
+    EXPECT_FALSE(q.toBool(3));
+    EXPECT_EQ(q.toDouble(4), 0);   // the model's base
+    EXPECT_EQ(q.toDouble(5), 100); // the aquifer top
+    EXPECT_TRUE(q.toBool(6));
+    EXPECT_EQ(q.toText(7), "Kzone");
+    EXPECT_EQ(q.toInt(8), 0x00ff00);
+    EXPECT_EQ(host.invalidations, 1);
+
+    // Another inhomogeneity's label is refused.
+    features.inhomogeneity = [](InhomogeneityDialogForm &f) { f.setLabel("i2"); };
+    edit(SelectedKind::Inhomogeneity, 0, pid);
+    ASSERT_TRUE(features.lastCheck);
+    EXPECT_EQ(features.lastCheck->title, "Duplicate Label");
+}
+
+TEST_F(FeatureEditing, LakeOkAlwaysOffersToInvalidate)
+{
+    const std::int32_t pid = newPolygon();
+    db.execute("INSERT INTO Lakes (PID, Label, InterriorConductivity, StageTableFilename, Color) "
+               "VALUES (?, 'L1', 3, ' ', 16711680)",
+               {pid});
+    host.valid = true;
+    prompter.expectMessage("Model Changed!", "drop?", MsgAnswer::Yes);
+    edit(SelectedKind::Lake, 0, pid);
+    EXPECT_EQ(host.invalidations, 1);
+    EXPECT_FALSE(host.valid);
+
+    features.lake = [](LakeDialogValues &v) {
+        EXPECT_EQ(v.color, 16711680u);
+        v.boxes[LakeStageTable] = "lake1.stg";
+        v.boxes[LakeConductivity] = "2.5";
+    };
+    edit(SelectedKind::Lake, 0, pid);
+    EXPECT_EQ(field("SELECT StageTableFilename FROM Lakes WHERE PID = ?", {pid}).toString(), "lake1.stg");
+    EXPECT_EQ(field("SELECT InterriorConductivity FROM Lakes WHERE PID = ?", {pid}).toDouble(), 2.5);
+    EXPECT_EQ(field("SELECT Color FROM Lakes WHERE PID = ?", {pid}).toInt(), 16711680);
+
+    const QStringList before = rows("Lakes");
+    features.answer = ElementDialogResult::Cancel;
+    features.lake = [](LakeDialogValues &v) { v.label = "x"; };
+    edit(SelectedKind::Lake, 0, pid);
+    EXPECT_EQ(rows("Lakes"), before);
+    EXPECT_EQ(host.invalidations, 2);
+}
+
+TEST_F(FeatureEditing, NamedFeaturesKeepTheSolution)
+{
+    db.execute("INSERT INTO FluxInspect (Label, PID) VALUES ('F1', 50), ('F2', 51)");
+    db.execute("INSERT INTO Capzones (Label, PID) VALUES ('C1', 60)");
+    host.valid = true;
+    features.named = [](NamedFeatureValues &v) { v.label = "Fnew"; };
+    edit(SelectedKind::FluxInspectionLine, 0, 50);
+    EXPECT_EQ(features.namedShown.caption, "Flux Inspection Line Properties");
+    EXPECT_EQ(features.namedShown.helpTopic, 10583);
+    EXPECT_EQ(field("SELECT Label FROM FluxInspect WHERE PID = 50").toString(), "Fnew");
+
+    // A protection area may not take a flux-inspection line's name.
+    features.named = [](NamedFeatureValues &v) { v.label = "f2"; };
+    edit(SelectedKind::ProtectionArea, 0, 60);
+    EXPECT_EQ(features.namedShown.caption, "Capzone Properties");
+    ASSERT_TRUE(features.lastCheck);
+    EXPECT_EQ(field("SELECT Label FROM Capzones WHERE PID = 60").toString(), "C1");
+    EXPECT_EQ(host.invalidations, 0);
+    EXPECT_TRUE(host.valid);
+}
+
+TEST_F(FeatureEditing, DomainRelabelCarriesItsBoundaries)
+{
+    const std::int32_t north = addDomain("North", 255);
+    const std::int32_t far = addDomain("Far_Field_North", 7);
+    const std::int32_t model = addDomain("Model_North", 8);
+    const std::int32_t other = addDomain("East", 9);
+    features.named = [](NamedFeatureValues &v) {
+        v.label = "South";
+        v.color = 0x00ff00;
+    };
+    edit(SelectedKind::Domain, 0, north);
+    EXPECT_EQ(features.namedShown.caption, "Domain Properties");
+    EXPECT_TRUE(features.namedShown.labelEditable);
+    const auto label = [this](std::int32_t pid) {
+        return field("SELECT Label FROM Domains WHERE PID = ?", {pid}).toString();
+    };
+    const auto color = [this](std::int32_t pid) { return field("SELECT Color FROM Domains WHERE PID = ?", {pid}).toInt(); };
+    EXPECT_EQ(label(north), "South");
+    EXPECT_EQ(label(far), "Far_Field_South");
+    EXPECT_EQ(label(model), "Model_South");
+    EXPECT_EQ(label(other), "East");
+    EXPECT_EQ(color(north), 0x00ff00);
+    EXPECT_EQ(color(far), 7);
+
+    // A boundary's label cannot be edited; no other row changes.
+    features.named = nullptr;
+    const QStringList before = rows("Domains");
+    edit(SelectedKind::Domain, 0, far);
+    EXPECT_EQ(features.namedShown.caption, "FarField Boundary Properties");
+    EXPECT_FALSE(features.namedShown.labelEditable);
+    EXPECT_EQ(rows("Domains"), before);
+
+    // Domain labels stay unique.
+    features.named = [](NamedFeatureValues &v) { v.label = "east"; };
+    edit(SelectedKind::Domain, 0, north);
+    ASSERT_TRUE(features.lastCheck);
+    EXPECT_EQ(features.lastCheck->message, "Label ('East') already exists!\rPlease enter a new label.");
+    EXPECT_EQ(rows("Domains"), before);
+}
+
+TEST_F(FeatureEditing, DomainRelabelThatFailsLeavesEveryRowAsItWas)
+{
+    const std::int32_t north = addDomain("North");
+    addDomain("Far_Field_North");
+    addDomain("Model_North");
+    const QStringList before = rows("Domains");
+    // 32 characters fit the domain; behind "Far_Field_" they do not, so the
+    // boundary's update fails after the first one went through.
+    features.named = [](NamedFeatureValues &v) { v.label = QString(26, 'x'); };
+    prompter.expectMessage(unhandledErrorTitle(), unhandledErrorText(QStringLiteral("ElemSetProperties"),
+                                                                     FailureForm::Long, tooLongMessage()));
+    edit(SelectedKind::Domain, 0, north);
+    EXPECT_FALSE(features.lastCheck);
+    EXPECT_EQ(rows("Domains"), before);
+    EXPECT_EQ(host.selectionsEnded, 0);
+}
+
+TEST_F(FeatureEditing, TestPointMovedKeepsTheSolution)
+{
+    const std::int32_t vid = addVertex(-1, 10, 20);
+    db.execute("INSERT INTO TestPoints (VID, ObsHead, ObsStreamFlow, Label, Type) VALUES (?, 12, 0, 'TP1', "
+               "'Piezometer')",
+               {vid});
+    host.valid = true;
+    features.testPoint = [](TestPointDialogForm &f) {
+        f.setType(TestPointType::Gage);
+        f.setX("15");
+        f.setObservedText("300");
+    };
+    prompter.expectMessage(testPointChangedTitle(), testPointChangedText(), MsgButtons::Ok, MsgIcon::Information,
+                           MsgAnswer::Ok);
+    edit(SelectedKind::TestPoint, vid);
+    ASSERT_FALSE(features.lastCheck);
+    EXPECT_EQ(field("SELECT Type FROM TestPoints WHERE VID = ?", {vid}).toString(), "Gage");
+    EXPECT_EQ(field("SELECT ObsStreamFlow FROM TestPoints WHERE VID = ?", {vid}).toDouble(), 300);
+    EXPECT_EQ(field("SELECT ObsHead FROM TestPoints WHERE VID = ?", {vid}).toDouble(), 0);
+    EXPECT_EQ(field("SELECT X FROM Vertices WHERE VID = ?", {vid}).toDouble(), 15);
+    EXPECT_TRUE(host.valid);
+    EXPECT_EQ(host.invalidations, 0);
+    ASSERT_EQ(prompter.records().size(), 1);
+    EXPECT_EQ(prompter.records()[0].title, "Test Point Changed");
+
+    host.valid = false;
+    features.testPoint = nullptr;
+    edit(SelectedKind::TestPoint, vid);
+    EXPECT_EQ(prompter.records().size(), 1);
+}
+
+TEST_F(FeatureEditing, ParticleMarksOnlyThePathlines)
+{
+    const std::int32_t vid = addVertex(-1, 1, 1);
+    db.execute("INSERT INTO Particles (VID, Elevation, SatdThick, Forward) VALUES (?, 3, 0, 1)", {vid});
+    features.particle = [](ParticleDialogForm &f) {
+        EXPECT_EQ(f.values().count, "1");
+        EXPECT_FALSE(f.values().countEnabled);
+        EXPECT_EQ(f.values().elevation, " 3");
+        f.chooseForward(false);
+    };
+    host.valid = true;
+    edit(SelectedKind::Particle, vid);
+    EXPECT_EQ(field("SELECT Forward FROM Particles WHERE VID = ?", {vid}).toInt(), 0);
+    EXPECT_TRUE(host.valid);
+    EXPECT_FALSE(host.pathsValid);
+    EXPECT_TRUE(prompter.records().isEmpty());
+
+    // Backward clicked, then Cancel: the next use starts from the stored direction.
+    features.answer = ElementDialogResult::Cancel;
+    features.particle = [](ParticleDialogForm &f) { f.chooseForward(true); };
+    edit(SelectedKind::Particle, vid);
+    EXPECT_EQ(featureEditor.particleForm().gets().Forward, 0);
+    EXPECT_EQ(field("SELECT Forward FROM Particles WHERE VID = ?", {vid}).toInt(), 0);
+}
+
+TEST_F(FeatureEditing, TextLabelWriteBack)
+{
+    db.execute("INSERT INTO TextLabels (Text, X, Y, FontName, FontSize, LabelType) VALUES ('River', 5, 6, 'Arial', "
+               "10, 0)");
+    const auto id = std::int32_t(field("SELECT max(rowid) FROM TextLabels").toLongLong());
+    features.textLabel = [](TextLabelRow &r) {
+        EXPECT_EQ(r.Text, "River");
+        r.Text = "Big River";
+        r.FontSize = 14;
+        r.FontBold = true;
+        r.LabelType = 1;
+    };
+    host.valid = true;
+    edit(SelectedKind::TextLabel, id);
+    EXPECT_EQ(field("SELECT Text FROM TextLabels").toString(), "Big River");
+    EXPECT_EQ(field("SELECT FontSize FROM TextLabels").toInt(), 14);
+    EXPECT_EQ(field("SELECT FontBold FROM TextLabels").toInt(), 1);
+    EXPECT_EQ(field("SELECT LabelType FROM TextLabels").toInt(), 1);
+    EXPECT_EQ(host.invalidations, 0);
+}
+
+TEST_F(FeatureEditing, UniformFlowEdit)
+{
+    db.execute("UPDATE Model SET AQBase = 12.5");
+    features.uniform = [](UniformFlowValues &v) { v.boxes = {"20", "0.001", "90"}; };
+    edit(SelectedKind::UniformFlow, 0);
+    EXPECT_EQ(field("SELECT UNIFLOWRefHead FROM Model").toDouble(), 20);
+    EXPECT_EQ(field("SELECT UNIFLOWOrientation FROM Model").toDouble(), 90);
+    EXPECT_EQ(field("SELECT UNIFLOWCompute FROM Model").toInt(), 1);
+    EXPECT_EQ(host.invalidations, 1);
+
+    features.answer = ElementDialogResult::Cancel;
+    prompter.expectMessage("No Change", "Uniform Flow settings have not been changed.", MsgButtons::Ok,
+                           MsgIcon::Information, MsgAnswer::Ok);
+    edit(SelectedKind::UniformFlow, 0);
+    ASSERT_FALSE(prompter.records().isEmpty());
+    EXPECT_EQ(prompter.records().last().text, "Uniform Flow settings have not been changed.");
+    EXPECT_EQ(prompter.records().last().title, "No Change");
+    EXPECT_EQ(field("SELECT UNIFLOWRefHead FROM Model").toDouble(), 20);
+}
+
+} // namespace
+} // namespace quarn::test
