@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,4 +42,31 @@ TEST(TextViewer, MissingFileSaysSo)
     EXPECT_FALSE(viewer.openFile(QStringLiteral("/no/such/folder/run.err")));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("run.err"));
     EXPECT_TRUE(viewer.text().isEmpty());
+}
+
+TEST(TextViewer, OpensWideEnoughForItsLinesAndWholeOnTheScreen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        int columns; // length of the longest line
+    };
+    for (const Case c : {Case{60}, Case{110}, Case{400}}) {
+        const QString path = dir.filePath(QStringLiteral("run%1.dat").arg(c.columns));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(c.columns, 'x') + "\r\nshort\r\n");
+        file.close();
+        QPointer<TextViewer> viewer = TextViewer::showFile(path);
+        ASSERT_TRUE(viewer);
+        auto *view = viewer->findChild<QPlainTextEdit *>();
+        const QRect screen = viewer->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(viewer->frameGeometry())) << c.columns;
+        const int line = view->fontMetrics().horizontalAdvance(QString(c.columns, u'x'));
+        // The longest line shows whole unless the screen is too narrow for it.
+        EXPECT_TRUE(view->viewport()->width() >= line || viewer->width() >= screen.width() - 16) << c.columns;
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

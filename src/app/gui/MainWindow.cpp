@@ -404,9 +404,9 @@ void MainWindow::applyPlacement()
     for (QScreen *other : QGuiApplication::screens())
         if (other != QGuiApplication::primaryScreen())
             screens << other->availableGeometry();
-    const QRect outer = placeOnScreen(placementToPixels(values.placement, dpi()), screens);
-    move(outer.topLeft());
-    resize(outer.size());
+    // The stored placement is the window's own geometry (without the frame
+    // the window manager adds), so it comes back the same under any manager.
+    setGeometry(placeOnScreen(placementToPixels(values.placement, dpi()), screens));
 }
 
 void MainWindow::startUp(const StartOptions &options)
@@ -424,10 +424,6 @@ void MainWindow::startUp(const StartOptions &options)
         }
         mAppDataPath = applicationDataFolder();
         show();
-        // The placement is the outer frame; take the frame off now that it is known.
-        const QSize frame = frameGeometry().size() - size();
-        if (frame.isValid() && (frame.width() > 0 || frame.height() > 0))
-            resize(size() - frame);
         mStarted = true;
 
         mState.enterNoProjectState();
@@ -465,7 +461,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     trapFailures(*mPrompter, QStringLiteral("Form_Unload"), FailureForm::Long, [&] {
         if (mStarted) {
             const QSize client = isMinimized() ? QSize() : size();
-            writeShutdownValues(*mSettings, placementFromPixels(frameGeometry(), dpi()),
+            // A maximised or minimised window keeps the place it will come back to.
+            const QRect placed = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
+            writeShutdownValues(*mSettings, placementFromPixels(placed, dpi()),
                                 mState.isChecked(itemKey(QStringLiteral("Layermenu"), 9)), client);
         }
         if (mCloseAll)

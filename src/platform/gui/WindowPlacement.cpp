@@ -28,4 +28,23 @@ void centreOn(QWidget &window, const QRect &area)
     window.move(topLeft);
 }
 
+void sizeAndCentreOn(QWidget &window, const QSize &wanted, const QRect &area)
+{
+    const QScreen *screen = area.isEmpty() ? nullptr : QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    QRect target = area;
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        if (target.isEmpty())
+            target = free;
+        // A frame of a few pixels at the sides and a title bar at the top.
+        const QSize room(free.width() - 16, free.height() - 48);
+        window.resize(wanted.boundedTo(room).expandedTo(window.minimumSize()));
+    } else {
+        window.resize(wanted);
+    }
+    centreOn(window, target);
+}
+
 } // namespace quarn

@@ -347,9 +347,17 @@ TEST_F(MainWindowTest, ShutDownWritesPlacementAndClosesTheProject)
     EXPECT_EQ(closeAll, 1);
     EXPECT_EQ(get("Toolbar"), QStringLiteral("False"));
     const WindowPlacement stored = readStartupValues(*mStore).placement;
-    const WindowPlacement now = placementFromPixels(window->frameGeometry(), window->screen()->logicalDotsPerInchX());
+    const WindowPlacement now = placementFromPixels(window->geometry(), window->screen()->logicalDotsPerInchX());
     EXPECT_EQ(stored, now);
     EXPECT_NEAR(stored.width, 9000, 20);
+
+    // The next start puts the window where this one was, the same size.
+    const QRect before = window->geometry();
+    window.reset();
+    auto again = startedWindow();
+    EXPECT_EQ(again->geometry(), before);
+    again->close();
+    EXPECT_EQ(readStartupValues(*mStore).placement, stored);
 }
 
 TEST(AboutBox, SplashHidesItselfAndClicksHideIt)

@@ -167,3 +167,18 @@ TEST_F(ResultViewerWindow, TableThatCannotBeReadIsReported)
     viewer.copyToClipboard();
     EXPECT_EQ(clipboard(), QStringLiteral("before"));
 }
+
+TEST_F(ResultViewerWindow, OpensWideEnoughForEveryColumnOfTheFirstTable)
+{
+    ResultViewer viewer(mDb, mPrompter);
+    viewer.resize(viewer.openingSize());
+    viewer.show();
+    viewer.tableAction(0)->trigger();
+    QApplication::processEvents();
+    QTableView *grid = viewer.grid();
+    int columns = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        columns += grid->columnWidth(c);
+    EXPECT_EQ(grid->model()->columnCount(), 8);
+    EXPECT_LE(columns, grid->viewport()->width());
+}

@@ -84,9 +84,6 @@ private:
     QPointer<SolvePromptDialog> mSolvePrompt;
     QPointer<ResultViewer> mResultViewer;
     QPointer<IterationsDialog> mIterations;
-    // The inner-loop count handed to the last run; a run that raised it (the
-    // recommended-iterations prompt stores it in the Model row) changed it.
-    int mRunIterations = -1;
 };
 
 } // namespace quarn

@@ -1,7 +1,9 @@
 #include "app/project/gui/ProjectController.h"
 
 #include "app/gui/MainWindow.h"
+#include "app/main_window/LayerSetup.h"
 #include "app/main_window/MenuTable.h"
+#include "base/FailureReport.h"
 #include "app/project/gui/NewDatabaseWizardDialog.h"
 #include "app/project/gui/ProjectSettingsDialog.h"
 
@@ -34,7 +36,7 @@ ProjectController::ProjectController(MainWindow &window)
     commands.setHandler(QStringLiteral("FileProjectSettings"), [this](int) { mLifecycle->FileProjectSettings(); });
     mWindow.setStartupProjectOpener([this](const QString &path) {
         noteVersionCaption();
-        mLifecycle->FileOpenProject(path, false, false, true);
+        mLifecycle->FileOpenProject(path);
     });
     mWindow.setCloseAll([this] { mLifecycle->CloseAll(); });
 }
@@ -188,6 +190,33 @@ void ProjectController::closeDataSources()
     // The sources hold record sets on the project's connection, which the
     // close releases next.
     mSources.closeAll();
+}
+
+} // namespace quarn
+
+namespace quarn {
+
+void ProjectController::setUpLayers()
+{
+    Database *db = mProject.database.get();
+    if (!db)
+        return;
+    trapFailures(mWindow.prompter(), QStringLiteral("SetupLayers"), FailureForm::Long,
+                 [&] { SetUpLayers(*db, mWindow.state()); });
+}
+
+void ProjectController::setEditorGridTicks(bool show, bool snap)
+{
+    mWindow.state().setChecked(k("EDITORGRID", 1), show);
+    mWindow.state().setChecked(k("EDITORGRID", 2), snap);
+}
+
+void ProjectController::invalidateSolution(ProjectState &state, Prompter &prompter, bool Message, bool redrawfigure)
+{
+    if (mInvalidate)
+        mInvalidate(Message, redrawfigure);
+    else
+        ProjectShell::invalidateSolution(state, prompter, Message, redrawfigure);
 }
 
 } // namespace quarn

@@ -36,6 +36,12 @@ public:
     // Called when the project's dialogs are unloaded at close, so that what
     // other controllers keep of the project (the model settings) goes with it.
     void setProjectClosedHook(std::function<void()> hook) { mProjectClosed = std::move(hook); }
+    // The window's InvalidateSolution (menus applied, map redrawn), for the
+    // close of a project with a valid solution.
+    void setSolutionInvalidator(std::function<void(bool message, bool redraw)> invalidator)
+    {
+        mInvalidate = std::move(invalidator);
+    }
 
     // ProjectShell
     void turnOnMenus() override;
@@ -53,7 +59,10 @@ public:
     void showNewDatabaseWizard(NewDatabaseWizardValues &values) override;
     void unloadProjectDialogs() override;
     void loadDataControls() override;
+    void setUpLayers() override;
+    void setEditorGridTicks(bool show, bool snap) override;
     void closeDataSources() override;
+    void invalidateSolution(ProjectState &state, Prompter &prompter, bool Message, bool redrawfigure) override;
 
 private:
     void noteVersionCaption();
@@ -65,6 +74,7 @@ private:
     std::unique_ptr<ProjectLifecycle> mLifecycle;
     NewDatabaseWizardDialog *mWizard = nullptr;
     std::function<void()> mProjectClosed;
+    std::function<void(bool, bool)> mInvalidate;
 };
 
 } // namespace quarn

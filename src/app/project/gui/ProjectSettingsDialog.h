@@ -6,7 +6,10 @@
 
 #include <QDialog>
 
+class QComboBox;
+class QFileSystemModel;
 class QLabel;
+class QTreeView;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -29,20 +32,26 @@ public:
 protected:
     // Ok has the focus whenever the dialog comes up.
     void showEvent(QShowEvent *event) override;
+    // Ok is the user's only way out: Esc and the window's close do nothing.
+    void reject() override {}
 
 private:
     void load();
     void store();
     void onOk();
     void onChangeUnits();
-    void onBrowse();
+    void onDriveChosen(int index);
+    void showFolder(const QString &folder);
+    QString chosenFolder() const;
 
     ProjectSettings &mSettings;
     Prompter &mPrompter;
     QPlainTextEdit *mDescription;
     QListWidget *mBaseMaps;
     QLineEdit *mBaseName;
-    QLineEdit *mBasePath;
+    QComboBox *mBaseDrive;
+    QTreeView *mBasePath;
+    QFileSystemModel *mFolders;
     QLabel *mCompUnits;
     QLabel *mMapUnits;
     QPushButton *mOk;
