@@ -10,6 +10,7 @@
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "platform/gui/TextViewer.h"
+#include "results/display/gui/CalibrationWindow.h"
 #include "results/import/gui/ResultViewer.h"
 #include "settings/ContinueSolveForm.h"
 #include "settings/ModelSettingsForm.h"
@@ -42,7 +43,7 @@ ModelCommands::~ModelCommands()
     // The window may outlive this object (a test's order of teardown); its
     // commands must not reach a deleted controller.
     for (const char *command : {"ModelSolve", "ModelContinueSolve", "ToolbarRun", "ModelSettings", "ModelGetSize",
-                                "ResultsTable", "DBViewDatabase", "DBRepair"})
+                                "ResultsTable", "CalibrationStatistics", "DBViewDatabase", "DBRepair"})
         mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
@@ -100,6 +101,13 @@ void ModelCommands::registerCommands()
     commands.setHandler(QStringLiteral("ResultsTable"), [this](int) {
         if (project().ProjectIsOpen)
             ResultViewer::showModal(mResultViewer, *project().database, mWindow.prompter(), &mWindow);
+    });
+    commands.setHandler(QStringLiteral("CalibrationStatistics"), [this](int) {
+        if (!project().ProjectIsOpen || !project().validSolution())
+            return;
+        // A new window each time: nothing carries over from one opening to the next.
+        CalibrationWindow window(*project().database, mWindow.prompter(), &mWindow);
+        window.init();
     });
     commands.setHandler(QStringLiteral("DBViewDatabase"), [this](int) {
         if (!project().ProjectIsOpen)
