@@ -40,7 +40,8 @@ void sizeAndCentreOn(QWidget &window, const QSize &wanted, const QRect &area)
             target = free;
         // A frame of a few pixels at the sides and a title bar at the top.
         const QSize room(free.width() - 16, free.height() - 48);
-        window.resize(wanted.boundedTo(room).expandedTo(window.minimumSize()));
+        window.resize(room.isValid() && !room.isEmpty() ? wanted.boundedTo(room).expandedTo(window.minimumSize())
+                                                        : wanted);
     } else {
         window.resize(wanted);
     }

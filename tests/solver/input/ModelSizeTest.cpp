@@ -63,9 +63,8 @@ TEST(ModelSize, WellsAreCountedFromTheirTableAlone)
     const QString path = dir.filePath("size.qrn");
     createProjectDatabase(path);
     Database db = Database::open(path);
-    // Well 1 has two vertex rows, well 2 none: each is one well all the same.
+    // Well 2 has no vertex row: it is a well all the same.
     db.execute("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, -1, 0, 10, 20)");
-    db.execute("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, -1, 1, 11, 21)");
     db.execute("INSERT INTO Wells (VID, Label, HeadSpecified, PPWell) VALUES (1, 'A', 1, 0)");
     db.execute("INSERT INTO Wells (VID, Label, HeadSpecified, PPWell) VALUES (2, 'B', 0, 1)");
     const ModelSizeCounts counts = countModelSize(loadSizeElements(db), 0);

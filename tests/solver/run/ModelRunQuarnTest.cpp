@@ -296,10 +296,14 @@ TEST_F(RunQuarn, MenuCommandsRunAndSwitchTheWindowsMenus)
 
 TEST_F(RunQuarn, AFailedResultImportLeavesNoFlagAndTheMenusOfADroppedSolution)
 {
-    // The solver ends well, but its extract file cannot be read.
-    writeSolver("rm -f basefile.xtr; mkdir basefile.xtr\n");
+    // The solver ends well, but its extract file holds a bad record; the
+    // user stops the import.
+    writeSolver("printf '@ wells\\r\\nWL_000011 x y z\\r\\n' > basefile.xtr\n");
     ScriptedPrompter prompter;
-    prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"), QStringLiteral("?"));
+    prompter.expectMessage(QStringLiteral("Import error"),
+                           QStringLiteral("Bad DATA record: Record 1 of QUARN results file:\r\r@ wells\r\r"
+                                          "Continue reading the results file?"),
+                           MsgAnswer::No);
     mServices.prompter = &prompter;
     RunArguments args = solveArgs();
     EXPECT_EQ(run(args), RunOutcome::Failed);
