@@ -3,6 +3,7 @@
 // open.  Argument: the number of line-sink strings, inhomogeneities and test
 // points; each string and inhomogeneity has ten vertices.
 
+#include "SilentPrompter.h"
 #include "base/BusyBox.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -23,17 +24,7 @@ namespace {
 
 using namespace quarn;
 
-class OkPrompter : public Prompter
-{
-public:
-    MsgAnswer message(const MessageRequest &) override { return MsgAnswer::Ok; }
-    std::optional<QString> inputBox(const InputRequest &) override { return std::nullopt; }
-    QStringList openFiles(const FileDialogRequest &) override { return {}; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
-    std::optional<FontChoice> chooseFont(const FontChoice &) override { return std::nullopt; }
-};
+using OkPrompter = quarn::bench::SilentPrompter;
 
 class NoBusyView : public BusyView
 {
@@ -78,8 +69,11 @@ void BM_UpgradeFrom100(benchmark::State &state)
         fill(file, int(state.range(0)));
         state.ResumeTiming();
         int version = 100;
-        if (!DBUpdate(file, version, prompter, busy))
-            state.SkipWithError("upgrade failed");
+        {
+            Database db = Database::open(file);
+            if (!DBUpdate(db, version, prompter, busy))
+                state.SkipWithError("upgrade failed");
+        }
         state.PauseTiming();
         QFile::remove(file);
         state.ResumeTiming();
@@ -100,11 +94,14 @@ void BM_ChecksAtOpen(benchmark::State &state)
         createOldVersionDatabase(file, 100);
         fill(file, int(state.range(0)));
         int version = 100;
-        DBUpdate(file, version, prompter, busy);
-        state.ResumeTiming();
-        CheckGradient(file, prompter, {});
-        DBIntegrity(file, prompter, busy);
-        state.PauseTiming();
+        {
+            Database db = Database::open(file);
+            DBUpdate(db, version, prompter, busy);
+            state.ResumeTiming();
+            CheckGradient(db, prompter, {});
+            DBIntegrity(db, prompter, busy);
+            state.PauseTiming();
+        }
         QFile::remove(file);
         state.ResumeTiming();
     }

@@ -4,6 +4,12 @@
 // Then the same model with 50 inhomogeneities of 20 to 40 sides (other
 // conductivity and recharge, ten with their own base), solved and gridded
 // again, and its inhomogeneity sections of the extract file written.
+//
+// `engine_solve N` runs only the river model with N segments (20 rivers of
+// N/20 segments): the nonlinear solve and the grid, with their phases, the
+// user/wall ratio and the peak memory.  Time the whole process from outside
+// (farm-bench -- build/bench/engine_solve 8000).
+#include "EngineBenchModel.h"
 #include "solver/LineSink.h"
 #include "solver/PolygonBuilder.h"
 #include "solver/PolygonExtract.h"
@@ -17,6 +23,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,59 +32,9 @@
 #include <string>
 
 using namespace quarn::engine;
+using namespace quarn::engine::bench;
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec
-           + usage.ru_stime.tv_usec * 1e-6;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
-}
-
-std::unique_ptr<Model> buildModel()
-{
-    auto model = std::make_unique<Model>();
-    model->aquiferData() = Aquifer{0.0, 60.0, 15.0, 0.25};
-    model->addElement(std::make_unique<ReferencePoint>(Complex(60000.0, 60000.0), 45.0));
-    // 20 meandering rivers of 100 segments across a 20 km square.
-    for (int r = 0; r < 20; ++r) {
-        const double y0 = 1000.0 * r;
-        for (int s = 0; s < 100; ++s) {
-            auto at = [&](int k) {
-                const double x = 200.0 * k;
-                return Complex(x, y0 + 150.0 * std::sin(x / 900.0 + r));
-            };
-            const double head = 40.0 - 0.0004 * 200.0 * s - 0.1 * r;
-            model->addElement(std::make_unique<LineSink>(LineSink::Kind::Head, at(s), at(s + 1), head,
-                                                         LineSink::Bed{2.0, 8.0, 1.0, 1},
-                                                         "LS_" + std::to_string(r) + "_" + std::to_string(s)));
-        }
-    }
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> place(500.0, 19500.0);
-    for (int w = 0; w < 200; ++w) {
-        const Complex at(place(random), place(random) + 400.0);
-        if (w % 10 == 0)
-            model->addElement(std::make_unique<Well>(Well::Kind::Head, at, 0.3, 30.0, "WH" + std::to_string(w)));
-        else
-            model->addElement(std::make_unique<Well>(Well::Kind::Discharge, at, 0.3, 300.0, "WQ" + std::to_string(w)));
-    }
-    return model;
-}
 
 // 50 star-shaped polygons of 20 to 40 sides on a 10 x 5 lattice.
 void addInhomogeneities(Model& model)
@@ -137,10 +94,40 @@ SolverGrid measure(Model& model, ThreadPool& pool, const char* title)
     return grid;
 }
 
+// The river model of `segments` segments: the run quarn1 makes of it.
+int runSize(int segments)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    const double cpuBegin = cpuSeconds();
+    ThreadPool pool;
+    auto model = buildModel(segments);
+    auto start = std::chrono::steady_clock::now();
+    double cpu = cpuSeconds();
+    SolveOptions options;
+    options.iterations = 10;
+    options.pool = &pool;
+    const SolveReport report = Solver::solve(*model, options);
+    std::printf("%d segments, %d unknowns, %u threads\n", segments, report.unknowns, pool.size());
+    std::printf("solve (%zu iterations):  %8.3f s wall, %8.3f s cpu\n", report.iterations.size(), seconds(start),
+                cpuSeconds() - cpu);
+    start = std::chrono::steady_clock::now();
+    cpu = cpuSeconds();
+    const SolverGrid grid = SolverGrid::compute(*model, Window{0.0, -500.0, 20000.0, 19500.0}, 200,
+                                                GridQuantity::Heads, &pool);
+    std::printf("head grid %d x %d:      %8.3f s wall, %8.3f s cpu\n", grid.nx, grid.ny, seconds(start),
+                cpuSeconds() - cpu);
+    const double wall = seconds(begin);
+    std::printf("total in process:       %8.3f s wall, cpu/wall %.2f\n", wall, (cpuSeconds() - cpuBegin) / wall);
+    std::printf("peak resident memory:   %8.1f MB\n", peakMegabytes());
+    return report.converged ? 0 : 1;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+        return runSize(std::stoi(argv[1]));
     ThreadPool pool;
     std::printf("quarn1 solve benchmark: %u threads\n", pool.size());
     auto model = buildModel();

@@ -46,6 +46,7 @@ QString label(const char *prefix, int id, int seq = -1)
 struct Project
 {
     QTemporaryDir dir;
+    Database db; // the open project's connection
     ResultImportRequest request;
 };
 
@@ -109,7 +110,8 @@ void buildProject(Project &project, int strings, int segments)
     QFile file(project.dir.filePath(QStringLiteral("bench.xtr")));
     file.open(QIODevice::WriteOnly);
     file.write(xtr);
-    project.request.databasePath = dbPath;
+    project.db = Database::open(dbPath);
+    project.request.database = &project.db;
     project.request.solutionFolder = project.dir.path();
     project.request.solutionName = QStringLiteral("bench");
     project.request.toWorld = ModelFrame{1.0, MapPoint{1000.0, 2000.0}};

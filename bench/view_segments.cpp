@@ -2,7 +2,7 @@
 // map picture, as a base map of many short features is drawn: each segment is
 // its own world-coordinate polyline call with its own pen.
 
-#include "base/Prompter.h"
+#include "SilentPrompter.h"
 #include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
 
@@ -15,17 +15,7 @@
 
 namespace {
 
-class SilentPrompter : public quarn::Prompter
-{
-public:
-    quarn::MsgAnswer message(const quarn::MessageRequest &) override { return quarn::MsgAnswer::Ok; }
-    std::optional<QString> inputBox(const quarn::InputRequest &) override { return std::nullopt; }
-    QStringList openFiles(const quarn::FileDialogRequest &) override { return {}; }
-    QString saveFile(const quarn::FileDialogRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
-    std::optional<quarn::FontChoice> chooseFont(const quarn::FontChoice &) override { return std::nullopt; }
-};
+using quarn::bench::SilentPrompter;
 
 struct Segments
 {
@@ -76,14 +66,3 @@ BENCHMARK(BM_Segments1pxDotted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Segments3px)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,11 +3,11 @@
 // from records in memory, and the whole write from the project database
 // (loading, text, result-table seeding, atomic file commit).
 
+#include "SilentPrompter.h"
 #include "base/BusyBox.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/Transaction.h"
-#include "base/Prompter.h"
 #include "solver/input/CommandFileText.h"
 #include "solver/input/ModelWriteInputFile.h"
 
@@ -77,17 +77,7 @@ void BM_CommandText(benchmark::State &state)
 }
 BENCHMARK(BM_CommandText)->Unit(benchmark::kMillisecond);
 
-class SilentPrompter : public Prompter
-{
-public:
-    MsgAnswer message(const MessageRequest &) override { return MsgAnswer::Ok; }
-    std::optional<QString> inputBox(const InputRequest &) override { return std::nullopt; }
-    QStringList openFiles(const FileDialogRequest &) override { return {}; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
-    std::optional<FontChoice> chooseFont(const FontChoice &) override { return std::nullopt; }
-};
+using quarn::bench::SilentPrompter;
 
 void fillProject(const QString &path)
 {
@@ -124,8 +114,9 @@ void BM_ModelWriteInputFile(benchmark::State &state)
         params = loadModelParameters(db);
     }
     SilentPrompter prompter;
+    Database project = Database::open(path);
     SolverWriteContext ctx;
-    ctx.databasePath = path;
+    ctx.database = &project;
     ctx.solutionPath = dir.path() + QLatin1Char('/');
     ctx.solutionName = QStringLiteral("BIG");
     ctx.viewWindow = WorldWindow { .X1 = 0, .X2 = 3000, .Y2 = 5000, .Y1 = 0 };

@@ -1,4 +1,5 @@
 #include "app/gui/MainWindow.h"
+#include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
 
@@ -16,6 +17,9 @@ int main(int argc, char **argv)
     quarn::MainWindow window;
     quarn::ProjectController project(window);
     quarn::ModelCommands model(window, project);
+    quarn::MapCommands map(window, project);
+    map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
+    map.setComputePathsSource([&model] { return model.computePaths(); });
     window.startUp({app.arguments().mid(1), true});
     return app.exec();
 }

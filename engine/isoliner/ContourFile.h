@@ -34,6 +34,11 @@ namespace quarn::engine {
 //   drawing takes at most 5000 points in one line).
 constexpr std::size_t kMaxVertices = 5000;
 
+// The most points one contour file holds: about 360 MB at 36 bytes a point
+// line.  A call whose contours would need more (a noisy grid with many
+// levels) is refused rather than fill the disk.
+constexpr std::size_t kMaxContourPoints = 10'000'000;
+
 std::string formatLevelLine(double level);
 std::string formatPointLine(double x, double y);
 // One value in the signed form used in point lines, without padding.

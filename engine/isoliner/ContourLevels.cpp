@@ -46,6 +46,12 @@ std::vector<double> contourLevels(double minimum, double interval, double maximu
     const double highStep = std::min(lastStep, std::floor((dataMax - minimum) / interval) + 1.0);
     if (highStep < lowStep)
         return levels;
+    // Step numbers beyond 2^53 are no longer whole in a double: the levels
+    // could not be told apart, and the step could not become an integer.
+    constexpr double kLargestStep = 9007199254740992.0; // 2^53
+    if (highStep > kLargestStep)
+        throw IsolinerError("the contour interval is too small for the distance from the minimum contour to the "
+                            "grid's values (more than 2^53 steps); choose a larger interval or a nearer minimum");
     if (highStep - lowStep + 1.0 > static_cast<double>(kMaxLevels) + 2.0)
         throw IsolinerError("too many contour levels in the range of the grid (more than "
                             + std::to_string(kMaxLevels) + "); choose a larger interval");

@@ -19,7 +19,8 @@ namespace quarn::engine {
 //
 // Throws IsolinerError for a non-finite argument, an interval of 0 or less
 // (other than that single-level case), a maximum below the minimum, or more
-// than kMaxLevels levels inside the data range.
+// than kMaxLevels levels inside the data range, and when the data lie more
+// than 2^53 intervals from the minimum (steps a double cannot count).
 std::vector<double> contourLevels(double minimum, double interval, double maximum,
                                   double dataMin, double dataMax);
 

@@ -48,6 +48,12 @@ IsolinerCall parseIsolinerArguments(const std::vector<std::string> &args)
 
     IsolinerCall call;
     call.baseName = fields[0];
+    // The contour file lands beside the grid in the solution folder: the
+    // base name is a plain name, never a path that leaves the folder.
+    if (call.baseName == "." || call.baseName == ".."
+        || call.baseName.find_first_of("/\\") != std::string::npos)
+        throw UsageError("the base name '" + call.baseName + "' must be a plain file name, without a folder\n"
+                         + kUsage);
     const char *names[3] = {"minimum", "interval", "maximum"};
     double *targets[3] = {&call.minimum, &call.interval, &call.maximum};
     for (int k = 0; k < 3; ++k) {
@@ -76,7 +82,7 @@ std::filesystem::path findGridFile(const std::filesystem::path &folder, const st
 }
 
 int runIsoliner(const std::vector<std::string> &args, const std::filesystem::path &folder,
-                std::ostream &err)
+                std::ostream &err, std::size_t maxPoints)
 {
     try {
         const IsolinerCall call = parseIsolinerArguments(args);
@@ -94,7 +100,18 @@ int runIsoliner(const std::vector<std::string> &args, const std::filesystem::pat
             contourLevels(call.minimum, call.interval, call.maximum, dataMin, dataMax);
 
         ContourTracer tracer(grid);
-        const std::vector<ContourLine> lines = tracer.traceAll(levels);
+        std::vector<ContourLine> lines;
+        std::size_t points = 0;
+        for (const double level : levels) {
+            const std::size_t first = lines.size();
+            tracer.trace(level, lines);
+            for (std::size_t k = first; k < lines.size(); ++k)
+                points += lines[k].points.size();
+            if (points > maxPoints)
+                throw IsolinerError("the contours would hold more than " + std::to_string(maxPoints)
+                                    + " points, the most one contour file holds; choose a larger interval or "
+                                      "a smoother grid");
+        }
         writeFileAtomically(folder / (call.baseName + ".CTR"), formatContourFile(lines));
         return IsolinerOk;
     } catch (const UsageError &e) {

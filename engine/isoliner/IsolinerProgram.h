@@ -9,8 +9,13 @@
 // It reads the solver's grid <base>.GRD, contours it at the levels of
 // ContourLevels.h and writes <base>.CTR in the layout of ContourFile.h for
 // the contour drawing and the exports.  On any failure it writes one line to
-// stderr, leaves no <base>.CTR of its own behind and exits non-zero.
+// stderr, leaves no <base>.CTR of its own behind and exits non-zero.  The
+// base name is a plain file name (the files stay in the solution folder), and
+// a call whose contours would pass kMaxContourPoints is refused.
 
+#include "ContourFile.h"
+
+#include <cstddef>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -42,8 +47,10 @@ IsolinerCall parseIsolinerArguments(const std::vector<std::string> &args);
 // not exist, the one file whose name matches it without regard to letter case.
 std::filesystem::path findGridFile(const std::filesystem::path &folder, const std::string &baseName);
 
-// Runs the whole program in `folder`; messages go to `err`.  Returns the exit status.
+// Runs the whole program in `folder`; messages go to `err`.  Returns the exit
+// status.  A call whose contours would hold more than `maxPoints` points is
+// refused (the program always uses kMaxContourPoints; tests pass less).
 int runIsoliner(const std::vector<std::string> &args, const std::filesystem::path &folder,
-                std::ostream &err);
+                std::ostream &err, std::size_t maxPoints = kMaxContourPoints);
 
 } // namespace quarn::engine

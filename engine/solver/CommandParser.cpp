@@ -1,9 +1,12 @@
 #include "solver/CommandParser.h"
 
 #include "solver/NumberText.h"
+#include "solver/RunFiles.h"
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 
 namespace quarn::engine {
 
@@ -98,12 +101,25 @@ private:
         return *value;
     }
 
+    // A whole number that fits an int (the counts and codes of the file).
     int integer(std::size_t index, const std::string& what) const
     {
         const double value = number(index, what);
-        if (value != static_cast<double>(static_cast<long long>(value)) || std::abs(value) > 1e9)
+        if (const auto whole = wholeNumber(value))
+            return *whole;
+        if (value != std::floor(value))
             fail("Bad whole number \"" + mTokens[index] + "\" for " + what + ".");
-        return static_cast<int>(value);
+        fail("The number \"" + mTokens[index] + "\" is too " + (value > 0 ? "large" : "small") + " for " + what
+             + ": it must lie between " + std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX) + ".");
+    }
+
+    // The name of a file the run reads or writes: inside the run folder.
+    std::string fileName(std::size_t index, const std::string& what) const
+    {
+        std::string name = word(index, what);
+        if (!isRunFileName(name))
+            fail(runFileNameProblem(name));
+        return name;
     }
 
     std::string word(std::size_t index, const std::string& what) const
@@ -134,7 +150,7 @@ private:
     {
         ModelSetup& setup = mScript.setup;
         if (key == "error" || key == "message" || key == "echo") {
-            std::string name = word(1, "log file name after " + key);
+            std::string name = fileName(1, "log file name after " + key);
             expectCount(2);
             (key == "error" ? mScript.logs.error : key == "message" ? mScript.logs.message : mScript.logs.echo) =
                 name;
@@ -163,31 +179,34 @@ private:
             markModel();
             wellBlock();
         } else if (key == "ppwell") {
-            unsupported("Partially penetrating wells");
+            markModel();
+            ppWellBlock();
         } else if (key == "twell") {
-            unsupported("Transient (Theis) wells");
+            markModel();
+            theisWellBlock();
         } else if (key == "sinkdisk") {
-            unsupported("Sink discs (circular area sinks)");
+            markModel();
+            sinkDiscBlock();
         } else if (key == "linesink") {
             markModel();
             lineSinkBlock();
         } else if (key == "leakage") {
             unsupported("Leakage to a MODFLOW grid");
         } else if (key == "load") {
-            mScript.actions.push_back(LoadAction{word(1, "solution name after load"), lineNumber()});
+            mScript.actions.push_back(LoadAction{fileName(1, "solution name after load"), lineNumber()});
         } else if (key == "time") {
             mScript.actions.push_back(TimeAction{number(1, "the time"), lineNumber()});
             expectCount(2);
         } else if (key == "solve") {
             solveLine();
         } else if (key == "save") {
-            mScript.actions.push_back(SaveAction{word(1, "solution name after save"), lineNumber()});
+            mScript.actions.push_back(SaveAction{fileName(1, "solution name after save"), lineNumber()});
         } else if (key == "extract") {
             extractBlock();
         } else if (key == "grid") {
             gridBlock();
         } else if (key == "trace") {
-            unsupported("Particle tracing");
+            traceBlock();
         } else {
             fail("Unknown command \"" + mTokens.front() + "\".");
         }
@@ -380,29 +399,39 @@ private:
         }
     }
 
-    void wellBlock()
+    // The loop of a block whose data lines follow a " discharge " or " head "
+    // line: `dataLine(head)` reads each of them.
+    template <class DataLine>
+    void dischargeOrHeadBlock(const std::string& block, const std::string& lineName, DataLine dataLine)
     {
         beginBlock();
-        std::optional<Well::Kind> kind;
+        std::optional<bool> head;
         for (;;) {
-            nextInBlock("well");
+            nextInBlock(block);
             const std::string key = keyword();
             if (key == "quit")
                 break;
             if (key == "discharge" || key == "head") {
-                kind = key == "discharge" ? Well::Kind::Discharge : Well::Kind::Head;
+                head = key == "head";
                 expectCount(1);
                 continue;
             }
             if (!isNumber(0))
-                fail("Unknown command \"" + mTokens.front() + "\" in the well block.");
-            if (!kind)
-                fail("A well line needs discharge or head before it.");
+                fail("Unknown command \"" + mTokens.front() + "\" in the " + block + " block.");
+            if (!head)
+                fail("A " + lineName + " line needs discharge or head before it.");
+            dataLine(*head);
+        }
+    }
+
+    void wellBlock()
+    {
+        dischargeOrHeadBlock("well", "well", [this](bool head) {
             WellSpec w;
-            w.kind = *kind;
+            w.kind = head ? Well::Kind::Head : Well::Kind::Discharge;
             w.x = number(0, "the well x");
             w.y = number(1, "the well y");
-            w.value = number(2, *kind == Well::Kind::Head ? "the well head" : "the well discharge");
+            w.value = number(2, head ? "the well head" : "the well discharge");
             w.radius = number(3, "the well radius");
             w.label = mTokens.size() > 4 ? mTokens[4] : std::string();
             expectCount(5);
@@ -412,7 +441,96 @@ private:
             if (w.kind == Well::Kind::Head && w.radius <= 0.0)
                 fail("A head-specified well needs a radius above 0.");
             mScript.setup.wells.push_back(w);
+        });
+    }
+
+    // A partially penetrating well: x, y, screen top, screen bottom, the
+    // discharge or head, the radius, the label.
+    void ppWellBlock()
+    {
+        dischargeOrHeadBlock("ppwell", "well", [this](bool head) {
+            PPWellSpec w;
+            w.kind = head ? Well::Kind::Head : Well::Kind::Discharge;
+            w.x = number(0, "the well x");
+            w.y = number(1, "the well y");
+            w.top = number(2, "the screen top");
+            w.bottom = number(3, "the screen bottom");
+            w.value = number(4, head ? "the well head" : "the well discharge");
+            w.radius = number(5, "the well radius");
+            w.label = mTokens.size() > 6 ? mTokens[6] : std::string();
+            expectCount(7);
+            w.line = lineNumber();
+            if (!(w.radius > 0.0))
+                fail("A partially penetrating well needs a radius above 0.");
+            if (!(w.top > w.bottom))
+                fail("The screen top must lie above the screen bottom.");
+            mScript.setup.ppWells.push_back(w);
+        });
+    }
+
+    // One line per superposed well: a cyclic well writes one per pumping
+    // period and pause, all with its label.  The starting head is not used:
+    // the steady field is the state the well draws down from.
+    void theisWellBlock()
+    {
+        beginBlock();
+        bool discharge = false;
+        for (;;) {
+            nextInBlock("twell");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "discharge") {
+                discharge = true;
+                expectCount(1);
+                continue;
+            }
+            if (!isNumber(0))
+                fail("Unknown command \"" + mTokens.front() + "\" in the twell block.");
+            if (!discharge)
+                fail("A transient well line needs discharge before it.");
+            TheisWellSpec w;
+            w.x = number(0, "the well x");
+            w.y = number(1, "the well y");
+            w.discharge = number(2, "the well discharge");
+            w.startTime = number(3, "the start time");
+            number(4, "the starting head");
+            w.storage = number(5, "the storage coefficient");
+            w.radius = number(6, "the well radius");
+            w.label = mTokens.size() > 7 ? mTokens[7] : std::string();
+            expectCount(8);
+            w.line = lineNumber();
+            if (!(w.storage > 0.0))
+                fail("A transient well needs a storage coefficient above 0.");
+            if (w.radius < 0.0)
+                fail("The well radius must not be negative.");
+            mScript.setup.theisWells.push_back(w);
         }
+    }
+
+    // A disc is its centre and a point of its rim; a discharge-specified
+    // disc's rate is per unit area and its line carries a trailing zero.
+    void sinkDiscBlock()
+    {
+        dischargeOrHeadBlock("sinkdisk", "sink disc", [this](bool head) {
+            SinkDiscSpec d;
+            d.kind = head ? SinkDisc::Kind::Head : SinkDisc::Kind::Discharge;
+            d.x = number(0, "the sink disc centre x");
+            d.y = number(1, "the sink disc centre y");
+            const double rimX = number(2, "the sink disc rim x");
+            const double rimY = number(3, "the sink disc rim y");
+            d.radius = std::hypot(rimX - d.x, rimY - d.y);
+            std::size_t next = 4;
+            d.value = number(next++, head ? "the sink disc head" : "the sink disc rate");
+            if (!head && isNumber(next))
+                ++next;
+            d.label = mTokens.size() > next ? mTokens[next] : std::string();
+            expectCount(next + 1);
+            d.line = lineNumber();
+            if (!(d.radius > 0.0))
+                fail("A sink disc needs a radius above 0.");
+            mScript.setup.sinkDiscs.push_back(d);
+        });
     }
 
     void lineSinkBlock()
@@ -531,7 +649,7 @@ private:
             if (key == "quit")
                 break;
             if (key == "file") {
-                extract.file = word(1, "the extract file name");
+                extract.file = fileName(1, "the extract file name");
             } else if (key == "y" || key == "yes" || key == "n" || key == "no") {
             } else if (isNumber(0)) {
                 extract.points.push_back(pointLine(ExtractPoint::Kind::Head, 0));
@@ -616,13 +734,95 @@ private:
                 const GridStep::Kind kind = key == "save"        ? GridStep::Kind::Save
                                             : key == "minusgrid" ? GridStep::Kind::MinusGrid
                                                                  : GridStep::Kind::Surfer;
-                grid.steps.push_back(GridStep{kind, word(1, "the file name after " + key), lineNumber()});
+                grid.steps.push_back(GridStep{kind, fileName(1, "the file name after " + key), lineNumber()});
             } else {
                 fail("Unknown command \"" + mTokens.front() + "\" in the grid block.");
             }
         }
         mScript.actions.push_back(std::move(grid));
     }
+
+    // " trace", its settings, the " points" list (x y z direction, closed by
+    // its own quit), " well x y z count" lines, " go" and the closing quit.
+    void traceBlock()
+    {
+        beginBlock();
+        TraceAction trace;
+        trace.line = lineNumber();
+        bool stepGiven = false;
+        bool inPoints = false;
+        int pointsLine = 0;
+        for (;;) {
+            if (!next())
+                throw InputError("The command file ends inside the " + std::string(inPoints ? "points" : "trace")
+                                     + " block: quit is missing.",
+                                 inPoints ? pointsLine : mBlockLine,
+                                 mScript.lines[static_cast<std::size_t>((inPoints ? pointsLine : mBlockLine) - 1)]);
+            const std::string key = keyword();
+            if (inPoints) {
+                if (key == "quit") {
+                    inPoints = false;
+                    continue;
+                }
+                if (!isNumber(0))
+                    fail("Unknown command \"" + mTokens.front() + "\" in the points list.");
+                TraceStartSpec p;
+                p.x = number(0, "the particle x");
+                p.y = number(1, "the particle y");
+                p.z = number(2, "the particle elevation");
+                p.direction = mTokens.size() > 3 && number(3, "the tracing direction") < 0.0 ? -1 : 1;
+                expectCount(4);
+                p.line = lineNumber();
+                trace.points.push_back(p);
+                continue;
+            }
+            if (key == "quit")
+                break;
+            if (key == "picture" || key == "y" || key == "yes" || key == "n" || key == "no") {
+            } else if (key == "file") {
+                trace.file = word(1, "the pathline file name");
+            } else if (key == "time") {
+                trace.maxTime = number(1, "the maximum travel time");
+                expectCount(2);
+                if (*trace.maxTime < 0.0)
+                    fail("The maximum travel time must not be negative.");
+            } else if (key == "step") {
+                trace.step = number(1, "the tracing step");
+                expectCount(2);
+                if (!(trace.step > 0.0))
+                    fail("The tracing step must be above 0.");
+                stepGiven = true;
+            } else if (key == "points") {
+                inPoints = true;
+                pointsLine = lineNumber();
+            } else if (key == "well") {
+                TraceWellSpec w;
+                w.x = number(1, "the well x");
+                w.y = number(2, "the well y");
+                w.z = number(3, "the starting elevation");
+                w.count = integer(4, "the number of particles");
+                expectCount(5);
+                w.line = lineNumber();
+                if (w.count < 1 || w.count > kMaxWellParticles)
+                    fail("The number of particles of a well must lie between 1 and "
+                         + std::to_string(kMaxWellParticles) + ".");
+                trace.wells.push_back(w);
+            } else if (key == "go") {
+                // The particles are traced when the block is carried out.
+            } else {
+                fail("Unknown command \"" + mTokens.front() + "\" in the trace block.");
+            }
+        }
+        if (trace.file.empty())
+            throw InputError("The trace block names no pathline file.", trace.line,
+                             mScript.lines[static_cast<std::size_t>(trace.line - 1)]);
+        if (!stepGiven)
+            throw InputError("The trace block gives no tracing step.", trace.line,
+                             mScript.lines[static_cast<std::size_t>(trace.line - 1)]);
+        mScript.actions.push_back(std::move(trace));
+    }
+
+    static constexpr int kMaxWellParticles = 10000;
 
     Script& mScript;
     int mIndex = -1;

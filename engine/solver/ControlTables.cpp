@@ -72,13 +72,14 @@ RelaxTable ControlTables::readRelax(const std::filesystem::path& path)
             fail("A relaxation line holds an iteration number and a factor.");
         const auto iteration = parseNumber(line.tokens[0]);
         const auto factor = parseNumber(line.tokens[1]);
-        if (!iteration || *iteration < 1 || *iteration != static_cast<int>(*iteration))
+        const auto whole = iteration ? wholeNumber(*iteration, 1) : std::nullopt;
+        if (!whole)
             fail("Bad iteration number \"" + line.tokens[0] + "\".");
         if (!factor)
             fail("Bad relaxation factor \"" + line.tokens[1] + "\".");
         if (*factor <= 0.0 || *factor > 1.0)
             fail("The relaxation factor must lie above 0 and never exceed 1.0.");
-        table.steps.emplace_back(static_cast<int>(*iteration), *factor);
+        table.steps.emplace_back(*whole, *factor);
     }
     if (!sawQuit)
         throw InputError(name + " ends without its quit line.", 0, {}, name);
@@ -118,8 +119,10 @@ ConvergeTable ControlTables::readConverge(const std::filesystem::path& path)
             fail("Bad value \"" + line.tokens.back() + "\".");
         if (rows[index].second)
             *rows[index].second = *value;
+        else if (const auto whole = wholeNumber(*value))
+            table.minimumIterations = *whole;
         else
-            table.minimumIterations = static_cast<int>(*value);
+            fail("Bad minimum number of iterations \"" + line.tokens.back() + "\".");
         ++index;
     }
     if (index < rows.size())

@@ -13,6 +13,12 @@ void Element::potentialInfluence(Complex point, double* out) const
         out[i] = omega[i].real();
 }
 
+void Element::potentialAndDischargeInfluence(Complex point, double* potential, Complex* discharge) const
+{
+    potentialInfluence(point, potential);
+    dischargeInfluence(point, discharge);
+}
+
 void Element::fluxInfluence(Complex a, Complex b, double* out) const
 {
     numericalFlux(*this, a, b, out);

@@ -74,6 +74,9 @@ public:
     virtual void dischargeInfluence(Complex point, Complex* out) const = 0;
     // Potential influence alone; by default the real part of omega.
     virtual void potentialInfluence(Complex point, double* out) const;
+    // Both at one point (the tracer's need); elements whose two share work
+    // override it.
+    virtual void potentialAndDischargeInfluence(Complex point, double* potential, Complex* discharge) const;
     // Flow across the straight line a -> b of each unit parameter, positive
     // from left to right of the direction of travel.
     virtual void fluxInfluence(Complex a, Complex b, double* out) const;

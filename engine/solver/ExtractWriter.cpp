@@ -4,7 +4,10 @@
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
+#include "solver/PointFlow.h"
 #include "solver/PolygonExtract.h"
+#include "solver/PPWell.h"
+#include "solver/TheisWell.h"
 #include "solver/Well.h"
 
 #include <algorithm>
@@ -17,14 +20,36 @@ namespace {
 
 constexpr const char* kEol = "\r\n";
 
+// A result that is not a finite number (or too large for its field) fails
+// the extract: the readers would take it for an ordinary value.  text()
+// turns this into the run's InputError.
+InputError unwritableError(const std::string& where, double value, int line)
+{
+    return InputError("A result " + where + ", " + messageText(value)
+                          + ", is not a finite number or is too large to write: the model's values overflow.",
+                      line);
+}
+
+struct Unwritable : InputError {
+    explicit Unwritable(double v) : InputError(unwritableError("of the extract file", v, 0)), value(v) {}
+    double value;
+};
+
+double checked(double value)
+{
+    if (!isWritable(value))
+        throw Unwritable(value);
+    return value;
+}
+
 std::string v14(double value)
 {
-    return fitText(value, 14);
+    return fitText(checked(value), 14);
 }
 
 std::string v13(double value)
 {
-    return fitText(value, 13);
+    return fitText(checked(value), 13);
 }
 
 std::string recordLine(const std::vector<double>& values, const std::string& label)
@@ -57,15 +82,22 @@ double percentError(double head, double required, double base)
     return 100.0 * std::fabs(head - required) / scale;
 }
 
-void wellSection(const Model& model, Well::Kind kind, std::string& out)
+void wellSection(const Model& model, Well::Kind kind, bool partial, std::string& out)
 {
-    out += kind == Well::Kind::Discharge ? "! discharge specified wells" : "! head specified wells";
+    if (partial)
+        out += kind == Well::Kind::Discharge ? "! discharge specified partially penetrating wells"
+                                             : "! head specified partially penetrating wells";
+    else
+        out += kind == Well::Kind::Discharge ? "! discharge specified wells" : "! head specified wells";
     out += kEol;
     for (const auto& element : model.elements()) {
         const auto* well = dynamic_cast<const Well*>(element.get());
-        if (!well || well->kind() != kind)
+        const auto* pp = dynamic_cast<const PPWell*>(well);
+        if (!well || well->kind() != kind || (pp != nullptr) != partial)
             continue;
-        const double head = model.head(well->controlPoint());
+        // A partially penetrating well reports its screen-averaged head.
+        const double head = pp ? model.aquifer().headAtPotential(model.potential(pp->controlPoint()) + pp->faceCorrection())
+                               : model.head(well->controlPoint());
         const Complex c = well->centre();
         if (kind == Well::Kind::Discharge)
             out += recordLine({c.real(), c.imag(), well->radius(), well->discharge(), head}, well->label());
@@ -74,6 +106,36 @@ void wellSection(const Model& model, Well::Kind kind, std::string& out)
                                head - well->value()},
                               well->label());
         out += kEol;
+    }
+}
+
+// One record per transient well: the lines of a cyclic well follow one
+// another with one label, and its record gives what it pumps at the model
+// time and the head at its face.
+void theisSection(const Model& model, std::string& out)
+{
+    out += "! Theis wells";
+    out += kEol;
+    const auto& elements = model.elements();
+    for (std::size_t i = 0; i < elements.size();) {
+        const auto* well = dynamic_cast<const TheisWell*>(elements[i].get());
+        if (!well) {
+            ++i;
+            continue;
+        }
+        double discharge = 0.0;
+        std::size_t j = i;
+        for (; j < elements.size(); ++j) {
+            const auto* line = dynamic_cast<const TheisWell*>(elements[j].get());
+            if (!line || line->label() != well->label() || line->centre() != well->centre())
+                break;
+            discharge += line->discharge();
+        }
+        const Complex c = well->centre();
+        out += recordLine({c.real(), c.imag(), well->radius(), discharge, model.head(well->controlPoint())},
+                          well->label());
+        out += kEol;
+        i = j;
     }
 }
 
@@ -88,7 +150,7 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
             if (!s || s->kind() != LineSink::Kind::Discharge)
                 continue;
             out += recordLine({s->start().real(), s->start().imag(), s->end().real(), s->end().imag(),
-                               s->discharge()},
+                               s->strength()},
                               s->label());
             out += kEol;
         }
@@ -112,7 +174,7 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
                 required = s->value() + s->strength() * bed.resistance / bed.width;
             const double error = percentError(head, required, base);
             std::vector<double> values = {s->start().real(), s->start().imag(), s->end().real(), s->end().imag(),
-                                          s->value(), head, s->discharge(), bed.width, bed.resistance, bed.depth};
+                                          s->value(), head, s->strength(), bed.width, bed.resistance, bed.depth};
             if (kind == LineSink::Kind::Head) {
                 // Without stream routing the base flow and overland flow of a
                 // segment are not computed.
@@ -141,7 +203,7 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
             const double sigma = g->segmentStrength(j);
             const double required = hg + (resistance ? sigma * bed.resistance / bed.width : 0.0);
             out += recordLine({s.start().real(), s.start().imag(), s.end().real(), s.end().imag(), hg, head,
-                               sigma * s.length(), bed.width, bed.resistance, bed.depth,
+                               sigma, bed.width, bed.resistance, bed.depth,
                                percentError(head, required, base)},
                               s.label());
             out += kEol;
@@ -153,27 +215,24 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
 
 PointValues ExtractWriter::pointValues(const Model& model, double x, double y, std::optional<double> elevation)
 {
-    const Complex z(x, y);
-    const Aquifer& a = model.aquiferAt(z);
+    const PointFlow f = pointFlow(model, Complex(x, y));
     PointValues p;
     p.x = x;
     p.y = y;
-    p.potential = model.potential(z);
-    p.head = a.headAtPotential(p.potential);
-    p.z = elevation.value_or(a.top());
-    const double hs = a.saturatedThickness(p.head);
-    p.saturatedThickness = hs;
-    if (hs > 0.0) {
-        const Complex q = model.discharge(z);
-        p.vx = q.real() / hs / a.porosity;
-        p.vy = q.imag() / hs / a.porosity;
-        // Continuity with a horizontal base: qz = (z - b) Q . grad(hs) / hs^2;
-        // grad(hs) = grad(h) = -Q / (k hs) while the aquifer is unconfined.
-        if (p.head - a.base < a.thickness) {
-            const double above = std::clamp(p.z - a.base, 0.0, hs);
-            p.vz = -above * std::norm(q) / (a.conductivity * hs * hs * hs) / a.porosity;
-        }
-    }
+    p.z = elevation.value_or(f.local.aquifer.top());
+    p.head = f.head;
+    p.potential = f.potential;
+    p.saturatedThickness = f.saturatedThickness;
+    p.discharge = f.discharge;
+    p.vx = f.velocity.real();
+    p.vy = f.velocity.imag();
+    p.vz = f.verticalVelocity(p.z);
+    p.vzBottom = f.bottomVerticalVelocity();
+    p.vzTop = f.topVerticalVelocity();
+    p.porosity = f.local.aquifer.porosity;
+    p.conductivity = f.local.aquifer.conductivity;
+    p.base = f.local.aquifer.base;
+    p.recharge = f.local.recharge;
     return p;
 }
 
@@ -210,12 +269,12 @@ double ExtractWriter::gageFlow(const Model& model, double x, double y)
 std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoint& point, int index)
 {
     const PointValues v = pointValues(model, point.x, point.y, point.elevation);
-    const Complex z(point.x, point.y);
-    const Aquifer& a = model.aquiferAt(z);
     std::string line = "@ ";
     line += v14(v.x);
-    for (double value : {v.y, v.z, a.porosity, a.conductivity, a.base, model.extractionAt(z), 0.0, v.head, v.potential,
-                         v.saturatedThickness, v.vx, v.vy, v.vz}) {
+    // Field 7 is the recharge with its sign reversed; no leakage to a
+    // MODFLOW grid is computed (field 8).
+    for (double value : {v.y, v.z, v.porosity, v.conductivity, v.base, -v.recharge, 0.0, v.head,
+                         v.discharge.real(), v.discharge.imag(), v.vx, v.vy, v.vz}) {
         line += ',';
         line += v14(value);
     }
@@ -227,6 +286,12 @@ std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoin
         line += "PT_" + std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number;
     } else {
         line += point.label;
+    }
+    // After the label, which the readers take as field 15: the vertical
+    // velocity at the base and at the top of the saturated zone.
+    for (double value : {v.vzBottom, v.vzTop}) {
+        line += ',';
+        line += v14(value);
     }
     return line;
 }
@@ -245,7 +310,27 @@ std::string ExtractWriter::lakeStageRecord(double x, double y, double stage, con
     return line;
 }
 
+std::string ExtractWriter::pointRecord(const Model& model, const ExtractPoint& point, int index)
+{
+    switch (point.kind) {
+    case ExtractPoint::Kind::Head: return headPointRecord(model, point, index);
+    case ExtractPoint::Kind::Gage: return gageRecord(point.x, point.y, gageFlow(model, point.x, point.y), point.label);
+    case ExtractPoint::Kind::LakeStage:
+        return lakeStageRecord(point.x, point.y, model.head(Complex(point.x, point.y)), point.label);
+    }
+    return {};
+}
+
 std::string ExtractWriter::text(const Model& model, const ExtractAction& request)
+{
+    try {
+        return textOf(model, request);
+    } catch (const Unwritable& bad) {
+        throw unwritableError("of the extract file", bad.value, 0);
+    }
+}
+
+std::string ExtractWriter::textOf(const Model& model, const ExtractAction& request)
 {
     std::string out = "* quarn1 extract file of ";
     out += model.title.empty() ? std::string("the model") : model.title;
@@ -253,33 +338,20 @@ std::string ExtractWriter::text(const Model& model, const ExtractAction& request
     int index = 0;
     for (const ExtractPoint& point : request.points) {
         ++index;
-        switch (point.kind) {
-        case ExtractPoint::Kind::Head: out += headPointRecord(model, point, index); break;
-        case ExtractPoint::Kind::Gage:
-            out += gageRecord(point.x, point.y, gageFlow(model, point.x, point.y), point.label);
-            break;
-        case ExtractPoint::Kind::LakeStage:
-            out += lakeStageRecord(point.x, point.y, model.head(Complex(point.x, point.y)), point.label);
-            break;
+        try {
+            out += pointRecord(model, point, index);
+        } catch (const Unwritable& bad) {
+            throw unwritableError("at this point", bad.value, point.line);
         }
         out += kEol;
     }
     for (const ElementRequest r : request.requests) {
         switch (r) {
-        case ElementRequest::WellDischarge: wellSection(model, Well::Kind::Discharge, out); break;
-        case ElementRequest::WellHead: wellSection(model, Well::Kind::Head, out); break;
-        case ElementRequest::PPWellDischarge:
-            out += "! discharge specified partially penetrating wells";
-            out += kEol;
-            break;
-        case ElementRequest::PPWellHead:
-            out += "! head specified partially penetrating wells";
-            out += kEol;
-            break;
-        case ElementRequest::TheisWell:
-            out += "! Theis wells";
-            out += kEol;
-            break;
+        case ElementRequest::WellDischarge: wellSection(model, Well::Kind::Discharge, false, out); break;
+        case ElementRequest::WellHead: wellSection(model, Well::Kind::Head, false, out); break;
+        case ElementRequest::PPWellDischarge: wellSection(model, Well::Kind::Discharge, true, out); break;
+        case ElementRequest::PPWellHead: wellSection(model, Well::Kind::Head, true, out); break;
+        case ElementRequest::TheisWell: theisSection(model, out); break;
         case ElementRequest::LineSinkDischarge: lineSinkSections(model, true, out); break;
         case ElementRequest::LineSinkHead: lineSinkSections(model, false, out); break;
         case ElementRequest::Inhomogeneity: out += PolygonExtract::sections(model); break;

@@ -5,10 +5,13 @@
 // line with a "*"), then one section per element request and the flux lines.
 // Records are comma-separated and also stand in fixed columns:
 //   head point: "@" x(15), y, z, porosity, k, base, -recharge, leakage,
-//               head (columns 123-136), potential, saturated thickness,
-//               vx, vy, vz (14 each), then the label right after the comma;
+//               head (columns 123-136), Qx, Qy, vx, vy, vz (14 each), the
+//               label right after the comma, then the vertical velocity at
+//               the base and at the top of the saturated zone;
 //   gage point: "@gage", x(18), y(17), flow in columns 44-56, label;
 //   lake stage: "@lake_stage", x(18), y(17), stage in columns 50-62, label.
+// The discharge of every line-sink record (head, discharge, drain, gallery)
+// is per unit length of the segment, as the result tables keep it.
 
 #include "solver/Script.h"
 
@@ -27,9 +30,16 @@ struct PointValues {
     double head = 0.0;
     double potential = 0.0;
     double saturatedThickness = 0.0;
+    Complex discharge;   // Qx + i Qy per unit width
     double vx = 0.0;
     double vy = 0.0;
-    double vz = 0.0;
+    double vz = 0.0;      // at z
+    double vzBottom = 0.0;
+    double vzTop = 0.0;
+    double porosity = 0.0;
+    double conductivity = 0.0;
+    double base = 0.0;
+    double recharge = 0.0; // infiltration positive
 };
 
 class ExtractWriter {
@@ -44,8 +54,16 @@ public:
     static std::string gageRecord(double x, double y, double flow, const std::string& label);
     static std::string lakeStageRecord(double x, double y, double stage, const std::string& label);
 
-    // The whole file text, lines ended by CR LF.
+    // The record of one point of the request.
+    static std::string pointRecord(const Model& model, const ExtractPoint& point, int index);
+
+    // The whole file text, lines ended by CR LF.  Throws InputError when a
+    // result is not a finite number or too large to write (with the line of
+    // the point where it belongs to one).
     static std::string text(const Model& model, const ExtractAction& request);
+
+private:
+    static std::string textOf(const Model& model, const ExtractAction& request);
 };
 
 } // namespace quarn::engine

@@ -2,6 +2,7 @@
 
 #include "solver/Aquifer.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -26,33 +27,51 @@ Complex zlogz(Complex z)
 // segments, so this is where grids and the system matrix spend their time.
 constexpr double kFarSquared = 16.0;
 
+// The series' coefficients 1 / (n (2n+1)) and 1 / (2n+1), divided once.
+constexpr int kMostTerms = 12;
+constexpr auto kSinkCoefficients = [] {
+    std::array<double, kMostTerms + 1> c{};
+    for (int n = 1; n <= kMostTerms; ++n)
+        c[static_cast<std::size_t>(n)] = 1.0 / (n * (2.0 * n + 1.0));
+    return c;
+}();
+constexpr auto kLogCoefficients = [] {
+    std::array<double, kMostTerms + 1> c{};
+    for (int n = 0; n <= kMostTerms; ++n)
+        c[static_cast<std::size_t>(n)] = 1.0 / (2.0 * n + 1.0);
+    return c;
+}();
+
 int termsFor(double r2)
 {
-    return r2 >= 400.0 ? 4 : r2 >= 64.0 ? 7 : 12;
+    return r2 >= 400.0 ? 4 : r2 >= 64.0 ? 7 : kMostTerms;
 }
 
 Complex farSeries(Complex Z) // sum u^2n / (n (2n+1))
 {
-    const Complex u2 = 1.0 / (Z * Z);
+    const Complex z2 = Z * Z;
+    const Complex u2 = std::conj(z2) / std::norm(z2); // not the library's careful complex division
     Complex sum = 0.0;
     for (int n = termsFor(std::norm(Z)); n >= 1; --n)
-        sum = (sum + 1.0 / (n * (2.0 * n + 1.0))) * u2;
+        sum = (sum + kSinkCoefficients[static_cast<std::size_t>(n)]) * u2;
     return sum;
 }
 
 Complex farLogRatio(Complex Z) // log((Z+1)/(Z-1))
 {
-    const Complex u = 1.0 / Z;
+    const Complex u = std::conj(Z) / std::norm(Z);
     const Complex u2 = u * u;
     Complex sum = 0.0;
     for (int n = termsFor(std::norm(Z)); n >= 0; --n)
-        sum = sum * u2 + 1.0 / (2.0 * n + 1.0);
+        sum = sum * u2 + kLogCoefficients[static_cast<std::size_t>(n)];
     return 2.0 * u * sum;
 }
 } // namespace
 
 LineSink::LineSink(Kind kind, Complex z1, Complex z2, double value, Bed bed, std::string label)
-    : mKind(kind), mZ1(z1), mZ2(z2), mLength(std::abs(z2 - z1)), mValue(value), mBed(bed),
+    : mKind(kind), mZ1(z1), mZ2(z2), mLength(std::abs(z2 - z1)), mMidpoint(0.5 * (z1 + z2)),
+      mToLocal(mLength > 0.0 ? 2.0 / (z2 - z1) : Complex(0.0, 0.0)),
+      mLogHalfLength2(mLength > 0.0 ? 2.0 * std::log(0.5 * mLength) : 0.0), mValue(value), mBed(bed),
       mLabel(std::move(label))
 {
     mStrengths.assign(1, kind == Kind::Discharge ? value : 0.0);
@@ -70,7 +89,7 @@ std::string LineSink::kindName() const
 
 Complex LineSink::local(Complex point) const
 {
-    return (2.0 * point - (mZ1 + mZ2)) / (mZ2 - mZ1);
+    return (point - mMidpoint) * mToLocal;
 }
 
 void LineSink::omegaInfluence(Complex point, Complex* out) const
@@ -97,7 +116,7 @@ void LineSink::potentialInfluence(Complex point, double* out) const
     const Complex Z = local(point);
     const double r2 = std::norm(Z);
     if (r2 >= kFarSquared) {
-        out[0] = mLength / kFourPi * (std::log(r2) - farSeries(Z).real() + 2.0 * std::log(0.5 * mLength));
+        out[0] = mLength / kFourPi * (std::log(r2) - farSeries(Z).real() + mLogHalfLength2);
         return;
     }
     auto realPart = [](Complex z) {
@@ -107,7 +126,47 @@ void LineSink::potentialInfluence(Complex point, double* out) const
     // Re[z log z] = x ln|z| - y arg z; the two arg terms of Z+1 and Z-1 share
     // the imaginary part y, so branch choices cancel as in the complex form.
     out[0] = mLength / kFourPi
-             * (realPart(Z + 1.0) - realPart(Z - 1.0) + 2.0 * std::log(0.5 * mLength) - 2.0);
+             * (realPart(Z + 1.0) - realPart(Z - 1.0) + mLogHalfLength2 - 2.0);
+}
+
+void LineSink::potentialAndDischargeInfluence(Complex point, double* potential, Complex* discharge) const
+{
+    if (mLength == 0.0) {
+        potential[0] = 0.0;
+        discharge[0] = 0.0;
+        return;
+    }
+    const Complex Z = local(point);
+    const double r2 = std::norm(Z);
+    if (r2 >= kFarSquared) {
+        // The two series of the potential and the discharge, on one u = 1/Z.
+        const Complex u = 1.0 / Z;
+        const Complex u2 = u * u;
+        Complex series = 0.0;
+        Complex ratio = 0.0;
+        const int terms = termsFor(r2);
+        for (int n = terms; n >= 1; --n) {
+            series = (series + 1.0 / (n * (2.0 * n + 1.0))) * u2;
+            ratio = ratio * u2 + 1.0 / (2.0 * n + 1.0);
+        }
+        ratio = ratio * u2 + 1.0;
+        potential[0] = mLength / kFourPi * (std::log(r2) - series.real() + 2.0 * std::log(0.5 * mLength));
+        discharge[0] = std::conj(-mLength / kFourPi * 2.0 / (mZ2 - mZ1) * (2.0 * u * ratio));
+        return;
+    }
+    if (std::abs(Z - 1.0) < kEndGap || std::abs(Z + 1.0) < kEndGap) {
+        potentialInfluence(point, potential);
+        dischargeInfluence(point, discharge);
+        return;
+    }
+    // One logarithm each of Z + 1 and Z - 1 serves both: Re[z log z] =
+    // x ln|z| - y arg z, and dOmega/dz takes their difference.
+    const Complex lp = std::log(Z + 1.0);
+    const Complex lm = std::log(Z - 1.0);
+    auto realPart = [](Complex z, Complex logz) { return z.real() * logz.real() - z.imag() * logz.imag(); };
+    potential[0] = mLength / kFourPi
+                   * (realPart(Z + 1.0, lp) - realPart(Z - 1.0, lm) + 2.0 * std::log(0.5 * mLength) - 2.0);
+    discharge[0] = std::conj(-(mLength / kFourPi * 2.0 / (mZ2 - mZ1) * (lp - lm)));
 }
 
 void LineSink::dischargeInfluence(Complex point, Complex* out) const
@@ -118,14 +177,14 @@ void LineSink::dischargeInfluence(Complex point, Complex* out) const
     }
     Complex Z = local(point);
     if (std::norm(Z) >= kFarSquared) {
-        out[0] = std::conj(-mLength / kFourPi * 2.0 / (mZ2 - mZ1) * farLogRatio(Z));
+        out[0] = std::conj(-mLength / kFourPi * mToLocal * farLogRatio(Z));
         return;
     }
     if (std::abs(Z - 1.0) < kEndGap || std::abs(Z + 1.0) < kEndGap)
         Z += Complex(0.0, 1e-9);
     // dOmega/dz = L / (4 pi) * 2 / (z2 - z1) * (log(Z+1) - log(Z-1)); the
     // principal branches leave the jump of the normal discharge on the segment.
-    const Complex dOmega = mLength / kFourPi * 2.0 / (mZ2 - mZ1) * (std::log(Z + 1.0) - std::log(Z - 1.0));
+    const Complex dOmega = mLength / kFourPi * mToLocal * (std::log(Z + 1.0) - std::log(Z - 1.0));
     out[0] = std::conj(-dOmega);
 }
 

@@ -36,6 +36,7 @@ public:
     void omegaInfluence(Complex point, Complex* out) const override;
     void dischargeInfluence(Complex point, Complex* out) const override;
     void potentialInfluence(Complex point, double* out) const override;
+    void potentialAndDischargeInfluence(Complex point, double* potential, Complex* discharge) const override;
     void conditions(const Aquifer& aquifer, std::vector<Condition>& out) const override;
     StateChange updateState(const FieldView& field) override;
 
@@ -68,6 +69,11 @@ private:
     Complex mZ1;
     Complex mZ2;
     double mLength;
+    // Per-segment constants of the influence functions, computed once: the
+    // matrix and the grid call them for every point.
+    Complex mMidpoint;
+    Complex mToLocal;         // 2 / (z2 - z1)
+    double mLogHalfLength2;   // 2 log(L / 2)
     double mValue;
     Bed mBed;
     std::string mLabel;

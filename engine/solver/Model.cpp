@@ -18,7 +18,16 @@ void fit(std::vector<T>& buffer, const Element& element)
 
 void Model::addElement(std::unique_ptr<Element> element)
 {
+    mControlPotentials.clear();
     mElements.push_back(std::move(element));
+}
+
+void Model::setControlPotentials(std::vector<std::pair<Complex, double>> values)
+{
+    mControlPotentials.clear();
+    mControlPotentials.reserve(values.size());
+    for (const auto& [point, value] : values)
+        mControlPotentials.emplace(point, value);
 }
 
 const Aquifer& Model::aquiferAt(Complex point) const
@@ -34,6 +43,16 @@ double Model::extractionAt(Complex point) const
 }
 
 double Model::potential(Complex point) const
+{
+    if (!mControlPotentials.empty()) {
+        const auto known = mControlPotentials.find(point);
+        if (known != mControlPotentials.end())
+            return known->second;
+    }
+    return elementPotential(point);
+}
+
+double Model::elementPotential(Complex point) const
 {
     std::vector<double> influence(4);
     double sum = 0.0;
@@ -73,6 +92,24 @@ Complex Model::discharge(Complex point) const
             sum += s[i] * influence[i];
     }
     return sum;
+}
+
+void Model::potentialAndDischarge(Complex point, double& potential, Complex& discharge) const
+{
+    std::vector<double> phi(4);
+    std::vector<Complex> q(4);
+    potential = 0.0;
+    discharge = 0.0;
+    for (const auto& element : mElements) {
+        fit(phi, *element);
+        fit(q, *element);
+        element->potentialAndDischargeInfluence(point, phi.data(), q.data());
+        const auto& s = element->strengths();
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            potential += s[i] * phi[i];
+            discharge += s[i] * q[i];
+        }
+    }
 }
 
 double Model::flux(const std::vector<Complex>& line) const

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quarn::engine {
@@ -40,6 +41,8 @@ public:
     Complex omega(Complex point) const;
     // Discharge vector per unit width, Qx + i Qy.
     Complex discharge(Complex point) const;
+    // Both in one pass over the elements.
+    void potentialAndDischarge(Complex point, double& potential, Complex& discharge) const;
     double head(Complex point) const { return aquiferAt(point).headAtPotential(potential(point)); }
     // The aquifer at a point: that of the zone holding it, else the model's.
     const Aquifer& aquiferAt(Complex point) const;
@@ -47,6 +50,17 @@ public:
     double extractionAt(Complex point) const;
     // Flow across a polyline, positive to the right of the direction of travel.
     double flux(const std::vector<Complex>& line) const;
+
+    // The potentials at the control points of the last solve, summed once on
+    // the thread pool so that the checks, the nonlinear updates and the
+    // extract do not sum every element again, each on one thread.  Solver
+    // sets them; whatever else changes strengths must forget them.
+    void setControlPotentials(std::vector<std::pair<Complex, double>> values);
+    void forgetControlPotentials() { mControlPotentials.clear(); }
+    std::vector<std::pair<Complex, double>> controlPotentials() const
+    {
+        return {mControlPotentials.begin(), mControlPotentials.end()};
+    }
 
     // What the command file tells besides the elements.
     std::string title;
@@ -62,8 +76,19 @@ public:
     int iterationsDone = 0;
 
 private:
+    struct PointHash {
+        std::size_t operator()(Complex z) const
+        {
+            const std::size_t a = std::hash<double>()(z.real());
+            return a ^ (std::hash<double>()(z.imag()) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+        }
+    };
+
+    double elementPotential(Complex point) const;
+
     Aquifer mAquifer;
     std::vector<std::unique_ptr<Element>> mElements;
+    std::unordered_map<Complex, double, PointHash> mControlPotentials;
 };
 
 } // namespace quarn::engine

@@ -37,10 +37,33 @@ double leadingNumber(std::string_view text)
     return value;
 }
 
+std::optional<int> wholeNumber(double value, int lowest, int highest)
+{
+    if (!(value >= static_cast<double>(lowest) && value <= static_cast<double>(highest)))
+        return std::nullopt; // NaN fails both comparisons
+    if (value != std::floor(value))
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+bool isWritable(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < kLargestWritable;
+}
+
+namespace {
+
+std::string nonFiniteText(double value)
+{
+    return std::isnan(value) ? "NaN" : value > 0 ? "Inf" : "-Inf";
+}
+
+} // namespace
+
 std::string sciText(double value, int decimals)
 {
     if (!std::isfinite(value))
-        value = value > 0 ? 1e99 : (value < 0 ? -1e99 : 0.0);
+        return padLeft(nonFiniteText(value), static_cast<std::size_t>(decimals) + 7);
     double magnitude = std::fabs(value);
     if (magnitude != 0.0 && magnitude < 1e-99)
         value = 0.0;
@@ -67,7 +90,7 @@ std::string sciText(double value, int decimals)
 std::string fixedText(double value, int decimals)
 {
     if (!std::isfinite(value))
-        value = 0.0;
+        return nonFiniteText(value);
     char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                 std::chars_format::fixed, decimals);
@@ -81,7 +104,7 @@ std::string fixedText(double value, int decimals)
 std::string fitText(double value, std::size_t width)
 {
     if (!std::isfinite(value))
-        value = 0.0;
+        return padLeft(nonFiniteText(value), width);
     const int sciDecimals = static_cast<int>(width) - 7;
     const std::string sci = sciText(value, sciDecimals);
     const double magnitude = std::fabs(value);
@@ -99,8 +122,21 @@ std::string fitText(double value, std::size_t width)
     return sci.size() < width ? padLeft(sci, width) : sci;
 }
 
+std::string messageText(double value)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 7);
+    std::string text(buffer, result.ptr);
+    text[text.find('e')] = 'E';
+    return text;
+}
+
 std::string exactText(double value)
 {
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);

@@ -9,17 +9,24 @@
 #include "solver/Model.h"
 #include "solver/NumberText.h"
 #include "solver/PolygonBuilder.h"
+#include "solver/PathlineFile.h"
 #include "solver/ReferencePoint.h"
+#include "solver/RunFiles.h"
 #include "solver/Script.h"
 #include "solver/SolutionFile.h"
 #include "solver/Solver.h"
 #include "solver/SolverGrid.h"
 #include "solver/ThreadPool.h"
+#include "solver/Tracer.h"
 #include "solver/UniformFlow.h"
+#include "solver/PPWell.h"
+#include "solver/SinkDisc.h"
+#include "solver/TheisWell.h"
 #include "solver/Well.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -54,17 +61,23 @@ std::string withExtension(const std::string& name, const std::string& extension)
 
 void writeText(const fs::path& folder, const std::string& name, const std::string& text)
 {
+    if (!isRunFileName(name))
+        throw InputError(runFileNameProblem(name));
     // A file of the same name in another letter case is the same run file.
     const fs::path existing = findFileNoCase(folder, name);
     std::error_code ec;
     if (existing.filename() != fs::path(name).filename())
         fs::remove(existing, ec);
-    const fs::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        throw InputError("Cannot write the file " + name + ".");
+    replaceFile(folder / name, text);
+}
+
+// The first value of a result that cannot be written as a number, or none.
+std::optional<std::size_t> firstUnwritable(const std::vector<double>& values)
+{
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!isWritable(values[i]))
+            return i;
+    return std::nullopt;
 }
 
 std::vector<std::string> readLines(const fs::path& path)
@@ -161,6 +174,8 @@ private:
             if (!(words >> key >> name) || (words >> more))
                 continue;
             key = lower(key);
+            if (!isRunFileName(name))
+                continue;
             if (key == "error" && mScript.logs.error.empty())
                 mScript.logs.error = name;
             else if (key == "message" && mScript.logs.message.empty())
@@ -213,6 +228,15 @@ private:
             model->addElement(std::make_unique<ReferencePoint>(referencePoint, setup.reference->head));
         for (const WellSpec& w : setup.wells)
             model->addElement(std::make_unique<Well>(w.kind, Complex(w.x, w.y), w.radius, w.value, w.label));
+        for (const PPWellSpec& w : setup.ppWells)
+            model->addElement(std::make_unique<PPWell>(w.kind, Complex(w.x, w.y), w.radius, w.value, w.top, w.bottom,
+                                                       setup.aquifer.base, setup.aquifer.thickness, w.label));
+        const double transmissivity = setup.aquifer.conductivity * setup.aquifer.thickness;
+        for (const TheisWellSpec& w : setup.theisWells)
+            model->addElement(std::make_unique<TheisWell>(Complex(w.x, w.y), w.radius, w.discharge, w.startTime,
+                                                          w.storage, transmissivity, w.label));
+        for (const SinkDiscSpec& d : setup.sinkDiscs)
+            model->addElement(std::make_unique<SinkDisc>(d.kind, Complex(d.x, d.y), d.radius, d.value, d.label));
         std::vector<Gallery*> galleries(setup.galleryDischarges.size(), nullptr);
         for (const LineSinkSpec& s : setup.lineSinks) {
             if (s.gallery < 0) {
@@ -297,8 +321,22 @@ private:
             warning("The solution did not converge in " + std::to_string(solve.iterations)
                     + " iterations: the nonlinear conditions (resistance, drains, percolation) still change. "
                       "Continue the solution with more iterations.");
+        checkFinite();
         checkDryElements();
         waterBalance();
+    }
+
+    // A solve whose strengths overflowed has no results to give.
+    void checkFinite()
+    {
+        for (const auto& element : mModel->elements()) {
+            for (const double strength : element->strengths()) {
+                if (!std::isfinite(strength))
+                    throw SolveError("The solution failed: the strength of the " + element->kindName() + " "
+                                     + element->label()
+                                     + " is not a finite number (the model's values overflow).");
+            }
+        }
     }
 
     void checkDryElements()
@@ -325,6 +363,10 @@ private:
                 areas += area->discharge();
             else if (const auto* w = dynamic_cast<const Well*>(element.get()))
                 wells += w->discharge();
+            else if (const auto* d = dynamic_cast<const SinkDisc*>(element.get()))
+                wells += d->discharge();
+            else if (const auto* t = dynamic_cast<const TheisWell*>(element.get()))
+                wells += t->discharge();
             else if (const auto* s = dynamic_cast<const LineSink*>(element.get()))
                 sinks += s->discharge();
             else if (const auto* g = dynamic_cast<const Gallery*>(element.get()))
@@ -344,16 +386,30 @@ private:
         std::error_code ec;
         if (existing.filename() != fs::path(name).filename())
             fs::remove(existing, ec);
-        SolutionFile::write(model, mFolder / name);
+        if (!isRunFileName(name))
+            throw InputError(runFileNameProblem(name), save.line, lineText(save.line));
+        try {
+            SolutionFile::write(model, mFolder / name);
+        } catch (const InputError& e) {
+            throw InputError(e.what(), save.line, lineText(save.line));
+        }
         message("Solution saved in " + name + ".");
     }
 
     void perform(const TimeAction& time)
     {
         mCurrentLine = time.line;
-        // Steady flow: the time is kept with the solution for the record.
-        if (mModel)
+        // The steady field is the same at every time; transient wells add
+        // their drawdown at this time to it, and the next solve sees it.
+        if (mModel) {
             mModel->time = time.time;
+            for (const auto& element : mModel->elements())
+                if (auto* w = dynamic_cast<TheisWell*>(element.get()); w && w->time() != time.time) {
+                    w->setTime(time.time);
+                    // The field moved: the potentials kept from the solve are stale.
+                    mModel->forgetControlPotentials();
+                }
+        }
     }
 
     void perform(const ExtractAction& extract)
@@ -361,7 +417,14 @@ private:
         mCurrentLine = extract.line;
         const Model& model = solvedModel(extract.line, "extract");
         const std::string name = withExtension(extract.file, ".xtr");
-        writeText(mFolder, name, ExtractWriter::text(model, extract));
+        std::string text;
+        try {
+            text = ExtractWriter::text(model, extract);
+        } catch (const InputError& e) {
+            const int line = e.line() > 0 ? e.line() : extract.line;
+            throw InputError(e.what(), line, lineText(line));
+        }
+        writeText(mFolder, name, text);
         message("Extract file " + name + " written (" + std::to_string(extract.points.size()) + " points, "
                 + std::to_string(extract.fluxLines.size()) + " flux lines).");
     }
@@ -380,6 +443,7 @@ private:
                     throw InputError("The grid has no window: give a window line in the grid or layout block.",
                                      step.line, lineText(step.line));
                 current = SolverGrid::compute(model, window, grid.horizontalPoints, grid.quantity, &mPool);
+                checkWritable(*current, "The grid");
                 message("Grid of " + std::to_string(current->nx) + " x " + std::to_string(current->ny)
                         + " points computed.");
                 break;
@@ -411,6 +475,7 @@ private:
                 // where the water table went down.
                 for (std::size_t i = 0; i < current->values.size(); ++i)
                     current->values[i] = saved.values[i] - current->values[i];
+                checkWritable(*current, "The drawdown grid");
                 message("Grid " + name + " subtracted: the grid now holds drawdowns.");
                 break;
             }
@@ -422,6 +487,65 @@ private:
             }
             }
         }
+    }
+
+    // A grid value that is not a finite number (or too large for its field)
+    // fails the run: the file would otherwise show garbage as a result.
+    void checkWritable(const SolverGrid& grid, const std::string& what) const
+    {
+        const auto bad = firstUnwritable(grid.values);
+        if (!bad)
+            return;
+        const auto count = std::count_if(grid.values.begin(), grid.values.end(),
+                                         [](double v) { return !isWritable(v); });
+        const int column = static_cast<int>(*bad % static_cast<std::size_t>(grid.nx));
+        const int row = static_cast<int>(*bad / static_cast<std::size_t>(grid.nx));
+        const double x = grid.window.x1 + (grid.window.x2 - grid.window.x1) * column / (grid.nx - 1);
+        const double y = grid.window.y1 + (grid.window.y2 - grid.window.y1) * row / (grid.ny - 1);
+        const std::string values = count == 1 ? "1 value that is not a finite number or is too large to write"
+                                              : std::to_string(count)
+                                                    + " values that are not finite numbers or are too large to write";
+        throw SolveError(what + " holds " + values + "; the first, " + messageText(grid.values[*bad])
+                         + ", at x " + messageText(x) + ", y " + messageText(y)
+                         + ": the model's values overflow there.");
+    }
+
+    void perform(const TraceAction& trace)
+    {
+        mCurrentLine = trace.line;
+        const Model& model = solvedModel(trace.line, "trace");
+        TraceSettings settings;
+        settings.maxTime = trace.maxTime;
+        settings.step = trace.step;
+        settings.window = model.window;
+        const Tracer tracer(model, settings);
+        std::vector<TraceStart> starts;
+        int index = 0;
+        for (const TraceStartSpec& p : trace.points) {
+            TraceStart start;
+            start.point = Complex(p.x, p.y);
+            start.z = p.z;
+            start.direction = p.direction;
+            start.label = numberedLabel("PT_", ++index);
+            starts.push_back(start);
+        }
+        index = 0;
+        for (const TraceWellSpec& w : trace.wells) {
+            const auto released = tracer.wellStarts(w.x, w.y, w.z, w.count, numberedLabel("WP_", ++index));
+            starts.insert(starts.end(), released.begin(), released.end());
+        }
+        const std::vector<Pathline> paths = tracer.traceAll(starts, &mPool);
+        const std::string name = withExtension(trace.file, ".PTH");
+        writeText(mFolder, name, PathlineFile::text(paths));
+        message("Pathline file " + name + " written (" + std::to_string(paths.size()) + " paths).");
+    }
+
+    static std::string numberedLabel(const std::string& prefix, int number)
+    {
+        std::string digits = std::to_string(number);
+        if (digits.size() < 6)
+            digits.insert(0, 6 - digits.size(), '0');
+        return prefix + digits;
     }
 
     void writeLogs(const std::string& errorText)

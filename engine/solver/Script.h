@@ -1,13 +1,14 @@
 #pragma once
 // A command file as quarn1 reads it: the model it describes (aquifer, uniform
 // flow, reference point, wells, line sinks) and the actions to take in order
-// (load, solve, save, extract, grid).  CommandParser builds it; Quarn1Run
+// (load, solve, save, extract, grid, trace).  CommandParser builds it; Quarn1Run
 // carries it out.  Every piece remembers its line for error messages.
 
 #include "solver/Aquifer.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/PolygonSpecs.h"
+#include "solver/SinkDisc.h"
 #include "solver/Well.h"
 
 #include <optional>
@@ -46,6 +47,39 @@ struct WellSpec {
     int line = 0;
 };
 
+struct PPWellSpec {
+    Well::Kind kind = Well::Kind::Discharge;
+    double x = 0.0;
+    double y = 0.0;
+    double top = 0.0;    // screen top, elevation
+    double bottom = 0.0; // screen bottom, elevation
+    double value = 0.0;  // discharge or head
+    double radius = 0.0;
+    std::string label;
+    int line = 0;
+};
+
+struct TheisWellSpec {
+    double x = 0.0;
+    double y = 0.0;
+    double discharge = 0.0;
+    double startTime = 0.0;
+    double storage = 0.0;
+    double radius = 0.0;
+    std::string label;
+    int line = 0;
+};
+
+struct SinkDiscSpec {
+    SinkDisc::Kind kind = SinkDisc::Kind::Discharge;
+    double x = 0.0;
+    double y = 0.0;
+    double radius = 0.0;
+    double value = 0.0; // rate per unit area or head
+    std::string label;
+    int line = 0;
+};
+
 struct LineSinkSpec {
     LineSink::Kind kind = LineSink::Kind::Discharge;
     double x1 = 0.0;
@@ -71,6 +105,9 @@ struct ModelSetup {
     std::optional<Reference> reference;
     std::vector<WellSpec> wells;
     std::vector<LineSinkSpec> lineSinks;
+    std::vector<SinkDiscSpec> sinkDiscs;
+    std::vector<TheisWellSpec> theisWells;
+    std::vector<PPWellSpec> ppWells;
     std::vector<double> galleryDischarges; // total pumping of each gallery
     std::vector<InhomogeneitySpec> inhomogeneities;
     std::vector<BarrierSpec> barriers;
@@ -170,7 +207,37 @@ struct TimeAction {
     int line = 0;
 };
 
-using Action = std::variant<LoadAction, SolveAction, SaveAction, TimeAction, ExtractAction, GridAction>;
+// A particle the trace block starts: a point of the " points" list, traced
+// forward (direction 1) or backward (-1) in time.
+struct TraceStartSpec {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    int direction = 1;
+    int line = 0;
+};
+
+// " well x y z n": n particles released around the well at x, y.
+struct TraceWellSpec {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    int count = 0;
+    int line = 0;
+};
+
+// The trace block: pathlines of its particles into one pathline file, ended
+// by the maximum travel time, with output points one step length apart.
+struct TraceAction {
+    std::string file;
+    std::optional<double> maxTime;
+    double step = 0.0;
+    std::vector<TraceStartSpec> points;
+    std::vector<TraceWellSpec> wells;
+    int line = 0;
+};
+
+using Action = std::variant<LoadAction, SolveAction, SaveAction, TimeAction, ExtractAction, GridAction, TraceAction>;
 
 struct Script {
     std::string fileName;

@@ -8,10 +8,17 @@
 #include "solver/Model.h"
 #include "solver/NumberText.h"
 #include "solver/ReferencePoint.h"
+#include "solver/RunFiles.h"
 #include "solver/Script.h"
 #include "solver/UniformFlow.h"
+#include "solver/PPWell.h"
+#include "solver/SinkDisc.h"
+#include "solver/TheisWell.h"
 #include "solver/Well.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -21,8 +28,13 @@ namespace {
 
 constexpr const char* kMagic = "QUARN1-SOLUTION";
 
+// A solution with a value that is not a finite number is not saved: the
+// next run would load garbage.
 std::string n(double value)
 {
+    if (!std::isfinite(value))
+        throw InputError("The solution holds a value that is not a finite number (" + exactText(value)
+                         + "): it is not saved.");
     return exactText(value);
 }
 
@@ -33,7 +45,24 @@ std::string labelText(const std::string& label)
 
 class Reader {
 public:
-    Reader(std::istream& in, std::string name) : mIn(in), mName(std::move(name)) {}
+    Reader(std::istream& in, std::string name, long long lineCount)
+        : mIn(in), mName(std::move(name)), mLineCount(lineCount)
+    {
+    }
+
+    // Lines not read yet: no count in the file may promise more.
+    long long remainingLines() const { return mLineCount - mLine; }
+
+    // A count or code: a whole number in [lowest, highest], tested before
+    // it becomes an integer.
+    int whole(std::size_t index, int lowest, int highest)
+    {
+        const auto value = wholeNumber(num(index), lowest, highest);
+        if (!value)
+            damaged("\"" + mTokens[index] + "\" is not a whole number from " + std::to_string(lowest) + " to "
+                    + std::to_string(highest));
+        return *value;
+    }
 
     std::vector<std::string> line(const std::string& expected)
     {
@@ -117,6 +146,7 @@ public:
 private:
     std::istream& mIn;
     std::string mName;
+    long long mLineCount = 0;
     int mLine = 0;
     std::vector<std::string> mTokens;
 };
@@ -143,6 +173,8 @@ void writeNumbers(std::ostream& out, const char* name, const std::vector<double>
 
 void readVertices(Reader& r, long long count, std::vector<Complex>& points, std::vector<std::string>* labels)
 {
+    if (count > r.remainingLines())
+        r.damaged("the vertex count is larger than the file");
     for (long long i = 0; i < count; ++i) {
         r.line("vertex");
         points.emplace_back(r.num(1), r.num(2));
@@ -205,10 +237,23 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
         } else if (const auto* r = dynamic_cast<const ReferencePoint*>(element.get())) {
             out << "reference " << n(r->point().real()) << ' ' << n(r->point().imag()) << ' ' << n(r->head()) << ' '
                 << n(r->strengths()[0]) << '\n';
+        } else if (const auto* p = dynamic_cast<const PPWell*>(element.get())) {
+            out << "ppwell " << (p->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(p->centre().real()) << ' '
+                << n(p->centre().imag()) << ' ' << n(p->radius()) << ' ' << n(p->value()) << ' '
+                << n(p->discharge()) << ' ' << n(p->top()) << ' ' << n(p->bottom()) << ' '
+                << labelText(p->label()) << '\n';
         } else if (const auto* w = dynamic_cast<const Well*>(element.get())) {
             out << "well " << (w->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(w->centre().real()) << ' '
                 << n(w->centre().imag()) << ' ' << n(w->radius()) << ' ' << n(w->value()) << ' '
                 << n(w->discharge()) << ' ' << labelText(w->label()) << '\n';
+        } else if (const auto* t = dynamic_cast<const TheisWell*>(element.get())) {
+            out << "twell " << n(t->centre().real()) << ' ' << n(t->centre().imag()) << ' ' << n(t->radius()) << ' '
+                << n(t->strengths()[0]) << ' ' << n(t->startTime()) << ' ' << n(t->storage()) << ' '
+                << n(t->transmissivity()) << ' ' << labelText(t->label()) << '\n';
+        } else if (const auto* d = dynamic_cast<const SinkDisc*>(element.get())) {
+            out << "sinkdisc " << (d->kind() == SinkDisc::Kind::Head ? 'H' : 'D') << ' ' << n(d->centre().real())
+                << ' ' << n(d->centre().imag()) << ' ' << n(d->radius()) << ' ' << n(d->value()) << ' '
+                << n(d->extraction()) << ' ' << labelText(d->label()) << '\n';
         } else if (const auto* s = dynamic_cast<const LineSink*>(element.get())) {
             const char kind = s->kind() == LineSink::Kind::Discharge ? 'D'
                               : s->kind() == LineSink::Kind::Head    ? 'H'
@@ -236,19 +281,24 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
         }
     }
     out << "end\n";
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << out.str();
-    file.close();
-    if (!file)
+    try {
+        replaceFile(path, out.str());
+    } catch (const InputError&) {
         throw InputError("Cannot write the solution file " + path.filename().string() + ".");
+    }
 }
 
 std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
         throw InputError("Cannot open the solution file " + path.filename().string() + ".");
-    Reader r(file, path.filename().string());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    std::istringstream file(text);
+    Reader r(file, path.filename().string(),
+             static_cast<long long>(std::count(text.begin(), text.end(), '\n')) + 1);
     auto model = std::make_unique<Model>();
     r.line(kMagic);
     if (r.rest(1) != std::to_string(kVersion))
@@ -261,24 +311,28 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     r.line("origin");
     model->originX = r.num(1);
     model->originY = r.num(2);
-    model->unitCode = static_cast<int>(r.num(3));
+    model->unitCode = r.whole(3, INT_MIN, INT_MAX);
     r.line("window");
     model->window = Window{r.num(1), r.num(2), r.num(3), r.num(4)};
     r.line("time");
     model->time = r.num(1);
     r.line("solved");
     model->solved = r.num(1) != 0.0;
-    model->iterationsDone = static_cast<int>(r.num(2));
+    model->iterationsDone = r.whole(2, 0, INT_MAX);
     r.line("aquifer");
     Aquifer& a = model->aquiferData();
     a.base = r.num(1);
     a.thickness = r.num(2);
     a.conductivity = r.num(3);
     a.porosity = r.num(4);
+    if (!(a.thickness > 0.0 && a.conductivity > 0.0 && a.porosity > 0.0 && a.porosity <= 1.0))
+        r.damaged("the aquifer's thickness, conductivity and porosity must be above 0");
     std::vector<std::string> next = r.line("");
     // Solutions of models without zones may have no zone lines.
     if (next[0] == "zones") {
         const long long zones = r.count(1, 1e7);
+        if (zones > r.remainingLines())
+            r.damaged("the zone count is larger than the file");
         model->recharge = r.num(2);
         for (long long i = 0; i < zones; ++i) {
             r.line("zone");
@@ -295,10 +349,11 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     } else if (next[0] != "elements") {
         r.damaged("\"elements\" was expected");
     }
-    const auto count = static_cast<long long>(next.size() > 1 ? r.num(1) : -1);
-    if (count < 0)
-        r.damaged("the element count is missing");
-    for (long long i = 0; i < count; ++i) {
+    // Each element takes a line of its own, and "end" follows them.
+    const int count = r.whole(1, 0, INT_MAX);
+    if (count > r.remainingLines() - 1)
+        r.damaged("the element count is larger than the file");
+    for (int i = 0; i < count; ++i) {
         const std::string kind = r.line("")[0];
         if (kind == "doublets") {
             const bool barrier = r.rest(1) == "B";
@@ -350,28 +405,55 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
             auto well = std::make_unique<Well>(k, Complex(r.num(2), r.num(3)), r.num(4), r.num(5), r.label(7));
             well->strengths()[0] = r.num(6);
             model->addElement(std::move(well));
+        } else if (kind == "ppwell") {
+            const Well::Kind k = r.rest(1) == "H" ? Well::Kind::Head : Well::Kind::Discharge;
+            if (!(r.num(4) > 0.0))
+                r.damaged("a partially penetrating well needs a radius above 0");
+            auto well = std::make_unique<PPWell>(k, Complex(r.num(2), r.num(3)), r.num(4), r.num(5), r.num(7),
+                                                 r.num(8), model->aquifer().base, model->aquifer().thickness,
+                                                 r.label(9));
+            well->strengths()[0] = r.num(6);
+            model->addElement(std::move(well));
+        } else if (kind == "twell") {
+            if (!(r.num(6) > 0.0) || !(r.num(7) > 0.0))
+                r.damaged("a transient well needs a storage coefficient and a transmissivity above 0");
+            auto well = std::make_unique<TheisWell>(Complex(r.num(1), r.num(2)), r.num(3), r.num(4), r.num(5),
+                                                    r.num(6), r.num(7), r.label(8));
+            well->setTime(model->time);
+            model->addElement(std::move(well));
+        } else if (kind == "sinkdisc") {
+            const SinkDisc::Kind k = r.rest(1) == "H" ? SinkDisc::Kind::Head : SinkDisc::Kind::Discharge;
+            if (!(r.num(4) > 0.0))
+                r.damaged("a sink disc needs a radius above 0");
+            auto disc = std::make_unique<SinkDisc>(k, Complex(r.num(2), r.num(3)), r.num(4), r.num(5), r.label(7));
+            disc->strengths()[0] = r.num(6);
+            model->addElement(std::move(disc));
         } else if (kind == "linesink") {
             const std::string k = r.rest(1);
             const LineSink::Kind lk = k == "H"   ? LineSink::Kind::Head
                                       : k == "R" ? LineSink::Kind::Drain
                                                  : LineSink::Kind::Discharge;
-            LineSink::Bed bed{r.num(7), r.num(8), r.num(9), static_cast<int>(r.num(10))};
+            LineSink::Bed bed{r.num(7), r.num(8), r.num(9), r.whole(10, INT_MIN, INT_MAX)};
+            if (r.num(2) == r.num(4) && r.num(3) == r.num(5))
+                r.damaged("a line-sink segment needs two different end points");
             auto sink = std::make_unique<LineSink>(lk, Complex(r.num(2), r.num(3)), Complex(r.num(4), r.num(5)),
                                                    r.num(6), bed, r.label(15));
             sink->strengths()[0] = r.num(11);
             sink->setState(LineSink::State{r.num(12), r.num(13) != 0.0, r.num(14) != 0.0});
             model->addElement(std::move(sink));
         } else if (kind == "gallery") {
-            const double segmentCount = r.num(2);
-            if (segmentCount < 1 || segmentCount > 1e7 || segmentCount != static_cast<long long>(segmentCount))
-                r.damaged("the gallery's segment count is wrong");
-            LineSink::Bed bed{r.num(3), r.num(4), r.num(5), static_cast<int>(r.num(6))};
+            const int segmentCount = r.whole(2, 1, INT_MAX);
+            if (segmentCount > r.remainingLines() - 1)
+                r.damaged("the gallery's segment count is larger than the file");
+            LineSink::Bed bed{r.num(3), r.num(4), r.num(5), r.whole(6, INT_MIN, INT_MAX)};
             auto gallery = std::make_unique<Gallery>(r.num(1), bed);
             const double potential = r.num(7);
             std::vector<double> strengths;
             std::vector<double> transmissivities;
-            for (long long j = 0; j < static_cast<long long>(segmentCount); ++j) {
+            for (int j = 0; j < segmentCount; ++j) {
                 r.line("segment");
+                if (r.num(1) == r.num(3) && r.num(2) == r.num(4))
+                    r.damaged("a gallery segment needs two different end points");
                 gallery->addSegment(Complex(r.num(1), r.num(2)), Complex(r.num(3), r.num(4)), r.label(7));
                 strengths.push_back(r.num(5));
                 transmissivities.push_back(r.num(6));

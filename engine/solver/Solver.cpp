@@ -15,6 +15,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <tuple>
 
 namespace quarn::engine {
 
@@ -46,30 +48,79 @@ Layout layoutOf(Model& model)
     return layout;
 }
 
-// The influence of every unknown at every control point depends on the
-// geometry only: it is computed once per solve and reused by each iteration,
-// which changes only the diagonal (resistance) and the fixed-strength rows.
-struct Influence {
-    // Filled row by row: row-major keeps those writes contiguous.
-    Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> matrix;
-    Eigen::VectorXd known; // potential of the given strengths at each point
-    std::vector<Complex> points;
-    std::vector<Complex> ends; // NaN for a potential row, else the end of a flux row's line
-    // The last factorisation: later iterations differ from its matrix only on
-    // the diagonal and in a few rows, so refinement with it costs n^2 a step
-    // where a new factorisation costs n^3.
-    std::optional<DenseLU> factor;
+// One edit of the assembly on a row of raw influences: the row weighed by
+// `factor` (or replaced by zeros for a linear row) plus `terms` at global
+// columns.  The edits of the factored matrix are kept so that a later
+// iteration, which changes only a few of them, can tell its matrix apart
+// from the factored one.
+struct RowEdit {
+    bool linear = false;
+    double factor = 1.0;
+    std::vector<std::pair<Eigen::Index, double>> terms; // (column, coefficient)
 };
 
-// x = A^-1 b by iterative refinement with the factorisation of a nearby
-// matrix; false when it does not settle to full precision.
-bool refine(const DenseLU& factor, const Eigen::MatrixXd& matrix,
-            const Eigen::VectorXd& rhs, Eigen::VectorXd& x)
+RowEdit editOf(const Row& row)
 {
-    x = factor.solve(rhs);
+    RowEdit edit;
+    edit.linear = row.condition.kind == Condition::Kind::Linear;
+    edit.factor = edit.linear ? 0.0 : row.condition.factor;
+    for (const auto& [parameter, coefficient] : row.condition.terms)
+        edit.terms.emplace_back(row.first + parameter, coefficient);
+    return edit;
+}
+
+bool samePoint(Complex a, Complex b)
+{
+    return a == b || (std::isnan(a.real()) && std::isnan(b.real()));
+}
+
+// The system lives in one n x n column-major buffer: filled with the
+// influences, assembled and factored in place.  Later iterations differ from
+// the factored matrix only on the diagonal and in a few rows; refinement with
+// the factors and those differences costs n^2 a step where a new
+// factorisation costs n^3.
+struct Influence {
+    DenseLU lu;
+    Eigen::VectorXd known; // potential of the given strengths at each row's probe
+    std::vector<Complex> points;
+    std::vector<Complex> ends; // NaN for a potential row, else the end of a flux row's line
+    std::vector<RowEdit> edits; // the assembly of the factored matrix
+};
+
+// What the current matrix adds to the factored one: sparse entries where
+// only the terms moved, whole rows where a row changed its kind, weight or
+// probe.
+struct Difference {
+    std::vector<std::tuple<Eigen::Index, Eigen::Index, double>> entries;
+    std::vector<std::pair<Eigen::Index, Eigen::VectorXd>> rows;
+
+    bool empty() const { return entries.empty() && rows.empty(); }
+    void addTo(const Eigen::VectorXd& x, Eigen::VectorXd& y) const
+    {
+        for (const auto& [r, c, v] : entries)
+            y(r) += v * x(c);
+        for (const auto& [r, row] : rows)
+            y(r) += row.dot(x);
+    }
+};
+
+// A x of the current matrix: the factored one and the difference.
+Eigen::VectorXd product(const Influence& influence, const Difference& difference, const Eigen::VectorXd& x)
+{
+    Eigen::VectorXd y = influence.lu.multiply(x);
+    difference.addTo(x, y);
+    return y;
+}
+
+// x = A^-1 b by iterative refinement with the factors of a nearby matrix;
+// false when it does not settle to full precision.
+bool refine(const Influence& influence, const Difference& difference, const Eigen::VectorXd& rhs,
+            Eigen::VectorXd& x)
+{
+    x = influence.lu.solve(rhs);
     double previous = std::numeric_limits<double>::infinity();
     for (int step = 0; step < 60; ++step) {
-        const Eigen::VectorXd dx = factor.solve(rhs - matrix * x);
+        const Eigen::VectorXd dx = influence.lu.solve(rhs - product(influence, difference, x));
         x += dx;
         if (!x.allFinite())
             return false;
@@ -97,41 +148,161 @@ void probeInfluence(const Element& element, Complex point, Complex end, double* 
         element.fluxInfluence(point, end, values);
 }
 
-void fillInfluence(const Model& model, const Layout& layout, const std::vector<Complex>& points,
-                   const std::vector<Complex>& ends, const std::vector<std::size_t>& which,
-                   Influence& influence, ThreadPool* pool)
+std::size_t largestParameterCount(const Model& model)
 {
-    auto fillRows = [&](std::size_t begin, std::size_t end) {
-        std::size_t largest = 1;
-        for (const auto& element : model.elements())
-            largest = std::max(largest, static_cast<std::size_t>(element->parameterCount()));
+    std::size_t largest = 1;
+    for (const auto& element : model.elements())
+        largest = std::max(largest, static_cast<std::size_t>(element->parameterCount()));
+    return largest;
+}
+
+// The potential (or flow) of the given strengths at a probe.
+double knownAt(const Layout& layout, Complex point, Complex end, std::vector<double>& values)
+{
+    double known = 0.0;
+    for (const Element* element : layout.knownElements) {
+        probeInfluence(*element, point, end, values.data());
+        const auto& s = element->strengths();
+        for (std::size_t p = 0; p < s.size(); ++p)
+            known += s[p] * values[p];
+    }
+    return known;
+}
+
+// The raw influences of every unknown at one probe, as a row.
+void influenceRow(const Layout& layout, Complex point, Complex end, Eigen::VectorXd& row, std::vector<double>& values)
+{
+    for (const auto& [element, first] : layout.unknownElements) {
+        probeInfluence(*element, point, end, values.data());
+        for (int p = 0; p < element->parameterCount(); ++p)
+            row(first + p) = values[static_cast<std::size_t>(p)];
+    }
+}
+
+Complex probeEnd(const Condition& c)
+{
+    return c.kind == Condition::Kind::Flux ? c.end : Complex(std::nan(""), 0.0);
+}
+
+// Fills the buffer column by column (each unknown element down every row:
+// contiguous writes), weighs and edits it in place and factors it.
+void fillAndFactor(const Model& model, const Layout& layout, const std::vector<Row>& rows, Influence& influence,
+                   ThreadPool* pool)
+{
+    const Eigen::Index n = layout.columns;
+    Eigen::MatrixXd buffer = influence.lu.release();
+    buffer.resize(n, n);
+    influence.known.resize(n);
+    influence.points.resize(rows.size());
+    influence.ends.resize(rows.size());
+    influence.edits.resize(rows.size());
+    std::vector<double> weights(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Condition& c = rows[r].condition;
+        const bool linear = c.kind == Condition::Kind::Linear;
+        influence.points[r] = linear ? Complex(std::nan(""), 0.0) : c.point;
+        influence.ends[r] = linear ? Complex(std::nan(""), 0.0) : probeEnd(c);
+        influence.edits[r] = editOf(rows[r]);
+        weights[r] = influence.edits[r].factor;
+    }
+    const std::size_t largest = largestParameterCount(model);
+    auto fillColumns = [&](std::size_t begin, std::size_t end) {
         std::vector<double> values(largest);
         for (std::size_t k = begin; k < end; ++k) {
-            const std::size_t r = which[k];
-            const Eigen::Index ri = static_cast<Eigen::Index>(r);
-            const Complex point = points[r];
-            const Complex lineEnd = ends[r];
-            for (const auto& [element, first] : layout.unknownElements) {
-                probeInfluence(*element, point, lineEnd, values.data());
-                for (int p = 0; p < element->parameterCount(); ++p)
-                    influence.matrix(ri, first + p) = values[static_cast<std::size_t>(p)];
+            const auto& [element, first] = layout.unknownElements[k];
+            const int count = element->parameterCount();
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const auto ri = static_cast<Eigen::Index>(r);
+                if (weights[r] == 0.0) {
+                    for (int p = 0; p < count; ++p)
+                        buffer(ri, first + p) = 0.0;
+                    continue;
+                }
+                probeInfluence(*element, influence.points[r], influence.ends[r], values.data());
+                for (int p = 0; p < count; ++p)
+                    buffer(ri, first + p) = weights[r] * values[static_cast<std::size_t>(p)];
             }
-            double known = 0.0;
-            for (const Element* element : layout.knownElements) {
-                probeInfluence(*element, point, lineEnd, values.data());
-                const auto& s = element->strengths();
-                for (std::size_t p = 0; p < s.size(); ++p)
-                    known += s[p] * values[p];
+        }
+    };
+    auto fillKnown = [&](std::size_t begin, std::size_t end) {
+        std::vector<double> values(largest);
+        for (std::size_t r = begin; r < end; ++r)
+            influence.known(static_cast<Eigen::Index>(r)) =
+                weights[r] == 0.0 ? 0.0 : knownAt(layout, influence.points[r], influence.ends[r], values);
+    };
+    if (pool) {
+        pool->parallelFor(layout.unknownElements.size(), fillColumns, 1);
+        pool->parallelFor(rows.size(), fillKnown);
+    } else {
+        fillColumns(0, layout.unknownElements.size());
+        fillKnown(0, rows.size());
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const auto& [column, coefficient] : influence.edits[r].terms)
+            buffer(static_cast<Eigen::Index>(r), column) += coefficient;
+    influence.lu.compute(std::move(buffer), pool);
+}
+
+// How the current rows differ from the factored matrix, and the given
+// strengths' potential at each current probe.  False when too many rows
+// changed for refinement to pay.
+bool differenceOf(const Layout& layout, const std::vector<Row>& rows, const Influence& influence,
+                  std::size_t largest, Difference& difference, Eigen::VectorXd& known, ThreadPool* pool)
+{
+    known = influence.known;
+    std::vector<std::size_t> changed;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const RowEdit now = editOf(rows[r]);
+        const RowEdit& then = influence.edits[r];
+        const Condition& c = rows[r].condition;
+        const auto ri = static_cast<Eigen::Index>(r);
+        if (now.linear == then.linear && now.factor == then.factor
+            && (now.linear || (samePoint(c.point, influence.points[r]) && samePoint(probeEnd(c), influence.ends[r])))) {
+            for (const auto& [column, coefficient] : now.terms)
+                difference.entries.emplace_back(ri, column, coefficient);
+            for (const auto& [column, coefficient] : then.terms)
+                difference.entries.emplace_back(ri, column, -coefficient);
+        } else {
+            changed.push_back(r);
+        }
+    }
+    const auto n = static_cast<std::size_t>(layout.columns);
+    if (changed.size() > std::max<std::size_t>(32, n / 16))
+        return false;
+    difference.rows.resize(changed.size());
+    auto build = [&](std::size_t begin, std::size_t end) {
+        std::vector<double> values(largest);
+        Eigen::VectorXd raw(layout.columns);
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t r = changed[k];
+            const auto ri = static_cast<Eigen::Index>(r);
+            const RowEdit now = editOf(rows[r]);
+            const RowEdit& then = influence.edits[r];
+            Eigen::VectorXd row = Eigen::VectorXd::Zero(layout.columns);
+            if (!now.linear) {
+                const Condition& c = rows[r].condition;
+                influenceRow(layout, c.point, probeEnd(c), raw, values);
+                row += now.factor * raw;
+                known(ri) = knownAt(layout, c.point, probeEnd(c), values);
+            } else {
+                known(ri) = 0.0;
             }
-            influence.known(ri) = known;
-            influence.points[r] = point;
-            influence.ends[r] = lineEnd;
+            if (!then.linear) {
+                influenceRow(layout, influence.points[r], influence.ends[r], raw, values);
+                row -= then.factor * raw;
+            }
+            for (const auto& [column, coefficient] : now.terms)
+                row(column) += coefficient;
+            for (const auto& [column, coefficient] : then.terms)
+                row(column) -= coefficient;
+            difference.rows[k] = {ri, std::move(row)};
         }
     };
     if (pool)
-        pool->parallelFor(which.size(), fillRows);
+        pool->parallelFor(changed.size(), build, 1);
     else
-        fillRows(0, which.size());
+        build(0, changed.size());
+    return true;
 }
 
 // Where an element states its conditions: a head given inside a zone of
@@ -181,53 +352,49 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
             rows.push_back(Row{element, first, conditions[i]});
     }
     const int n = layout.columns;
-    if (influence.matrix.rows() != n) {
-        influence.matrix.resize(n, n);
-        influence.known.resize(n);
-        influence.points.assign(static_cast<std::size_t>(n), Complex(std::nan(""), 0.0));
-        influence.ends.assign(static_cast<std::size_t>(n), Complex(std::nan(""), 0.0));
-    }
-    // Rows whose control point moved (or that are new) get their influences.
-    std::vector<Complex> points(rows.size());
-    std::vector<Complex> ends(rows.size());
-    std::vector<std::size_t> stale;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const Condition& c = rows[r].condition;
-        points[r] = c.point;
-        ends[r] = c.kind == Condition::Kind::Flux ? c.end : Complex(std::nan(""), 0.0);
-        const auto same = [](Complex a, Complex b) { return a == b || (std::isnan(a.real()) && std::isnan(b.real())); };
-        if (c.kind != Condition::Kind::Linear && !(influence.points[r] == points[r] && same(influence.ends[r], ends[r])))
-            stale.push_back(r);
-    }
-    fillInfluence(model, layout, points, ends, stale, influence, pool);
+    const std::size_t largest = largestParameterCount(model);
 
-    Eigen::MatrixXd matrix = influence.matrix;
-    Eigen::VectorXd rhs(n);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const Row& row = rows[r];
-        const Eigen::Index ri = static_cast<Eigen::Index>(r);
-        if (row.condition.kind == Condition::Kind::Linear) {
-            matrix.row(ri).setZero();
-            rhs(ri) = row.condition.target;
-        } else {
-            const double factor = row.condition.factor;
-            if (factor != 1.0)
-                matrix.row(ri) *= factor;
-            rhs(ri) = row.condition.target - factor * influence.known(ri);
+    auto rhsOf = [&](const Eigen::VectorXd& known) {
+        Eigen::VectorXd rhs(n);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const Condition& c = rows[r].condition;
+            const auto ri = static_cast<Eigen::Index>(r);
+            rhs(ri) = c.kind == Condition::Kind::Linear ? c.target : c.target - c.factor * known(ri);
         }
-        for (const auto& [parameter, coefficient] : row.condition.terms)
-            matrix(ri, row.first + parameter) += coefficient;
-    }
+        return rhs;
+    };
 
+    Difference difference;
+    Eigen::VectorXd known;
+    Eigen::VectorXd rhs;
+    // Given strengths so large that their potential overflows leave nothing
+    // to solve: say so rather than blame the equations.
+    auto checkFinite = [&] {
+        if (!rhs.allFinite())
+            throw SolveError("The solution failed: the potentials of the model's elements are not finite numbers "
+                             "(the model's values overflow).");
+    };
     Eigen::VectorXd x;
-    if (!influence.factor || !refine(*influence.factor, matrix, rhs, x)) {
-        influence.factor.emplace(matrix, pool);
-        x = influence.factor->solve(rhs);
-        if (influence.factor->pivotRatio() < 1e-13)
+    bool solved = false;
+    if (influence.lu.factored() && influence.lu.size() == n
+        && differenceOf(layout, rows, influence, largest, difference, known, pool)) {
+        rhs = rhsOf(known);
+        checkFinite();
+        solved = refine(influence, difference, rhs, x);
+    }
+    if (!solved) {
+        difference = Difference();
+        fillAndFactor(model, layout, rows, influence, pool);
+        known = influence.known;
+        rhs = rhsOf(known);
+        checkFinite();
+        x = influence.lu.solve(rhs);
+        if (influence.lu.pivotRatio() < 1e-13)
             x.setConstant(std::nan(""));
     }
+    const Eigen::VectorXd y = x.allFinite() ? product(influence, difference, x) : x;
     const double scale = std::max(1.0, rhs.cwiseAbs().maxCoeff());
-    if (!x.allFinite() || (matrix * x - rhs).cwiseAbs().maxCoeff() > 1e-6 * scale)
+    if (!x.allFinite() || !y.allFinite() || (y - rhs).cwiseAbs().maxCoeff() > 1e-6 * scale)
         throw SolveError("The system of equations is singular: two head-specified elements "
                          "share a control point, or the conditions contradict each other.");
     for (const auto& [element, first] : layout.unknownElements)
@@ -238,6 +405,46 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
         if (row.condition.kind == Condition::Kind::Linear && row.condition.terms.size() == 1
             && row.condition.terms[0].second == 1.0)
             row.owner->strengths()[static_cast<std::size_t>(row.condition.terms[0].first)] = row.condition.target;
+
+    // The checks and the nonlinear updates between solves ask for the
+    // potential at every control point: each is that row of A x (one
+    // product, already made) less the row's own terms, unweighed, plus the
+    // given strengths' part.  After the last solve they are summed again
+    // element by element (sumControlPotentials).
+    std::vector<std::pair<Complex, double>> potentials;
+    potentials.reserve(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Condition& c = rows[r].condition;
+        if (c.kind != Condition::Kind::Potential || c.factor == 0.0)
+            continue;
+        const auto ri = static_cast<Eigen::Index>(r);
+        double own = 0.0;
+        for (const auto& [parameter, coefficient] : c.terms)
+            own += coefficient * x(rows[r].first + parameter);
+        potentials.emplace_back(c.point, (y(ri) - own) / c.factor + known(ri));
+    }
+    model.setControlPotentials(std::move(potentials));
+}
+
+// The potentials at the control points for whatever reads the solution
+// (the extract above all): the same sum, in the same order, that
+// Model::potential makes anywhere else, point by point on the pool.  The
+// product of the solve differs from it in the last bits, and the extract
+// prints errors of that size: a file written now and one written from the
+// saved solution must agree byte for byte.
+void sumControlPotentials(Model& model, ThreadPool* pool)
+{
+    std::vector<std::pair<Complex, double>> potentials = model.controlPotentials();
+    model.forgetControlPotentials();
+    auto sum = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            potentials[k].second = model.potential(potentials[k].first);
+    };
+    if (pool)
+        pool->parallelFor(potentials.size(), sum);
+    else
+        sum(0, potentials.size());
+    model.setControlPotentials(std::move(potentials));
 }
 
 bool withinTolerance(double error, double tolerance)
@@ -259,59 +466,86 @@ bool tableApplies(const std::optional<ConvergeTable>& table, int iterations)
     return !allZero && c.minimumIterations != iterations;
 }
 
-} // namespace
-
-IterationReport Solver::measure(const Model& model)
+// One element's part of the boundary-condition errors.
+void measureElement(const Model& model, const Element* element, IterationReport& report)
 {
-    IterationReport report;
-    const Aquifer& aquifer = model.aquifer();
-    for (const auto& element : model.elements()) {
-        if (const auto* doublets = dynamic_cast<const DoubletString*>(element.get())) {
-            double& worst =
-                doublets->kind() == DoubletString::Kind::Barrier ? report.barriers : report.inhomogeneities;
-            worst = std::max(worst, doublets->conditionError(model));
-        } else if (const auto* reference = dynamic_cast<const ReferencePoint*>(element.get())) {
-            report.referencePoint = std::max(
-                report.referencePoint, std::fabs(model.head(reference->point()) - reference->head()));
-        } else if (const auto* well = dynamic_cast<const Well*>(element.get())) {
-            if (well->kind() == Well::Kind::Head)
-                report.wells = std::max(report.wells,
-                                        std::fabs(model.head(well->controlPoint()) - well->value()));
-        } else if (const auto* gallery = dynamic_cast<const Gallery*>(element.get())) {
-            const double hg = model.aquifer().headAtPotential(gallery->galleryPotential());
-            const auto& bed = gallery->bed();
-            const bool resistance = bed.resistance > 0.0 && bed.width > 0.0;
-            for (std::size_t j = 0; j < gallery->segments().size(); ++j) {
-                const double head = model.head(gallery->segments()[j].centre());
-                const double required =
-                    hg + (resistance ? gallery->segmentStrength(j) * bed.resistance / bed.width : 0.0);
-                double& worst = resistance ? report.lineSinksWithResistance : report.lineSinksNoResistance;
-                worst = std::max(worst, std::fabs(head - required));
-            }
-        } else if (const auto* sink = dynamic_cast<const LineSink*>(element.get())) {
-            if (sink->kind() == LineSink::Kind::Discharge)
-                continue;
-            if (sink->state().dry) {
-                ++report.dryDrains;
-                continue;
-            }
-            if (sink->state().percolating) {
-                ++report.percolating;
-                continue;
-            }
-            const double head = model.head(sink->centre());
-            if (sink->hasResistance()) {
-                const double required =
-                    sink->value() + sink->strength() * sink->bed().resistance / sink->bed().width;
-                report.lineSinksWithResistance =
-                    std::max(report.lineSinksWithResistance, std::fabs(head - required));
-            } else {
-                report.lineSinksNoResistance =
-                    std::max(report.lineSinksNoResistance, std::fabs(head - sink->value()));
-            }
+    if (const auto* doublets = dynamic_cast<const DoubletString*>(element)) {
+        double& worst =
+            doublets->kind() == DoubletString::Kind::Barrier ? report.barriers : report.inhomogeneities;
+        worst = std::max(worst, doublets->conditionError(model));
+    } else if (const auto* reference = dynamic_cast<const ReferencePoint*>(element)) {
+        report.referencePoint = std::max(
+            report.referencePoint, std::fabs(model.head(reference->point()) - reference->head()));
+    } else if (const auto* well = dynamic_cast<const Well*>(element)) {
+        if (well->kind() == Well::Kind::Head)
+            report.wells = std::max(report.wells,
+                                    std::fabs(model.head(well->controlPoint()) - well->value()));
+    } else if (const auto* gallery = dynamic_cast<const Gallery*>(element)) {
+        const double hg = model.aquifer().headAtPotential(gallery->galleryPotential());
+        const auto& bed = gallery->bed();
+        const bool resistance = bed.resistance > 0.0 && bed.width > 0.0;
+        for (std::size_t j = 0; j < gallery->segments().size(); ++j) {
+            const double head = model.head(gallery->segments()[j].centre());
+            const double required =
+                hg + (resistance ? gallery->segmentStrength(j) * bed.resistance / bed.width : 0.0);
+            double& worst = resistance ? report.lineSinksWithResistance : report.lineSinksNoResistance;
+            worst = std::max(worst, std::fabs(head - required));
+        }
+    } else if (const auto* sink = dynamic_cast<const LineSink*>(element)) {
+        if (sink->kind() == LineSink::Kind::Discharge)
+            return;
+        if (sink->state().dry) {
+            ++report.dryDrains;
+            return;
+        }
+        if (sink->state().percolating) {
+            ++report.percolating;
+            return;
+        }
+        const double head = model.head(sink->centre());
+        if (sink->hasResistance()) {
+            const double required =
+                sink->value() + sink->strength() * sink->bed().resistance / sink->bed().width;
+            report.lineSinksWithResistance =
+                std::max(report.lineSinksWithResistance, std::fabs(head - required));
+        } else {
+            report.lineSinksNoResistance =
+                std::max(report.lineSinksNoResistance, std::fabs(head - sink->value()));
         }
     }
-    (void)aquifer;
+}
+
+void mergeInto(IterationReport& into, const IterationReport& from)
+{
+    into.referencePoint = std::max(into.referencePoint, from.referencePoint);
+    into.wells = std::max(into.wells, from.wells);
+    into.lineSinksNoResistance = std::max(into.lineSinksNoResistance, from.lineSinksNoResistance);
+    into.lineSinksWithResistance = std::max(into.lineSinksWithResistance, from.lineSinksWithResistance);
+    into.inhomogeneities = std::max(into.inhomogeneities, from.inhomogeneities);
+    into.barriers = std::max(into.barriers, from.barriers);
+    into.dryDrains += from.dryDrains;
+    into.percolating += from.percolating;
+}
+
+} // namespace
+
+IterationReport Solver::measure(const Model& model, ThreadPool* pool)
+{
+    IterationReport report;
+    const auto& elements = model.elements();
+    if (!pool) {
+        for (const auto& element : elements)
+            measureElement(model, element.get(), report);
+        return report;
+    }
+    std::mutex mutex;
+    pool->parallelFor(elements.size(), [&](std::size_t begin, std::size_t end) {
+        IterationReport part;
+        for (std::size_t k = begin; k < end; ++k)
+            measureElement(model, elements[k].get(), part);
+        const std::lock_guard lock(mutex);
+        mergeInto(report, part);
+    });
     return report;
 }
 
@@ -327,12 +561,18 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
         throw SolveError("The model has no reference point: the aquifer block needs a reference line.");
 
     const int iterations = std::max(1, options.iterations);
+    model.forgetControlPotentials();
     Influence influence;
     for (int it = 1; it <= iterations; ++it) {
-        solveOnce(model, layout, influence, options.pool);
+        try {
+            solveOnce(model, layout, influence, options.pool);
+        } catch (...) {
+            model.forgetControlPotentials();
+            throw;
+        }
         model.solved = true;
         ++model.iterationsDone;
-        IterationReport step = measure(model);
+        IterationReport step = measure(model, options.pool);
         step.iteration = it;
         for (const auto& [element, first] : layout.unknownElements) {
             (void)first;
@@ -361,6 +601,7 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
             break;
         }
     }
+    sumControlPotentials(model, options.pool);
     return report;
 }
 

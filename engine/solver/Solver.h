@@ -67,8 +67,9 @@ public:
     // cannot be solved (no reference point, singular system).
     static SolveReport solve(Model& model, const SolveOptions& options);
 
-    // Boundary-condition errors of the current strengths.
-    static IterationReport measure(const Model& model);
+    // Boundary-condition errors of the current strengths, element by element
+    // on the pool when one is given.
+    static IterationReport measure(const Model& model, ThreadPool* pool = nullptr);
 };
 
 } // namespace quarn::engine

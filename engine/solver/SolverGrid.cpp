@@ -13,6 +13,19 @@ namespace quarn::engine {
 namespace {
 constexpr const char* kEol = "\r\n";
 constexpr int kValuesPerLine = 10;
+// The most nodes along one side that quarn1 computes (horizontal points and
+// rows): a saved grid beyond it is not one of its own.
+constexpr int kMaxSide = 5000;
+
+// One grid value in its field of 15: a blank, then the sign (a blank for a
+// positive value), then the digits.  Every value is set off by at least one
+// blank whatever its sign, so readers that split at blanks take negative
+// values (drawdowns, stream functions, heads below sea level) one by one.
+void appendGridValue(std::string& out, double value)
+{
+    out += ' ';
+    out += sciText(value, 7);
+}
 } // namespace
 
 SolverGrid SolverGrid::compute(const Model& model, const Window& window, int horizontalPoints,
@@ -67,7 +80,7 @@ std::string SolverGrid::text() const
     out += exactText(lo) + " " + exactText(hi) + kEol;
     for (int row = 0; row < ny; ++row) {
         for (int column = 0; column < nx; ++column) {
-            out += sciText(at(column, row), 7);
+            appendGridValue(out, at(column, row));
             if ((column + 1) % kValuesPerLine == 0 || column + 1 == nx)
                 out += kEol;
         }
@@ -82,25 +95,53 @@ SolverGrid SolverGrid::read(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw InputError("Cannot open the grid file " + name + ".");
-    std::string id;
-    in >> id;
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    // Every token is read as text, so the reading does not depend on the
+    // locale and a count is range-checked before it becomes an integer.
+    std::istringstream words(text);
+    auto token = [&](std::string& word) { return static_cast<bool>(words >> word); };
+    auto notGrid = [&] { return InputError("The file " + name + " is not a Surfer ASCII grid."); };
+    std::string word;
+    if (!token(word) || word != "DSAA")
+        throw notGrid();
     SolverGrid grid;
-    double zmin = 0.0;
-    double zmax = 0.0;
-    in >> grid.nx >> grid.ny >> grid.window.x1 >> grid.window.x2 >> grid.window.y1 >> grid.window.y2 >> zmin >> zmax;
-    if (id != "DSAA" || !in || grid.nx < 2 || grid.ny < 2)
-        throw InputError("The file " + name + " is not a Surfer ASCII grid.");
-    grid.values.resize(static_cast<std::size_t>(grid.nx) * static_cast<std::size_t>(grid.ny));
-    // Values are read as text so the reading does not depend on the locale.
-    for (double& v : grid.values) {
-        std::string token;
-        if (!(in >> token))
-            throw InputError("The grid file " + name + " ends before its last value.");
-        const auto value = parseNumber(token);
+    int* counts[2] = {&grid.nx, &grid.ny};
+    for (int* count : counts) {
+        const auto value = token(word) ? parseNumber(word) : std::nullopt;
+        const auto side = value ? wholeNumber(*value, 2, kMaxSide) : std::nullopt;
+        if (!side)
+            throw notGrid();
+        *count = *side;
+    }
+    double* ranges[6] = {&grid.window.x1, &grid.window.x2, &grid.window.y1, &grid.window.y2, nullptr, nullptr};
+    for (double* range : ranges) {
+        const auto value = token(word) ? parseNumber(word) : std::nullopt;
         if (!value)
-            throw InputError("The grid file " + name + " holds the bad value \"" + token + "\".");
+            throw notGrid();
+        if (range)
+            *range = *value;
+    }
+    if (!grid.window.valid())
+        throw notGrid();
+    const std::size_t count = static_cast<std::size_t>(grid.nx) * static_cast<std::size_t>(grid.ny);
+    // Each value takes at least two characters (a digit and a blank): a
+    // count the file cannot hold is refused before anything is allocated.
+    if (count > text.size() / 2)
+        throw InputError("The grid file " + name + " ends before its last value.");
+    grid.values.resize(count);
+    for (double& v : grid.values) {
+        if (!token(word))
+            throw InputError("The grid file " + name + " ends before its last value.");
+        const auto value = parseNumber(word);
+        if (!value)
+            throw InputError("The grid file " + name + " holds the bad value \"" + word + "\".");
         v = *value;
     }
+    if (token(word))
+        throw InputError("The grid file " + name + " holds more values than its " + std::to_string(grid.nx) + " x "
+                         + std::to_string(grid.ny) + " nodes.");
     return grid;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // A rectangular grid of one quantity over a window, computed from the solved
 // model on all cores, and its Surfer ASCII form ("DSAA"): the counts, the x
-// and y ranges, the value range, then the rows from the bottom row up.
-// (isoliner, which contours the file, has its own reader of that form.)
+// and y ranges, the value range, then the rows from the bottom row up, ten
+// values a line, each value a blank and its signed scientific form, so that
+// negative values never run together.  (isoliner, which contours the file,
+// has its own reader of that form.)  The run checks that every value can be
+// written (isWritable) before it writes a grid.
 
 #include "solver/Model.h"
 #include "solver/Script.h"
@@ -28,7 +31,9 @@ struct SolverGrid {
                               GridQuantity quantity, ThreadPool* pool);
 
     std::string text() const; // lines ended by CR LF
-    // Throws InputError when the file is missing or not a grid.
+    // Throws InputError when the file is missing or not a grid, when its
+    // sides pass 5000 nodes or promise more values than the file holds, and
+    // when it holds a bad value or more values than its nodes.
     static SolverGrid read(const std::filesystem::path& path);
 };
 

@@ -23,8 +23,8 @@
 // Tests therefore expect an empty title for those boxes.
 //
 // An operation that traps failures shows the box and ends; it must still tell
-// its caller that it failed (the classic routines returned as if all went well,
-// which let callers carry on with half-done work).  trapFailures does both:
+// its caller that it failed (returning as if all went well would let callers
+// carry on with half-done work).  trapFailures does both:
 //
 //     if (!trapFailures(prompter, QStringLiteral("ToolsWriteQuarnElements"),
 //                       FailureForm::Long, [&] { writeElements(...); }))

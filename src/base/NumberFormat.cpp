@@ -1,5 +1,7 @@
 #include "base/NumberFormat.h"
 
+#include <QLocale>
+
 #include "base/DecimalDigits.h"
 #include "base/QuarnError.h"
 
@@ -536,6 +538,15 @@ qint32 cLngText(const QString &text)
     if (!value)
         throw QuarnError(13, QStringLiteral("Type mismatch"));
     return cLng(*value);
+}
+
+QString displayNumber(double value)
+{
+    QString text = cstrNumber(value);
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
 }
 
 } // namespace quarn

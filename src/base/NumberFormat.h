@@ -84,6 +84,10 @@ QString formatNumber(double value, const QString &picture);
 // Throws QuarnError 6 "Overflow" when the number is beyond the double range.
 double valNumber(const QString &text);
 
+// A number as a window shows it: cstrNumber's general form with the user's
+// decimal mark (no digit grouping).  Never for files: they use the forms above.
+QString displayNumber(double value);
+
 // The leading number of a dialog box's text: blanks and tabs before it are
 // skipped, then sign, digits with at most one ".", and an exponent with "E" or
 // "D" are read up to the first character that cannot continue them; a text that

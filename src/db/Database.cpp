@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "base/FileReplace.h"
 #include "db/DbErrors.h"
 #include "db/RecordsetData.h"
 #include "db/SchemaSql.h"
@@ -9,11 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <utility>
 
 namespace quarn {
@@ -135,19 +134,65 @@ Database Database::create(const QString &path)
     return result;
 }
 
-bool Database::isQuarnDatabase(const QString &path)
+Database::FileKind Database::examine(const QString &path, bool checkPages)
 {
-    if (!QFileInfo(path).isFile() || !hasQuarnHeader(path))
-        return false;
+    const QFileInfo info(path);
+    if (!info.isFile() || !hasQuarnHeader(path))
+        return FileKind::Foreign;
+    // Rolling back a hot journal needs write access to the file and to its
+    // folder (the journal is deleted); without it the file is only read.
+    const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
     sqlite3 *db = nullptr;
     try {
-        db = openHandle(path, SQLITE_OPEN_READONLY);
+        db = openHandle(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     } catch (const QuarnError &) {
-        return false;
+        return FileKind::Foreign;
     }
-    const bool ok = hasProjectTable(db);
+    const auto damaged = [db] {
+        const int code = sqlite3_errcode(db) & 0xFF;
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+    };
+    FileKind kind = FileKind::Project;
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Project' COLLATE NOCASE", -1,
+        &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW)
+        kind = damaged() ? FileKind::Damaged : FileKind::Foreign;
+    else if (sqlite3_column_int(stmt, 0) == 0)
+        kind = FileKind::Foreign;
+    sqlite3_finalize(stmt);
+    if (kind == FileKind::Project && checkPages) {
+        // The first row is "ok" for a sound file; otherwise it names the
+        // first fault.  A page that cannot even be read fails the statement.
+        stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW) {
+            kind = damaged() ? FileKind::Damaged : FileKind::Foreign;
+        } else {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+            if (!text || qstrcmp(text, "ok") != 0)
+                kind = FileKind::Damaged;
+        }
+        sqlite3_finalize(stmt);
+    }
     sqlite3_close_v2(db);
-    return ok;
+    return kind;
+}
+
+bool Database::isQuarnDatabase(const QString &path)
+{
+    return examine(path, false) == FileKind::Project;
+}
+
+QStringList Database::compactionFiles(const QString &path)
+{
+    const QString copy = path + QStringLiteral(".compress");
+    return {copy, copy + QStringLiteral("-journal")};
 }
 
 Database Database::open(const QString &path, OpenMode mode)
@@ -181,9 +226,10 @@ void Database::compact(const QString &path, const std::function<void(const QStri
         throw QuarnError(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     if (!isQuarnDatabase(path))
         throw QuarnError(dberr::NotQuarnDatabase, notQuarnDatabaseMessage(path));
-    const QFileInfo info(path);
-    const QString temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".compact-")
-                         + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QStringList leftovers = compactionFiles(path);
+    for (const QString &file : leftovers)
+        QFile::remove(file);
+    const QString &temp = leftovers.first();
     try {
         {
             Database source = open(path, OpenMode::ReadOnly);
@@ -200,12 +246,13 @@ void Database::compact(const QString &path, const std::function<void(const QStri
         QFile::setPermissions(temp, QFile::permissions(path));
         if (beforeReplace)
             beforeReplace(temp);
-        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        if (!replaceFileWith(temp, path)) {
             throw QuarnError(dberr::CannotOpen,
                              QStringLiteral("The compacted database could not replace '%1'.").arg(path));
         }
     } catch (...) {
-        QFile::remove(temp);
+        for (const QString &file : leftovers)
+            QFile::remove(file);
         throw;
     }
 }

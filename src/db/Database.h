@@ -69,11 +69,27 @@ public:
     // (3343 otherwise; the file is not changed); ReadWrite needs write access to
     // the file (3051).
     static Database open(const QString &path, OpenMode mode = OpenMode::ReadWrite);
-    // True when `path` is a QUARN project database; never changes the file.
+    // What the file at `path` is.  Only a file whose header carries the QUARN
+    // application id is opened at all, so a foreign file is never touched.
+    // A QUARN file is opened for writing when it may be written, so that a
+    // transaction cut short by a crash (a hot journal) is rolled back and the
+    // file read as it was before it; nothing else is written.  Damaged: a
+    // QUARN file whose catalogue cannot be read, or (with `checkPages`) whose
+    // pages fail PRAGMA quick_check.
+    enum class FileKind { Foreign, Damaged, Project };
+    static FileKind examine(const QString &path, bool checkPages = true);
+    // True when `path` is a QUARN project database whose catalogue reads (the
+    // pages are not checked); changes nothing but rolling back a hot journal.
     static bool isQuarnDatabase(const QString &path);
+    // The files a compaction of `path` works with beside it, by their exact
+    // names: the compacted copy and the copy's journal.  A compaction that was
+    // killed leaves them behind; they are never anyone else's.
+    static QStringList compactionFiles(const QString &path);
     // Compacts the database at `path`, which no connection may hold open (a
     // connection left open would go on writing to the replaced file): writes a
-    // compacted copy beside it, checks it, and replaces the original by rename
+    // compacted copy beside it (the first of compactionFiles(), left over
+    // files of an earlier compaction removed first), checks it, and replaces
+    // the original by rename
     // only once the copy is complete; on any failure the original is left
     // untouched and the copy removed.  Refuses a file that is not a QUARN
     // project database (3343).

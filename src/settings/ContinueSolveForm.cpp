@@ -2,6 +2,8 @@
 
 #include "base/FailureReport.h"
 #include "base/NumberFormat.h"
+#include "base/Prompter.h"
+#include "base/WholeNumberFit.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "settings/ModelParameters.h"
@@ -35,6 +37,17 @@ void ContinueSolveForm::load(Database &db)
 
 bool ContinueSolveForm::ok(Database &db, ModelSettingsForm *settings, Prompter &prompter)
 {
+    // A count beyond its field is refused here, naming the box, before
+    // anything is written; the dialog stays shown.
+    const auto refuse = [&](const char *text) {
+        prompter.message(MessageRequest{badEntryTitle(), QString::fromLatin1(text), MsgButtons::Ok,
+                                        MsgIcon::Exclamation, 1});
+        return false;
+    };
+    if (!fitsInteger(leadingNumber(mValues.iterations)))
+        return refuse("Number of additional iterations is too large.\rPlease enter a value up to 32767.");
+    if (!fitsLong(leadingNumber(mValues.outerIterations)))
+        return refuse("Number of outside loop iterations is too large.\rPlease enter a value up to 2147483647.");
     return trapFailures(prompter, operationName(), FailureForm::Short, [&] {
         mCancel = 0;
         // Both counts are converted before anything is written, so a count

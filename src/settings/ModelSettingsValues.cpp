@@ -1,6 +1,7 @@
 #include "settings/ModelSettingsValues.h"
 
 #include "base/NumberFormat.h"
+#include "base/WholeNumberFit.h"
 
 namespace quarn {
 
@@ -68,20 +69,6 @@ SettingsTab tabOfBox(SettingsBox box)
     return SettingsTab::Aquifer;
 }
 
-bool scenarioTagAcceptable(const QString &tag)
-{
-    const QString name = tag.trimmed();
-    if (name.isEmpty())
-        return true;
-    if (name.size() > kScenarioTagLength || name == QLatin1String("__NONE__"))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char(','))
-            return false;
-    }
-    return true;
-}
-
 namespace {
 
 // The aquifer and scenario messages were written with CR LF between their
@@ -138,6 +125,9 @@ std::optional<SettingsCheckFailure> checkModelSettings(const ModelSettingsValues
     if (streamFunction && num(SettingsBox::ContourInt) <= 1)
         return fail(8, SettingsBox::ContourInt,
                     cr("Invalid Number of Stream Lines.", "Please enter a number greater than 1."));
+    if (streamFunction && !fitsInteger(num(SettingsBox::ContourInt)))
+        return fail(17, SettingsBox::ContourInt,
+                    cr("Number of Stream Lines is too large.", "Please enter a number up to 32767."));
     if (num(SettingsBox::ContourInt) <= 0)
         return fail(9, SettingsBox::ContourInt,
                     cr("Contour Interval must be greater than zero.", "Please enter a new Contour Interval."));
@@ -160,13 +150,18 @@ std::optional<SettingsCheckFailure> checkModelSettings(const ModelSettingsValues
         return fail(13, SettingsBox::Iterations,
                     cr("Number of Iterations must be positive.",
                        "Please enter a new value for the Number of Iterations."));
+    if (!fitsInteger(iterations))
+        return fail(18, SettingsBox::Iterations,
+                    cr("Number of Iterations is too large.", "Please enter a value up to 32767."));
     const double outer = num(SettingsBox::OuterIterations);
     if (v.outsideLoop && (outer <= 0 || roundsToZero(outer)))
         return fail(14, SettingsBox::OuterIterations,
                     cr("Number of Iterations (Outside Loop) must be positive.",
                        "Please enter a new value for the Number of Iterations for the Outside Loop."));
-    const QString scenarioMessage =
-        crlf("Scenario tags may not include spaces or the characters - , or _.", "Scenario tags may also not be '__NONE__'.");
+    if (!fitsLong(outer))
+        return fail(19, SettingsBox::OuterIterations,
+                    cr("Number of Iterations (Outside Loop) is too large.", "Please enter a value up to 2147483647."));
+    const QString scenarioMessage = scenarioTagMessage();
     if (v.scenarioHydCond && !scenarioTagAcceptable(v.scenarioHydCondTag))
         return fail(15, SettingsBox::ScenarioHydCond, scenarioMessage);
     if (v.scenarioBaseElev && !scenarioTagAcceptable(v.scenarioBaseElevTag))

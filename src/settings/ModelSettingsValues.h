@@ -6,6 +6,8 @@
 // values to and from its controls; ModelSettingsForm keeps them consistent,
 // ModelSettingsCommit checks and stores them.
 
+#include "base/ScenarioTag.h"
+
 #include <QString>
 
 #include <optional>
@@ -81,13 +83,10 @@ struct ModelSettingsValues
     const QString &text(SettingsBox box) const;
 };
 
-// The longest scenario tag a box takes.
-inline constexpr int kScenarioTagLength = 12;
-
 // A failed check: where it happened and what the "Bad Entry" box says.
 struct SettingsCheckFailure
 {
-    int number = 0; // 1 .. 16, in the order the checks run
+    int number = 0; // 1 .. 16 in the order the checks run; 17 .. 19 the counts that do not fit
     SettingsTab tab = SettingsTab::Aquifer;
     SettingsBox box = SettingsBox::Thickness;
     QString message;
@@ -97,11 +96,6 @@ inline QString badEntryTitle() { return QStringLiteral("Bad Entry"); }
 
 // The tab that holds a box.
 SettingsTab tabOfBox(SettingsBox box);
-
-// A scenario tag is acceptable when, without its leading and trailing blanks,
-// it holds no blank, "-", "_" or ",", has at most 12 characters and is not
-// "__NONE__".  The empty tag is acceptable.
-bool scenarioTagAcceptable(const QString &tag);
 
 // Runs the checks in their order and returns the first that fails.  The value
 // of a box is its leading number.  The contour level and the two iteration

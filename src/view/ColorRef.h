@@ -26,4 +26,15 @@ inline ColorRef fromQColor(const QColor &color)
     return rgbColor(color.red(), color.green(), color.blue());
 }
 
+// The classic 16-colour palette, entries 0 to 15 (others wrap).
+inline ColorRef paletteColor(int index)
+{
+    static constexpr ColorRef colors[16] = {
+        rgbColor(0, 0, 0),       rgbColor(0, 0, 128),   rgbColor(0, 128, 0),   rgbColor(0, 128, 128),
+        rgbColor(128, 0, 0),     rgbColor(128, 0, 128), rgbColor(128, 128, 0), rgbColor(192, 192, 192),
+        rgbColor(128, 128, 128), rgbColor(0, 0, 255),   rgbColor(0, 255, 0),   rgbColor(0, 255, 255),
+        rgbColor(255, 0, 0),     rgbColor(255, 0, 255), rgbColor(255, 255, 0), rgbColor(255, 255, 255)};
+    return colors[index & 15];
+}
+
 } // namespace quarn

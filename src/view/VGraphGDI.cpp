@@ -684,7 +684,9 @@ void VGraphGDI::vgGDIDrawPolyline(std::span<QPoint> points, ColorRef color, int 
 {
     if (mSuspended)
         return;
-    if (points.empty())
+    // A polyline needs two points: fewer draw nothing, whatever the pen
+    // (a wide pen would otherwise leave a dot).
+    if (points.size() < 2)
         return;
     if (penStyle != PenSolid && points[0].y() <= 0)
         points[0].setY(1);
@@ -694,8 +696,6 @@ void VGraphGDI::vgGDIDrawPolyline(std::span<QPoint> points, ColorRef color, int 
     }
     const QPen pen = makePen(color, width, penStyle);
     paintFigure(boundsOf(points, width), pen, Qt::NoBrush, [&points](QPainter &p) {
-        if (points.size() == 1)
-            return;
         p.drawPolyline(points.data(), int(points.size()));
     });
 }

@@ -110,6 +110,8 @@ public:
     VGraphGDI &operator=(const VGraphGDI &) = delete;
 
     const DrawState &state() const { return mState; }
+    // The picture box being drawn on, null while the target is a printer page.
+    const PictureBox *pictureTarget() const { return mBox; }
 
     // --- initialisation -------------------------------------------------
     // Fits the window to the picture's proportions (the caller's window is

@@ -68,6 +68,46 @@ TEST_F(DatabaseFile, ForeignFilesRefusedAndLeftUnchanged)
     EXPECT_EQ(folderEntries(), (QStringList{"bare.qrn", "empty.qrn", "notes.qrn", "old.qrn", "other.qrn"}));
 }
 
+// A QUARN file whose catalogue or whose pages cannot be read is damaged, not
+// foreign; examining it changes nothing.
+TEST_F(DatabaseFile, DamagedFilesAreToldFromForeignOnes)
+{
+    const auto pageOf = [&](const QString &file, const char *table) {
+        Database db = Database::open(file);
+        return db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                         {QString::fromLatin1(table)})
+            .toLongLong();
+    };
+    const auto spoil = [&](const QString &file, qint64 offset, int length) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(offset);
+        f.write(QByteArray(length, '\xA5'));
+    };
+    const QString sound = path("sound.qrn");
+    const QString catalogue = path("catalogue.qrn");
+    const QString data = path("data.qrn");
+    for (const QString &file : {sound, catalogue, data}) {
+        Database db = makeDatabase(file);
+        db.createTable(rulesTable());
+    }
+    const qint64 pageSize = 4096;
+    ASSERT_EQ(Database::open(sound).scalar(QStringLiteral("PRAGMA page_size")).toLongLong(), pageSize);
+    spoil(catalogue, 100, int(pageSize) - 100); // page 1 after the file header
+    spoil(data, (pageOf(data, "Rules") - 1) * pageSize, int(pageSize));
+
+    EXPECT_EQ(Database::examine(sound), Database::FileKind::Project);
+    for (const QString &file : {catalogue, data}) {
+        const QByteArray before = fileBytes(file);
+        EXPECT_EQ(Database::examine(file), Database::FileKind::Damaged) << file.toStdString();
+        EXPECT_EQ(fileBytes(file), before);
+    }
+    // Without the page check only the catalogue is read.
+    EXPECT_EQ(Database::examine(data, false), Database::FileKind::Project);
+    EXPECT_EQ(Database::examine(catalogue, false), Database::FileKind::Damaged);
+    EXPECT_EQ(Database::examine(path("none.qrn")), Database::FileKind::Foreign);
+}
+
 TEST_F(DatabaseFile, MissingAndExistingFiles)
 {
     const QString file = path("p.qrn");

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace quarn;
@@ -63,6 +65,12 @@ TEST(TextViewer, OpensWholeOnTheScreen)
         QCoreApplication::processEvents();
         const QRect screen = viewer->screen()->availableGeometry();
         EXPECT_TRUE(screen.contains(viewer->frameGeometry())) << c.columns;
+        // Its longest line in view where the screen has room for it, and
+        // never smaller than the viewer's own opening size.
+        auto *view = viewer->findChild<QPlainTextEdit *>();
+        const int line = QFontMetrics(view->font()).horizontalAdvance(QString(c.columns, QLatin1Char('x')));
+        EXPECT_GE(viewer->width(), std::min(std::max(720, line), screen.width() - 16)) << c.columns;
+        EXPECT_GE(viewer->height(), std::min(520, screen.height() - 48)) << c.columns;
         viewer->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -81,16 +81,41 @@ TEST_F(ContinueTest, EmptyOrNonNumericCountStoresZero)
     }
 }
 
-TEST_F(ContinueTest, CountBeyondItsFieldFailsAndLeavesTheRow)
+// A count beyond its field is refused by the dialog's check, naming the
+// box, never by the failure box; the row and the settings stay as they were.
+TEST_F(ContinueTest, CountBeyondItsFieldIsRefusedAndLeavesTheRow)
 {
-    const QStringList before = row();
-    form.values().iterations = "32768";
-    form.values().viewErrorLog = false;
-    ScriptedPrompter prompter;
-    prompter.expectMessage(failureTitle(), shortFailureText("formcontinuesolve.cmdOK"));
-    EXPECT_FALSE(form.ok(project, &settings, prompter));
-    EXPECT_EQ(row(), before);
-    EXPECT_TRUE(settings.values().viewErrorLog);
+    struct Case
+    {
+        const char *iterations;
+        const char *outer;
+        const char *message; // nullptr: stored
+    };
+    const Case cases[] = {
+        {"32768", "0", "Number of additional iterations is too large.\rPlease enter a value up to 32767."},
+        {"99999", "0", "Number of additional iterations is too large.\rPlease enter a value up to 32767."},
+        {"1", "2147483648",
+         "Number of outside loop iterations is too large.\rPlease enter a value up to 2147483647."},
+        {"32767", "2147483647", nullptr},
+    };
+    for (const Case &c : cases) {
+        const QStringList before = row();
+        form.values().iterations = c.iterations;
+        form.values().outerIterations = c.outer;
+        form.values().viewErrorLog = false;
+        ScriptedPrompter prompter;
+        if (c.message) {
+            prompter.expectMessage(QStringLiteral("Bad Entry"), QString::fromLatin1(c.message), MsgButtons::Ok,
+                                   MsgIcon::Exclamation, MsgAnswer::Ok);
+            EXPECT_FALSE(form.ok(project, &settings, prompter)) << c.iterations;
+            EXPECT_EQ(row(), before) << c.iterations;
+            EXPECT_TRUE(settings.values().viewErrorLog);
+        } else {
+            EXPECT_TRUE(form.ok(project, &settings, prompter));
+            EXPECT_NE(row(), before);
+        }
+        EXPECT_TRUE(prompter.allPlayed());
+    }
 }
 
 TEST_F(ContinueTest, CancelUndoesTheEdits)

@@ -81,6 +81,14 @@ TEST(ModelSettingsChecks, Boundaries)
         {"bad tag unticked", [](auto &v) { v.scenarioHydCondTag = "a b"; }, 0},
         {"bad conductivity tag", [](auto &v) { v.scenarioHydCond = true; v.scenarioHydCondTag = "a-b"; }, 15},
         {"bad base tag", [](auto &v) { v.scenarioBaseElev = true; v.scenarioBaseElevTag = "__NONE__"; }, 16},
+        {"iterations 32767", [](auto &v) { v.iterations = "32767.4"; }, 0},
+        {"iterations 32768", [](auto &v) { v.iterations = "32767.5"; }, 18},
+        {"iterations 99999", [](auto &v) { v.iterations = "99999"; }, 18},
+        {"stream lines 32767", [](auto &v) { v.contourType = ContourType::StreamFunction; v.contourInt = "32767"; }, 0},
+        {"stream lines 99999", [](auto &v) { v.contourType = ContourType::StreamFunction; v.contourInt = "99999"; }, 17},
+        {"interval 99999 without stream lines", [](auto &v) { v.contourInt = "99999"; }, 0},
+        {"outer iterations beyond Long unticked", [](auto &v) { v.outerIterations = "2147483648"; }, 19},
+        {"outer iterations at Long", [](auto &v) { v.outsideLoop = true; v.outerIterations = "2147483647"; }, 0},
         {"first failing check wins", [](auto &v) { v.thickness = "0"; v.iterations = "0"; }, 1},
     };
     for (const Case &c : cases) {
@@ -131,6 +139,18 @@ TEST(ModelSettingsChecks, MessagesTabsAndBoxes)
          SettingsBox::OuterIterations,
          "Number of Iterations (Outside Loop) must be positive.\rPlease enter a new value for the Number of "
          "Iterations for the Outside Loop."},
+        // Counts beyond their field are refused here, never by the store.
+        {[](auto &v) { v.contourType = ContourType::StreamFunction; v.contourInt = "99999"; },
+         SettingsTab::Contouring, SettingsBox::ContourInt,
+         "Number of Stream Lines is too large.\rPlease enter a number up to 32767."},
+        {[](auto &v) { v.iterations = "99999"; }, SettingsTab::Solver, SettingsBox::Iterations,
+         "Number of Iterations is too large.\rPlease enter a value up to 32767."},
+        {[](auto &v) { v.outerIterations = "1e10"; }, SettingsTab::Solver, SettingsBox::OuterIterations,
+         "Number of Iterations (Outside Loop) is too large.\rPlease enter a value up to 2147483647."},
+        {[](auto &v) { v.scenarioHydCond = true; v.scenarioHydCondTag = "k!1"; }, SettingsTab::Scenarios,
+         SettingsBox::ScenarioHydCond,
+         "Scenario tags may not include spaces or the characters - , or _.\r\nScenario tags may also not be "
+         "'__NONE__'."},
         {[](auto &v) { v.scenarioHydCond = true; v.scenarioHydCondTag = "k,1"; }, SettingsTab::Scenarios,
          SettingsBox::ScenarioHydCond,
          "Scenario tags may not include spaces or the characters - , or _.\r\nScenario tags may also not be "
@@ -158,6 +178,8 @@ TEST(ModelSettingsChecks, ScenarioTags)
         {"", true},           {"KAQ1", true},         {"  KAQ  ", true},      {"abcdefghijkl", true},
         {"abcdefghijklm", false}, {"a b", false},     {"a-b", false},         {"a_b", false},
         {"a,b", false},       {"__NONE__", false},    {"   ", true},
+        // The template marker and a tab would break the marker pairs.
+        {"K!1", false},       {"!", false},           {"a\tb", false},       {"\tKAQ", true},
     };
     for (const auto &[tag, ok] : cases)
         EXPECT_EQ(scenarioTagAcceptable(QString::fromLatin1(tag)), ok) << tag;

@@ -177,15 +177,20 @@ TEST_F(CommitTest, FailedCheckShowsItsBoxAndStoresNothing)
     EXPECT_EQ(field("AQBase").toDouble(), 9);
 }
 
-TEST_F(CommitTest, CountBeyondItsFieldIsAFailureThatLeavesTheRow)
+// Refused by the dialog's check with the box named, never by the failure box.
+TEST_F(CommitTest, CountBeyondItsFieldIsRefusedAndLeavesTheRow)
 {
     form.setText(SettingsBox::Iterations, "40000");
     form.setText(SettingsBox::Base, "4");
     const QStringList before = row();
     ScriptedPrompter prompter;
-    prompter.expectMessage(failureTitle(), shortFailureText("ModelSettings.OK_Click"));
+    prompter.expectMessage(QStringLiteral("Bad Entry"),
+                           QStringLiteral("Number of Iterations is too large.\rPlease enter a value up to 32767."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     const auto r = commitModelSettings(form, solution(false), prompter);
-    EXPECT_EQ(r.outcome, ModelSettingsCommitResult::Outcome::Failed);
+    EXPECT_EQ(r.outcome, ModelSettingsCommitResult::Outcome::CheckFailed);
+    ASSERT_TRUE(r.check.has_value());
+    EXPECT_EQ(r.check->box, SettingsBox::Iterations);
     EXPECT_EQ(row(), before);
     EXPECT_TRUE(form.flags().modelSettingsChanged);
 }

@@ -407,5 +407,33 @@ TEST_F(ScreenTest, RedrawingInTheBackColourLeavesNothingBehind)
     EXPECT_TRUE(test::paintedRect(map.image()).isNull()) << "left over: " << test::paintedRect(map.image()).x();
 }
 
+// A polyline needs two points: one point (or none) leaves the picture as it
+// was, thin or wide, solid or dashed, in world or long coordinates.
+TEST_F(ScreenTest, PolylineOfFewerThanTwoPointsDrawsNothing)
+{
+    WorldWindow w{0, 200, 100, 0};
+    ASSERT_EQ(gdi.vgGDIInitObject(map, w, false, 0), 0);
+    const QImage before = map.image().copy();
+    const double xs[] = {50, 60};
+    const double ys[] = {50, 60};
+    const std::int32_t xl[] = {5000, 6000};
+    const std::int32_t yl[] = {5000, 6000};
+    for (const double width : {0.0, 1.0, 8.0, 30.0}) {
+        for (const int style : {int(PenSolid), int(PenDash)}) {
+            for (const int count : {0, 1}) {
+                gdi.vgGDIPolyline(xs, ys, count, 0, width, style);
+                EXPECT_EQ(map.image(), before) << width << " " << style << " " << count;
+            }
+        }
+    }
+    for (const int width : {1, 5, 20}) {
+        gdi.vgGDIPolylineL(xl, yl, 1, 0, width, PenSolid);
+        EXPECT_EQ(map.image(), before) << width;
+    }
+    // Two points do draw.
+    gdi.vgGDIPolyline(xs, ys, 2, 0, 8.0, PenSolid);
+    EXPECT_NE(map.image(), before);
+}
+
 } // namespace
 } // namespace quarn

@@ -96,11 +96,25 @@ public:
     bool projectOpen() const { return mProjectOpen; }
     void setProjectOpen(bool open) { mProjectOpen = open; }
     bool menusOff() const { return mMenusOff; }
-    bool mouseDisabled() const { return mMouseDisabled; }
+    // The one MouseDisabled flag: the map ignores the mouse while it is set.
+    // The project lifecycle sets it too, so the window binds it to the
+    // program state's flag (bindMouseDisabled); until then it is the shell's own.
+    bool mouseDisabled() const { return *mMouseDisabled; }
+    void bindMouseDisabled(bool &flag)
+    {
+        flag = *mMouseDisabled;
+        mMouseDisabled = &flag;
+    }
     bool dragInProgress() const { return mDragInProgress; }
     void setDragInProgress(bool drag) { mDragInProgress = drag; }
     int mouseMode() const { return mMouseMode; }
     int mouseAction() const { return mMouseAction; }
+    // The map's interaction mode and action, status texts left as they are.
+    void setMouseMode(int mode, int action)
+    {
+        mMouseMode = mode;
+        mMouseAction = action;
+    }
     int currentPid() const { return mCurrentPid; }
     void setCurrentPid(int pid) { mCurrentPid = pid; }
     int selectedElementKind() const { return mSelectedKind; }
@@ -113,8 +127,8 @@ public:
     void turnOnMenus();
     void setUpToolbar();
     void clearMouseMode();
-    void disableMouse() { mMouseDisabled = true; }
-    void enableMouse() { mMouseDisabled = false; }
+    void disableMouse() { *mMouseDisabled = true; }
+    void enableMouse() { *mMouseDisabled = false; }
 
     // Start-up: selection mode, no project, map mouse off, menus off but Project,
     // Tools and Help; "Leakage Check" hidden for good.
@@ -164,7 +178,8 @@ private:
     int mNoteWidthPixels = -1;
     bool mProjectOpen = false;
     bool mMenusOff = false;
-    bool mMouseDisabled = false;
+    bool mOwnMouseDisabled = false;
+    bool *mMouseDisabled = &mOwnMouseDisabled;
     bool mDragInProgress = false;
     int mMouseMode = 0;
     int mMouseAction = 0;

@@ -12,9 +12,8 @@
 //
 // The file is plain text in the single-byte code page with CR LF line ends;
 // lines that are not the entry being recorded are written back unchanged and
-// in their order, however many there are (the classic routine kept only the
-// first 51 lines and looked at the first 50, so entries beyond them were lost
-// or never seen).  Nothing here ever reports a failure: a file that cannot be
+// in their order, however many there are (cutting the file at a fixed number
+// of lines would lose or never see the entries beyond it).  Nothing here ever reports a failure: a file that cannot be
 // read counts as one without entries, a record that cannot be written is not
 // made.
 

@@ -3,6 +3,7 @@
 #include "app/project/DefaultFolders.h"
 #include "app/project/RunBaseName.h"
 #include "base/FailureReport.h"
+#include "base/FileReplace.h"
 #include "base/PathHelpers.h"
 #include "db/Database.h"
 #include "db/DbErrors.h"
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace quarn {
 
@@ -103,6 +106,11 @@ QString ProjectLifecycle::notProjectText(const QString &path)
 {
     return path + QStringLiteral("\ris not a QUARN project database.  It cannot be opened or updated.");
 }
+QString ProjectLifecycle::damagedTitle() { return QStringLiteral("Damaged Project Database"); }
+QString ProjectLifecycle::damagedText(const QString &path)
+{
+    return path + QStringLiteral("\ris damaged: parts of the file cannot be read.  It cannot be opened.");
+}
 QString ProjectLifecycle::folderDiffersText()
 {
     return QStringLiteral("Your Project File and your Intermediate Model Files are not set in the same place!\r"
@@ -121,6 +129,13 @@ QString ProjectLifecycle::fileExistsText(const QString &path)
 }
 QString ProjectLifecycle::abortedTitle() { return QStringLiteral("Aborted"); }
 QString ProjectLifecycle::abortedText() { return QStringLiteral("New file creation aborted"); }
+QString ProjectLifecycle::newFolderTitle() { return QStringLiteral("Create New Project Database"); }
+QString ProjectLifecycle::newFolderText(const QString &path, bool missing)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    return QStringLiteral("Cannot create the project database\r") + path + QStringLiteral("\rThe folder ") + folder
+        + (missing ? QStringLiteral(" does not exist.") : QStringLiteral(" is not writable."));
+}
 QString ProjectLifecycle::fileErrorTitle() { return QStringLiteral("File Error"); }
 QString ProjectLifecycle::fileErrorText()
 {
@@ -192,11 +207,22 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
             return OpenOutcome::Ended;
         }
 
+        // What an interrupted compaction left beside the project.
+        for (const QString &leftover : Database::compactionFiles(path))
+            QFile::remove(leftover);
         // A file of another kind is refused before anything reads or writes
-        // it: it must never be taken for an old project and "upgraded".
-        if (!Database::isQuarnDatabase(path)) {
+        // it: it must never be taken for an old project and "upgraded".  A
+        // damaged one is refused before anything is written to it.  A write
+        // cut short by a crash is rolled back here first.
+        switch (Database::examine(path)) {
+        case Database::FileKind::Foreign:
             mPrompter.message(notProjectText(path), MsgButtons::Ok, MsgIcon::Critical, notProjectTitle());
             return OpenOutcome::Ended;
+        case Database::FileKind::Damaged:
+            mPrompter.message(damagedText(path), MsgButtons::Ok, MsgIcon::Critical, damagedTitle());
+            return OpenOutcome::Ended;
+        case Database::FileKind::Project:
+            break;
         }
         // The project's one connection, from here to the close.  Any way out
         // before the open completes releases it again.
@@ -212,14 +238,14 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
             }
         } release{*this};
         Database &db = *mState.database;
-        int version = 100;
-        try {
-            const QVariant v = db.scalar(QStringLiteral("select ProjectVersion from Project;"));
-            version = v.isNull() ? 100 : v.toInt();
-        } catch (const QuarnError &) {
-            version = 100;
+        const std::optional<int> version = projectVersion(db);
+        if (!version) {
+            // No upgrade step starts there: stamping the current version on
+            // it would claim a schema the file does not have.
+            mPrompter.message(notProjectText(path), MsgButtons::Ok, MsgIcon::Critical, notProjectTitle());
+            return OpenOutcome::Ended;
         }
-        if (version < kCurrentVersion) {
+        if (*version < kCurrentVersion) {
             if (mPrompter.message(versionUpdateText(), MsgButtons::YesNo, MsgIcon::Exclamation, versionUpdateTitle())
                 != MsgAnswer::Yes) {
                 mPrompter.message(mustUpdateText(), MsgButtons::Ok, MsgIcon::Critical, mustUpdateTitle());
@@ -227,9 +253,10 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
             }
             // The upgrade runs in one transaction: after a failure the file is
             // as it was, still of the old version, and is not opened.
-            if (!DBUpdate(db, version, mPrompter, mBusy))
+            int oldVersion = *version;
+            if (!DBUpdate(db, oldVersion, mPrompter, mBusy))
                 return OpenOutcome::Ended;
-        } else if (version > kCurrentVersion) {
+        } else if (*version > kCurrentVersion) {
             mPrompter.message(newerVersionText(), MsgButtons::Ok, MsgIcon::Critical, newerVersionTitle());
             return OpenOutcome::Ended;
         }
@@ -271,9 +298,6 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         mShell.setUpLayers();
         mShell.elemTurnOffSelection();
         readModelView(db, baseMaps);
-        // "Snap to Grid" is ticked only under a shown grid; the snap flag
-        // itself keeps what the project stored.
-        mShell.setEditorGridTicks(mState.editorGrid.show, mState.editorGrid.show && mState.editorGrid.snap);
 
         {
             const int domains = db.scalar(QStringLiteral("select count(*) from Domains")).toInt();
@@ -318,6 +342,24 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
     mShell.guiOptionsInit();
     DBIntegrity(*mState.database, mPrompter, mBusy);
     return OpenOutcome::Opened;
+}
+
+std::optional<int> ProjectLifecycle::projectVersion(Database &db)
+{
+    QVariant stored;
+    try {
+        stored = db.scalar(QStringLiteral("select ProjectVersion from Project;"));
+    } catch (const QuarnError &) {
+        return kOldestVersion; // a file from before the field
+    }
+    if (stored.isNull())
+        return kOldestVersion;
+    // Only a whole number counts: text, or 122.5, names no version.
+    bool whole = false;
+    const qlonglong number = stored.toString().toLongLong(&whole);
+    if (!whole || number < kOldestVersion || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(number);
 }
 
 void ProjectLifecycle::readModelView(Database &db, int baseMapCount)
@@ -419,8 +461,8 @@ bool ProjectLifecycle::CompactProjectDatabase(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    // A copy left by an earlier, interrupted compaction.
-    QFile::remove(path + QStringLiteral(".compress"));
+    // The compaction itself first removes what an earlier, interrupted one
+    // left behind.
     try {
         Database::compact(path, mCompactionHook);
         return true;
@@ -458,6 +500,15 @@ bool ProjectLifecycle::FileNewProject()
 bool ProjectLifecycle::createProjectAt(const QString &path)
 {
     mState.MouseDisabled = true;
+    // A folder that cannot take the file is named before anything else is
+    // asked or closed.
+    const FolderState folder = folderStateOf(path);
+    if (folder != FolderState::Writable) {
+        mPrompter.message(newFolderText(path, folder == FolderState::Missing), MsgButtons::Ok, MsgIcon::Exclamation,
+                          newFolderTitle());
+        mState.MouseDisabled = false;
+        return false;
+    }
     const bool replace = QFileInfo::exists(path);
     if (replace
         && mPrompter.message(fileExistsText(path), MsgButtons::OkCancel, MsgIcon::Exclamation, fileExistsTitle())
@@ -487,19 +538,11 @@ bool ProjectLifecycle::createProjectAt(const QString &path)
         mState.MouseDisabled = false;
         return false;
     }
-    if (replace) {
-        if (!QFile::remove(path)) {
-            QFile::remove(target);
-            mPrompter.message(fileErrorText(), MsgButtons::Ok, MsgIcon::Exclamation, fileErrorTitle());
-            mState.MouseDisabled = false;
-            return false;
-        }
-        if (!QFile::rename(target, path)) {
-            ShowUnhandledError(mPrompter, QStringLiteral("FileNewProject"), FailureForm::Long,
-                               QStringLiteral("The new database could not be stored as '%1'.").arg(path));
-            mState.MouseDisabled = false;
-            return false;
-        }
+    if (replace && !replaceFileWith(target, path)) {
+        QFile::remove(target);
+        mPrompter.message(fileErrorText(), MsgButtons::Ok, MsgIcon::Exclamation, fileErrorTitle());
+        mState.MouseDisabled = false;
+        return false;
     }
     const bool opened = FileOpenProject(path, true, false);
     mShell.setUpToolbar();
@@ -529,10 +572,13 @@ bool ProjectLifecycle::FileSaveAs()
             mState.MouseDisabled = false;
             return false;
         }
-        // The open project's own file is never deleted: it is the file the
-        // copy would be made from.  The refusal is the one a file that
-        // cannot be removed gets, and the project stays open and unchanged.
-        if (sameFile(path, current) || !QFile::remove(path)) {
+        // The open project's own file is never replaced: it is the file the
+        // copy would be made from.  The refusal is the one a file that cannot
+        // be replaced gets, and the project stays open and unchanged.  What
+        // would keep another file from being replaced is found out now,
+        // before the project is closed; it is replaced only once the copy is
+        // complete (below).
+        if (sameFile(path, current) || !canReplaceFile(path)) {
             mPrompter.message(fileErrorText(), MsgButtons::Ok, MsgIcon::Exclamation, fileErrorTitle());
             mState.MouseDisabled = false;
             return false;
@@ -540,12 +586,15 @@ bool ProjectLifecycle::FileSaveAs()
     }
     FileCloseProject();
     const bool copied = trapFailures(mPrompter, QStringLiteral("FileSaveAs"), FailureForm::Long, [&] {
+        // Copied under a temporary name and renamed over the target when
+        // complete: whatever stops the program, the target's name holds the
+        // old file or the whole copy.
         const QString temp = siblingTemporary(path, QStringLiteral(".copy"));
         if (!QFile::copy(current, temp)) {
             QFile::remove(temp);
             throw QuarnError(75, QStringLiteral("Path/File access error"));
         }
-        if (!QFile::rename(temp, path)) {
+        if (!replaceFileWith(temp, path)) {
             QFile::remove(temp);
             throw QuarnError(75, QStringLiteral("Path/File access error"));
         }

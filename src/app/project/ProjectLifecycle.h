@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace quarn {
 
@@ -77,6 +78,10 @@ public:
     static QString newerVersionText();
     static QString notProjectTitle();
     static QString notProjectText(const QString &path);
+    static QString newFolderTitle();
+    static QString newFolderText(const QString &path, bool missing);
+    static QString damagedTitle();
+    static QString damagedText(const QString &path);
     static QString folderDiffersText();
     static QString fileNotFoundTitle();
     static QString fileNotFoundText(const QString &path);
@@ -89,10 +94,15 @@ public:
     static QString projectFilter();
 
     static constexpr int kCurrentVersion = 123;
+    // The oldest version the upgrade knows: 100, the file before ProjectVersion.
+    static constexpr int kOldestVersion = 100;
 
 private:
     enum class OpenOutcome { Opened, Ended, AskAgain };
     OpenOutcome openSteps(const QString &path, bool fromDialog, bool IsNew, bool DuplicateDB);
+    // The stored schema version; the oldest one for a file from before the
+    // field (none, or Null); nothing when no upgrade step starts there.
+    static std::optional<int> projectVersion(Database &db);
     void readModelView(Database &db, int baseMapCount);
     // Unbinds everything that works on the project's connection (bound
     // sources, the settings binding) and releases the connection.

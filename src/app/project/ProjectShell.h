@@ -47,9 +47,6 @@ public:
     virtual int loadBaseMaps(ProjectState &state) { (void)state; return 0; }
     virtual void loadDataControls() {}
     virtual void setUpLayers() {}
-    // View > Base Map... > "Show Editor Grid" and "Snap to Grid" ticked as
-    // the project's editor grid says.
-    virtual void setEditorGridTicks(bool show, bool snap) { (void)show, (void)snap; }
     virtual void elemTurnOffSelection() {}
     virtual void modelCheckExtents(ProjectState &state) { (void)state; }
     virtual void viewGraphicsInit() {}

@@ -129,10 +129,11 @@ int RemoveStrayTextLabels(Database &db, const RepairWindow &window, Prompter &pr
     Transaction tx(db);
     int n = 0;
     for (const QVariantList &row : rowsOf(db, s("SELECT rowid, X, Y FROM TextLabels ORDER BY rowid"))) {
-        // A label without a coordinate is not known to lie outside.
-        if (row[1].isNull() || row[2].isNull())
-            continue;
-        if (outside(window, row[1].toDouble(), row[2].toDouble())) {
+        // Each comparison of the point test on its own: a missing coordinate
+        // decides nothing, the other one alone may put the label outside.
+        const bool outsideX = !row[1].isNull() && (row[1].toDouble() < window.X1 || row[1].toDouble() > window.X2);
+        const bool outsideY = !row[2].isNull() && (row[2].toDouble() < window.Y1 || row[2].toDouble() > window.Y2);
+        if (outsideX || outsideY) {
             db.execute(s("DELETE FROM TextLabels WHERE rowid = ?"), {row[0]});
             ++n;
         }

@@ -54,12 +54,16 @@ QString hasTag(const char *field)
     return QStringLiteral("(%1 IS NOT NULL AND %1 <> '__NONE__')").arg(QLatin1String(field));
 }
 
-// Rounds half away from zero; the result must fit a 16-bit Integer field.
+// Rounds half away from zero; the rounded value must fit a 16-bit Integer
+// field (-32767.6 rounds to -32768, which fits).
 qint64 roundToInteger(double value)
 {
-    if (!std::isfinite(value) || std::fabs(value) >= 32767.5)
+    if (!std::isfinite(value) || std::fabs(value) > 1e15)
         throw QuarnError(dberr::Overflow, overflowMessage());
-    return static_cast<qint64>(std::llround(value));
+    const qint64 rounded = std::llround(value);
+    if (rounded < -32768 || rounded > 32767)
+        throw QuarnError(dberr::Overflow, overflowMessage());
+    return rounded;
 }
 
 void step100(Database &db)

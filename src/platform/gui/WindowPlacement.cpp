@@ -10,7 +10,10 @@ namespace quarn {
 
 void centreOn(QWidget &window, const QRect &area)
 {
-    if (!window.isVisible())
+    // A window that was never given a size takes its natural one; a size set
+    // on purpose (sizeAndCentreOn) stays: the natural size of a window whose
+    // contents are still hidden can be nil, and such a window never shows.
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
     // Before the first show the frame is not known; the client size stands in.
     const QSize outer = window.frameGeometry().size().expandedTo(window.size());

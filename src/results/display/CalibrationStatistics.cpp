@@ -5,7 +5,6 @@
 #include "db/Database.h"
 #include "db/DbErrors.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -145,15 +144,6 @@ std::vector<QPointF> CalibrationPass::cumulativePoints() const
     for (std::size_t i = 0; i < count; ++i)
         points.emplace_back(difference[i], count > 1 ? double(i) / double(count - 1) : 0.0);
     return points;
-}
-
-QString displayNumber(double value)
-{
-    QString text = cstrNumber(value);
-    const QString point = QLocale().decimalPoint();
-    if (point != QLatin1String("."))
-        text.replace(QLatin1Char('.'), point);
-    return text;
 }
 
 QString calibrationClipboardText(const std::array<QString, StatBox::Count> &boxes)

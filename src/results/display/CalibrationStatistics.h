@@ -77,8 +77,4 @@ CalibrationPass calibrationPass(Database &db, TestPointKind kind);
 // box showing "12.0" gives "12"; an empty box gives "0").
 QString calibrationClipboardText(const std::array<QString, StatBox::Count> &boxes);
 
-// A number as a window shows it: general form, at most 15 significant digits,
-// no trailing zeros, the user's decimal mark and no digit grouping.
-QString displayNumber(double value);
-
 } // namespace quarn

@@ -5,7 +5,6 @@
 #include "base/QuarnError.h"
 #include "db/Database.h"
 #include "db/DbErrors.h"
-#include "results/display/CalibrationStatistics.h"
 #include "solver/run/RunFiles.h"
 
 #include <QFileInfo>

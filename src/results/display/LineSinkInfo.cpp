@@ -5,7 +5,7 @@
 #include "base/QuarnError.h"
 #include "db/Database.h"
 #include "db/DbErrors.h"
-#include "results/display/CalibrationStatistics.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 #include <vector>

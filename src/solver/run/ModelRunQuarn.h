@@ -13,7 +13,7 @@
 // ModelProcessSolverResults, InvalidateSolution on its failure path.  What it
 // owns: nothing beyond the call; the state is the caller's SolverSession.
 //
-// Differences from the classic routine, all on its failure paths:
+// What the failure paths guarantee:
 //   - our working folder is never changed: the solver gets the solution
 //     folder as its own working folder;
 //   - a run whose command file could not be written stops before the solver

@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -111,7 +112,7 @@ protected:
         for (const char *statement : {
                  "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
                  "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18, "
-                 "TRACECompute = 0, ViewMessageLog = 0, ViewErrorLog = 0",
+                 "ViewMessageLog = 0, ViewErrorLog = 0",
                  "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
                  "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (11, 'Pump', 100, 0.3)",
                  "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, 5, 1, 1100, 2100), (2, 5, 2, 1100, 2400), "
@@ -273,6 +274,99 @@ TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
     EXPECT_FALSE(state().ProjectIsOpen);
     EXPECT_FALSE(state().validSolution());
     EXPECT_FALSE(mModel->settingsLoaded());
+}
+
+// A new project keeps its defaults, tracing included: the aquifer entered in
+// the model settings, a well that releases particles, a river, test points
+// and a particle, then Model > Solve.  The pathlines come back with the
+// solution.
+TEST_F(SolveThroughMainWindow, ANewProjectAtItsDefaultsSolvesWithPathlines)
+{
+    createProject();
+    {
+        // The open project's own connection.
+        ASSERT_TRUE(state().database);
+        Database &db = *state().database;
+        for (const char *statement : {
+                 // What Model > Settings stores for the aquifer.
+                 "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5",
+                 // What the element dialogs store.
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1250, 2250)",
+                 "INSERT INTO Wells (VID, Label, Head, Radius, NParticles, StartElev) "
+                 "VALUES (11, 'Pump', 100, 0.3, 8, 0)",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, 5, 1, 1100, 2100), (2, 5, 2, 1100, 2400), "
+                 "(3, 5, 3, 1100, 2700)",
+                 "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead) "
+                 "VALUES (5, 'River', 1, 16, 17)",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (21, -1, 0, 1350, 2300), (22, -1, 0, 1300, 2600)",
+                 "INSERT INTO TestPoints (VID, Label, Type, ObsHead) VALUES (21, 'P21', 'Piezometer', 16.5)",
+                 "INSERT INTO TestPoints (VID, Label, Type, ObsHead) VALUES (22, 'P22', 'Piezometer', 16.9)",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (41, -1, 0, 1450, 2500)",
+                 "INSERT INTO Particles (VID) VALUES (41)",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (31, -10, 0, 1500, 2800)",
+                 "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1500, UNIFLOWRefY = 2800, "
+                 "UNIFLOWRefHead = 17, UNIFLOWGradient = 0, UNIFLOWOrientation = 0"})
+            db.execute(QString::fromLatin1(statement));
+        ASSERT_NE(db.scalar(QStringLiteral("SELECT TRACECompute FROM Model")).toInt(), 0);
+    }
+    state().ViewWindow.X1 = 900;
+    state().ViewWindow.X2 = 1600;
+    state().ViewWindow.Y1 = 1900;
+    state().ViewWindow.Y2 = 2900;
+
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    const SolutionState &flags = state().solver.flags;
+    ASSERT_TRUE(flags.validSolution);
+    EXPECT_TRUE(flags.validPath);
+    EXPECT_TRUE(enabled(SolutionMenuKeys::pathlines()));
+    const QString runFolder = state().solutionPath();
+    const QString base = state().solutionName();
+    EXPECT_FALSE(QFileInfo::exists(runFolder + QStringLiteral("QUARN.OPS")));
+
+    // The pathline file: the particle's path, then the well's eight, each
+    // opened by its start line and closed by its end line with its label
+    // from column 97.
+    QFile pth(runFolder + base + QStringLiteral(".PTH"));
+    ASSERT_TRUE(pth.open(QIODevice::ReadOnly));
+    QStringList labels;
+    int points = 0;
+    for (const QByteArray &line : pth.readAll().split('\n')) {
+        if (line.startsWith("END"))
+            labels << QString::fromLatin1(line.mid(96)).trimmed();
+        else if (!line.startsWith("STA") && !line.trimmed().isEmpty())
+            ++points;
+    }
+    ASSERT_EQ(labels.size(), 9);
+    EXPECT_EQ(labels.first(), QStringLiteral("PT_000001"));
+    EXPECT_EQ(labels.at(1), QStringLiteral("WL_000011_001"));
+    EXPECT_EQ(labels.last(), QStringLiteral("WL_000011_008"));
+    EXPECT_GE(points, 9 * 2); // at least the start and the end of each
+
+    // The results came in: the test points' heads lie between the pumped
+    // well and the river, and the river's discharge per unit length times
+    // the 300 of each segment is the line sinks' total of the solver's water
+    // balance.
+    EXPECT_EQ(state().database->scalar(QStringLiteral("SELECT COUNT(*) FROM TPResults WHERE ModelHead > 5 AND "
+                                                      "ModelHead < 17.5"))
+                  .toLongLong(),
+              2);
+    {
+        Database &db = *state().database;
+        const double river = db.scalar(QStringLiteral("SELECT SUM(Discharge * 300) FROM LSResults "
+                                                      "WHERE QuarnLabel LIKE 'LS_000005%'"))
+                                 .toDouble();
+        QFile log(runFolder + QStringLiteral("message.log"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(log.readAll());
+        const qsizetype at = text.indexOf(QStringLiteral("line sinks "), text.indexOf(QStringLiteral("Water balance")));
+        ASSERT_GT(at, 0);
+        const double total = text.mid(at + 11).section(QLatin1Char(','), 0, 0).trimmed().toDouble();
+        EXPECT_NE(total, 0.0);
+        EXPECT_NEAR(river, total, 1e-4 * std::fabs(total));
+    }
+    if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
+        mWindow->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QStringLiteral("/pathlines.png"));
 }
 
 TEST_F(SolveThroughMainWindow, ModelAndToolsCommandsWorkOnTheOpenProject)

@@ -6,10 +6,14 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
+#include "app/main_window/gui/MapCommands.h"
 #include "app/project/gui/ProjectController.h"
 #include "app/project/ProjectLifecycle.h"
 #include "app/project/gui/NewDatabaseWizardDialog.h"
 #include "app/project/gui/ProjectSettingsDialog.h"
+#include "basemaps/BaseMapSet.h"
+#include "basemaps/gui/BaseMapListDialog.h"
+#include "../../basemaps/BaseMapFixtures.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "platform/ProgramFolder.h"
@@ -21,6 +25,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -40,14 +45,20 @@ using quarn::test::ScriptedPrompter;
 
 namespace {
 
+// A program folder of its own in dir, and the welcome box already seen.
+void startInFolder(const QTemporaryDir &dir, SettingsStore &store)
+{
+    setProgramFolderOverride(dir.filePath(QStringLiteral("prog")));
+    QDir(dir.path()).mkpath(QStringLiteral("prog"));
+    store.setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"), QStringLiteral("1"));
+}
+
 TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    setProgramFolderOverride(dir.filePath(QStringLiteral("prog")));
-    QDir(dir.path()).mkpath(QStringLiteral("prog"));
     SettingsStore store(dir.filePath(QStringLiteral("QUARN2K.ini")));
-    store.setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"), QStringLiteral("1"));
+    startInFolder(dir, store);
     ScriptedPrompter prompter;
     MainWindow window(&store, &prompter);
     ProjectController project(window);
@@ -146,6 +157,9 @@ protected:
     ScriptedPrompter prompter;
     MainWindow window{&store, &prompter};
     ProjectController project{window};
+    // The map's share of the open (View-menu layers, editor-grid ticks), as
+    // the program wires it.
+    MapCommands map{window, project};
 };
 
 TEST_F(ControllerStart, AMissingCommandLineProjectIsReportedOnceAndStartUpGoesOn)
@@ -215,17 +229,15 @@ TEST_F(ControllerStart, ProjectSettingsAndWizardCloseOnlyThroughTheirButtons)
     ASSERT_TRUE(project.lifecycle().FileOpenProject(makeProject({})));
     ProjectSettingsDialog dialog(project.projectState().settings(), prompter, &window);
     bool stillShown = false;
+    int buttons = 0;
     QString selected;
     QString description;
     onNextDialog([&](QWidget *shown) {
         pressEscape(shown);
         stillShown = shown->isVisible();
-        // The base-map buttons belong to the base maps, which are not there yet.
-        for (const char *button : {"Add Map...", "Remove Map"}) {
-            prompter.expectMessage(QString(), QStringLiteral("Not available yet"), MsgButtons::Ok,
-                                   MsgIcon::Information, MsgAnswer::Ok);
-            clickButton(shown, QString::fromLatin1(button));
-        }
+        // The base-map list has its two buttons.
+        for (const QPushButton *button : shown->findChildren<QPushButton *>())
+            buttons += button->text() == QLatin1String("Add Map...") || button->text() == QLatin1String("Remove Map");
         auto *edit = shown->findChild<QPlainTextEdit *>();
         QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(edit, &focus);
@@ -235,6 +247,7 @@ TEST_F(ControllerStart, ProjectSettingsAndWizardCloseOnlyThroughTheirButtons)
     });
     dialog.run();
     EXPECT_TRUE(stillShown);
+    EXPECT_EQ(buttons, 2);
     EXPECT_TRUE(prompter.allPlayed());
     EXPECT_FALSE(description.isEmpty());
     EXPECT_EQ(selected, description);
@@ -250,6 +263,68 @@ TEST_F(ControllerStart, ProjectSettingsAndWizardCloseOnlyThroughTheirButtons)
     wizard.run(values);
     EXPECT_TRUE(stillShown);
     EXPECT_EQ(values.result, NewDatabaseWizardValues::Abort);
+}
+
+// A project with a shapefile, a drawing file, a GeoTIFF and a BBM file as
+// base maps: the open loads all four and lists them, and View > Base Map... >
+// "Vector Graphics" shows the vector maps in the list dialog.
+TEST(ProjectControllerTest, OpenLoadsTheBaseMapsAndTheListDialogShowsThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SettingsStore store(dir.filePath(QStringLiteral("QUARN2K.ini")));
+    startInFolder(dir, store);
+    const QString path = dir.filePath(QStringLiteral("maps.qrn"));
+    {
+        ScriptedPrompter quiet;
+        ASSERT_TRUE(DBNewDatabase(path, NewDatabaseSettings{}, quiet));
+        Database db = Database::open(path);
+        const double geo[6] = {0, 1, 0, 100, 0, -1};
+        test::writeGeoTiff(dir.filePath(QStringLiteral("Ground.tif")), 50, 50, geo, qRgb(0, 0, 255));
+        test::writeShapefile(dir.filePath(QStringLiteral("roads.shp")), 1, {{QStringLiteral("COLOR"), 0}},
+                             {{{60, 90, 95, 90}, {3}}});
+        test::BbmWriter w;
+        w.x1 = 0, w.y1 = 0, w.x2 = 20000, w.y2 = 1000;
+        w.addLine({{1000, 1000}, {9000, 1000}}, {{1, 1}});
+        for (const QString &map : {dir.filePath(QStringLiteral("Ground.tif")), dir.filePath(QStringLiteral("roads.shp")),
+                                   test::writeSampleDxf(dir.filePath(QStringLiteral("plan.dxf"))),
+                                   w.write(dir.filePath(QStringLiteral("streams.bbm")))})
+            db.execute(QStringLiteral("insert into Basemaps (MapName) values (?)"), {map});
+    }
+    ScriptedPrompter prompter;
+    MainWindow window(&store, &prompter);
+    ProjectController project(window);
+    prompter.expectOpenFiles(QStringLiteral("Open Project Database"), {path});
+    prompter.expectMessage(QString(), ProjectLifecycle::folderDiffersText(), MsgButtons::YesNo, MsgIcon::Question,
+                           MsgAnswer::Yes);
+    window.chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 2));
+    ASSERT_TRUE(project.projectState().ProjectIsOpen);
+    EXPECT_TRUE(prompter.allPlayed());
+
+    BaseMapSet &maps = project.baseMaps();
+    EXPECT_EQ(maps.bbmaps().size(), 1u);
+    EXPECT_EQ(maps.control().count(), 6);
+    EXPECT_EQ(maps.lists().VectorList.size(), 3);
+    EXPECT_EQ(maps.lists().RasterList.size(), 1);
+    const WorldWindow &extents = project.projectState().ModelExtents;
+    EXPECT_EQ(extents, (WorldWindow{0, 200, 100, 0}));
+
+    window.chooseMenuItem(itemKey(QStringLiteral("ViewGraphicsMenu"), 0));
+    auto *dialog = window.findChild<BaseMapListDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    QStringList vector;
+    for (int i = 0; i < dialog->vectorList()->count(); ++i)
+        vector << dialog->vectorList()->item(i)->text();
+    EXPECT_EQ(vector, (QStringList{dir.filePath(QStringLiteral("roads.shp")), dir.filePath(QStringLiteral("plan.dxf")),
+                                   dir.filePath(QStringLiteral("streams.bbm"))}));
+
+    window.chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 4));
+    EXPECT_TRUE(maps.lists().VectorList.isEmpty());
+    EXPECT_EQ(maps.control().count(), 0);
+    EXPECT_FALSE(dialog->isVisible());
+    window.close();
+    setProgramFolderOverride(QString());
 }
 
 } // namespace

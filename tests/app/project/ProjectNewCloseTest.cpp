@@ -1,10 +1,22 @@
 #include "LifecycleFixture.h"
 #include "base/QuarnError.h"
 
+#include <QFileInfo>
+
 namespace quarn::test {
 namespace {
 
 using ProjectNewCloseTest = LifecycleTest;
+
+// The failure box of a copy in Save As that could not be made.
+void expectCopyFailure(ScriptedPrompter &prompter)
+{
+    prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                           QStringLiteral("Unhandled error in FileSaveAs\r"
+                                          "QUARN may have become unstable.  For best results, exit QUARN and restart\r"
+                                          "If the problem persists, contact the authors\r"
+                                          "Path/File access error"));
+}
 
 TEST_F(ProjectNewCloseTest, NewProjectIsCreatedWithTheWizardValuesAndOpened)
 {
@@ -21,6 +33,41 @@ TEST_F(ProjectNewCloseTest, NewProjectIsCreatedWithTheWizardValuesAndOpened)
     EXPECT_EQ(scalar(file, QStringLiteral("select Description from Project")).toString(), QStringLiteral("Test basin"));
     EXPECT_EQ(scalar(file, QStringLiteral("select QuarnBaseName from Project")).toString(), QStringLiteral("bs19n59t"));
     EXPECT_FALSE(state.MouseDisabled);
+}
+
+// A folder that cannot take the new file is named, with the reason, before
+// anything else is asked; the open project stays open.  The read-only folder
+// is judged by its permission bits, which hold for root as well.
+TEST_F(ProjectNewCloseTest, NewProjectInAFolderThatCannotTakeItIsRefused)
+{
+    const QString open = makeProject();
+    openQuietly(open);
+    const QString locked = dir.path() + QStringLiteral("/locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    struct Case
+    {
+        QString folder;
+        const char *reason;
+    };
+    const Case cases[] = {{dir.path() + QStringLiteral("/no/such"), " does not exist."},
+                          {locked, " is not writable."}};
+    for (const Case &c : cases) {
+        const QString file = c.folder + QStringLiteral("/model.qrn");
+        prompter.expectSaveFile(QStringLiteral("Create New Project Database"), file);
+        prompter.expectMessage(QStringLiteral("Create New Project Database"),
+                               QStringLiteral("Cannot create the project database\r") + file
+                                   + QStringLiteral("\rThe folder ") + c.folder + QLatin1String(c.reason),
+                               MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        EXPECT_FALSE(life.FileNewProject());
+        EXPECT_TRUE(prompter.allPlayed());
+        EXPECT_TRUE(state.ProjectIsOpen);
+        EXPECT_EQ(state.dbName(), open);
+        EXPECT_FALSE(state.MouseDisabled);
+        EXPECT_FALSE(QFile::exists(file));
+    }
+    EXPECT_FALSE(shell.calls.contains(QStringLiteral("wizard")));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(ProjectNewCloseTest, CancelledDialogKeepsTheOpenProject)
@@ -132,16 +179,65 @@ TEST_F(ProjectNewCloseTest, FailedDuplicateReopensTheProject)
     openQuietly(path);
     const QString target = dir.path() + QStringLiteral("/no/such/folder/copy.qrn");
     prompter.expectSaveFile(QStringLiteral("Save As"), target);
-    prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
-                           QStringLiteral("Unhandled error in FileSaveAs\r"
-                                          "QUARN may have become unstable.  For best results, exit QUARN and restart\r"
-                                          "If the problem persists, contact the authors\r"
-                                          "Path/File access error"));
+    expectCopyFailure(prompter);
     EXPECT_FALSE(life.FileSaveAs());
     EXPECT_TRUE(state.ProjectIsOpen);
     EXPECT_EQ(state.dbName(), path);
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(state.MouseDisabled);
+}
+
+// Save As over an existing file: the file is replaced only by a complete
+// copy.  A copy that cannot be made leaves the old file in place.
+TEST_F(ProjectNewCloseTest, SaveAsOverAnExistingFileReplacesItOnlyWhenComplete)
+{
+    const QString path = makeProject();
+    {
+        Database db = Database::open(path);
+        db.execute(QStringLiteral("update Project set Description = 'mine'"));
+    }
+    const QString target = makeProject(QStringLiteral("target.qrn"));
+    const QByteArray targetBefore = bytes(target);
+    openQuietly(path);
+
+    // The temporary name is taken by a folder: the copy fails.
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral(".copy")));
+    prompter.expectSaveFile(QStringLiteral("Save As"), target);
+    prompter.expectMessage(QStringLiteral("File Exists"), ProjectLifecycle::fileExistsText(target), MsgAnswer::Ok);
+    expectCopyFailure(prompter);
+    EXPECT_FALSE(life.FileSaveAs());
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_EQ(bytes(target), targetBefore);
+    EXPECT_EQ(state.dbName(), path);
+    ASSERT_TRUE(QDir(target + QStringLiteral(".copy")).removeRecursively());
+
+    // Now it succeeds: the target holds the copy, no temporary is left.
+    prompter.expectSaveFile(QStringLiteral("Save As"), target);
+    prompter.expectMessage(QStringLiteral("File Exists"), ProjectLifecycle::fileExistsText(target), MsgAnswer::Ok);
+    ASSERT_TRUE(life.FileSaveAs());
+    EXPECT_EQ(state.dbName(), target);
+    EXPECT_EQ(state.database->scalar(QStringLiteral("select Description from Project")).toString(),
+              QStringLiteral("mine"));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".copy")));
+}
+
+// A target that cannot be replaced is refused with "File Error" before the
+// project is closed.
+TEST_F(ProjectNewCloseTest, SaveAsOverAFolderIsRefusedBeforeTheClose)
+{
+    const QString path = makeProject();
+    openQuietly(path);
+    const QString target = projectDir + QStringLiteral("folder.qrn");
+    ASSERT_TRUE(QDir().mkpath(target));
+    prompter.expectSaveFile(QStringLiteral("Save As"), target);
+    prompter.expectMessage(QStringLiteral("File Exists"), ProjectLifecycle::fileExistsText(target), MsgAnswer::Ok);
+    prompter.expectMessage(QStringLiteral("File Error"), ProjectLifecycle::fileErrorText(), MsgButtons::Ok,
+                           MsgIcon::Exclamation, MsgAnswer::Ok);
+    EXPECT_FALSE(life.FileSaveAs());
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_TRUE(state.ProjectIsOpen);
+    EXPECT_EQ(state.dbName(), path);
+    EXPECT_TRUE(QFileInfo(target).isDir());
 }
 
 TEST_F(ProjectNewCloseTest, CloseWithAValidSolutionInvalidatesItAsEveryEditDoes)
@@ -178,12 +274,16 @@ TEST_F(ProjectNewCloseTest, CloseWithAValidSolutionInvalidatesItAsEveryEditDoes)
 TEST_F(ProjectNewCloseTest, CloseCompactsAndLeavesNoCopy)
 {
     const QString path = makeProject();
-    QFile stray(path + QStringLiteral(".compress"));
-    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
-    stray.close();
     openQuietly(path);
+    // Left by a compaction killed at an earlier close (made while the project
+    // is open, as another program run could).
+    for (const QString &file : {path + QStringLiteral(".compress"), path + QStringLiteral(".compress-journal")}) {
+        QFile stray(file);
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    }
     ASSERT_TRUE(life.FileCloseProject());
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".compress")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".compress-journal")));
     EXPECT_EQ(QDir(projectDir).entryList({QStringLiteral("model.qrn*")}, QDir::Files),
               QStringList{QStringLiteral("model.qrn")});
     EXPECT_TRUE(Database::isQuarnDatabase(path));

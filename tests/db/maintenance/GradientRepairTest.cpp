@@ -2,6 +2,7 @@
 #include "db/maintenance/DbRepair.h"
 
 #include "MaintenanceTestSupport.h"
+#include "RuleTriggers.h"
 #include "ScriptedPrompter.h"
 
 using namespace quarn;
@@ -248,6 +249,30 @@ TEST(DBRepair, RemovesWhatLiesOutsideTheWindow)
     EXPECT_EQ(joined(file, s("SELECT Label FROM Inhomogeneities")), s("corner"));
     EXPECT_EQ(joined(file, s("SELECT PID, count(*) FROM Vertices GROUP BY PID ORDER BY PID")),
               s("-1|2;10|10;21|2"));
+}
+
+// A label with a missing coordinate is judged by the one it has: outside by
+// that one alone it goes, inside it stays; with none it stays.
+TEST(DBRepair, TextLabelWithAMissingCoordinateIsJudgedByTheOther)
+{
+    ProjectFolder folder;
+    const QString file = folder.newProject();
+    {
+        // The fields are Required now; a label from an older file, written
+        // before they were, can still lack a coordinate.
+        Database db = Database::open(file);
+        dropRuleTriggers(db, s("TextLabels"));
+    }
+    runSql(file, {s("INSERT INTO TextLabels (Text, X, Y) VALUES ('noX far', NULL, 500)"),
+                  s("INSERT INTO TextLabels (Text, X, Y) VALUES ('noX in', NULL, 50)"),
+                  s("INSERT INTO TextLabels (Text, X, Y) VALUES ('noY far', -1, NULL)"),
+                  s("INSERT INTO TextLabels (Text, X, Y) VALUES ('none', NULL, NULL)")});
+    ScriptedPrompter prompter;
+    Database connection = Database::open(file);
+    prompter.expectMessage(RepairTitle, s("Deleted 2 Text Labels\rwhich occured outside the current Window."),
+                           MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+    EXPECT_EQ(RemoveStrayTextLabels(connection, Window, prompter), 2);
+    EXPECT_EQ(joined(file, s("SELECT Text FROM TextLabels ORDER BY rowid")), s("noX in;none"));
 }
 
 } // namespace

@@ -237,6 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {s("UPDATE Model SET CONTOURShow = -5, CONTOURInterval = 20, EDITGRIDShow = 1, EDITGRIDSnap = 1")},
                  s("SELECT NumberStreamLines, CONTOURInterval, EDITGRIDSpacing, EDITGRIDShow, EDITGRIDSnap FROM Model"),
                  s("20|1|0|false|false")},
+        // A number of stream lines that rounds into the Integer range fits.
+        StepCase{"StreamLinesRoundingIntoTheIntegerRange", 114,
+                 {s("UPDATE Model SET CONTOURShow = 5, CONTOURInterval = -32767.6")},
+                 s("SELECT NumberStreamLines, CONTOURInterval FROM Model"), s("-32768|1")},
         StepCase{"HeadContoursKeepTheirInterval", 114, {s("UPDATE Model SET CONTOURShow = 1, CONTOURInterval = 2.5")},
                  s("SELECT NumberStreamLines, CONTOURInterval FROM Model"), s("10|2.5")},
         StepCase{"OnlyGaugeSpelledSoBecomesGage", 116,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -138,6 +139,20 @@ TEST_F(IsolinerProgram, FailuresLeaveNoContourFile)
          "isoliner: usage: isoliner <base name> <minimum> <interval> <maximum>\n"},
         {"BadNumber", kPlaneGrid, {"RUN", "0", "1O", "3"}, 2,
          "isoliner: bad interval '1O'\nusage: isoliner <base name> <minimum> <interval> <maximum>\n"},
+        // Steps a double cannot count: the levels cannot be told apart.
+        {"StepsBeyondADouble", kPlaneGrid, {"RUN", "-1e300", "1", "1e300"}, 1,
+         "isoliner: the contour interval is too small for the distance from the minimum contour to the grid's "
+         "values (more than 2^53 steps); choose a larger interval or a nearer minimum\n"},
+        {"RangeBeyondADouble", kPlaneGrid, {"RUN", "-1.7e308", "1e-300", "1.7e308"}, 1,
+         "isoliner: the contour interval is too small for the distance from the minimum contour to the grid's "
+         "values (more than 2^53 steps); choose a larger interval or a nearer minimum\n"},
+        // The contour file stays in the solution folder.
+        {"BaseNameWithAFolder", kPlaneGrid, {"../RUN", "0", "1", "3"}, 2,
+         "isoliner: the base name '../RUN' must be a plain file name, without a folder\n"
+         "usage: isoliner <base name> <minimum> <interval> <maximum>\n"},
+        {"AbsoluteBaseName", kPlaneGrid, {"/tmp/RUN", "0", "1", "3"}, 2,
+         "isoliner: the base name '/tmp/RUN' must be a plain file name, without a folder\n"
+         "usage: isoliner <base name> <minimum> <interval> <maximum>\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +178,27 @@ TEST_F(IsolinerProgram, UnwritableContourFileLeavesNoTemporaryFile)
                               + (folder() / "RUN.CTR").string() + ": Is a directory\n");
     EXPECT_EQ(files(), (std::vector<std::string>{"RUN.CTR", "RUN.GRD"}));
     EXPECT_TRUE(fs::is_directory(folder() / "RUN.CTR"));
+}
+
+// A noisy grid with many levels would write a huge file: the call is
+// refused at the bound it states, and no contour file is left.
+TEST_F(IsolinerProgram, RefusesContoursBeyondItsBound)
+{
+    std::string text = "DSAA\r\n40 40\r\n0 39\r\n0 39\r\n0 1\r\n";
+    std::uint32_t noise = 12345;
+    for (int k = 0; k < 40 * 40; ++k) {
+        noise = noise * 1103515245u + 12345u;
+        text += std::to_string((noise >> 16) % 1000 / 1000.0) + (k % 10 == 9 ? "\r\n" : " ");
+    }
+    writeFile("RUN.GRD", text);
+    const std::vector<std::string> call = {"RUN", "0.0025", "0.005", "1"}; // 200 levels
+    EXPECT_EQ(runIsoliner(call, folder(), mErr, 20000), 1);
+    EXPECT_EQ(mErr.str(), "isoliner: the contours would hold more than 20000 points, the most one contour file "
+                          "holds; choose a larger interval or a smoother grid\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"RUN.GRD"});
+    // The program's own bound is far above what this grid needs.
+    ASSERT_EQ(run(call), 0) << mErr.str();
+    EXPECT_GT(readAsDrawing(readFile("RUN.CTR")).size(), 1000u);
 }
 
 TEST(IsolinerArguments, AreReadFromAnySplitOfTheCommandTail)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using quarn::engine::IsolinerError;
 using quarn::engine::parseGridNumber;
@@ -98,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedGrid{"NoValues", "DSAA\n2 2\n0 1\n0 1\n0 1\n",
                       "RUN.GRD: too few values: expected 4, found 0"},
         MalformedGrid{"TooMany", "DSAA\n2 2\n0 1\n0 1\n0 1\n0 0\n0 0\n7\n",
-                      "RUN.GRD: line 8: too many values: expected 4"}),
+                      "RUN.GRD: line 8: too many values: expected 4"},
+        // Negative values without a blank between them are one bad token.
+        MalformedGrid{"ValuesRunTogether", "DSAA\n2 2\n0 1\n0 1\n-70 -68\n-6.9700000E+01-6.8400000E+01 -68 -70\n",
+                      "RUN.GRD: line 6: bad number '-6.9700000E+01-6.8400000E+01'"}),
     [](const testing::TestParamInfo<MalformedGrid> &p) { return std::string(p.param.name); });
 
 TEST(SurferGrid, NumberForms)
@@ -122,4 +126,15 @@ TEST(SurferGrid, NumberForms)
             EXPECT_EQ(value, c.value) << c.text;
         }
     }
+}
+
+// The layout quarn1 writes: every value in a field of 15, a blank before
+// the sign, so negative values stand apart.
+TEST(SurferGrid, ReadsNegativeValuesInTheSolversLayout)
+{
+    const std::string text = "DSAA\r\n3 2\r\n0 2\r\n0 1\r\n-69.7 12.5\r\n"
+                             " -6.9700000E+01 -6.8400000E+01  1.2500000E+01\r\n\r\n"
+                             " -1.0000000E-03  0.0000000E+00 -5.0000000E+00\r\n\r\n";
+    const SurferGrid grid = parseSurferGrid(text, "RUN.GRD");
+    EXPECT_EQ(grid.values, (std::vector<double>{-69.7, -68.4, 12.5, -0.001, 0.0, -5.0}));
 }

@@ -1,8 +1,11 @@
 // Solved models against closed-form groundwater solutions.
 #include "solver/LineSink.h"
 #include "solver/Model.h"
+#include "solver/PPWell.h"
 #include "solver/ReferencePoint.h"
+#include "solver/SinkDisc.h"
 #include "solver/Solver.h"
+#include "solver/TheisWell.h"
 #include "solver/ThreadPool.h"
 #include "solver/UniformFlow.h"
 #include "solver/Well.h"
@@ -185,4 +188,146 @@ TEST(AnalyticSolutions, MissingReferenceAndSingularSystemsAreReported)
     model->addElement(std::make_unique<ReferencePoint>(Complex(100, 0), 6.0));
     model->addElement(std::make_unique<Well>(Well::Kind::Head, Complex(0, 0), 0.3, 5.0, "W2"));
     EXPECT_THROW(Solver::solve(*model, {}), SolveError);
+}
+
+// A sink disc of radius R and rate gamma in a confined aquifer (T = kH),
+// head h0 at distance L: inside, h = h0 - gamma R^2 / (2T) ln(L/R)
+// - gamma (R^2 - r^2) / (4T) (a paraboloid); outside, the Thiem well of
+// discharge gamma pi R^2.  Exact: tolerance 1e-9 m.  A head-specified disc
+// finds the rate that gives its head at the centre (tolerance 1e-9 of gamma).
+TEST(AnalyticSolutions, SinkDiscInsideAndOutside)
+{
+    const double R = 200.0, L = 5000.0, T = 10.0 * 20.0, gamma = 2e-3, h0 = 50.0;
+    auto closedForm = [&](double g, double r) {
+        const double rim = h0 - g * R * R / (2.0 * T) * std::log(L / R);
+        return r <= R ? rim - g * (R * R - r * r) / (4.0 * T) : h0 - g * R * R / (2.0 * T) * std::log(L / r);
+    };
+    {
+        auto model = aquiferModel(0.0, 20.0, 10.0);
+        model->addElement(std::make_unique<ReferencePoint>(Complex(L, 0.0), h0));
+        model->addElement(std::make_unique<SinkDisc>(SinkDisc::Kind::Discharge, Complex(0, 0), R, gamma, "SD"));
+        Solver::solve(*model, {});
+        for (const double r : {0.0, 50.0, 150.0, 199.999, 200.0, 200.001, 600.0, 3000.0}) {
+            EXPECT_NEAR(model->head(std::polar(r, 0.7)), closedForm(gamma, r), 1e-9) << r;
+        }
+        // The discharge: inside -gamma r / 2 radially (toward the centre for
+        // extraction), outside the well's -gamma R^2 / (2 r).
+        for (const double r : {100.0, 400.0}) {
+            const Complex q = model->discharge(std::polar(r, 0.3));
+            const double expected = -gamma * (r <= R ? r / 2.0 : R * R / (2.0 * r));
+            EXPECT_NEAR(std::abs(q), std::abs(expected), 1e-12) << r;
+            EXPECT_NEAR(std::arg(q), std::arg(std::polar(expected, 0.3)), 1e-12) << r;
+        }
+    }
+    {
+        const double hc = closedForm(gamma, 0.0);
+        auto model = aquiferModel(0.0, 20.0, 10.0);
+        model->addElement(std::make_unique<ReferencePoint>(Complex(L, 0.0), h0));
+        auto disc = std::make_unique<SinkDisc>(SinkDisc::Kind::Head, Complex(0, 0), R, hc, "SD");
+        const SinkDisc* d = disc.get();
+        model->addElement(std::move(disc));
+        Solver::solve(*model, {});
+        EXPECT_NEAR(d->extraction(), gamma, 1e-9 * gamma);
+        EXPECT_NEAR(d->discharge(), gamma * kPi * R * R, 1e-6);
+        EXPECT_NEAR(model->head(Complex(300.0, 0.0)), closedForm(gamma, 300.0), 1e-9);
+    }
+}
+
+namespace {
+
+// E1(u) by its power series (u <= 5 here): -gamma - ln u - sum (-u)^k / (k k!).
+double wellFunction(double u)
+{
+    double sum = -0.57721566490153286 - std::log(u);
+    double term = 1.0;
+    for (int k = 1; k < 80; ++k) {
+        term *= -u / k;
+        sum -= term / k;
+    }
+    return sum;
+}
+
+} // namespace
+
+// A Theis well in a confined aquifer (T = 200, S = 1e-4) with the reference
+// head far enough away (u > 700 there) that the well does not reach it: the
+// drawdown is Q / (4 pi T) W(u) at every time, to 1e-10 m.  A cyclic well
+// (pumping from 0, a pause from t1) superposes a well of opposite discharge:
+// s = Q / (4 pi T) (W(u(t)) - W(u(t - t1))); before its start a well does
+// nothing, and the discharge at a point is Q e^-u / (2 pi r) toward the well.
+TEST(AnalyticSolutions, TheisDrawdownAtSeveralTimes)
+{
+    const double T = 200.0, S = 1e-4, Q = 800.0, h0 = 50.0;
+    const Complex far(1e6, 0.0);
+    auto model = aquiferModel(0.0, 20.0, 10.0);
+    model->addElement(std::make_unique<ReferencePoint>(far, h0));
+    auto theis = std::make_unique<TheisWell>(Complex(0, 0), 0.2, Q, 0.0, S, T, "WL_000001");
+    TheisWell* well = theis.get();
+    model->addElement(std::move(theis));
+    Solver::solve(*model, {});
+    EXPECT_NEAR(model->head(Complex(10.0, 0.0)), h0, 1e-12); // time 0: not started
+    for (const double t : {0.01, 0.1, 1.0, 10.0}) {
+        well->setTime(t);
+        Solver::solve(*model, {});
+        for (const double r : {0.2, 5.0, 50.0, 300.0}) {
+            const double u = r * r * S / (4.0 * T * t);
+            if (u > 5.0)
+                continue;
+            EXPECT_NEAR(model->head(std::polar(r, 1.1)), h0 - Q / (4 * kPi * T) * wellFunction(u), 1e-10)
+                << "t " << t << " r " << r;
+        }
+        const double r = 50.0;
+        const double u = r * r * S / (4.0 * T * t);
+        EXPECT_NEAR(model->discharge(Complex(r, 0.0)).real(), -Q * std::exp(-u) / (2 * kPi * r), 1e-12) << t;
+    }
+    // Inside the well radius the head is the head at its face.
+    EXPECT_DOUBLE_EQ(model->head(Complex(0.05, 0.0)), model->head(Complex(0.2, 0.0)));
+
+    const double t1 = 2.0;
+    model->addElement(std::make_unique<TheisWell>(Complex(0, 0), 0.2, -Q, t1, S, T, "WL_000001"));
+    for (auto& element : model->elements())
+        if (auto* w = dynamic_cast<TheisWell*>(element.get()))
+            w->setTime(5.0);
+    Solver::solve(*model, {});
+    for (const double r : {1.0, 40.0}) {
+        const double u1 = r * r * S / (4.0 * T * 5.0), u2 = r * r * S / (4.0 * T * (5.0 - t1));
+        EXPECT_NEAR(model->head(Complex(r, 0.0)), h0 - Q / (4 * kPi * T) * (wellFunction(u1) - wellFunction(u2)), 1e-10)
+            << r;
+    }
+}
+
+// A head-specified partially penetrating well (screen at the top of a
+// confined aquifer, T = 200, H = 20, rw = 0.3) held 5 m below the head
+// 5 km away.  A screen through the whole aquifer pumps the Thiem discharge
+// exactly (1e-9); a partial screen of fraction b pumps less, and the ratio
+// to the full well's discharge matches Kozeny's approximation
+// b (1 + 7 sqrt(rw / (2 b H)) cos(pi b / 2)) to 5% (the approximation's own
+// accuracy).  Away from the well the depth-averaged head is the Thiem head of
+// the discharge pumped (1e-9).
+TEST(AnalyticSolutions, PartiallyPenetratingWellAgainstClosedForms)
+{
+    const double H = 20.0, T = 200.0, rw = 0.3, R = 5000.0, h0 = 50.0, drop = 5.0;
+    const double fullQ = 2 * kPi * T * drop / std::log(R / rw);
+    for (const double b : {1.0, 0.25, 0.5, 0.75}) {
+        auto model = aquiferModel(0.0, H, 10.0);
+        model->addElement(std::make_unique<ReferencePoint>(Complex(R, 0.0), h0));
+        auto made = std::make_unique<PPWell>(Well::Kind::Head, Complex(0, 0), rw, h0 - drop, H, H * (1.0 - b), 0.0,
+                                             H, "WL_000001");
+        const PPWell* well = made.get();
+        model->addElement(std::move(made));
+        Solver::solve(*model, {});
+        const double Q = well->discharge();
+        if (b == 1.0) {
+            EXPECT_EQ(well->penetrationFactor(), 0.0);
+            EXPECT_NEAR(Q, fullQ, 1e-9 * fullQ);
+        } else {
+            const double kozeny = b * (1.0 + 7.0 * std::sqrt(rw / (2.0 * b * H)) * std::cos(kPi * b / 2.0));
+            EXPECT_NEAR(Q / fullQ, kozeny, 0.05 * kozeny) << b;
+            EXPECT_LT(Q, fullQ) << b;
+        }
+        // The face reports the held head; further out, Thiem of Q.
+        EXPECT_NEAR(model->aquifer().headAtPotential(model->potential(well->controlPoint()) + well->faceCorrection()),
+                    h0 - drop, 1e-9);
+        EXPECT_NEAR(model->head(Complex(0.0, 2.0 * H)), h0 - Q / (2 * kPi * T) * std::log(R / (2.0 * H)), 1e-9) << b;
+    }
 }

@@ -169,6 +169,101 @@ TEST(CommandParser, ReadsExtractAndGridRequests)
     EXPECT_TRUE(inspect.points[0].label.empty());
 }
 
+// Both sink disc sections as the writer prints them: centre, the rim point
+// due east, the rate (with its trailing zero) or the head, the label.
+TEST(CommandParser, ReadsSinkDiscSections)
+{
+    const Script script = parseLines({" sinkdisk \r", " discharge \r",
+                                      "  1.000000E+02 2.000000E+02 1.500000E+02  2.000000E+02 1.000000E-03 .000000E+00 WL_000004\r",
+                                      " quit \r", " sinkdisk ", " head ",
+                                      "  -3.000000E+01 0.000000E+00 -1.000000E+01  0.000000E+00 1.200000E+01 WL_000005",
+                                      " quit ", " stop"});
+    const auto& discs = script.setup.sinkDiscs;
+    ASSERT_EQ(discs.size(), 2u);
+    EXPECT_EQ(discs[0].kind, SinkDisc::Kind::Discharge);
+    EXPECT_EQ(discs[0].x, 100.0);
+    EXPECT_EQ(discs[0].y, 200.0);
+    EXPECT_DOUBLE_EQ(discs[0].radius, 50.0);
+    EXPECT_EQ(discs[0].value, 1e-3);
+    EXPECT_EQ(discs[0].label, "WL_000004");
+    EXPECT_EQ(discs[1].kind, SinkDisc::Kind::Head);
+    EXPECT_DOUBLE_EQ(discs[1].radius, 20.0);
+    EXPECT_EQ(discs[1].value, 12.0);
+    EXPECT_EQ(discs[1].label, "WL_000005");
+    EXPECT_TRUE(script.setup.definesModel());
+}
+
+TEST(CommandParser, ReadsPartiallyPenetratingWellSections)
+{
+    const Script script = parseLines({" ppwell ", " discharge ",
+                                      "  1.000000E+02 2.000000E+02 1.500000E+01 5.000000E+00 5.000000E+02 3.000000E-01 WL_000009",
+                                      " quit ", " ppwell ", " head ",
+                                      "  3.000000E+02 2.000000E+02 1.500000E+01 5.000000E+00 2.200000E+01 2.000000E-01 WL_000010",
+                                      " quit ", " stop"});
+    const auto& wells = script.setup.ppWells;
+    ASSERT_EQ(wells.size(), 2u);
+    EXPECT_EQ(wells[0].kind, Well::Kind::Discharge);
+    EXPECT_EQ(wells[0].top, 15.0);
+    EXPECT_EQ(wells[0].bottom, 5.0);
+    EXPECT_EQ(wells[0].value, 500.0);
+    EXPECT_EQ(wells[0].radius, 0.3);
+    EXPECT_EQ(wells[1].kind, Well::Kind::Head);
+    EXPECT_EQ(wells[1].value, 22.0);
+    EXPECT_EQ(wells[1].label, "WL_000010");
+}
+
+// A cyclic transient well as the writer prints it: one line per pumping
+// period and pause, the sign alternating, the start moving on by the period.
+TEST(CommandParser, ReadsTransientWellSections)
+{
+    const Script script = parseLines({" twell ", " discharge ",
+                                      "  1.000000E+02 2.000000E+02 5.000000E+02 0.000000E+00 1.000000E+01 1.000000E-04 3.000000E-01 WL_000007",
+                                      "  1.000000E+02 2.000000E+02 -5.000000E+02 3.000000E+00 1.000000E+01 1.000000E-04 3.000000E-01 WL_000007",
+                                      " quit ", " stop"});
+    const auto& wells = script.setup.theisWells;
+    ASSERT_EQ(wells.size(), 2u);
+    EXPECT_EQ(wells[0].x, 100.0);
+    EXPECT_EQ(wells[0].discharge, 500.0);
+    EXPECT_EQ(wells[1].discharge, -500.0);
+    EXPECT_EQ(wells[1].startTime, 3.0);
+    EXPECT_EQ(wells[1].storage, 1e-4);
+    EXPECT_EQ(wells[1].radius, 0.3);
+    EXPECT_EQ(wells[1].label, "WL_000007");
+    EXPECT_TRUE(script.setup.definesModel());
+}
+
+// The tracing requests of a solve and of the single streamline trace, as the
+// writers print them.
+TEST(CommandParser, ReadsTracingRequests)
+{
+    const Script script = parseLines({
+        " trace", " picture off", " file basefile", " y ", " time 3650", " step 12.5", " points",
+        " 1.0000000E+03 2.0000000E+03 1.2500000E+01 1.0", " 1.5000000E+03 2.0000000E+03 1.5000000E+02 -1.0",
+        " quit", " well 1.0000000E+03 2.0000000E+03 1.00000E+01  8 ", " go", " quit",
+        " trace ", " picture off", " time 1e4", " step 5", " file _TRACE.PTH", " y", " points",
+        "              1000.00 2000.00 .00  -1 ", " quit ", " go", " quit", " stop"});
+    ASSERT_EQ(script.actions.size(), 2u);
+    const auto& solve = std::get<TraceAction>(script.actions[0]);
+    EXPECT_EQ(solve.file, "basefile");
+    EXPECT_EQ(solve.maxTime, 3650.0);
+    EXPECT_EQ(solve.step, 12.5);
+    ASSERT_EQ(solve.points.size(), 2u);
+    EXPECT_EQ(solve.points[0].z, 12.5);
+    EXPECT_EQ(solve.points[0].direction, 1);
+    EXPECT_EQ(solve.points[1].direction, -1);
+    EXPECT_EQ(solve.points[1].line, 9);
+    ASSERT_EQ(solve.wells.size(), 1u);
+    EXPECT_EQ(solve.wells[0].z, 10.0);
+    EXPECT_EQ(solve.wells[0].count, 8);
+    const auto& single = std::get<TraceAction>(script.actions[1]);
+    EXPECT_EQ(single.file, "_TRACE.PTH");
+    EXPECT_EQ(single.maxTime, 1e4);
+    ASSERT_EQ(single.points.size(), 1u);
+    EXPECT_EQ(single.points[0].x, 1000.0);
+    EXPECT_EQ(single.points[0].z, 0.0);
+    EXPECT_EQ(single.points[0].direction, -1);
+}
+
 // Kinds and requests this solver does not compute are refused by name.
 TEST(CommandParser, RefusesWhatItCannotSolve)
 {
@@ -180,10 +275,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
     const std::vector<Case> cases = {
         {{" Inhomogeneity", " Lake .1E+00 .1E+00 .1E+00 .1E+00 LAKE1 LK_000007_0000", " quit ", " stop"}, 2,
          "Lakes cannot be solved by this version of quarn1."},
-        {{" ppwell ", " discharge ", " quit ", " stop"}, 1,
-         "Partially penetrating wells cannot be solved by this version of quarn1."},
-        {{" twell ", " stop"}, 1, "Transient (Theis) wells cannot be solved by this version of quarn1."},
-        {{" sinkdisk ", " stop"}, 1, "Sink discs (circular area sinks) cannot be solved by this version of quarn1."},
         {{" linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 0.000000E+00", " stop"}, 3,
          "Stream routing (the surface-water network) cannot be solved by this version of quarn1."},
         {{" aquifer", " interface 1.0E+00 1.025E+00 0.0E+00", " quit ", " stop"}, 2,
@@ -191,7 +282,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
         {{" leakage", " origin 0 0", " quit", " stop"}, 1, "Leakage to a MODFLOW grid cannot be solved by this version of quarn1."},
         {{" solve conjunctive 10 3 0 1", " stop"}, 1,
          "The conjunctive surface water - groundwater solution cannot be solved by this version of quarn1."},
-        {{" trace", " picture off", " stop"}, 1, "Particle tracing cannot be solved by this version of quarn1."},
     };
     for (const Case& c : cases) {
         const InputError e = parseError(c.lines);
@@ -223,6 +313,16 @@ TEST(CommandParser, MalformedInputNamesTheLine)
          "A line-sink segment needs two different end points."},
         {{" linesink ", " head ", "  1 2 3 4 5 LS_1 extra", " quit ", " stop"}, 3,
          "Unexpected text \"extra\" at the end of the line."},
+        {{" sinkdisk ", " discharge ", "  5.0 5.0 5.0 5.0 1.0E-03 .000000E+00 WL_1", " quit ", " stop"}, 3,
+         "A sink disc needs a radius above 0."},
+        {{" sinkdisk ", "  5.0 5.0 6.0 5.0 1.0E-03 WL_1", " quit ", " stop"}, 2,
+         "A sink disc line needs discharge or head before it."},
+        {{" ppwell ", " head ", "  1.0 2.0 5.0 8.0 3.0E+01 3.0E-01 WL_1", " quit ", " stop"}, 3,
+         "The screen top must lie above the screen bottom."},
+        {{" twell ", " discharge ", "  1.0 2.0 5.0E+02 0.0 1.0E+01 0.0 3.0E-01 WL_1", " quit ", " stop"}, 3,
+         "A transient well needs a storage coefficient above 0."},
+        {{" twell ", "  1.0 2.0 5.0E+02 0.0 1.0E+01 1.0E-04 3.0E-01 WL_1", " quit ", " stop"}, 2,
+         "A transient well line needs discharge before it."},
         {{" solve 0 3 0 1", " stop"}, 1, "The number of iterations must be at least 1."},
         {{" linesink ", " head ", " pumping 500", " quit ", " stop"}, 3, "A pumping line belongs after gallery."},
         {{" solve 2.5", " stop"}, 1, "Bad whole number \"2.5\" for the number of iterations."},
@@ -232,6 +332,16 @@ TEST(CommandParser, MalformedInputNamesTheLine)
         {{" layout ", " window 10 0 5 5 ", " quit ", " stop"}, 2,
          "The window needs its right x above its left x and its top y above its bottom y."},
         {{" time 0"}, 0, "The command file ends without a stop command."},
+        {{" trace", " step 10", " go", " quit", " stop"}, 1, "The trace block names no pathline file."},
+        {{" trace", " file base", " go", " quit", " stop"}, 1, "The trace block gives no tracing step."},
+        {{" trace", " file base", " step 0", " quit", " stop"}, 3, "The tracing step must be above 0."},
+        {{" trace", " time -1", " quit", " stop"}, 2, "The maximum travel time must not be negative."},
+        {{" trace", " file base", " step 10", " well 1.0 2.0 3.0 0 ", " quit", " stop"}, 4,
+         "The number of particles of a well must lie between 1 and 10000."},
+        {{" trace", " file base", " points", " 1.0 2.0 3.0 1.0"}, 3,
+         "The command file ends inside the points block: quit is missing."},
+        {{" trace", " file base", " points", " quit", " colour red", " quit", " stop"}, 5,
+         "Unknown command \"colour\" in the trace block."},
         {{" inhomogeneity ", " transmissivity -9.99900E+03 ... IN_000005_0000", " quit ", " stop"}, 2,
          "Bad number \"...\" for the base elevation."},
         {{" inhomogeneity ", "slurry open     1.00000E-02 HB_000012_0000", " quit ", " stop"}, 2,

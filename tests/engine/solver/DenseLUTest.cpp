@@ -5,9 +5,10 @@
 
 using namespace quarn::engine;
 
-// The blocked, threaded factorisation against Eigen's own on sizes around
-// the block width (64) and a matrix that needs row swaps at every step.
-// Tolerance 1e-10 relative on the solution.
+// LAPACK's threaded factorisation against Eigen's own (the solve this one
+// replaced computed the same P A = L U) on sizes around a block width and a
+// matrix that needs row swaps at every step.  Tolerance 1e-10 relative on
+// the solution: equal to rounding.
 TEST(DenseLU, SolvesLikeEigenPartialPivLU)
 {
     ThreadPool pool(4);
@@ -39,4 +40,28 @@ TEST(DenseLU, SingularMatrixHasZeroPivotRatio)
     a.row(70) = a.row(3);
     ThreadPool pool(3);
     EXPECT_LT(DenseLU(a, &pool).pivotRatio(), 1e-13);
+}
+
+// The factors multiply back to the matrix they came from (the solve takes
+// the potentials at the control points from this product), and the buffer
+// handed in is the one handed back.
+TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
+{
+    ThreadPool pool(4);
+    std::srand(5);
+    for (const int n : {1, 7, 300}) {
+        const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + Eigen::MatrixXd::Identity(n, n);
+        const Eigen::VectorXd x = Eigen::VectorXd::Random(n);
+        const Eigen::VectorXd expected = a * x;
+        Eigen::MatrixXd buffer = a;
+        const double* storage = buffer.data();
+        DenseLU lu;
+        lu.compute(std::move(buffer), &pool);
+        EXPECT_TRUE(lu.factored());
+        EXPECT_LT((lu.multiply(x) - expected).cwiseAbs().maxCoeff(), 1e-12 * n) << n;
+        EXPECT_LT((lu.solve(expected) - x).cwiseAbs().maxCoeff(), 1e-10) << n;
+        const Eigen::MatrixXd back = lu.release();
+        EXPECT_EQ(back.data(), storage);
+        EXPECT_FALSE(lu.factored());
+    }
 }

@@ -1,6 +1,7 @@
 // Inhomogeneities, barriers and recharge against closed-form solutions.
 // Models are built from command-file lines as the program's writer prints
 // them, so the parser, the builder and the solve are tested together.
+#include "ControlPotentials.h"
 #include "solver/AreaRecharge.h"
 #include "solver/AreaSink.h"
 #include "solver/CommandParser.h"
@@ -502,6 +503,8 @@ TEST(Inhomogeneities, BaseChangeSettlesFromTheAverageHead)
     // The saturated thickness inside is the head less the zone's base.
     EXPECT_EQ(model->aquiferAt(0.0).base, 10.0);
     EXPECT_EQ(model->aquiferAt(0.0).thickness, 90.0);
+    // Weighted rows: the potentials taken from the system still match.
+    checks::expectControlPotentialsMatchElements(*model);
 }
 
 // A zone inside another takes the outer zone's properties where it leaves

@@ -1,5 +1,6 @@
 // The conditions settled by iteration: resistance with unconfined flow,
 // drains that only take water, and percolation below a perched river.
+#include "ControlPotentials.h"
 #include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace quarn::engine;
 
@@ -158,4 +160,39 @@ TEST(NonlinearConditions, GalleryPumpsItsRateAtOneHead)
             EXPECT_NEAR(model->head(g->segments()[j].centre()), expected, 1e-7) << resistance;
         }
     }
+}
+
+// A perched river string beside drains and a pumping well: part of the river
+// percolates and some drains go dry, so rows switch kind between iterations
+// (refined with the factors of the first matrix, refactored when that does
+// not settle).  Same iterations, states and heads as the plain dense solve.
+TEST(NonlinearConditions, PercolatingRiverConvergesInTheSameIterations)
+{
+    auto model = std::make_unique<Model>();
+    model->aquiferData() = Aquifer{0.0, 50.0, 100.0, 0.25};
+    model->addElement(std::make_unique<ReferencePoint>(Complex(0.0, -3000.0), 13.0));
+    for (int s = 0; s < 40; ++s)
+        addSegment(*model, LineSink::Kind::Head, Complex(-1000.0 + 50.0 * s, 0.0), Complex(-950.0 + 50.0 * s, 0.0),
+                   15.0 - 0.05 * s, LineSink::Bed{10.0, 5.0, 1.0, 1});
+    for (int s = 0; s < 10; ++s)
+        addSegment(*model, LineSink::Kind::Drain, Complex(-500.0 + 100.0 * s, 400.0),
+                   Complex(-400.0 + 100.0 * s, 400.0), 11.5 + 0.3 * s, LineSink::Bed{10.0, 5.0, 1.0, 1});
+    model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(600.0, 150.0), 0.3, 1500.0, "W1"));
+    SolveOptions options;
+    options.iterations = 30;
+    const SolveReport report = Solver::solve(*model, options);
+    EXPECT_TRUE(report.converged);
+    EXPECT_EQ(report.iterations.size(), 5u);
+    int percolating = 0;
+    int dry = 0;
+    for (const auto& e : model->elements())
+        if (const auto* s = dynamic_cast<const LineSink*>(e.get())) {
+            percolating += s->state().percolating ? 1 : 0;
+            dry += s->state().dry ? 1 : 0;
+        }
+    EXPECT_EQ(percolating, 24);
+    EXPECT_EQ(dry, 5);
+    EXPECT_NEAR(model->head(Complex(0.0, 0.0)), 12.894743454065, 1e-9);
+    EXPECT_NEAR(model->head(Complex(-200.0, 300.0)), 12.869516076158, 1e-9);
+    checks::expectControlPotentialsMatchElements(*model);
 }

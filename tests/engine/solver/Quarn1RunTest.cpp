@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 using namespace quarn::engine;
@@ -56,7 +59,11 @@ std::vector<std::string> solveFile()
                              "  400.00 150.00 ", "  600.00 150.00 ", "  600.00 350.00 ", "  400.00 350.00 ",
                              "  400.00 150.00 ", " quit", " quit", " grid", " window 0.00 0.00 1000.00 500.00 ",
                              " dotmap off", " horizontalpoints  40", " plot heads", " go", " save basefile", " y",
-                             " surfer basefile", " y ", " quit", " stop"})
+                             " surfer basefile", " y ", " quit", " trace", " picture off", " file basefile", " y ",
+                             " time 3650", " step 10", " points",
+                             " 1.0000000E+02 4.0000000E+02 5.0000000E+00 1.0",
+                             " 9.0000000E+02 1.0000000E+02 2.5000000E+01 -1.0", " quit",
+                             " well 5.0000000E+02 2.5000000E+02 5.00000E+00  4 ", " go", " quit", " stop"})
         lines.push_back(line);
     return lines;
 }
@@ -196,8 +203,11 @@ TEST_F(Quarn1Run, FreshSolveWritesWhatTheReadersTake)
     // lines, piezometer, gage, lake stage, as the request listed them.
     EXPECT_NE(lines[0].find('*'), std::string::npos);
     const auto tp = fields(lines[1]);
-    ASSERT_EQ(tp.size(), 15u);
+    // Fifteen fields for the readers, then the vertical velocity at the base
+    // and the top of the saturated zone.
+    ASSERT_EQ(tp.size(), 17u);
     EXPECT_EQ(tp[14], "TP_000012");
+    EXPECT_EQ(leadingNumber(tp[15]), 0.0);
     EXPECT_EQ(lines[1].substr(122, 14), tp[8]);
     const double head = leadingNumber(tp[8]);
     EXPECT_GT(head, 20.0);
@@ -225,17 +235,19 @@ TEST_F(Quarn1Run, FreshSolveWritesWhatTheReadersTake)
     const auto& river = records.elements.at("LS_000013_0002");
     EXPECT_EQ(river.first, 3);
     ASSERT_EQ(river.second.size(), 14u);
-    // sigma L = w L (h - hs) / c at the centre: the discharge and the heads
-    // of the record agree.
+    // The discharge per unit length sigma = w (h - hs) / c at the centre:
+    // the discharge and the heads of the record agree.
     const double q = leadingNumber(river.second[6]);
-    EXPECT_NEAR(q, 5.0 * 1000.0 * (leadingNumber(river.second[5]) - 24.0) / 1.0, 1e-3 * std::fabs(q) + 1e-6);
+    EXPECT_NEAR(q, 5.0 * (leadingNumber(river.second[5]) - 24.0) / 1.0, 1e-3 * std::fabs(q) + 1e-9);
     const auto& drain = records.elements.at("LS_000012_0200");
     EXPECT_EQ(drain.first, 7);
     EXPECT_EQ(drain.second.size(), 12u);
     const auto& gallery = records.elements.at("LS_000020_0003");
     EXPECT_EQ(gallery.first, 12);
     ASSERT_EQ(gallery.second.size(), 12u);
-    EXPECT_NEAR(leadingNumber(gallery.second[6]) + leadingNumber(records.elements.at("LS_000020_0002").second[6]),
+    // Per unit length of the 100-long segments: together they pump 300.
+    EXPECT_NEAR(100.0 * (leadingNumber(gallery.second[6])
+                         + leadingNumber(records.elements.at("LS_000020_0002").second[6])),
                 300.0, 1e-6);
     const auto& flux = records.elements.at("FL_000007");
     EXPECT_EQ(flux.first, 8);
@@ -259,6 +271,132 @@ TEST_F(Quarn1Run, FreshSolveWritesWhatTheReadersTake)
     while (values >> token)
         ++count;
     EXPECT_EQ(count, 40 * 21);
+}
+
+// The pathline file as its readers take it: the map drawing and the
+// shapefile export cut fixed columns and skip the start line, the DXF and
+// boundary-line exports split at blanks and take the start line as the first
+// point, the shapefile export labels a path from column 97 of its end line.
+struct ReadPath {
+    std::string label;
+    std::vector<std::array<double, 4>> columns; // x, y, z, t from the point lines
+    std::array<double, 3> start{};              // x, y, z from the start line
+};
+
+std::vector<ReadPath> readPathlines(const std::vector<std::string>& lines)
+{
+    std::vector<ReadPath> paths;
+    bool open = false;
+    for (const std::string& line : lines) {
+        const std::string head = line.substr(0, 3);
+        if (head == "STA") {
+            EXPECT_FALSE(open) << "a path without its end line";
+            paths.emplace_back();
+            std::istringstream words(line);
+            std::string first;
+            words >> first >> paths.back().start[0] >> paths.back().start[1] >> paths.back().start[2];
+            EXPECT_EQ(first, "START");
+            open = true;
+        } else if (head == "END") {
+            EXPECT_TRUE(open);
+            EXPECT_GT(line.size(), 96u);
+            paths.back().label = line.size() > 96 ? line.substr(96) : std::string();
+            open = false;
+        } else {
+            EXPECT_TRUE(open) << "a point line outside a path: " << line;
+            if (!open)
+                continue;
+            std::array<double, 4> p{};
+            for (std::size_t i = 0; i < 4; ++i)
+                p[i] = line.size() > 6 + 14 * i ? leadingNumber(line.substr(6 + 14 * i, 13)) : 0.0;
+            paths.back().columns.push_back(p);
+            // Split at blanks the same line gives the same numbers.
+            std::istringstream words(line);
+            double x = 0, y = 0, z = 0, t = 0, fifth = 0;
+            EXPECT_TRUE(static_cast<bool>(words >> x >> y >> z >> t >> fifth)) << line;
+            EXPECT_EQ(x, p[0]);
+            EXPECT_EQ(t, p[3]);
+        }
+    }
+    EXPECT_FALSE(open);
+    return paths;
+}
+
+// The tracing block of a solve: the particles of the " points" list and the
+// particles of a well, traced into <base>.PTH; then the single streamline
+// trace's script, whose path goes to _TRACE.PTH.
+TEST_F(Quarn1Run, PathlinesOfTheSolveAndOfASingleTrace)
+{
+    write("basefile.dat", crlf(solveFile()));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    const auto paths = readPathlines(fileLines(path("basefile.PTH")));
+    ASSERT_EQ(paths.size(), 6u);
+    const std::vector<std::string> labels = {"PT_000001",     "PT_000002",     "WL_000001_001",
+                                             "WL_000001_002", "WL_000001_003", "WL_000001_004"};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const ReadPath& p = paths[i];
+        EXPECT_EQ(p.label, labels[i]);
+        ASSERT_GE(p.columns.size(), 2u) << p.label;
+        // The start line holds the first point line's point.
+        EXPECT_EQ(p.start[0], p.columns[0][0]);
+        EXPECT_EQ(p.start[1], p.columns[0][1]);
+        EXPECT_EQ(p.start[2], p.columns[0][2]);
+        EXPECT_EQ(p.columns[0][3], 0.0);
+        EXPECT_LE(p.columns.size(), 5000u);
+        for (std::size_t k = 1; k < p.columns.size(); ++k) {
+            EXPECT_GE(p.columns[k][3], p.columns[k - 1][3]);
+            EXPECT_GE(p.columns[k][0], -1e-6);
+            EXPECT_LE(p.columns[k][0], 1000.0 + 1e-6);
+            EXPECT_GE(p.columns[k][1], -1e-6);
+            EXPECT_LE(p.columns[k][1], 500.0 + 1e-6);
+            EXPECT_LE(p.columns[k][3], 3650.0);
+        }
+    }
+    EXPECT_EQ(paths[0].start[0], 100.0);
+    EXPECT_EQ(paths[0].start[1], 400.0);
+    // The well's particles start on its face, 0.3 around (500, 250).
+    EXPECT_NEAR(paths[2].start[0], 500.3, 1e-9);
+    EXPECT_NEAR(paths[3].start[1], 250.3, 1e-9);
+    EXPECT_NE(readFile(path("message.log")).find("Pathline file basefile.PTH written (6 paths)."), std::string::npos);
+
+    const std::vector<std::string> script = {"* Written by QUARN for Windows Beta 2.2.4",
+                                             " error error_trace.log",
+                                             " yes",
+                                             " message message_trc.log",
+                                             " yes",
+                                             " echo echo_trace.log",
+                                             " yes",
+                                             " picture off",
+                                             " quit",
+                                             " ",
+                                             " load basefile",
+                                             " time         0 ",
+                                             " layout ",
+                                             " window 0.00 0.00 1000.00 500.00 ",
+                                             " quit ",
+                                             " trace ",
+                                             " picture off",
+                                             " time 3650",
+                                             " step 10",
+                                             " file _TRACE.PTH",
+                                             " y",
+                                             " points",
+                                             "              300.00 300.00 .00  1 ",
+                                             " quit ",
+                                             " go",
+                                             " quit",
+                                             " stop"};
+    write("_TRACE.DAT", crlf(script));
+    ASSERT_EQ(run("_TRACE.DAT"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("error_trace.log")), "*\r\n");
+    const auto single = readPathlines(fileLines(path("_TRACE.PTH")));
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].label, "PT_000001");
+    EXPECT_EQ(single[0].start[0], 300.0);
+    // Appended to the solution's file, as the program does, it is read as a
+    // seventh path.
+    std::ofstream(path("basefile.PTH"), std::ios::binary | std::ios::app) << readFile(path("_TRACE.PTH"));
+    EXPECT_EQ(readPathlines(fileLines(path("basefile.PTH"))).size(), 7u);
 }
 
 // Regrid (write type 3): no elements, " load", the results again over the
@@ -311,9 +449,9 @@ TEST_F(Quarn1Run, FatalConditionsLeaveQuarnOps)
          {"61", "m"},
          "Fatal error in m.dat, line 17:\r\n solve 1 3 0 1\r\nThe model has no reference point: the aquifer block "
          "needs a reference line.\r\n"},
-        {{" twell ", " discharge ", " quit ", " stop"}, {"61", "m"},
-         "Fatal error in m.dat, line 12:\r\n twell \r\nTransient (Theis) wells cannot be solved by this version of "
-         "quarn1.\r\n"},
+        {{" leakage", " origin 0 0", " quit", " stop"}, {"61", "m"},
+         "Fatal error in m.dat, line 12:\r\n leakage\r\nLeakage to a MODFLOW grid cannot be solved by this version "
+         "of quarn1.\r\n"},
         {{" time 0"}, {"61", "m"}, "Fatal error:\r\nThe command file ends without a stop command.\r\n"},
     };
     for (const Case& c : cases) {
@@ -552,11 +690,28 @@ TEST_F(Quarn1Run, InhomogeneitiesAndBarriersReachTheirSections)
              " window 0.00 0.00 1000.00 500.00 ", " quit ", " time 0", " solve 3 3 0 1", " ", " save basefile", "y",
              " time          0 ", " extract", " file basefile", " y", "  200.00 200.00 TP_000001", " well discharge",
              " well head", " ppwell discharge", " ppwell head", " Theis well", " linesink discharge",
-             " linesink head", " inhomogeneity", " quit", " stop"})
+             " linesink head", " inhomogeneity", " quit", " trace", " picture off", " file basefile", " y ",
+             " time 36500", " step 5", " points", " 5.0000000E+01 2.0000000E+02 1.0000000E+01 1.0",
+             " 5.0000000E+01 4.5000000E+02 1.0000000E+01 1.0", " quit", " go", " quit", " stop"})
         lines.push_back(line);
     write("basefile.dat", crlf(lines));
     ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
     EXPECT_EQ(readFile(path("error.log")), "*\r\n");
+    // Particles cross the zones and pass the barriers to the window's edge;
+    // the recharge of the first zone pushes the first one down.
+    const auto paths = readPathlines(fileLines(path("basefile.PTH")));
+    ASSERT_EQ(paths.size(), 2u);
+    for (const ReadPath& p : paths) {
+        ASSERT_GE(p.columns.size(), 2u);
+        const auto& last = p.columns.back();
+        EXPECT_TRUE(std::fabs(last[0] - 1000.0) < 1e-6 || std::fabs(last[1] - 500.0) < 1e-6) << p.label;
+    }
+    EXPECT_NEAR(paths[0].columns.back()[0], 1000.0, 1e-6);
+    double inZone = 10.0;
+    for (const auto& c : paths[0].columns)
+        if (c[0] > 150.0 && c[0] < 300.0)
+            inZone = std::min(inZone, c[2]);
+    EXPECT_LT(inZone, 9.9);
     const std::string first = readFile(path("basefile.xtr"));
     const auto xtr = fileLines(path("basefile.xtr"));
     const ExtractRecords records = readExtract(xtr);
@@ -597,7 +752,7 @@ TEST_F(Quarn1Run, InhomogeneitiesAndBarriersReachTheirSections)
 
     // The piezometer inside the first polygon sees its properties.
     const auto point = fields(xtr[1]);
-    ASSERT_EQ(point.size(), 15u);
+    ASSERT_EQ(point.size(), 17u);
     EXPECT_EQ(leadingNumber(point[3]), 0.3);
     EXPECT_EQ(leadingNumber(point[4]), 25.0);
     EXPECT_EQ(leadingNumber(point[6]), -0.001);
@@ -613,4 +768,59 @@ TEST_F(Quarn1Run, InhomogeneitiesAndBarriersReachTheirSections)
     write("regrid.dat", crlf(regrid));
     ASSERT_EQ(run("REGRID.DAT"), 0) << readFile(path("QUARN.OPS"));
     EXPECT_EQ(readFile(path("basefile.xtr")), first);
+}
+
+// A cyclic transient well (pumping 500 from day 0, paused from day 3) and a
+// sink disc, written as the writer writes them, solved at day 5: the "Theis
+// wells" record carries the well's label once, what it pumps at that time
+// (0: paused) and the head at its face, which is the steady head less the
+// superposed Theis drawdowns; the water balance counts the disc and the
+// partially penetrating well, which has a section of its own.
+TEST_F(Quarn1Run, TransientWellsAndSinkDiscsAreSolved)
+{
+    std::vector<std::string> lines = kHeader;
+    for (const char* line : {
+             " modelorigin  0   0   2 ", " title basefile", " aquifer", " base .00000E+00",
+             " permeability 1.0000000E+01", " thickness 2.0000000E+01", " porosity 2.0000000E-01",
+             " reference    1.0000000E+06 .0000000E+00 5.0000000E+01 ", " quit ", " layout ",
+             " window 0.00 0.00 1000.00 500.00 ", " quit ", " twell ", " discharge ",
+             "  .000000E+00 .000000E+00 5.000000E+02 .000000E+00 4.000000E+01 1.000000E-04 3.000000E-01 WL_000007",
+             "  .000000E+00 .000000E+00 -5.000000E+02 3.000000E+00 4.000000E+01 1.000000E-04 3.000000E-01 WL_000007",
+             " quit ", " ppwell ", " discharge ",
+             "  -3.000000E+02 .000000E+00 2.000000E+01 1.000000E+01 3.000000E+02 3.000000E-01 WL_000009", " quit ",
+             " sinkdisk ", " discharge ",
+             "  5.000000E+05 .000000E+00 5.001000E+05  .000000E+00 1.000000E-03 .000000E+00 WL_000008", " quit ",
+             " layout ", " window 0.00 0.00 1000.00 500.00 ", " quit ", " time 5", " solve 3 3 0 1", " ",
+             " save basefile", "y", " time          5 ", " extract", " file basefile", " y",
+             "  200.00 200.00 TP_000001", " well discharge", " well head", " ppwell discharge", " ppwell head",
+             " Theis well", " linesink discharge", " linesink head", " inhomogeneity", " quit", " stop"})
+        lines.push_back(line);
+    write("basefile.dat", crlf(lines));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("error.log")), "*\r\n");
+    const ExtractRecords records = readExtract(fileLines(path("basefile.xtr")));
+    const auto& well = records.elements.at("WL_000007");
+    EXPECT_EQ(well.first, 11);
+    ASSERT_EQ(well.second.size(), 6u);
+    EXPECT_EQ(leadingNumber(well.second[2]), 0.3);
+    EXPECT_EQ(leadingNumber(well.second[3]), 0.0); // paused at day 5
+    // s = Q / (4 pi T) (E1(u(5)) - E1(u(2))) at r = 0.3, T = 200, S = 1e-4;
+    // the sink disc 500 km away lowers the reference-fixed field by
+    // gamma R^2 / (2T) ln(L / d) with L = 500 km from the reference point.
+    const double T = 200.0, r = 0.3, S = 1e-4;
+    const double w5 = -std::expint(-r * r * S / (4 * T * 5.0)), w2 = -std::expint(-r * r * S / (4 * T * 2.0));
+    // The sink disc and the partially penetrating well draw the steady field
+    // down by Q / (2 pi T) ln(L / d), L their distance to the reference point,
+    // d to the well face.
+    const double disc = 1e-3 * 100.0 * 100.0 / (2 * T) * std::log(5e5 / (5e5 - r));
+    const double ppDrop = 300.0 / (2 * std::numbers::pi * T) * std::log((1e6 + 300.0) / (300.0 + r));
+    const double expected = 50.0 - 500.0 / (4 * std::numbers::pi * T) * (w5 - w2) - disc - ppDrop;
+    EXPECT_NEAR(leadingNumber(well.second[4]), expected, 1e-5);
+    // The partially penetrating well (far enough away not to matter here)
+    // has its own section only.
+    const auto& pp = records.elements.at("WL_000009");
+    EXPECT_EQ(pp.first, 9);
+    EXPECT_EQ(leadingNumber(pp.second[3]), 300.0);
+    EXPECT_NE(readFile(path("message.log")).find("wells  3.314159E+02"), std::string::npos)
+        << readFile(path("message.log"));
 }

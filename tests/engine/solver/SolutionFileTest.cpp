@@ -3,6 +3,7 @@
 #include "solver/Model.h"
 #include "solver/ReferencePoint.h"
 #include "solver/Script.h"
+#include "solver/SinkDisc.h"
 #include "solver/SolutionFile.h"
 #include "solver/UniformFlow.h"
 #include "solver/Well.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <fstream>
 
 using namespace quarn::engine;
@@ -56,6 +58,9 @@ TEST(SolutionFile, RoundTripIsExact)
     gallery->strengths() = {1.0 / 3.0, 2.0 / 3.0, 99.125};
     gallery->setTransmissivities({0.1, 0.2});
     model.addElement(std::move(gallery));
+    auto disc = std::make_unique<SinkDisc>(SinkDisc::Kind::Head, Complex(40.0, -3.0), 25.0 / 3.0, 11.5, "WL_000043");
+    disc->strengths()[0] = 1.0 / 3000.0;
+    model.addElement(std::move(disc));
     SolutionFile::write(model, path);
 
     const auto back = SolutionFile::read(path);
@@ -63,8 +68,8 @@ TEST(SolutionFile, RoundTripIsExact)
     EXPECT_TRUE(sameBits(back->aquifer().conductivity, 12.345678901234567));
     EXPECT_EQ(back->title, "base");
     EXPECT_EQ(back->iterationsDone, 4);
-    ASSERT_EQ(back->elements().size(), 5u);
-    for (std::size_t i = 0; i < 5; ++i)
+    ASSERT_EQ(back->elements().size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
         for (std::size_t p = 0; p < model.elements()[i]->strengths().size(); ++p)
             EXPECT_TRUE(sameBits(back->elements()[i]->strengths()[p], model.elements()[i]->strengths()[p]));
     const auto* sink = dynamic_cast<const LineSink*>(back->elements()[3].get());
@@ -78,7 +83,13 @@ TEST(SolutionFile, RoundTripIsExact)
     EXPECT_EQ(g->discharge(), 750.5);
     EXPECT_EQ(g->segments()[1].label(), "LS_000020_0003");
     EXPECT_EQ(g->transmissivities(), (std::vector<double>{0.1, 0.2}));
-    for (const Complex p : {Complex(1, 1), Complex(-50, 20)})
+    const auto* d = dynamic_cast<const SinkDisc*>(back->elements()[5].get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->kind(), SinkDisc::Kind::Head);
+    EXPECT_TRUE(sameBits(d->radius(), 25.0 / 3.0));
+    EXPECT_EQ(d->value(), 11.5);
+    EXPECT_EQ(d->label(), "WL_000043");
+    for (const Complex p : {Complex(1, 1), Complex(-50, 20), Complex(42.0, -2.0)})
         EXPECT_TRUE(sameBits(back->potential(p), model.potential(p)));
 }
 
@@ -103,4 +114,69 @@ TEST(SolutionFile, RefusesOtherVersionsAndDamagedFiles)
         }
     }
     EXPECT_THROW(SolutionFile::read(folder + "/missing.SOL"), InputError);
+}
+
+// Counts and codes are range-checked before they become integers, and a
+// count larger than the file can hold is refused before anything is built.
+TEST(SolutionFile, RefusesCountsBeyondTheFileAndOutOfRange)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    auto file = [](const std::string& origin, const std::string& solved, const std::string& aquifer,
+                   const std::string& rest) {
+        return "QUARN1-SOLUTION 1\ntitle :a\nbasefile :a\norigin 0 0 " + origin + "\nwindow 0 0 1 1\ntime 0\nsolved "
+               + solved + "\naquifer " + aquifer + "\n" + rest;
+    };
+    const std::string ok = "0 10 5 0.3";
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {file("1e300", "1 3", ok, "elements 0\nend\n"),
+         "The solution file x.SOL is damaged at its line 4: \"1e300\" is not a whole number from -2147483648 to "
+         "2147483647."},
+        {file("2", "1 -5", ok, "elements 0\nend\n"),
+         "The solution file x.SOL is damaged at its line 7: \"-5\" is not a whole number from 0 to 2147483647."},
+        {file("2", "1 3", "0 10 0 0.3", "elements 0\nend\n"),
+         "The solution file x.SOL is damaged at its line 8: the aquifer's thickness, conductivity and porosity "
+         "must be above 0."},
+        {file("2", "1 3", ok, "elements 2147483647\nend\n"),
+         "The solution file x.SOL is damaged at its line 9: the element count is larger than the file."},
+        {file("2", "1 3", ok, "elements 1e300\nend\n"),
+         "The solution file x.SOL is damaged at its line 9: \"1e300\" is not a whole number from 0 to 2147483647."},
+        {file("2", "1 3", ok, "elements 1\ngallery 300 2147483647 1 2 0 0 5\nsegment 0 0 1 0 1 1 :a\nend\n"),
+         "The solution file x.SOL is damaged at its line 10: the gallery's segment count is larger than the file."},
+        {file("2", "1 3", ok, "elements 1\nlinesink H 1 2 1 2 5 0 0 0 0 0 0 0 0 :a\nend\n"),
+         "The solution file x.SOL is damaged at its line 10: a line-sink segment needs two different end points."},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder + "/x.SOL", std::ios::binary | std::ios::trunc) << c.text;
+        try {
+            SolutionFile::read(folder + "/x.SOL");
+            ADD_FAILURE() << c.text;
+        } catch (const InputError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+// A solution with a value that is not a finite number is not saved (the
+// next regrid would load garbage), and no partial file is left.
+TEST(SolutionFile, NonFiniteValuesAreNotSaved)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path path = dir.path().toStdString() + "/base.SOL";
+    Model model;
+    model.solved = true;
+    auto reference = std::make_unique<ReferencePoint>(Complex(0.0, 0.0), 15.0);
+    reference->strengths()[0] = std::numeric_limits<double>::infinity();
+    model.addElement(std::move(reference));
+    try {
+        SolutionFile::write(model, path);
+        ADD_FAILURE() << "written";
+    } catch (const InputError& e) {
+        EXPECT_STREQ(e.what(), "The solution holds a value that is not a finite number (Inf): it is not saved.");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(path.parent_path()));
 }

@@ -56,7 +56,7 @@ TEST_F(RunQuarn, FreshSolveStartsTheSolverInTheSolutionFolderAndTakesTheResultsI
     EXPECT_TRUE(mSession.flags.validSolution);
     EXPECT_TRUE(mSession.flags.validContour);
     EXPECT_TRUE(mSession.flags.validGrid);
-    EXPECT_FALSE(mSession.flags.validPath); // no tracing asked
+    EXPECT_TRUE(mSession.flags.validPath); // a new project traces particles
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM WLResults WHERE QuarnLabel = 'WL_000011'")), 1);
 
     EXPECT_EQ(mBusyView.calls, (QStringList{QStringLiteral("show Writing Data to Solver... 2520"),
@@ -67,10 +67,9 @@ TEST_F(RunQuarn, FreshSolveStartsTheSolverInTheSolutionFolderAndTakesTheResultsI
                                         QStringLiteral("view message.log")}));
     namespace K = SolutionMenuKeys;
     for (const QString &key : {K::resultsTable(), K::modelRunFiles(), K::calibrationStats(), K::integrityCheck(),
-                               K::continueSolve(), K::contours(), K::testPoints()})
+                               K::continueSolve(), K::contours(), K::testPoints(), K::pathlines()})
         EXPECT_EQ(mMenus.enabled(key), true) << key.toStdString();
     EXPECT_EQ(mMenus.checked(K::contours()), true);
-    EXPECT_EQ(mMenus.enabled(K::pathlines()), false);
     EXPECT_EQ(mMenus.switches().first(), (MenuSwitch{K::resultsTable(), false, false}));
 }
 

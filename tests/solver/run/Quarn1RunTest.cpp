@@ -37,6 +37,10 @@ TEST_F(Quarn1Run, SolveContinueRegridAndInvalidate)
     EXPECT_TRUE(mSession.flags.validContour);
     EXPECT_TRUE(QFileInfo(findRunFile(mSession.runFolder, QStringLiteral("basefile.SOL"))).isFile());
     EXPECT_GT(QFileInfo(findRunFile(mSession.runFolder, QStringLiteral("basefile.CTR"))).size(), 0);
+    // Tracing is on in a new project: the pathline file is there, without
+    // paths since no particle or well asks for one.
+    EXPECT_TRUE(mSession.flags.validPath);
+    EXPECT_TRUE(QFileInfo(findRunFile(mSession.runFolder, QStringLiteral("basefile.PTH"))).isFile());
     const double head = wellHead();
     // A pumping well between a river at 16 to 17 draws the water table below it.
     EXPECT_GT(head, 5.0);
@@ -65,7 +69,8 @@ TEST_F(Quarn1Run, SolveContinueRegridAndInvalidate)
 
     // A model change drops it all.
     EXPECT_TRUE(InvalidateSolution(false, true, mSession, mMenus, mHost, mPrompter));
-    for (const char *name : {"basefile.SOL", "basefile.DAT", "basefile.XTR", "basefile.CTR", "basefile.GRD"})
+    for (const char *name :
+         {"basefile.SOL", "basefile.DAT", "basefile.XTR", "basefile.CTR", "basefile.GRD", "basefile.PTH"})
         EXPECT_FALSE(QFileInfo(findRunFile(mSession.runFolder, QString::fromLatin1(name))).isFile()) << name;
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM WLResults")), 0);
 }

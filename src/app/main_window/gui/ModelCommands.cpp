@@ -4,6 +4,7 @@
 #include "app/main_window/MenuTable.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/BusyBox.h"
+#include "base/FailureReport.h"
 #include "db/maintenance/DbRepair.h"
 #include "db/maintenance/DbViewer.h"
 #include "db/maintenance/gui/DbViewerWindow.h"
@@ -11,6 +12,7 @@
 #include "base/QuarnError.h"
 #include "platform/gui/TextViewer.h"
 #include "results/display/gui/CalibrationWindow.h"
+#include "results/display/gui/SearchWindow.h"
 #include "results/import/gui/ResultViewer.h"
 #include "settings/ContinueSolveForm.h"
 #include "settings/ModelSettingsForm.h"
@@ -43,7 +45,8 @@ ModelCommands::~ModelCommands()
     // The window may outlive this object (a test's order of teardown); its
     // commands must not reach a deleted controller.
     for (const char *command : {"ModelSolve", "ModelContinueSolve", "ToolbarRun", "ModelSettings", "ModelGetSize",
-                                "ResultsTable", "CalibrationStatistics", "DBViewDatabase", "DBRepair"})
+                                "ResultsTable", "CalibrationStatistics", "ToolsSearch", "DBViewDatabase",
+                                "DBRepair"})
         mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
@@ -79,8 +82,51 @@ ModelSettingsForm &ModelCommands::settingsForm()
     return *mSettings;
 }
 
+void ModelCommands::setDefaultStepSize(double step)
+{
+    if (!project().database)
+        return;
+    trapFailures(mWindow.prompter(), QStringLiteral("ComputeDefaultStep"), FailureForm::Long,
+                 [&] { settingsForm().setDefaultStepSize(step); });
+}
+
+bool ModelCommands::computePaths()
+{
+    bool on = true;
+    if (!project().database)
+        return on;
+    trapFailures(mWindow.prompter(), QStringLiteral("VIEWMENU_Click"), FailureForm::Long,
+                 [&] { on = settingsForm().values().computePaths; });
+    return on;
+}
+
+void ModelCommands::showSearch()
+{
+    if (!project().ProjectIsOpen)
+        return;
+    if (mSearch) {
+        mSearch->raise();
+        mSearch->activateWindow();
+        return;
+    }
+    SearchWindow::Hooks hooks;
+    // Highlighting single elements needs the map's element drawing; until it
+    // is there, the map is redrawn as a whole.
+    hooks.redraw = [this] { redraw(true); };
+    mSearch = new SearchWindow(*project().database, project().validSolution(), mWindow.prompter(), hooks, &mWindow);
+    mSearch->setAttribute(Qt::WA_DeleteOnClose);
+    mSearch->show();
+}
+
+void ModelCommands::closeSearch()
+{
+    if (mSearch)
+        mSearch->close();
+}
+
 void ModelCommands::projectClosed()
 {
+    closeSearch();
     if (mSettingsDialog)
         delete mSettingsDialog.data();
     mSettings.reset();
@@ -109,6 +155,7 @@ void ModelCommands::registerCommands()
         CalibrationWindow window(*project().database, mWindow.prompter(), &mWindow);
         window.init();
     });
+    commands.setHandler(QStringLiteral("ToolsSearch"), [this](int) { showSearch(); });
     commands.setHandler(QStringLiteral("DBViewDatabase"), [this](int) {
         if (!project().ProjectIsOpen)
             return;
@@ -175,6 +222,8 @@ void ModelCommands::invalidateSolution(bool message, bool redrawFigure)
 {
     if (!project().ProjectIsOpen)
         return;
+    // Its matches may be results about to go.
+    closeSearch();
     InvalidateSolution(message, redrawFigure, project().solver, mMenus, *this, mWindow.prompter());
     applyMenus();
 }

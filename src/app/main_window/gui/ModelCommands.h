@@ -31,6 +31,7 @@ class ModelSettingsDialog;
 class ModelSettingsForm;
 class ProjectController;
 class ResultViewer;
+class SearchWindow;
 class SolvePromptDialog;
 struct ProjectState;
 
@@ -50,6 +51,11 @@ public:
     // InvalidateSolution on the one solution state, with the menus it switches
     // applied: what every model edit calls.
     void invalidateSolution(bool message, bool redrawFigure);
+    // ModelSettings.DefaultStepSize: the map's default tracing step for its
+    // window.  Loads the settings while a project is open.
+    void setDefaultStepSize(double step);
+    // ModelSettings.chkComputePaths as the settings now hold it.
+    bool computePaths();
 
     // Model > Settings...: the dialog, then what its OK decided.
     void showModelSettings();
@@ -83,6 +89,9 @@ private:
     QPointer<ModelSettingsDialog> mSettingsDialog;
     QPointer<SolvePromptDialog> mSolvePrompt;
     QPointer<ResultViewer> mResultViewer;
+    QPointer<SearchWindow> mSearch;
+    void showSearch();
+    void closeSearch();
     QPointer<IterationsDialog> mIterations;
 };
 

@@ -1,11 +1,12 @@
 #include "app/project/gui/ProjectController.h"
 
 #include "app/gui/MainWindow.h"
-#include "app/main_window/LayerSetup.h"
 #include "app/main_window/MenuTable.h"
-#include "base/FailureReport.h"
 #include "app/project/gui/NewDatabaseWizardDialog.h"
 #include "app/project/gui/ProjectSettingsDialog.h"
+#include "base/FailureReport.h"
+#include "basemaps/gui/BaseMapListDialog.h"
+#include "basemaps/gui/ShapefileSettingsDialog.h"
 
 namespace quarn {
 
@@ -39,6 +40,9 @@ ProjectController::ProjectController(MainWindow &window)
         mLifecycle->FileOpenProject(path);
     });
     mWindow.setCloseAll([this] { mLifecycle->CloseAll(); });
+    // View > Base Map... > "Vector Graphics" (0) and "Raster Graphics" (1).
+    commands.setHandler(QStringLiteral("BaseMapList"), [this](int index) { showBaseMapList(index); });
+    mBaseMaps.setPrompter(window.prompter());
 }
 
 ProjectController::~ProjectController() = default;
@@ -131,7 +135,70 @@ void ProjectController::closeProjectMenus()
     s.setEnabled(QStringLiteral("SolverIntegrityCheck"), false);
     for (int i = 0; i <= 2; ++i)
         s.setChecked(k("ShowVertices", i), false);
+    // The base-map lists are emptied and the map control lets go of its layers.
+    mBaseMaps.closeProject();
+    for (QWidget *dialog : {static_cast<QWidget *>(mBaseMapList), static_cast<QWidget *>(mShapefileSettings)})
+        if (dialog)
+            dialog->hide();
     mWindow.update();
+}
+
+int ProjectController::loadBaseMaps(ProjectState &state)
+{
+    if (!state.database)
+        return 0;
+    int rows = 0;
+    const bool loaded = trapFailures(mWindow.prompter(), QStringLiteral("LoadBaseMaps"), FailureForm::Long, [&] {
+        rows = mBaseMaps.loadBaseMaps(*state.database, mWindow.prompter(), state.ModelExtents, &mWindow.busyBox());
+    });
+    state.BBMMapChange = true;
+    return loaded ? rows : 0;
+}
+
+void ProjectController::viewGraphicsInit()
+{
+    if (!mProject.database)
+        return;
+    // The shown base-map lists first: the map's part draws from them.
+    trapFailures(mWindow.prompter(), QStringLiteral("ViewGraphics_Init"), FailureForm::Long,
+                 [this] { mBaseMaps.lists().init(*mProject.database); });
+    if (mMap)
+        mMap->viewGraphicsInit();
+}
+
+void ProjectController::redrawBaseMaps()
+{
+    mProject.BBMMapChange = true;
+    zoomActions(0);
+}
+
+void ProjectController::showBaseMapList(int graphicsType)
+{
+    if (!mProject.database)
+        return;
+    if (!mBaseMapList) {
+        mBaseMapList = new BaseMapListDialog(mBaseMaps, &mWindow);
+        mBaseMapList->setRedraw([this] { redrawBaseMaps(); });
+        mBaseMapList->setShapefileSettings([this] { showShapefileSettings(); });
+    }
+    mBaseMapList->showFor(*mProject.database, graphicsType);
+}
+
+void ProjectController::showShapefileSettings()
+{
+    if (!mProject.database)
+        return;
+    if (!mShapefileSettings) {
+        mShapefileSettings = new ShapefileSettingsDialog(mBaseMaps, mWindow.prompter(), &mWindow);
+        mShapefileSettings->setRedraw([this] { redrawBaseMaps(); });
+        mShapefileSettings->setBackToList([this] {
+            if (mBaseMapList && mProject.database) {
+                mBaseMapList->show();
+                mBaseMapList->raise();
+            }
+        });
+    }
+    mShapefileSettings->showFor(*mProject.database);
 }
 
 void ProjectController::closeAllEveryCase()
@@ -151,15 +218,36 @@ void ProjectController::closeAllEveryCase()
 
 void ProjectController::zoomActions(int command)
 {
-    (void)command;
-    if (QWidget *map = mWindow.mapWidget())
+    if (mMap)
+        mMap->zoomActions(command);
+    else if (QWidget *map = mWindow.mapWidget())
         map->update();
+}
+
+void ProjectController::setUpLayers()
+{
+    if (mMap)
+        mMap->setUpLayers();
+}
+
+void ProjectController::modelCheckExtents(ProjectState &state)
+{
+    if (mMap)
+        mMap->modelCheckExtents(state);
+}
+
+
+void ProjectController::guiOptionsInit()
+{
+    if (mMap)
+        mMap->guiOptionsInit();
 }
 
 void ProjectController::showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject)
 {
     (void)newProject;
     ProjectSettingsDialog dialog(settings, prompter, &mWindow);
+    dialog.setBaseMaps(&mBaseMaps, [this] { viewGraphicsInit(); });
     dialog.run();
 }
 
@@ -190,25 +278,6 @@ void ProjectController::closeDataSources()
     // The sources hold record sets on the project's connection, which the
     // close releases next.
     mSources.closeAll();
-}
-
-} // namespace quarn
-
-namespace quarn {
-
-void ProjectController::setUpLayers()
-{
-    Database *db = mProject.database.get();
-    if (!db)
-        return;
-    trapFailures(mWindow.prompter(), QStringLiteral("SetupLayers"), FailureForm::Long,
-                 [&] { SetUpLayers(*db, mWindow.state()); });
-}
-
-void ProjectController::setEditorGridTicks(bool show, bool snap)
-{
-    mWindow.state().setChecked(k("EDITORGRID", 1), show);
-    mWindow.state().setChecked(k("EDITORGRID", 2), snap);
 }
 
 void ProjectController::invalidateSolution(ProjectState &state, Prompter &prompter, bool Message, bool redrawfigure)

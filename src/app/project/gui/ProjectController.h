@@ -11,6 +11,7 @@
 #include "app/project/ProjectLifecycle.h"
 #include "app/project/ProjectShell.h"
 #include "app/project/ProjectState.h"
+#include "basemaps/BaseMapSet.h"
 
 #include <QObject>
 
@@ -21,6 +22,8 @@ namespace quarn {
 
 class MainWindow;
 class NewDatabaseWizardDialog;
+class BaseMapListDialog;
+class ShapefileSettingsDialog;
 
 class ProjectController : public QObject, public ProjectShell
 {
@@ -31,6 +34,8 @@ public:
 
     ProjectState &projectState() { return mProject; }
     ProjectLifecycle &lifecycle() { return *mLifecycle; }
+    // The loaded base maps of the open project and the lists of shown ones.
+    BaseMapSet &baseMaps() { return mBaseMaps; }
     // The live record sets over the open project's tables.
     BoundSources &sources() { return mSources; }
     // Called when the project's dialogs are unloaded at close, so that what
@@ -42,6 +47,9 @@ public:
     {
         mInvalidate = std::move(invalidator);
     }
+    // The map's share of the lifecycle hooks (redraw, layers, extents, the
+    // editor-grid ticks, display options).
+    void setMapShell(ProjectShell *map) { mMap = map; }
 
     // ProjectShell
     void turnOnMenus() override;
@@ -53,28 +61,39 @@ public:
     void setHydrologicUnitMenus(bool anyDomain, bool anyFarField, bool anyUnitBoundary) override;
     void solutionItemsOff() override;
     void closeProjectMenus() override;
+    int loadBaseMaps(ProjectState &state) override;
+    void viewGraphicsInit() override;
     void closeAllEveryCase() override;
     void zoomActions(int command) override;
+    void setUpLayers() override;
+    void modelCheckExtents(ProjectState &state) override;
+    void guiOptionsInit() override;
     void showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject) override;
     void showNewDatabaseWizard(NewDatabaseWizardValues &values) override;
     void unloadProjectDialogs() override;
     void loadDataControls() override;
-    void setUpLayers() override;
-    void setEditorGridTicks(bool show, bool snap) override;
     void closeDataSources() override;
     void invalidateSolution(ProjectState &state, Prompter &prompter, bool Message, bool redrawfigure) override;
 
 private:
     void noteVersionCaption();
+    void showBaseMapList(int graphicsType);
+    void showShapefileSettings();
+    // The base picture is rebuilt at the next redraw, which follows now.
+    void redrawBaseMaps();
 
     MainWindow &mWindow;
     ProjectState mProject;
     // Declared before the lifecycle so that it outlives every close it runs.
     BoundSources mSources;
+    BaseMapSet mBaseMaps{mProject.BBMMapChange};
+    BaseMapListDialog *mBaseMapList = nullptr;
+    ShapefileSettingsDialog *mShapefileSettings = nullptr;
     std::unique_ptr<ProjectLifecycle> mLifecycle;
     NewDatabaseWizardDialog *mWizard = nullptr;
     std::function<void()> mProjectClosed;
     std::function<void(bool, bool)> mInvalidate;
+    ProjectShell *mMap = nullptr;
 };
 
 } // namespace quarn

@@ -1,9 +1,13 @@
 #include "app/project/gui/ProjectSettingsDialog.h"
 
+#include "app/project/DefaultFolders.h"
+#include "base/FailureReport.h"
+#include "basemaps/BaseMapList.h"
+#include "basemaps/BaseMapSet.h"
+
 #include "app/project/ProjectSettings.h"
 #include "app/project/RunBaseName.h"
 #include "app/project/UnitDialogs.h"
-#include "app/main_window/CommandRegistry.h"
 #include "app/project/gui/SelectOnFocus.h"
 #include "app/project/gui/UnitChangeDialog.h"
 #include "db/Database.h"
@@ -12,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFormLayout>
 #include <QHeaderView>
@@ -43,8 +48,8 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
     descLayout->addWidget(mDescription);
     layout->addWidget(descBox);
 
-    // The base-map list and its two buttons; adding and removing maps belong
-    // to the base maps, which say so until they are there.
+    // The base-map list with its two buttons beside it; adding and removing
+    // maps are the base maps' own commands.
     auto *mapBox = new QGroupBox(QStringLiteral("Currently Used Base Maps"), this);
     auto *mapLayout = new QHBoxLayout(mapBox);
     mBaseMaps = new QListWidget(mapBox);
@@ -59,10 +64,6 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
     mapButtons->addStretch();
     mapLayout->addLayout(mapButtons);
     layout->addWidget(mapBox);
-    for (QPushButton *button : {addMap, removeMap}) {
-        connect(button, &QPushButton::clicked, this,
-                [this] { mPrompter.message(notAvailableText(), MsgButtons::Ok, MsgIcon::Information); });
-    }
 
     // Run files: each label above its control, the drive list above the
     // folder list of that drive.
@@ -118,12 +119,20 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
     });
     connect(changeUnits, &QPushButton::clicked, this, &ProjectSettingsDialog::onChangeUnits);
     connect(mBaseDrive, &QComboBox::activated, this, &ProjectSettingsDialog::onDriveChosen);
+    // The folder list fills in the background; the chosen folder is brought
+    // into view once the folders around it are there.
+    connect(mFolders, &QFileSystemModel::directoryLoaded, this,
+            [this] { mBasePath->scrollTo(mBasePath->currentIndex(), QAbstractItemView::PositionAtTop); });
+    connect(addMap, &QPushButton::clicked, this, &ProjectSettingsDialog::onAddMaps);
+    connect(removeMap, &QPushButton::clicked, this, &ProjectSettingsDialog::onRemoveMap);
 }
 
 void ProjectSettingsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     mOk->setFocus();
+    // Only a laid-out list can scroll its folder into view.
+    mBasePath->scrollTo(mBasePath->currentIndex(), QAbstractItemView::PositionAtTop);
 }
 
 void ProjectSettingsDialog::run()
@@ -143,14 +152,58 @@ void ProjectSettingsDialog::load()
     mCompUnits->setText(mSettings.compUnits());
     mMapUnits->setText(mSettings.mapUnits());
     mCancel->setEnabled(mSettings.cancelEnabled());
+    refreshMapList();
+}
+
+void ProjectSettingsDialog::refreshMapList()
+{
     mBaseMaps->clear();
     try {
-        Recordset rs = openProject(mSettings.database()).openRecordset(QStringLiteral("select MapName from Basemaps"));
-        for (; !rs.isEof(); rs.moveNext())
-            mBaseMaps->addItem(rs.value(0).toString());
+        mBaseMaps->addItems(baseMapNames(openProject(mSettings.database())));
     } catch (const QuarnError &) {
         // The list stays empty; the settings themselves are still usable.
     }
+}
+
+void ProjectSettingsDialog::onAddMaps()
+{
+    Database *db = mSettings.database();
+    if (!db)
+        return;
+    // The folder is remembered in the project's own QUARN.def.
+    const QString projectFolder = QFileInfo(mSettings.dbName()).absolutePath() + QLatin1Char('/');
+    const QString start = readDefaultDirectory(projectFolder, defaultSelectBbmPathEntry(), QDir::currentPath());
+    try {
+        const AddBaseMapsCommandResult r = addBaseMapsCommand(*db, mPrompter, start);
+        if (r.chosenFolder.isEmpty())
+            return;
+        recordDefaultDirectory(projectFolder, defaultSelectBbmPathEntry(), r.chosenFolder);
+        if (r.added.reload) {
+            mSettings.setReload(true);
+            if (mLoadedMaps)
+                mLoadedMaps->BBMMapChange = true;
+        }
+        if (mListsInit)
+            mListsInit();
+    } catch (...) {
+        // A failure ends the command; rows added before it stay.
+        QuarnErrorAnalysis(mPrompter, failureFrom(std::current_exception()).number(), QString());
+        return;
+    }
+    refreshMapList();
+}
+
+void ProjectSettingsDialog::onRemoveMap()
+{
+    QListWidgetItem *item = mBaseMaps->currentItem();
+    Database *db = mSettings.database();
+    if (!item || !item->isSelected() || item->text().isEmpty() || !db)
+        return;
+    if (RemoveMap(*db, mPrompter, mLoadedMaps, item->text())) {
+        mSettings.setMustRedraw(true);
+        mSettings.setReload(true);
+    }
+    refreshMapList();
 }
 
 void ProjectSettingsDialog::store()
@@ -204,9 +257,12 @@ void ProjectSettingsDialog::showFolder(const QString &folder)
     if (drive >= 0)
         mBaseDrive->setCurrentIndex(drive);
     const QModelIndex index = mFolders->index(QDir::cleanPath(folder));
+    // The folder is shown open in its tree, every folder above it unfolded.
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        mBasePath->expand(above);
     mBasePath->setCurrentIndex(index);
-    mBasePath->scrollTo(index);
     mBasePath->expand(index);
+    mBasePath->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
 void ProjectSettingsDialog::onDriveChosen(int index)

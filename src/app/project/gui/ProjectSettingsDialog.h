@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -17,6 +19,7 @@ class QPushButton;
 
 namespace quarn {
 
+class BaseMapSet;
 class Prompter;
 class ProjectSettings;
 
@@ -28,6 +31,13 @@ public:
 
     // Shows the dialog modally; the result is in settings.result().
     void run();
+    // The loaded base maps, which a removal takes the map out of, and the
+    // refill of the base-map lists after maps were added (ViewGraphics.init).
+    void setBaseMaps(BaseMapSet *maps, std::function<void()> listsInit)
+    {
+        mLoadedMaps = maps;
+        mListsInit = std::move(listsInit);
+    }
 
 protected:
     // Ok has the focus whenever the dialog comes up.
@@ -43,6 +53,9 @@ private:
     void onDriveChosen(int index);
     void showFolder(const QString &folder);
     QString chosenFolder() const;
+    void onAddMaps();
+    void onRemoveMap();
+    void refreshMapList();
 
     ProjectSettings &mSettings;
     Prompter &mPrompter;
@@ -56,6 +69,8 @@ private:
     QLabel *mMapUnits;
     QPushButton *mOk;
     QPushButton *mCancel;
+    BaseMapSet *mLoadedMaps = nullptr;
+    std::function<void()> mListsInit;
 };
 
 } // namespace quarn

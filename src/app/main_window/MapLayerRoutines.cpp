@@ -1,0 +1,120 @@
+#include "app/main_window/MapLayerRoutines.h"
+
+#include "app/main_window/MenuTable.h"
+#include "app/main_window/ShellState.h"
+#include "app/main_window/ViewMenu.h"
+#include "elements/ElementDraw.h"
+#include "elements/Lakes.h"
+#include "elements/Linesinks.h"
+#include "elements/Barriers.h"
+#include "elements/Particles.h"
+#include "elements/TestPoints.h"
+#include "elements/TextLabels.h"
+#include "elements/Wells.h"
+#include "results/display/ResultDrawing.h"
+#include "settings/ModelParameters.h"
+#include "solver/run/RunFiles.h"
+#include "view/DisplayOptions.h"
+#include "view/MapHost.h"
+#include "view/MapLayers.h"
+#include "view/MapView.h"
+#include "view/VGraphGDI.h"
+
+#include <QFileInfo>
+
+namespace quarn {
+
+namespace {
+
+QString key(const char *array, int index)
+{
+    return itemKey(QString::fromLatin1(array), index);
+}
+
+ElementDrawContext elementContext(MapDrawContext &map, const MapLayerSources &s, const ModelParameters &params)
+{
+    ElementDrawContext ctx{map.gdi, map.db, *s.prompter, {}, params.basemapConvert(), map.host.viewWindow(),
+                           rgbColor(255, 255, 255)};
+    ElementDisplay &d = ctx.display;
+    d.validSolution = map.validSolution;
+    d.showLinesinkVertices = s.shell->isChecked(key("ShowVertices", 0));
+    d.showStreamLinkages = s.shell->isChecked(key("Layermenu", 12));
+    d.showHydrographyLabels = s.shell->isChecked(key("Layermenu", 7));
+    d.showTestPoints = s.shell->isChecked(key("TESTDISPLAY", 1));
+    return ctx;
+}
+
+ModelFrame modelFrame(const ModelParameters &p)
+{
+    return ModelFrame{p.basemapConvert(), MapPoint{p.SOLVERX0, p.SOLVERY0}};
+}
+
+} // namespace
+
+void installMapLayers(MapView &view, const MapLayerSources &sources)
+{
+    using Draw = void (*)(const ElementDrawContext &);
+    const struct
+    {
+        ElementLayer layer;
+        const char *routine;
+        Draw draw;
+    } elementLayers[] = {
+        {ElementLayer::Wells, "ElemDrawAllWells", &ElemDrawAllWells},
+        {ElementLayer::Linesinks, "ElemDrawAllLinesinks", &ElemDrawAllLinesinks},
+        {ElementLayer::Lakes, "ElemDrawAllLakes", &ElemDrawAllLakes},
+        {ElementLayer::NoFlow, "ElemDrawAllNoFlow", &ElemDrawAllNoFlow},
+        {ElementLayer::TestPoints, "ModelDrawAllTestPoints", &ModelDrawAllTestPoints},
+        {ElementLayer::Particles, "ModelDrawAllParticles", &ModelDrawAllParticles},
+        {ElementLayer::Text, "ModelDrawAllText", &ModelDrawAllText},
+    };
+    for (const auto &l : elementLayers) {
+        const Draw draw = l.draw;
+        view.setElementLayer(l.layer, QString::fromLatin1(l.routine), [sources, draw](MapDrawContext &map) {
+            const ModelParameters params = loadModelParameters(map.db);
+            draw(elementContext(map, sources, params));
+        });
+    }
+
+    view.setResultLayer(ResultLayer::Contours, [sources](MapDrawContext &map) {
+        const ModelParameters params = loadModelParameters(map.db);
+        if (!map.validSolution || !sources.shell->isChecked(key("Layermenu", 2)) || !params.computeContours())
+            return;
+        ContourDrawRequest request;
+        request.file = findRunFile(sources.solutionFolder(), sources.solutionName() + QStringLiteral(".CTR"));
+        request.frame = modelFrame(params);
+        request.viewWindow = map.host.viewWindow();
+        request.style = LineStyle{sources.options->contourColor(), sources.options->contourWidth(),
+                                  sources.options->contourType()};
+        request.streamFunction = params.contourTypeIndex() == 4;
+        ModelDrawContours(map.gdi, request, *sources.prompter);
+    });
+
+    view.setResultLayer(ResultLayer::Pathlines, [sources](MapDrawContext &map) {
+        const QString file =
+            findRunFile(sources.solutionFolder(), sources.solutionName() + QStringLiteral(".PTH"));
+        if (!map.validSolution || !QFileInfo(file).isFile())
+            return;
+        ShellState &shell = *sources.shell;
+        const bool timeTics = shell.isChecked(key("TMARKS", 0));
+        const bool elevationTics = shell.isChecked(key("ZMARKS", 0));
+        if (!shell.isEnabled(key("Layermenu", 2)) ||
+            !(shell.isChecked(key("PATHLINES", 1)) || timeTics || elevationTics))
+            return;
+        const ModelParameters params = loadModelParameters(map.db);
+        PathlineDrawRequest request;
+        request.file = file;
+        request.ticFolder = sources.solutionFolder();
+        request.frame = modelFrame(params);
+        request.viewWindow = map.host.viewWindow();
+        request.style = LineStyle{sources.options->pathlineColor(), sources.options->pathlineWidth(),
+                                  sources.options->pathlineType()};
+        request.timeTics = timeTics;
+        request.timeTicSpacing = sources.tics->time;
+        request.elevationTics = elevationTics;
+        request.elevationTicSpacing = sources.tics->elevation;
+        ModelDrawPathlines(map.gdi, request, *sources.prompter);
+    });
+}
+
+} // namespace quarn

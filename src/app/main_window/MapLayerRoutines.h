@@ -1,0 +1,34 @@
+#pragma once
+
+// The map's element and result layers, joined to the routines of their
+// subsystems: each element layer builds the elements' draw context from the
+// map's pass and calls its draw-all routine; the contour and pathline layers
+// find their run files and the View menu's switches and draw through the
+// result display.  The map view keeps the order; this only fills its slots.
+
+#include <QString>
+
+#include <functional>
+
+namespace quarn {
+
+class DisplayOptions;
+class MapView;
+class Prompter;
+class ShellState;
+struct TicSpacings;
+
+struct MapLayerSources
+{
+    Prompter *prompter = nullptr;
+    ShellState *shell = nullptr;           // the View menu's ticks
+    const DisplayOptions *options = nullptr; // line colours, widths and styles
+    const TicSpacings *tics = nullptr;
+    // The solution folder (ending in "/") and run-file name of the open project.
+    std::function<QString()> solutionFolder;
+    std::function<QString()> solutionName;
+};
+
+void installMapLayers(MapView &view, const MapLayerSources &sources);
+
+} // namespace quarn

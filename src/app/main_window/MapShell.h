@@ -1,0 +1,94 @@
+#pragma once
+
+// The map view's MapHost over the main window's state: the shell state
+// (menus, toolbar, status bar, mouse mode, selection kind, the one
+// MouseDisabled flag) and the project state (open project, view window,
+// extents, BBMMapChange, editor grid, solution flags).  What only the window
+// knows (its sizes, the dialogs, the model settings, the extents
+// computation) comes in as hooks.  Nothing here touches a widget, so the map
+// commands are tested headless on a ShellState.
+
+#include "app/main_window/ShellState.h"
+#include "app/project/ProjectState.h"
+#include "view/MapHost.h"
+
+#include <functional>
+
+namespace quarn {
+
+class MapShell : public MapHost
+{
+public:
+    struct Hooks
+    {
+        // The open project's connection; null while none is open.
+        std::function<Database *()> database;
+        std::function<void()> modelCheckExtents;
+        std::function<RestoreWindowAnswer()> restoreWindow;
+        std::function<void(double)> defaultStepSize;
+        std::function<void()> elemTurnOffSelection;
+        // Layout: the client area and the bars, in pixels.
+        std::function<QSize()> clientSize;
+        std::function<int()> toolbarHeight;
+        std::function<int()> statusBarHeight;
+        std::function<void(const QRect &)> placeMap;
+    };
+
+    MapShell(ShellState &shell, ProjectState &project, Hooks hooks);
+
+    ShellState &shell() { return mShell; }
+    ProjectState &project() { return mProject; }
+    // Where the map's mouse handlers leave the last click and the dragged rectangle.
+    void setLastMousePoint(MapPoint point) { mLastMousePoint = point; }
+    void setDragRectangle(const WorldWindow &rectangle) { mDragRectangle = rectangle; }
+
+    bool projectIsOpen() const override;
+    Database &database() override;
+    bool validSolution() const override;
+    bool validGrid() const override;
+    void clearSolutionDisplayFlags() override;
+    WorldWindow &viewWindow() override { return mProject.ViewWindow; }
+    WorldWindow modelExtents() const override { return mProject.ModelExtents; }
+    void modelCheckExtents() override;
+    bool &bbmMapChange() override { return mProject.BBMMapChange; }
+    bool mustRedraw() const override;
+    void clearMustRedraw() override;
+    EditorGridView editorGrid() const override;
+    bool isChecked(const QString &key) const override { return mShell.isChecked(key); }
+    void setEnabled(const QString &key, bool enabled) override { mShell.setEnabled(key, enabled); }
+    void setButtonEnabled(const QString &key, bool enabled) override { mShell.setButtonEnabled(key, enabled); }
+    void setToolbarVisible(bool visible) override { mShell.setToolbarVisible(visible); }
+    void turnOffMenus() override { mShell.turnOffMenus(); }
+    void turnOnMenus() override { mShell.turnOnMenus(); }
+    void setActivity(const QString &text) override { mShell.setActivity(text); }
+    void setFeedback(const QString &text) override { mShell.setFeedback(text); }
+    QString feedback() const override { return mShell.feedback(); }
+    QSize clientSize() const override;
+    int toolbarHeight() const override;
+    int statusBarHeight() const override;
+    void placeMap(const QRect &rect) override;
+    void disableMouse() override { mShell.disableMouse(); }
+    void enableMouse() override { mShell.enableMouse(); }
+    int mouseMode() const override { return mShell.mouseMode(); }
+    void elemTurnOffSelection() override;
+    void dropSelection() override;
+    int selectedElementKind() const override { return mShell.selectedElementKind(); }
+    void startZoomWindowMode() override;
+    void startRecenterMode() override;
+    void endRecenterMode() override;
+    void defaultPointer() override { mShell.setMapPointer(MapPointer::Default); }
+    void clearMouseMode() override { mShell.clearMouseMode(); }
+    MapPoint lastMousePoint() const override { return mLastMousePoint; }
+    WorldWindow dragRectangle() const override { return mDragRectangle; }
+    RestoreWindowAnswer showRestoreWindow() override;
+    void setDefaultStepSize(double step) override;
+
+private:
+    ShellState &mShell;
+    ProjectState &mProject;
+    Hooks mHooks;
+    MapPoint mLastMousePoint;
+    WorldWindow mDragRectangle;
+};
+
+} // namespace quarn

@@ -1,0 +1,93 @@
+#pragma once
+
+// The map in the main window and the commands that work on it: the Window
+// menu's zoom commands, the zoom buttons and keys (ZoomActions), Project >
+// Page Setup and Print, Tools > GUI Options, and the View menu items that
+// keep state beyond their tick (tic marks, editor grid, haze, stream
+// linkages, refresh).
+//
+// It owns the map view (MapView: pictures, cache, layer order), its widget,
+// the display options and the MapHost over the window's state (MapShell),
+// and gives the project lifecycle its map hooks (ZoomActions, SetUpLayers,
+// ModelCheckExtents, the editor-grid ticks, the display options' init).
+// It works on the open project's one connection, held by the program state.
+// Element kinds, base maps and result layers plug into map() through their
+// slots.
+
+#include "app/main_window/MapShell.h"
+#include "app/main_window/ViewMenu.h"
+#include "app/project/ProjectShell.h"
+#include "view/DisplayOptions.h"
+#include "view/MapView.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace quarn {
+
+class DisplayOptionsDialog;
+class MainWindow;
+class MapWidget;
+class PageSetupDialog;
+class ProjectController;
+
+class MapCommands : public QObject, public ProjectShell
+{
+    Q_OBJECT
+public:
+    MapCommands(MainWindow &window, ProjectController &project);
+    ~MapCommands() override;
+
+    MapView &map() { return *mView; }
+    MapShell &host() { return *mHost; }
+    DisplayOptions &displayOptions() { return mOptions; }
+    MapWidget *widget() const { return mWidget; }
+    // ModelSettings.DefaultStepSize: where the redraw puts the default tracing step.
+    void setDefaultStepSink(std::function<void(double)> sink) { mDefaultStep = std::move(sink); }
+    // ModelSettings' "Compute Particle Paths": opening the View menu disables
+    // Pathlines while it is unticked.
+    void setComputePathsSource(std::function<bool()> source) { mComputePaths = std::move(source); }
+    // The dialogs, for tests that drive them.
+    void setRestoreWindowDialog(std::function<RestoreWindowAnswer()> dialog) { mRestoreDialog = std::move(dialog); }
+
+    // ProjectShell: the map hooks of the project lifecycle.
+    void zoomActions(int command) override;
+    void setUpLayers() override;
+    void modelCheckExtents(ProjectState &state) override;
+    void viewGraphicsInit() override;
+    void guiOptionsInit() override;
+
+private:
+    void registerCommands();
+    Database *database();
+    void redrawRequest();
+    void printMap();
+    void pageSetup();
+    void showDisplayOptions();
+    void mousePressed(int button, int shift, QPointF position);
+    void mouseMoved(int button, int shift, QPointF position);
+    void mouseReleased(int button, int shift, QPointF position);
+    void drawBand(QPoint from, QPoint to);
+    MapPoint worldPoint(QPointF position) const;
+
+    MainWindow &mWindow;
+    ProjectController &mProject;
+    DisplayOptions mOptions;
+    std::unique_ptr<MapView> mView;
+    std::unique_ptr<MapShell> mHost;
+    MapWidget *mWidget = nullptr;
+    QPointer<PageSetupDialog> mPageSetup;
+    QPointer<DisplayOptionsDialog> mOptionsDialog;
+    std::function<void(double)> mDefaultStep;
+    std::function<bool()> mComputePaths;
+    std::function<RestoreWindowAnswer()> mRestoreDialog;
+    TicSpacings mTics;
+    QPoint mDragAnchor;
+    QPoint mDragCurrent;
+    bool mRedrawQueued = false;
+};
+
+} // namespace quarn

@@ -1,0 +1,43 @@
+#include "base/FileReplace.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quarn {
+
+bool replaceFileWith(const QString &source, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(source);
+    // What a power cut would otherwise lose: the copy's bytes must be on the
+    // disk before its name stands for the project.
+    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return std::rename(from.constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+FolderState folderStateOf(const QString &file)
+{
+    const QFileInfo folder(QFileInfo(file).absolutePath());
+    if (!folder.isDir())
+        return FolderState::Missing;
+    const QFileDevice::Permissions write =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!(folder.permissions() & write) || !folder.isWritable())
+        return FolderState::NotWritable;
+    return FolderState::Writable;
+}
+
+bool canReplaceFile(const QString &target)
+{
+    return !QFileInfo(target).isDir() && folderStateOf(target) == FolderState::Writable;
+}
+
+} // namespace quarn

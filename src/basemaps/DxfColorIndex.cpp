@@ -1,0 +1,81 @@
+#include "basemaps/DxfColorIndex.h"
+
+#include <QFile>
+
+namespace quarn {
+
+namespace {
+
+constexpr int kByLayer = 256;
+
+} // namespace
+
+DxfColorIndex DxfColorIndex::read(const QString &path)
+{
+    DxfColorIndex index;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return index;
+    enum class Section { None, Tables, Entities, Other } section = Section::None;
+    bool expectSectionName = false;
+    QString entity, handle, layer, layerName;
+    int color = kByLayer;
+    const auto finishEntity = [&] {
+        if (section == Section::Entities && !entity.isEmpty() && !handle.isEmpty()) {
+            const int c = color == kByLayer ? -1 : color;
+            index.entityColor.insert(handle.toUpper(), c);
+        }
+        if (section == Section::Tables && entity == QLatin1String("LAYER") && !layerName.isEmpty())
+            index.layerColor.insert(layerName, color == kByLayer ? 7 : std::abs(color));
+    };
+    while (!file.atEnd()) {
+        const QByteArray codeLine = file.readLine().trimmed();
+        if (file.atEnd() && codeLine.isEmpty())
+            break;
+        const QString value = QString::fromLatin1(file.readLine()).trimmed();
+        bool ok = false;
+        const int code = codeLine.toInt(&ok);
+        if (!ok)
+            break; // not a text drawing file: no colours
+        if (code == 0) {
+            finishEntity();
+            entity = value;
+            handle.clear();
+            layer.clear();
+            layerName.clear();
+            color = kByLayer;
+            if (value == QLatin1String("SECTION"))
+                expectSectionName = true;
+            else if (value == QLatin1String("ENDSEC"))
+                section = Section::None;
+            continue;
+        }
+        if (expectSectionName && code == 2) {
+            expectSectionName = false;
+            section = value == QLatin1String("TABLES")     ? Section::Tables
+                : value == QLatin1String("ENTITIES") ? Section::Entities
+                                                     : Section::Other;
+            continue;
+        }
+        if (code == 5)
+            handle = value;
+        else if (code == 8)
+            layer = value;
+        else if (code == 62)
+            color = value.toInt();
+        else if (code == 2 && entity == QLatin1String("LAYER"))
+            layerName = value;
+    }
+    finishEntity();
+    return index;
+}
+
+int DxfColorIndex::colorOf(const QString &handle, const QString &layer) const
+{
+    const auto e = entityColor.constFind(handle.toUpper());
+    if (e != entityColor.cend() && *e >= 0)
+        return *e;
+    return layerColor.value(layer, 7);
+}
+
+} // namespace quarn

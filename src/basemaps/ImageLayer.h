@@ -1,0 +1,28 @@
+#pragma once
+
+// An image layer of the map control: any raster GDAL reads (GeoTIFF, PNG or
+// JPEG with a world file, ...).  Its extent comes from the georeferencing;
+// an image without any is placed at its pixel grid, left and bottom edges at
+// -0.5, which the adding of base maps takes as "not georeferenced".  A draw
+// reads only the visible part of the image at the size it takes on the
+// picture (GDAL then uses the overviews), never the whole image.
+
+#include "basemaps/MapLayer.h"
+
+namespace quarn {
+
+class ImageLayer : public MapLayer
+{
+public:
+    explicit ImageLayer(const QString &path);
+    ~ImageLayer() override;
+    Kind kind() const override { return Kind::Image; }
+    void draw(QPainter &painter, const MapTransform &transform) const override;
+
+private:
+    void *mDataset = nullptr; // GDALDatasetH
+    double mGeo[6] = {0, 1, 0, 0, 0, 1};
+    int mWidth = 0, mHeight = 0;
+};
+
+} // namespace quarn

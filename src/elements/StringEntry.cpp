@@ -1,0 +1,309 @@
+#include "elements/StringEntry.h"
+
+#include "base/FailureReport.h"
+#include "base/Prompter.h"
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "db/Transaction.h"
+#include "elements/ModflowSelectionPolygon.h"
+#include "view/VGraphGDI.h"
+
+#include <cmath>
+
+namespace quarn {
+
+namespace {
+
+QString starterName(StringEntryKind kind)
+{
+    switch (kind) {
+    case StringEntryKind::Linesink:
+        return QStringLiteral("ElemAddLinesinkString");
+    case StringEntryKind::Barrier:
+        return QStringLiteral("ElemAddNoFlowString");
+    case StringEntryKind::Lake:
+        return QStringLiteral("ElemAddLake");
+    default:
+        return QStringLiteral("Map_MouseDown");
+    }
+}
+
+QString vertexAppenderName(StringEntryKind kind)
+{
+    switch (kind) {
+    case StringEntryKind::Linesink:
+        return QStringLiteral("ElemAddLinesinkVertex");
+    case StringEntryKind::Barrier:
+        return QStringLiteral("ElemAddNoFlowVertex");
+    case StringEntryKind::Lake:
+        return QStringLiteral("ElemAddLakeVertex");
+    default:
+        return QStringLiteral("Map_MouseDown");
+    }
+}
+
+bool ownedByLinesink(Database &db, std::int32_t pid)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM LinesinkStrings WHERE PID = ?"), {pid}).isValid();
+}
+
+// The edit of a finished string's row with the values of its dialog.
+void updateLinesinkRow(Database &db, std::int32_t pid, const LinesinkProperties &p)
+{
+    const int gallery = p.kind == LinesinkKind::Gallery ? 1 : 0;
+    const int drain = p.kind == LinesinkKind::Drain ? 1 : 0;
+    db.execute(QStringLiteral("UPDATE LinesinkStrings SET Label = ?, StartingHead = ?, EndingHead = ?, "
+                              "Resistance = ?, Width = ?, Depth = ?, Routing = ?, EndStream = ?, OverlandFlow = ?, "
+                              "EndInflow = ?, Evapotranspiration = ?, Precipitation = ?, Gallery = ?, Drain = ?, "
+                              "TotalDischarge = ?, InletStream = ?, OutletStream = ?, OutletTable = ? "
+                              "WHERE PID = ?"),
+               {p.Label.isEmpty() ? QVariant() : QVariant(p.Label), p.StartHead, p.EndHead, p.Resistance, p.LSWidth,
+                p.Depth, p.Routing, p.EndStream, p.OverlandFlow, p.EndInflow, p.Evapotranspiration, p.Precipitation,
+                gallery, drain, p.TotalDischarge, p.InletStream, p.OutletStream,
+                p.OutletTable.isEmpty() ? QStringLiteral("__NONE__") : p.OutletTable, pid});
+    // A gallery is always head-specified; the far-field box counts only for
+    // a head-specified string.  Otherwise both keep their started values.
+    if (gallery)
+        db.execute(QStringLiteral("UPDATE LinesinkStrings SET HeadSpecified = 1 WHERE PID = ?"), {pid});
+    if (p.kind == LinesinkKind::HeadSpecified)
+        db.execute(QStringLiteral("UPDATE LinesinkStrings SET Farfield = ? WHERE PID = ?"), {p.FarField, pid});
+}
+
+} // namespace
+
+void StringEntry::start(StringEntryKind kind)
+{
+    mKind = kind;
+    mVertices.clear();
+    mNextSeq = 1;
+}
+
+void StringEntry::startLinesink(const LinesinkProperties &properties)
+{
+    start(StringEntryKind::Linesink);
+    mLinesink = properties;
+}
+
+void StringEntry::startBarrier(const NoFlowProperties &properties)
+{
+    start(StringEntryKind::Barrier);
+    mBarrier = properties;
+}
+
+void StringEntry::startLake(const LakeProperties &properties)
+{
+    start(StringEntryKind::Lake);
+    mLake = properties;
+}
+
+void StringEntry::startModflowSelection()
+{
+    start(StringEntryKind::ModflowSelection);
+}
+
+void StringEntry::cancel()
+{
+    start(StringEntryKind::None);
+}
+
+QString StringEntry::activity() const
+{
+    switch (mKind) {
+    case StringEntryKind::Linesink:
+        return QStringLiteral("Add Linesinks");
+    case StringEntryKind::Barrier:
+        return QStringLiteral("Add No-flow");
+    case StringEntryKind::Lake:
+        return QStringLiteral("Add Lake");
+    default:
+        return QString();
+    }
+}
+
+QString StringEntry::feedback() const
+{
+    return isActive() && mKind != StringEntryKind::ModflowSelection
+        ? QStringLiteral("Click mouse at vertices -- right-click to end")
+        : QString();
+}
+
+int StringEntry::addVertex(const ElementDrawContext &ctx, const MapPoint &point, bool sharedBoundary,
+                           double pickTolerance)
+{
+    if (!isActive())
+        return -1;
+    const bool ok = trapFailures(ctx.prompter, vertexAppenderName(mKind), FailureForm::Long, [&] {
+        MapPoint at = point;
+        if (sharedBoundary && mKind == StringEntryKind::Linesink && !mVertices.isEmpty()) {
+            // The nearest vertex of the project, or of this string under entry
+            // (which is a line-sink string too); the stored one wins a tie.
+            const std::optional<VertexRow> stored = findNearestVertex(ctx.db, point, pickTolerance);
+            double bestD2 = 0.0;
+            std::optional<MapPoint> snap;
+            bool storedIsLinesink = false;
+            if (stored) {
+                bestD2 = std::pow(stored->X - point.X, 2) + std::pow(stored->Y - point.Y, 2);
+                storedIsLinesink = ownedByLinesink(ctx.db, stored->PID);
+                snap = MapPoint{stored->X, stored->Y};
+            }
+            bool own = false;
+            for (const VertexRow &v : mVertices) {
+                const double d2 = std::pow(v.X - point.X, 2) + std::pow(v.Y - point.Y, 2);
+                if (d2 <= pickTolerance && ((!snap) || d2 < bestD2)) {
+                    snap = MapPoint{v.X, v.Y};
+                    bestD2 = d2;
+                    own = true;
+                }
+            }
+            if (snap && (own || storedIsLinesink))
+                at = *snap;
+        }
+        std::int32_t next = mNextSeq;
+        const std::int32_t seq = takeEntrySeq(next);
+        mVertices.append(VertexRow{0, 0, seq, at.X, at.Y});
+        mNextSeq = next;
+        draw(ctx);
+        ctx.gdi.vgGDIRefresh();
+    });
+    return ok ? 0 : -1;
+}
+
+void StringEntry::draw(const ElementDrawContext &ctx) const
+{
+    switch (mKind) {
+    case StringEntryKind::Linesink: {
+        ElementDrawContext entry = ctx;
+        entry.display.linesinkEntry = true;
+        drawLinesinkString(entry, linesinkStyleOf(0, mLinesink), mVertices, DrawNormal, 0, nullptr);
+        break;
+    }
+    case StringEntryKind::Barrier:
+        drawNoFlowString(ctx, mVertices, DrawNormal, false);
+        break;
+    case StringEntryKind::Lake:
+        drawLake(ctx, mVertices, DrawNormal, true, mLake.color);
+        break;
+    case StringEntryKind::ModflowSelection: {
+        QList<MapPoint> ring;
+        for (const VertexRow &v : mVertices)
+            ring.append(MapPoint{v.X, v.Y});
+        ElemDrawModflowSelectionPolygon(ctx, ring, false);
+        break;
+    }
+    case StringEntryKind::None:
+        break;
+    }
+}
+
+void StringEntry::dropPhantomVertices()
+{
+    if (mVertices.size() < 2)
+        return;
+    double total = 0.0;
+    for (qsizetype i = 1; i < mVertices.size(); ++i)
+        total += std::hypot(mVertices[i].X - mVertices[i - 1].X, mVertices[i].Y - mVertices[i - 1].Y);
+    const double limit = total / double(mVertices.size() - 1) / 10.0;
+    QList<VertexRow> kept{mVertices.first()};
+    for (qsizetype i = 1; i < mVertices.size(); ++i) {
+        const VertexRow &v = mVertices[i];
+        // A vertex on top of its predecessor is a phantom whatever the mean.
+        const double d = std::hypot(v.X - kept.last().X, v.Y - kept.last().Y);
+        if (d >= limit && d > 0.0)
+            kept.append(v);
+    }
+    mVertices = kept;
+}
+
+std::int32_t StringEntry::write(Database &db, Prompter &prompter, const std::optional<LinesinkProperties> &finished)
+{
+    std::int32_t pid = 0;
+    trapFailures(prompter, starterName(mKind), FailureForm::Long, [&] {
+        Transaction tx(db);
+        const std::int32_t key = ElemAddPolygon(db, false);
+        switch (mKind) {
+        case StringEntryKind::Linesink:
+            insertLinesinkRow(db, key, mLinesink);
+            if (finished)
+                updateLinesinkRow(db, key, *finished);
+            break;
+        case StringEntryKind::Barrier:
+            insertNoFlowRow(db, key, mBarrier);
+            break;
+        case StringEntryKind::Lake:
+            insertLakeRow(db, key, mLake);
+            break;
+        default:
+            return;
+        }
+        std::int32_t unused = 0;
+        for (const VertexRow &v : mVertices) {
+            if (ElemAddVertex(db, v.X, v.Y, key, v.Seq, unused, prompter) == 0)
+                return; // its box was shown; nothing of the element stays
+        }
+        tx.commit();
+        pid = key;
+    });
+    return pid;
+}
+
+StringEntry::FinishResult StringEntry::finish(Database &db, Prompter &prompter, const ElementEditHooks &hooks,
+                                              const LinesinkFinishDialog &finishDialog)
+{
+    FinishResult result;
+    const StringEntryKind kind = mKind;
+    auto done = [&] {
+        start(StringEntryKind::None);
+        return result;
+    };
+    if (kind == StringEntryKind::None || mVertices.isEmpty())
+        return done();
+    std::optional<LinesinkProperties> finished;
+    switch (kind) {
+    case StringEntryKind::Linesink:
+        dropPhantomVertices();
+        if (mVertices.size() == 1) {
+            prompter.message(QStringLiteral("The currently selected linesink string has only one point.  "
+                                            "The string will be deleted."),
+                             MsgButtons::Ok, MsgIcon::None, QStringLiteral("Warning"));
+            return done();
+        }
+        if (finishDialog)
+            finished = finishDialog(mLinesink);
+        break;
+    case StringEntryKind::Barrier: {
+        const int minimum = mBarrier.ClosedDomain == 0 ? 2 : mBarrier.ClosedDomain == 1 ? 3 : 0;
+        if (mVertices.size() < minimum) {
+            prompter.message(QStringLiteral("Not enough vertices to complete the current barrier!\r"
+                                            "You must have at least 2 vertices for an open barrier\r"
+                                            "and at least 3 vertices to create a closed barrier."),
+                             MsgButtons::Ok, MsgIcon::Exclamation);
+            return done();
+        }
+        dropPhantomVertices();
+        if (mVertices.size() == 1) {
+            prompter.message(QStringLiteral("The currently selected no-flow boundary has only one point.  "
+                                            "The string will be deleted."),
+                             MsgButtons::Ok, MsgIcon::None, QStringLiteral("Warning"));
+            return done();
+        }
+        break;
+    }
+    case StringEntryKind::Lake:
+        break;
+    case StringEntryKind::ModflowSelection:
+        for (const VertexRow &v : mVertices)
+            result.ring.append(MapPoint{v.X, v.Y});
+        return done();
+    case StringEntryKind::None:
+        break;
+    }
+    result.pid = write(db, prompter, finished);
+    result.stored = result.pid != 0;
+    if (result.stored) {
+        callHook(hooks.showElementsLayer);
+        callHook(hooks.invalidateSolution);
+    }
+    return done();
+}
+
+} // namespace quarn
