@@ -44,6 +44,12 @@ public:
     void setProjectClosedHook(std::function<void()> hook) { mProjectClosed = std::move(hook); }
     // A further controller's share of the same moment (the element dialogs).
     void addProjectClosedHook(std::function<void()> hook) { mMoreProjectClosed.push_back(std::move(hook)); }
+    // The window's InvalidateSolution (menus applied, map redrawn), for the
+    // close of a project with a valid solution.
+    void setSolutionInvalidator(std::function<void(bool message, bool redraw)> invalidator)
+    {
+        mInvalidate = std::move(invalidator);
+    }
     // The map's share of the lifecycle hooks (redraw, layers, extents, the
     // editor-grid ticks, display options).
     void setMapShell(ProjectShell *map) { mMap = map; }
@@ -70,6 +76,7 @@ public:
     void unloadProjectDialogs() override;
     void loadDataControls() override;
     void closeDataSources() override;
+    void invalidateSolution(ProjectState &state, Prompter &prompter, bool Message, bool redrawfigure) override;
 
 private:
     void noteVersionCaption();
@@ -89,6 +96,7 @@ private:
     NewDatabaseWizardDialog *mWizard = nullptr;
     std::function<void()> mProjectClosed;
     std::vector<std::function<void()>> mMoreProjectClosed;
+    std::function<void(bool, bool)> mInvalidate;
     ProjectShell *mMap = nullptr;
 };
 
