@@ -1,8 +1,8 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
-#include "app/main_window/gui/QueryCommands.h"
 #include "app/main_window/gui/PropertyCommands.h"
+#include "app/main_window/gui/QueryCommands.h"
 #include "app/project/gui/ProjectController.h"
 
 #include <QApplication>
@@ -20,8 +20,8 @@ int main(int argc, char **argv)
     quarn::ProjectController project(window);
     quarn::ModelCommands model(window, project);
     quarn::MapCommands map(window, project);
-    quarn::QueryCommands queries(window, project, model, &map);
     quarn::PropertyCommands properties(window, project, model, map);
+    quarn::QueryCommands queries(window, project, model, &map);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
     map.setComputePathsSource([&model] { return model.computePaths(); });
     map.setInvalidateSolution([&model] { model.invalidateSolution(true, true); });

@@ -215,8 +215,11 @@ void AppMapOperations::ModelTraceOneStreamline(const MapPoint &point)
 
 void AppMapOperations::ElemShowVertexInformation(std::int32_t vid)
 {
-    if (!mSources.vertexInformation || !mSources.vertexInformation(vid))
-        MapOperations::ElemShowVertexInformation(vid);
+    if (mSources.vertexInformation && mSources.vertexInformation(vid))
+        return;
+    if (mSources.inhomogeneityInformation && mSources.inhomogeneityInformation(vid))
+        return;
+    MapOperations::ElemShowVertexInformation(vid);
 }
 
 } // namespace quarn

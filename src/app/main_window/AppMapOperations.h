@@ -51,6 +51,8 @@ struct AppMapSources
     std::function<void(const MapPoint &)> inspect;
     std::function<void(const MapPoint &)> trace;
     std::function<bool(std::int32_t vid)> vertexInformation;
+    // The inhomogeneity information pop-up, asked when vertexInformation has no window.
+    std::function<bool(std::int32_t vid)> inhomogeneityInformation;
 };
 
 class AppMapOperations : public MapOperations

@@ -47,12 +47,8 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
         mFeatures->closeAll();
         mFeatureDialogs->closeAll();
     });
-    // The right press on an inhomogeneity's vertex opens its information
-    // pop-up; other vertices stay with the query commands' windows.
-    auto lineSinkInformation = std::move(sources.vertexInformation);
-    sources.vertexInformation = [this, lineSinkInformation](std::int32_t vid) {
-        if (lineSinkInformation && lineSinkInformation(vid))
-            return true;
+    // The right press on an inhomogeneity's vertex opens its information pop-up.
+    sources.inhomogeneityInformation = [this](std::int32_t vid) {
         Database *db = database();
         if (!db || db->scalar(QStringLiteral("SELECT COUNT(*) FROM Vertices v JOIN Inhomogeneities i ON i.PID = v.PID "
                                              "WHERE v.VID = ?"),
@@ -71,7 +67,7 @@ PropertyCommands::~PropertyCommands()
     mWindow.commands().removeHandler(QStringLiteral("ElemAddLinesinkString"));
     AppMapSources &sources = mMap.operations().sources();
     sources.setProperties = nullptr;
-    sources.vertexInformation = nullptr;
+    sources.inhomogeneityInformation = nullptr;
     sources.wellDialog = nullptr;
     sources.linesinkFinishDialog = nullptr;
 }
