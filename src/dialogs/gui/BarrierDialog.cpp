@@ -1,5 +1,6 @@
 #include "dialogs/gui/BarrierDialog.h"
 
+#include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/DialogControls.h"
 
 #include <QCheckBox>
@@ -63,6 +64,7 @@ BarrierDialog::BarrierDialog(Prompter &prompter, QWidget *parent)
     tabs()->addTab(page, QStringLiteral("General"));
     labelBox()->installEventFilter(this);
     assemble(nullptr);
+    reserveCaptionWidth(this);
 }
 
 void BarrierDialog::change(const std::function<void(BarrierDialogForm &)> &edit)

@@ -1,6 +1,7 @@
 #include "dialogs/gui/InhomogeneityDialog.h"
 
 #include "base/Prompter.h"
+#include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/DialogControls.h"
 
 #include <QCheckBox>
@@ -98,6 +99,7 @@ InhomogeneityDialog::InhomogeneityDialog(Prompter &prompter, QWidget *parent)
     tabs()->addTab(general, QStringLiteral("General"));
     tabs()->addTab(scenarios, QStringLiteral("Scenarios"));
     assemble(nullptr);
+    reserveCaptionWidth(this);
 }
 
 void InhomogeneityDialog::change(const std::function<void(InhomogeneityDialogForm &)> &edit)

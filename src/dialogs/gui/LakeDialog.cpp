@@ -1,6 +1,7 @@
 #include "dialogs/gui/LakeDialog.h"
 
 #include "base/Prompter.h"
+#include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/InhomogeneityDialog.h"
 
 #include <QGridLayout>
@@ -58,6 +59,7 @@ LakeDialog::LakeDialog(Prompter &prompter, QWidget *parent)
     tabs()->addTab(new QWidget, QStringLiteral("Scenarios"));
     tabs()->setTabEnabled(1, false);
     assemble(nullptr);
+    reserveCaptionWidth(this);
 }
 
 ElementDialogResult LakeDialog::showModal(LakeDialogValues &values, bool computeMeters)

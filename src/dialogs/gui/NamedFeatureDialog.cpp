@@ -2,6 +2,7 @@
 
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
+#include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/DialogControls.h"
 #include "dialogs/gui/InhomogeneityDialog.h"
 
@@ -53,6 +54,7 @@ ElementDialogResult NamedFeatureDialog::showModal(NamedFeatureValues &values, co
     mContext = context;
     mColor = values.color;
     setWindowTitle(values.caption);
+    reserveCaptionWidth(this);
     mLabel->setText(values.label);
     mLabel->setEnabled(values.labelEditable);
     const bool color = namedFeatureShowsColor(values.caption);

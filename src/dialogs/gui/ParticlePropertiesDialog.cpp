@@ -1,6 +1,7 @@
 #include "dialogs/gui/ParticlePropertiesDialog.h"
 
 #include "base/Prompter.h"
+#include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/DialogControls.h"
 
 #include <QButtonGroup>
@@ -72,6 +73,7 @@ ParticlePropertiesDialog::ParticlePropertiesDialog(Prompter &prompter, QWidget *
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 4, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    reserveCaptionWidth(this);
 }
 
 void ParticlePropertiesDialog::refresh()

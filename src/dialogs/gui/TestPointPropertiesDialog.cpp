@@ -2,6 +2,7 @@
 
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
+#include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/DialogControls.h"
 
 #include <QFont>
@@ -82,6 +83,7 @@ TestPointPropertiesDialog::TestPointPropertiesDialog(Prompter &prompter, QWidget
     layout->addWidget(line);
     layout->addWidget(mNote);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    reserveCaptionWidth(this);
 }
 
 void TestPointPropertiesDialog::refresh()

@@ -1,6 +1,7 @@
 #include "dialogs/gui/TextLabelPropertiesDialog.h"
 
 #include "base/Prompter.h"
+#include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/DialogControls.h"
 
 #include <QGroupBox>
@@ -50,6 +51,7 @@ TextLabelPropertiesDialog::TextLabelPropertiesDialog(Prompter &prompter, QWidget
     layout->addWidget(typeFrame);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    reserveCaptionWidth(this);
 }
 
 void TextLabelPropertiesDialog::showFont()

@@ -2,6 +2,7 @@
 
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
+#include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/DialogControls.h"
 
 #include <QGridLayout>
@@ -46,6 +47,7 @@ UniformFlowDialog::UniformFlowDialog(Prompter &prompter, QWidget *parent) : QDia
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 4, 0, 1, 3);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    reserveCaptionWidth(this);
 }
 
 ElementDialogResult UniformFlowDialog::showModal(UniformFlowValues &values, const std::function<double()> &aquiferBase)

@@ -87,14 +87,13 @@ protected:
     void createProject()
     {
         mPath = mDir.filePath(QStringLiteral("valley.qrn"));
-        mPrompter.expectMessage(QStringLiteral("Open"), ProjectLifecycle::fileNotFoundText(mPath));
-        mPrompter.expectMessage(QStringLiteral("Open"), ProjectLifecycle::offerCreateText(), MsgButtons::YesNo,
-                                MsgIcon::Question, MsgAnswer::Yes);
+        mWindow->startUp({{}, false});
+        mPrompter.expectSaveFile(QStringLiteral("Create New Project Database"), mPath);
         onNextDialog([](QWidget *wizard) {
             onNextDialog([](QWidget *settings) { quarn::test::clickButton(settings, QStringLiteral("Ok")); });
             quarn::test::clickButton(wizard, QStringLiteral("Create Database"));
         });
-        mWindow->startUp({{mPath}, false});
+        mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 1));
         ASSERT_TRUE(mPrompter.allPlayed());
         ASSERT_TRUE(state().ProjectIsOpen);
     }
