@@ -65,14 +65,6 @@ int termsFor(double q)
     return static_cast<int>(std::lower_bound(kLargestRatio.begin(), kLargestRatio.end(), q) - kLargestRatio.begin());
 }
 
-template <typename Body>
-void forRange(ThreadPool* pool, std::size_t count, Body&& body, std::size_t chunk = 0)
-{
-    if (pool)
-        pool->parallelFor(count, body, chunk);
-    else
-        body(0, count);
-}
 } // namespace
 
 bool FarField::isSource(const Element& element)
@@ -110,7 +102,7 @@ FarField::FarField(std::vector<const Element*> sources, ThreadPool* pool)
     for (std::size_t k = 0; k < mSources.size(); ++k)
         mPosition[mSources[k].index] = static_cast<std::uint32_t>(k);
     mMoments.resize(mSources.size() * kTerms);
-    forRange(pool, mSources.size(), [&](std::size_t begin, std::size_t end) {
+    forEachChunk(pool, mSources.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)
             unitMoments(mSources[k], mNodes[static_cast<std::size_t>(mLeafOf[k])], &mMoments[k * kTerms]);
     });
@@ -209,7 +201,7 @@ void FarField::setStrengths(const std::vector<double>& strengths, ThreadPool* po
     for (std::size_t n = 0; n < mNodes.size(); ++n)
         if (mNodes[n].first < 0)
             leaves.push_back(n);
-    forRange(pool, leaves.size(), [&](std::size_t begin, std::size_t end) {
+    forEachChunk(pool, leaves.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t l = begin; l < end; ++l) {
             const Node& node = mNodes[leaves[l]];
             Complex* a = &mCoefficients[leaves[l] * kTerms];
@@ -282,7 +274,7 @@ void FarField::visit(Complex point, Near&& near, Far&& far, int root) const
     }
 }
 
-double FarField::seriesPotential(int node, Complex point) const
+double FarField::seriesPotential(int node, Complex point, int mostTerms) const
 {
     const Node& n = mNodes[static_cast<std::size_t>(node)];
     const Complex* a = &mCoefficients[static_cast<std::size_t>(node) * kTerms];
@@ -291,7 +283,7 @@ double FarField::seriesPotential(int node, Complex point) const
     const double w2 = std::norm(w);
     const Complex u = n.scale * std::conj(w) / w2;
     Complex sum = 0.0;
-    for (int k = termsFor(n.radius / std::sqrt(w2)); k >= 1; --k)
+    for (int k = std::min(mostTerms, termsFor(n.radius / std::sqrt(w2))); k >= 1; --k)
         sum = (sum + b[k]) * u;
     return (a[0].real() * 0.5 * std::log(w2) - sum.real()) / kTwoPi;
 }
@@ -311,19 +303,7 @@ Complex FarField::seriesDerivative(int node, Complex point) const
 
 double FarField::potential(Complex point) const
 {
-    double near = 0.0;
-    double far = 0.0;
-    double unit = 0.0;
-    visit(
-        point,
-        [&](std::uint32_t k) {
-            if (mStrengths[k] == 0.0)
-                return;
-            mSources[k].element->potentialInfluence(point, &unit);
-            near += mStrengths[k] * unit;
-        },
-        [&](int node) { far += seriesPotential(node, point); });
-    return near + far;
+    return clusterPotential(0, point);
 }
 
 Complex FarField::discharge(Complex point) const
@@ -351,7 +331,7 @@ FarField::Plan FarField::plan(std::vector<Complex> points, ThreadPool* pool) con
     const std::size_t count = plan.points.size();
     std::vector<std::size_t> nearCount(count);
     std::vector<std::size_t> farCount(count);
-    forRange(pool, count, [&](std::size_t begin, std::size_t end) {
+    forEachChunk(pool, count, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
             visit(plan.points[i], [&](std::uint32_t) { ++nearCount[i]; }, [&](int) { ++farCount[i]; });
     });
@@ -364,7 +344,7 @@ FarField::Plan FarField::plan(std::vector<Complex> points, ThreadPool* pool) con
     plan.nearSource.resize(plan.nearStart[count]);
     plan.nearValue.resize(plan.nearStart[count]);
     plan.farNode.resize(plan.farStart[count]);
-    forRange(pool, count, [&](std::size_t begin, std::size_t end) {
+    forEachChunk(pool, count, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             std::size_t nearAt = plan.nearStart[i];
             std::size_t farAt = plan.farStart[i];
@@ -384,7 +364,7 @@ FarField::Plan FarField::plan(std::vector<Complex> points, ThreadPool* pool) con
 
 void FarField::evaluate(const Plan& plan, double* out, ThreadPool* pool) const
 {
-    forRange(pool, plan.points.size(), [&](std::size_t begin, std::size_t end) {
+    forEachChunk(pool, plan.points.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             double near = 0.0;
             for (std::size_t e = plan.nearStart[i]; e < plan.nearStart[i + 1]; ++e)
@@ -397,7 +377,7 @@ void FarField::evaluate(const Plan& plan, double* out, ThreadPool* pool) const
     });
 }
 
-double FarField::clusterPotential(int cluster, Complex point) const
+double FarField::clusterPotential(int cluster, Complex point, int mostTerms) const
 {
     double near = 0.0;
     double far = 0.0;
@@ -410,7 +390,7 @@ double FarField::clusterPotential(int cluster, Complex point) const
             mSources[k].element->potentialInfluence(point, &unit);
             near += mStrengths[k] * unit;
         },
-        [&](int node) { far += seriesPotential(node, point); }, cluster);
+        [&](int node) { far += seriesPotential(node, point, mostTerms); }, cluster);
     return near + far;
 }
 

@@ -74,10 +74,11 @@ public:
     // at most `largest` sources (the leaves for kLeafSize), covering all.
     std::vector<std::vector<std::uint32_t>> clusters(std::size_t largest = kLeafSize) const;
     // The same clusters as tree nodes, their sources, and the potential of
-    // one cluster's sources alone at a point (series where they serve).
+    // one cluster's sources alone at a point (series where they serve, cut
+    // at `mostTerms`: a preconditioner needs only a few digits).
     std::vector<int> clusterNodes(std::size_t largest) const;
     std::vector<std::uint32_t> clusterSources(int cluster) const;
-    double clusterPotential(int cluster, Complex point) const;
+    double clusterPotential(int cluster, Complex point, int mostTerms = kOrder) const;
 
 private:
     struct Source {
@@ -104,7 +105,7 @@ private:
     // and far(node) for clusters whose series serves.
     template <typename Near, typename Far>
     void visit(Complex point, Near&& near, Far&& far, int root = 0) const;
-    double seriesPotential(int node, Complex point) const;
+    double seriesPotential(int node, Complex point, int mostTerms = kOrder) const;
     Complex seriesDerivative(int node, Complex point) const;
 
     std::vector<Source> mSources; // tree order: each leaf contiguous

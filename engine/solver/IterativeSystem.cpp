@@ -21,15 +21,10 @@ constexpr Eigen::Index kLargestBlock = 256;
 // while there are at most kCoarseOthers.
 constexpr std::size_t kCoarseGroups = 1024;
 constexpr std::size_t kCoarseOthers = 1000;
+// Terms of the series in A Z: at most 1.7e-4 of a cluster's field left out,
+// plenty for a preconditioner (the products GMRES makes stay exact).
+constexpr int kCoarseTerms = 10;
 
-template <typename Body>
-void forRange(ThreadPool* pool, std::size_t count, Body&& body, std::size_t chunk = 0)
-{
-    if (pool)
-        pool->parallelFor(count, body, chunk);
-    else
-        body(0, count);
-}
 
 bool weighedPotential(const Condition& c)
 {
@@ -106,7 +101,7 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
     std::vector<double> tree(points.size());
     mField->evaluate(mPlan, tree.data(), pool);
     mOther.resize(static_cast<Eigen::Index>(points.size()), static_cast<Eigen::Index>(mOtherColumns.size()));
-    forRange(pool, points.size(), [&](std::size_t begin, std::size_t end) {
+    forEachChunk(pool, points.size(), [&](std::size_t begin, std::size_t end) {
         std::vector<double> values;
         for (std::size_t i = begin; i < end; ++i) {
             const auto row = static_cast<Eigen::Index>(i);
@@ -127,7 +122,7 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
             }
         }
     });
-    forRange(pool, mFluxRows.size(), [&](std::size_t begin, std::size_t end) {
+    forEachChunk(pool, mFluxRows.size(), [&](std::size_t begin, std::size_t end) {
         std::vector<double> values;
         for (std::size_t k = begin; k < end; ++k) {
             auto& [r, whole] = mFluxRows[k];
@@ -208,7 +203,7 @@ void IterativeSystem::buildBlocks(ThreadPool* pool)
             block.columns.push_back(mOtherColumns[k++]);
         mBlocks.push_back(std::move(block));
     }
-    forRange(pool, mBlocks.size(), [&](std::size_t begin, std::size_t end) {
+    forEachChunk(pool, mBlocks.size(), [&](std::size_t begin, std::size_t end) {
         std::vector<double> values;
         for (std::size_t b = begin; b < end; ++b) {
             Block& block = mBlocks[b];
@@ -294,16 +289,17 @@ void IterativeSystem::buildCoarse(ThreadPool* pool)
         fluxRow[static_cast<std::size_t>(r)] = &whole;
     // Each cluster's sources at unit strength: A Z row by row.
     mField->setStrengths(unknownOnes, pool);
-    mCoarseProduct = Eigen::MatrixXd::Zero(n, m);
-    forRange(pool, static_cast<std::size_t>(n), [&](std::size_t begin, std::size_t end) {
+    mCoarseProduct.resize(n, m);
+    forEachChunk(pool, static_cast<std::size_t>(n), [&](std::size_t begin, std::size_t end) {
         for (std::size_t r = begin; r < end; ++r) {
             const auto ri = static_cast<Eigen::Index>(r);
+            mCoarseProduct.row(ri).setZero();
             const Row& row = mRows[r];
             const Condition& c = *row.condition;
             if (const Eigen::Index i = potentialIndex[r]; i >= 0) {
                 for (Eigen::Index g = 0; g < m; ++g) {
                     const Group& group = groups[static_cast<std::size_t>(g)];
-                    mCoarseProduct(ri, g) = c.factor * (group.node >= 0 ? mField->clusterPotential(group.node, c.point)
+                    mCoarseProduct(ri, g) = c.factor * (group.node >= 0 ? mField->clusterPotential(group.node, c.point, kCoarseTerms)
                                                                         : mOther(i, group.other));
                 }
             } else if (const Eigen::VectorXd* whole = fluxRow[r]) {
@@ -341,7 +337,7 @@ Eigen::VectorXd IterativeSystem::precondition(const Eigen::VectorXd& input) cons
         v -= mCoarseProduct * coarse;
     }
     Eigen::VectorXd z = v;
-    forRange(mPool, mBlocks.size(), [&](std::size_t begin, std::size_t end) {
+    forEachChunk(mPool, mBlocks.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t b = begin; b < end; ++b) {
             const Block& block = mBlocks[b];
             if (block.identity)

@@ -80,7 +80,9 @@ private:
     // the factors of Z^T A Z.  It carries the far-reaching part of the
     // field the blocks leave out, so GMRES needs few products for any size.
     std::vector<int> mGroup; // per column, -1 outside the coarse level
-    Eigen::MatrixXd mCoarseProduct; // A Z
+    // A Z, row by row (each row filled by one thread: no serial pass over
+    // n x groups doubles).
+    Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> mCoarseProduct;
     Eigen::PartialPivLU<Eigen::MatrixXd> mCoarse;
     bool mHasCoarse = false;
     int mProducts = 0;

@@ -50,28 +50,29 @@ std::unique_ptr<Model> scattered(int segments, unsigned seed)
     return model;
 }
 
-double exactSources(const Model& model, Complex z)
+// The sum over every line sink and well of strength x its own influence.
+template <typename Value, typename Influence>
+Value exactSum(const Model& model, Complex z, Influence influence)
 {
-    double sum = 0.0;
+    Value sum = 0.0;
     for (const auto& e : model.elements())
         if (FarField::isSource(*e)) {
-            double unit = 0.0;
-            e->potentialInfluence(z, &unit);
+            Value unit = 0.0;
+            influence(*e, z, &unit);
             sum += e->strengths()[0] * unit;
         }
     return sum;
 }
 
+double exactSources(const Model& model, Complex z)
+{
+    return exactSum<double>(model, z, [](const Element& e, Complex p, double* out) { e.potentialInfluence(p, out); });
+}
+
 Complex exactDischarge(const Model& model, Complex z)
 {
-    Complex sum = 0.0;
-    for (const auto& e : model.elements())
-        if (FarField::isSource(*e)) {
-            Complex unit = 0.0;
-            e->dischargeInfluence(z, &unit);
-            sum += e->strengths()[0] * unit;
-        }
-    return sum;
+    return exactSum<Complex>(model, z,
+                             [](const Element& e, Complex p, Complex* out) { e.dischargeInfluence(p, out); });
 }
 
 // The sum of |strength| x length over the sources: what the error bound
