@@ -6,16 +6,21 @@
 // find their run files and the View menu's switches and draw through the
 // result display.  The map view keeps the order; this only fills its slots.
 
+#include "elements/ElementDraw.h"
+
 #include <QString>
 
 #include <functional>
 
 namespace quarn {
 
+class Database;
 class DisplayOptions;
 class MapView;
 class Prompter;
 class ShellState;
+class VGraphGDI;
+struct ResultOverlaySettings;
 struct TicSpacings;
 
 struct MapLayerSources
@@ -24,11 +29,17 @@ struct MapLayerSources
     ShellState *shell = nullptr;           // the View menu's ticks
     const DisplayOptions *options = nullptr; // line colours, widths and styles
     const TicSpacings *tics = nullptr;
+    const ResultOverlaySettings *overlay = nullptr; // null: no overlay layer
     // The solution folder (ending in "/") and run-file name of the open project.
     std::function<QString()> solutionFolder;
     std::function<QString()> solutionName;
 };
 
 void installMapLayers(MapView &view, const MapLayerSources &sources);
+
+// The element draw context outside a redraw (entry, selection): the View
+// menu's switches and the model's length factor as the element layers read them.
+ElementDrawContext elementDrawContext(VGraphGDI &gdi, Database &db, const MapLayerSources &sources,
+                                      const WorldWindow &viewWindow, bool validSolution);
 
 } // namespace quarn
