@@ -2,7 +2,9 @@
 
 #include "solver/DenseLU.h"
 #include "solver/DoubletString.h"
+#include "solver/FarField.h"
 #include "solver/Gallery.h"
+#include "solver/IterativeSystem.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/ReferencePoint.h"
@@ -337,8 +339,33 @@ private:
     const Aquifer& mAquifer;
 };
 
-void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadPool* pool)
+bool iterativeFor(const Layout& layout, SolveMethod method)
 {
+    if (method != SolveMethod::Automatic)
+        return method == SolveMethod::Iterative;
+    if (layout.columns <= kIterativeUnknowns)
+        return false;
+    int sources = 0;
+    for (const auto& [element, first] : layout.unknownElements)
+        sources += FarField::isSource(*element) ? 1 : 0;
+    return 2 * sources > layout.columns;
+}
+
+// The strengths of the unknown elements as they stand (the last iteration's
+// solution, zeros before the first): where GMRES starts.
+Eigen::VectorXd currentStrengths(const Layout& layout)
+{
+    Eigen::VectorXd x(layout.columns);
+    for (const auto& [element, first] : layout.unknownElements)
+        for (int p = 0; p < element->parameterCount(); ++p)
+            x(first + p) = element->strengths()[static_cast<std::size_t>(p)];
+    return x;
+}
+
+void solveOnce(Model& model, const Layout& layout, Influence& influence, const SolveOptions& options,
+               SolveReport& report)
+{
+    ThreadPool* const pool = options.pool;
     std::vector<Row> rows;
     rows.reserve(static_cast<std::size_t>(layout.columns));
     std::vector<Condition> conditions;
@@ -375,14 +402,31 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
                              "(the model's values overflow).");
     };
     Eigen::VectorXd x;
+    Eigen::VectorXd y;
     bool solved = false;
-    if (influence.lu.factored() && influence.lu.size() == n
+    if (iterativeFor(layout, options.method)) {
+        std::vector<IterativeSystem::Row> systemRows;
+        systemRows.reserve(rows.size());
+        for (const Row& row : rows)
+            systemRows.push_back({&row.condition, row.first});
+        IterativeSystem system(layout.unknownElements, layout.knownElements, std::move(systemRows), pool);
+        known = system.known();
+        rhs = rhsOf(known);
+        checkFinite();
+        x = currentStrengths(layout);
+        if (!system.solve(rhs, x))
+            x.setConstant(std::nan(""));
+        if (x.allFinite())
+            y = system.multiply(x);
+        report.iterative = true;
+        report.products += system.products();
+    } else if (influence.lu.factored() && influence.lu.size() == n
         && differenceOf(layout, rows, influence, largest, difference, known, pool)) {
         rhs = rhsOf(known);
         checkFinite();
         solved = refine(influence, difference, rhs, x);
     }
-    if (!solved) {
+    if (!solved && !report.iterative) {
         difference = Difference();
         fillAndFactor(model, layout, rows, influence, pool);
         known = influence.known;
@@ -392,7 +436,8 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
         if (influence.lu.pivotRatio() < 1e-13)
             x.setConstant(std::nan(""));
     }
-    const Eigen::VectorXd y = x.allFinite() ? product(influence, difference, x) : x;
+    if (!report.iterative)
+        y = x.allFinite() ? product(influence, difference, x) : x;
     const double scale = std::max(1.0, rhs.cwiseAbs().maxCoeff());
     if (!x.allFinite() || !y.allFinite() || (y - rhs).cwiseAbs().maxCoeff() > 1e-6 * scale)
         throw SolveError("The system of equations is singular: two head-specified elements "
@@ -565,7 +610,7 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
     Influence influence;
     for (int it = 1; it <= iterations; ++it) {
         try {
-            solveOnce(model, layout, influence, options.pool);
+            solveOnce(model, layout, influence, options, report);
         } catch (...) {
             model.forgetControlPotentials();
             throw;

@@ -29,10 +29,19 @@ struct ConvergeTable {
     double lakeWaterBalance = 0.1;
 };
 
+// How the system is solved: by dense LU, or by GMRES with products through
+// the grouped far-field series (IterativeSystem) where a dense matrix of a
+// regional model no longer fits or pays.  Automatic takes the iterative path
+// above kIterativeUnknowns unknowns when most of them are line sinks and
+// wells.
+enum class SolveMethod { Automatic, Dense, Iterative };
+constexpr int kIterativeUnknowns = 10000;
+
 struct SolveOptions {
     int iterations = 1;
     std::optional<ConvergeTable> converge;
     ThreadPool* pool = nullptr;
+    SolveMethod method = SolveMethod::Automatic;
 };
 
 // Largest boundary-condition errors after one solve (heads, length units).
@@ -52,6 +61,8 @@ struct IterationReport {
 
 struct SolveReport {
     int unknowns = 0;
+    bool iterative = false; // solved by GMRES
+    int products = 0;       // GMRES products A x, over all iterations
     std::vector<IterationReport> iterations;
     bool converged = false;
 };
