@@ -539,11 +539,16 @@ private:
         std::optional<LineSink::Kind> kind;
         LineSink::Bed bed;
         int gallery = -1;
+        StreamSpec* stream = nullptr; // the routed string being read
         for (;;) {
             nextInBlock("linesink");
             const std::string key = keyword();
-            if (key == "quit")
+            if (key == "quit") {
+                closeStream(stream);
                 break;
+            }
+            if (key == "discharge" || key == "head" || key == "drain" || key == "gallery")
+                closeStream(stream);
             if (key == "discharge" || key == "head" || key == "drain") {
                 kind = key == "discharge" ? LineSink::Kind::Discharge
                        : key == "head"    ? LineSink::Kind::Head
@@ -565,25 +570,39 @@ private:
                 mScript.setup.galleryDischarges[static_cast<std::size_t>(gallery)] =
                     number(1, "the gallery's total discharge");
                 expectCount(2);
-            } else if (key == "stream" || key == "end" || key == "inlet" || key == "outlet" || key == "lake"
-                       || key == "levels" || key == "overlandflow") {
-                unsupported("Stream routing (the surface-water network)");
-            } else if (key == "resistance") {
-                bed.resistance = number(1, "the resistance");
+            } else if (key == "stream") {
+                closeStream(stream);
+                StreamSpec spec;
+                spec.routing.inflow = number(1, "the stream parameter");
                 expectCount(2);
-                if (bed.resistance < 0.0)
+                spec.line = lineNumber();
+                mScript.setup.streams.push_back(spec);
+                stream = &mScript.setup.streams.back();
+                kind.reset();
+            } else if (key == "end" || key == "inlet" || key == "outlet" || key == "lake" || key == "levels"
+                       || key == "overlandflow") {
+                routingLine(key, stream);
+            } else if (key == "resistance") {
+                LineSink::Bed& target = stream ? stream->bed : bed;
+                target.resistance = number(1, "the resistance");
+                expectCount(2);
+                if (target.resistance < 0.0)
                     fail("The resistance must not be negative.");
             } else if (key == "width") {
-                bed.width = number(1, "the width");
-                bed.locationCode = mTokens.size() > 2 ? integer(2, "the location code") : 0;
+                LineSink::Bed& target = stream ? stream->bed : bed;
+                target.width = number(1, "the width");
+                target.locationCode = mTokens.size() > 2 ? integer(2, "the location code") : 0;
                 expectCount(3);
-                if (bed.width < 0.0)
+                if (target.width < 0.0)
                     fail("The width must not be negative.");
             } else if (key == "depth") {
-                bed.depth = number(1, "the depth");
+                LineSink::Bed& target = stream ? stream->bed : bed;
+                target.depth = number(1, "the depth");
                 expectCount(2);
-                if (bed.depth < 0.0)
+                if (target.depth < 0.0)
                     fail("The depth must not be negative.");
+            } else if (stream && isNumber(0)) {
+                streamVertex(stream);
             } else if (isNumber(0)) {
                 if (!kind)
                     fail("A line-sink segment needs discharge, head or drain before it.");
@@ -606,6 +625,76 @@ private:
                 fail("Unknown command \"" + mTokens.front() + "\" in the linesink block.");
             }
         }
+    }
+
+    // The routing lines that follow " stream": the role of the string and
+    // its lake's table and levels.
+    void routingLine(const std::string& key, StreamSpec* stream)
+    {
+        if (!stream)
+            fail("The routing line \"" + mTokens.front() + "\" belongs after a stream line.");
+        if (!stream->vertices.empty())
+            fail("The routing lines of a stream come before its vertices.");
+        Stream::Routing& r = stream->routing;
+        if (key == "end") {
+            r.end = true;
+            expectCount(1);
+        } else if (key == "inlet") {
+            r.inlet = true;
+            expectCount(1);
+        } else if (key == "outlet") {
+            r.outlet = true;
+            r.outletTable = mTokens.size() > 1 ? mTokens[1] : std::string();
+            expectCount(2);
+        } else if (key == "lake") {
+            r.lake = true;
+            r.lakeTable = mTokens.size() > 1 ? mTokens[1] : std::string();
+            expectCount(2);
+        } else if (key == "levels") {
+            r.lakeBottom = number(1, "the lake bottom");
+            r.secondLevel = number(2, "the second estimate of the lake level");
+            expectCount(3);
+        } else {
+            r.overland = number(1, "the overland flow");
+            expectCount(2);
+        }
+    }
+
+    // "  x y head label" begins a segment at its vertex; " x y" is the
+    // string's last vertex.
+    void streamVertex(StreamSpec*& stream)
+    {
+        const Complex p(number(0, "the vertex x"), number(1, "the vertex y"));
+        if (mTokens.size() == 2) {
+            stream->vertices.push_back(p);
+            stream->closed = true;
+            closeStream(stream);
+            return;
+        }
+        stream->vertices.push_back(p);
+        stream->heads.push_back(number(2, "the segment's head"));
+        stream->labels.push_back(mTokens.size() > 3 ? mTokens[3] : std::string());
+        expectCount(4);
+    }
+
+    void closeStream(StreamSpec*& stream)
+    {
+        if (!stream)
+            return;
+        const StreamSpec& s = *stream;
+        stream = nullptr;
+        auto bad = [&](const std::string& why) {
+            throw InputError(why, s.line, mScript.lines[static_cast<std::size_t>(s.line - 1)]);
+        };
+        if (!s.closed)
+            bad("The stream has no last vertex line (its x and y alone).");
+        if (s.vertices.size() < 2)
+            bad("A stream needs at least two vertices.");
+        for (std::size_t k = 0; k + 1 < s.vertices.size(); ++k)
+            if (s.vertices[k] == s.vertices[k + 1])
+                bad("A stream's segments need two different end points.");
+        if (s.routing.lake && s.vertices.size() < 3)
+            bad("A lake needs at least three vertices.");
     }
 
     ExtractPoint pointLine(ExtractPoint::Kind kind, std::size_t first)

@@ -275,8 +275,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
     const std::vector<Case> cases = {
         {{" Inhomogeneity", " Lake .1E+00 .1E+00 .1E+00 .1E+00 LAKE1 LK_000007_0000", " quit ", " stop"}, 2,
          "Lakes cannot be solved by this version of quarn1."},
-        {{" linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 0.000000E+00", " stop"}, 3,
-         "Stream routing (the surface-water network) cannot be solved by this version of quarn1."},
         {{" aquifer", " interface 1.0E+00 1.025E+00 0.0E+00", " quit ", " stop"}, 2,
          "The saltwater interface cannot be solved by this version of quarn1."},
         {{" leakage", " origin 0 0", " quit", " stop"}, 1, "Leakage to a MODFLOW grid cannot be solved by this version of quarn1."},
@@ -358,6 +356,74 @@ TEST(CommandParser, MalformedInputNamesTheLine)
          "The conductivity of a barrier must not be negative."},
         {{" inhomogeneity ", " transmissivity 5 -9999 -9999 0 -9999 IN_000001_0000"}, 1,
          "The command file ends inside the inhomogeneity block: quit is missing."},
+    };
+    for (const Case& c : cases) {
+        const InputError e = parseError(c.lines);
+        EXPECT_EQ(e.what(), c.message);
+        EXPECT_EQ(e.line(), c.line) << c.message;
+    }
+}
+
+// The stream-network block as the writer prints it: a stream and a lake,
+// each with its routing lines, a head and label per segment and a closing
+// line with the last vertex alone.
+TEST(CommandParser, ReadsTheStreamNetwork)
+{
+    const Script script = parseLines({
+        " aquifer", " base .00000E+00", " permeability 1.0000000E+01", " thickness 2.0000000E+01",
+        " reference    1.0000000E+04 1.0000000E+04 2.5000000E+01 ", " quit ", " linesink ",
+        "* stream parameter is End Inflow (L^3/day)", " stream 1.500000E+02", " end", " overlandflow 2.000000E-02",
+        " resistance 1.000000E+00 ", " width 5.00000E+00  1", " depth 5.00000E-01 ",
+        "  1.000000E+03 2.000000E+03 17.500000 LS_000007_0200",
+        "  1.300000E+03 2.400000E+03 12.000000 LS_000007_0300", " 1.300000E+03 3.000000E+03 ",
+        "* stream parameter is lake evaporation - precipitation (L/day)", " stream 3.000000E-03", " end",
+        " Lake LAKE1", " Levels 15 21", " overlandflow 0.000000E+00", " resistance 2.000000E+00 ",
+        " width 1.00000E+00  0", " depth 0.00000E+00 ", "  0 0 20.000000 LS_000008_0002",
+        "  100 0 20.000000 LS_000008_0003", "  100 100 20.000000 LS_000008_0004", " 0 0 ", " quit ", " stop"});
+    const auto& streams = script.setup.streams;
+    ASSERT_EQ(streams.size(), 2u);
+    const StreamSpec& s = streams[0];
+    EXPECT_EQ(s.routing.inflow, 150.0);
+    EXPECT_TRUE(s.routing.end);
+    EXPECT_FALSE(s.routing.lake);
+    EXPECT_EQ(s.routing.overland, 0.02);
+    EXPECT_EQ(s.bed.resistance, 1.0);
+    EXPECT_EQ(s.bed.width, 5.0);
+    EXPECT_EQ(s.bed.depth, 0.5);
+    ASSERT_EQ(s.vertices.size(), 3u);
+    EXPECT_EQ(s.vertices[2], Complex(1300.0, 3000.0));
+    EXPECT_EQ(s.heads, (std::vector<double>{17.5, 12.0}));
+    EXPECT_EQ(s.labels, (std::vector<std::string>{"LS_000007_0200", "LS_000007_0300"}));
+    const StreamSpec& lake = streams[1];
+    EXPECT_TRUE(lake.routing.lake);
+    EXPECT_EQ(lake.routing.lakeTable, "LAKE1");
+    EXPECT_EQ(lake.routing.lakeBottom, 15.0);
+    EXPECT_EQ(lake.routing.secondLevel, 21.0);
+    EXPECT_EQ(lake.routing.inflow, 0.003);
+    EXPECT_EQ(lake.bed.resistance, 2.0);
+    EXPECT_EQ(lake.vertices.size(), 4u);
+    EXPECT_TRUE(script.setup.lineSinks.empty());
+}
+
+TEST(CommandParser, MalformedStreamsNameTheirLine)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        int line;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{" linesink ", " stream 0", "  0 0 1 LS_1", " quit ", " stop"}, 2,
+         "The stream has no last vertex line (its x and y alone)."},
+        {{" linesink ", " stream 0", " 0 0 ", " quit ", " stop"}, 2, "A stream needs at least two vertices."},
+        {{" linesink ", " stream 0", "  0 0 1 LS_1", "  0 0 1 LS_2", " 5 5", " quit ", " stop"}, 2,
+         "A stream's segments need two different end points."},
+        {{" linesink ", " stream 0", " Lake L1", "  0 0 1 LS_1", " 5 5", " quit ", " stop"}, 2,
+         "A lake needs at least three vertices."},
+        {{" linesink ", " end", " quit ", " stop"}, 2, "The routing line \"end\" belongs after a stream line."},
+        {{" linesink ", " stream 0", "  0 0 1 LS_1", " end", " quit ", " stop"}, 4,
+         "The routing lines of a stream come before its vertices."},
+        {{" linesink ", " stream x", " quit ", " stop"}, 2, "Bad number \"x\" for the stream parameter."},
     };
     for (const Case& c : cases) {
         const InputError e = parseError(c.lines);
