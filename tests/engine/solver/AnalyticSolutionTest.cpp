@@ -331,3 +331,18 @@ TEST(AnalyticSolutions, PartiallyPenetratingWellAgainstClosedForms)
         EXPECT_NEAR(model->head(Complex(0.0, 2.0 * H)), h0 - Q / (2 * kPi * T) * std::log(R / (2.0 * H)), 1e-9) << b;
     }
 }
+
+// The iteration report measures a head-specified partially penetrating well
+// at its screen-averaged head, which its condition holds exactly: no error
+// beyond rounding (1e-9), however short the screen.
+TEST(AnalyticSolutions, PartiallyPenetratingWellReportsNoFalseError)
+{
+    for (const double b : {0.25, 0.75}) {
+        auto model = aquiferModel(0.0, 20.0, 10.0);
+        model->addElement(std::make_unique<ReferencePoint>(Complex(5000.0, 0.0), 50.0));
+        model->addElement(std::make_unique<PPWell>(Well::Kind::Head, Complex(0, 0), 0.3, 45.0, 20.0, 20.0 * (1.0 - b),
+                                                   0.0, 20.0, "WL_000001"));
+        const SolveReport report = Solver::solve(*model, {});
+        EXPECT_LT(report.iterations.back().wells, 1e-9) << b;
+    }
+}
