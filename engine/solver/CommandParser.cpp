@@ -235,11 +235,17 @@ private:
         beginBlock();
         ModelSetup& setup = mScript.setup;
         setup.aquiferGiven = true;
+        int interfaceLine = 0;
         for (;;) {
             nextInBlock("aquifer");
             const std::string key = keyword();
-            if (key == "quit")
+            if (key == "quit") {
+                const Aquifer& a = setup.aquifer;
+                if (interfaceLine > 0 && a.top() < a.seaLevel)
+                    throw InputError("The saltwater interface needs the aquifer's top at or above the sea level.",
+                                     interfaceLine, mScript.lines[static_cast<std::size_t>(interfaceLine - 1)]);
                 break;
+            }
             if (key == "base") {
                 setup.aquifer.base = number(1, "the aquifer base");
                 expectCount(2);
@@ -259,7 +265,14 @@ private:
                 if (setup.aquifer.porosity <= 0.0 || setup.aquifer.porosity > 1.0)
                     fail("The porosity must lie above 0 and at most 1.");
             } else if (key == "interface") {
-                unsupported("The saltwater interface");
+                const double fresh = number(1, "the specific gravity of fresh water");
+                const double salt = number(2, "the specific gravity of salt water");
+                setup.aquifer.seaLevel = number(3, "the sea level");
+                expectCount(4);
+                if (!(fresh > 0.0) || !(salt > fresh))
+                    fail("The salt water must be heavier than the fresh water, and both above 0.");
+                setup.aquifer.interfaceAlpha = fresh / (salt - fresh);
+                interfaceLine = lineNumber();
             } else if (key == "uniflow") {
                 setup.uniformFlow = std::make_pair(number(1, "the uniform flow Qx"), number(2, "the uniform flow Qy"));
                 expectCount(3);
@@ -578,7 +591,6 @@ private:
                 spec.line = lineNumber();
                 mScript.setup.streams.push_back(spec);
                 stream = &mScript.setup.streams.back();
-                kind.reset();
             } else if (key == "end" || key == "inlet" || key == "outlet" || key == "lake" || key == "levels"
                        || key == "overlandflow") {
                 routingLine(key, stream);
@@ -747,7 +759,13 @@ private:
             } else if (key == "lake_stage") {
                 extract.points.push_back(pointLine(ExtractPoint::Kind::LakeStage, 1));
             } else if (key == "interface") {
-                unsupported("The saltwater interface");
+                ExtractPoint p;
+                p.kind = ExtractPoint::Kind::Interface;
+                p.line = lineNumber();
+                p.x = number(1, "the point x");
+                p.y = number(2, "the point y");
+                expectCount(3);
+                extract.points.push_back(p);
             } else if (key == "well" || key == "ppwell") {
                 const std::string what = lower(word(1, "discharge or head after " + key));
                 if (what != "discharge" && what != "head")
@@ -811,7 +829,7 @@ private:
                 else if (what == "stream")
                     grid.quantity = GridQuantity::StreamFunction;
                 else if (what == "interface")
-                    unsupported("The saltwater interface");
+                    grid.quantity = GridQuantity::Interface;
                 else
                     fail("Unknown quantity \"" + mTokens[1] + "\" to plot.");
             } else if (key == "go") {

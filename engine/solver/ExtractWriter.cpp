@@ -379,6 +379,13 @@ std::string ExtractWriter::pointRecord(const Model& model, const ExtractPoint& p
     switch (point.kind) {
     case ExtractPoint::Kind::Head: return headPointRecord(model, point, index);
     case ExtractPoint::Kind::Gage: return gageRecord(point.x, point.y, gageFlow(model, point.x, point.y), point.label);
+    case ExtractPoint::Kind::Interface: {
+        // Three fields: x, y and the interface's elevation (the base where
+        // the fresh water reaches down to it).
+        const Complex p(point.x, point.y);
+        return "@" + v14(point.x) + "," + v14(point.y) + ","
+               + v14(model.aquiferAt(p).interfaceElevation(model.head(p)));
+    }
     case ExtractPoint::Kind::LakeStage: {
         // Inside a lake its computed stage, elsewhere the water table.
         const Complex p(point.x, point.y);

@@ -147,7 +147,7 @@ struct LogNames {
 };
 
 struct ExtractPoint {
-    enum class Kind { Head, Gage, LakeStage };
+    enum class Kind { Head, Gage, LakeStage, Interface };
     Kind kind = Kind::Head;
     double x = 0.0;
     double y = 0.0;
@@ -180,7 +180,7 @@ struct ExtractAction {
     int line = 0;
 };
 
-enum class GridQuantity { Heads, Potentials, Discharge, StreamFunction };
+enum class GridQuantity { Heads, Potentials, Discharge, StreamFunction, Interface };
 
 struct GridStep {
     enum class Kind { Go, Save, MinusGrid, Surfer };

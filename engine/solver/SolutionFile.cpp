@@ -119,7 +119,15 @@ public:
         a.base = num(index + 1);
         a.thickness = num(index + 2);
         a.porosity = num(index + 3);
+        a.interfaceAlpha = mInterfaceAlpha;
+        a.seaLevel = mSeaLevel;
         return a;
+    }
+
+    void setInterface(double alpha, double seaLevel)
+    {
+        mInterfaceAlpha = alpha;
+        mSeaLevel = seaLevel;
     }
 
     // A line "<name> <count> <values>" of exactly `size` values.
@@ -151,6 +159,8 @@ private:
     long long mLineCount = 0;
     int mLine = 0;
     std::vector<std::string> mTokens;
+    double mInterfaceAlpha = 0.0;
+    double mSeaLevel = 0.0;
 };
 
 std::string aquiferText(const Aquifer& a)
@@ -293,6 +303,9 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
     out << "solved " << (model.solved ? 1 : 0) << ' ' << model.iterationsDone << '\n';
     out << "aquifer " << n(a.base) << ' ' << n(a.thickness) << ' ' << n(a.conductivity) << ' ' << n(a.porosity)
         << '\n';
+    // The interface belongs to every zone's aquifer as to the model's.
+    if (a.interfaceAlpha > 0.0)
+        out << "interface " << n(a.interfaceAlpha) << ' ' << n(a.seaLevel) << '\n';
     out << "zones " << model.zones.zones().size() << ' ' << n(model.recharge) << '\n';
     for (const AquiferZone& z : model.zones.zones()) {
         out << "zone " << z.polygon.size() << ' ' << aquiferText(z.aquifer) << ' ' << n(z.extraction) << ' '
@@ -424,6 +437,14 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     if (!(a.thickness > 0.0 && a.conductivity > 0.0 && a.porosity > 0.0 && a.porosity <= 1.0))
         r.damaged("the aquifer's thickness, conductivity and porosity must be above 0");
     std::vector<std::string> next = r.line("");
+    if (next[0] == "interface") {
+        a.interfaceAlpha = r.num(1);
+        a.seaLevel = r.num(2);
+        if (!(a.interfaceAlpha > 0.0))
+            r.damaged("the interface's density ratio must be above 0");
+        r.setInterface(a.interfaceAlpha, a.seaLevel);
+        next = r.line("");
+    }
     // Solutions of models without zones may have no zone lines.
     if (next[0] == "zones") {
         const long long zones = r.count(1, 1e7);

@@ -275,8 +275,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
     const std::vector<Case> cases = {
         {{" Inhomogeneity", " Lake .1E+00 .1E+00 .1E+00 .1E+00 LAKE1 LK_000007_0000", " quit ", " stop"}, 2,
          "Lakes cannot be solved by this version of quarn1."},
-        {{" aquifer", " interface 1.0E+00 1.025E+00 0.0E+00", " quit ", " stop"}, 2,
-         "The saltwater interface cannot be solved by this version of quarn1."},
         {{" leakage", " origin 0 0", " quit", " stop"}, 1, "Leakage to a MODFLOW grid cannot be solved by this version of quarn1."},
         {{" solve conjunctive 10 3 0 1", " stop"}, 1,
          "The conjunctive surface water - groundwater solution cannot be solved by this version of quarn1."},
@@ -430,4 +428,27 @@ TEST(CommandParser, MalformedStreamsNameTheirLine)
         EXPECT_EQ(e.what(), c.message);
         EXPECT_EQ(e.line(), c.line) << c.message;
     }
+}
+
+// " interface" in the aquifer block: the density ratio alpha = rho_f /
+// (rho_s - rho_f) and the sea level; in an extract, a point of the interface.
+TEST(CommandParser, ReadsTheSaltwaterInterface)
+{
+    const Script script = parseLines({" aquifer", " base -3.00000E+01", " thickness 6.0000000E+01",
+                                      " interface 1.0000000E+00 1.0250000E+00 .0000000E+00", " quit ",
+                                      " extract", " file _INSPECT.XTR", " interface 1.0000000E+03 2.0000000E+03",
+                                      " quit ", " stop"});
+    EXPECT_NEAR(script.setup.aquifer.interfaceAlpha, 40.0, 1e-9);
+    EXPECT_EQ(script.setup.aquifer.seaLevel, 0.0);
+    const auto& extract = std::get<ExtractAction>(script.actions.at(0));
+    ASSERT_EQ(extract.points.size(), 1u);
+    EXPECT_EQ(extract.points[0].kind, ExtractPoint::Kind::Interface);
+    EXPECT_EQ(extract.points[0].y, 2000.0);
+
+    EXPECT_EQ(std::string(parseError({" aquifer", " base -3.0E+01", " thickness 1.0E+01",
+                                      " interface 1.0 1.025 .0", " quit ", " stop"})
+                              .what()),
+              "The saltwater interface needs the aquifer's top at or above the sea level.");
+    EXPECT_EQ(std::string(parseError({" aquifer", " interface 1.0 1.0 .0", " quit ", " stop"}).what()),
+              "The salt water must be heavier than the fresh water, and both above 0.");
 }
