@@ -351,8 +351,27 @@ private:
             const std::string key = keyword();
             if (key == "quit")
                 break;
-            if (key == "lake")
-                unsupported("Lakes");
+            if (key == "lake") {
+                markModel();
+                InhomogeneitySpec spec;
+                spec.line = lineNumber();
+                spec.lake = true;
+                spec.conductivity = number(1, "the lake's interior conductivity");
+                const double recharge = number(2, "the lake's added recharge");
+                const double evaporation = number(3, "the lake's evapotranspiration");
+                spec.extraction = evaporation - recharge;
+                spec.lakeResistance = number(4, "the lake's resistance");
+                // An empty stage-table name leaves only the label.
+                if (mTokens.size() > 6)
+                    spec.stageTable = mTokens[5];
+                spec.label = mTokens.size() > 5 ? mTokens.back() : std::string();
+                expectCount(7);
+                if (!(*spec.conductivity > 0.0))
+                    fail("The interior conductivity of a lake must be above 0.");
+                mScript.setup.inhomogeneities.push_back(spec);
+                vertices = &mScript.setup.inhomogeneities.back().vertices;
+                continue;
+            }
             if (key == "transmissivity") {
                 markModel();
                 InhomogeneitySpec spec;

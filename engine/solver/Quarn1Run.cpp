@@ -256,6 +256,11 @@ private:
             gallery->addSegment(Complex(s.x1, s.y1), Complex(s.x2, s.y2), s.label);
         }
         addStreams(*model, setup);
+        for (const InhomogeneitySpec& spec : setup.inhomogeneities)
+            if (spec.lake && (spec.lakeResistance > 0.0 || hasTable(spec.stageTable)))
+                warning("The lake polygon " + spec.label
+                        + " is solved as a zone of its interior conductivity: its resistance and stage table are "
+                          "not applied. A lake whose stage follows its water balance is a lake line-sink string.");
         std::vector<std::string> leftOut;
         addPolygonElements(*model, mScript, leftOut);
         for (const std::string& text : leftOut)

@@ -273,8 +273,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{" Inhomogeneity", " Lake .1E+00 .1E+00 .1E+00 .1E+00 LAKE1 LK_000007_0000", " quit ", " stop"}, 2,
-         "Lakes cannot be solved by this version of quarn1."},
         {{" leakage", " origin 0 0", " quit", " stop"}, 1, "Leakage to a MODFLOW grid cannot be solved by this version of quarn1."},
         {{" solve conjunctive 10 3 0 1", " stop"}, 1,
          "The conjunctive surface water - groundwater solution cannot be solved by this version of quarn1."},
@@ -451,4 +449,27 @@ TEST(CommandParser, ReadsTheSaltwaterInterface)
               "The saltwater interface needs the aquifer's top at or above the sea level.");
     EXPECT_EQ(std::string(parseError({" aquifer", " interface 1.0 1.0 .0", " quit ", " stop"}).what()),
               "The salt water must be heavier than the fresh water, and both above 0.");
+}
+
+// A lake polygon: a zone of its interior conductivity losing E - R per unit
+// area; the stage-table name may be missing.
+TEST(CommandParser, ReadsLakePolygons)
+{
+    const Script script = parseLines({" Inhomogeneity",
+                                      " Lake 1.00000E+03 1.00000E-03 4.00000E-03 .00000E+00 LAKE1 LK_000007_0000",
+                                      "  1.000000E+02 .000000E+00 LK_000007_0001",
+                                      "  .000000E+00 1.000000E+02 LK_000007_0002",
+                                      "  -1.000000E+02 .000000E+00 LK_000007_0003",
+                                      " Lake 5.00000E+02 .00000E+00 .00000E+00 .00000E+00  LK_000008_0000", " quit ",
+                                      " stop"});
+    const auto& zones = script.setup.inhomogeneities;
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_TRUE(zones[0].lake);
+    EXPECT_EQ(zones[0].conductivity, 1000.0);
+    EXPECT_NEAR(zones[0].extraction, 0.003, 1e-15);
+    EXPECT_EQ(zones[0].stageTable, "LAKE1");
+    EXPECT_EQ(zones[0].label, "LK_000007_0000");
+    EXPECT_EQ(zones[0].vertices.size(), 3u);
+    EXPECT_EQ(zones[1].stageTable, "");
+    EXPECT_EQ(zones[1].label, "LK_000008_0000");
 }

@@ -915,3 +915,34 @@ TEST_F(Quarn1Run, StreamNetworkWithLakeAndGages)
               std::string::npos)
         << readFile(path("QUARN.OPS"));
 }
+
+// The inspector's script with the saltwater interface on: its extra line
+// " interface X Y" answers with a three-field record, the interface's
+// elevation alpha (h - hs) below the sea; a grid of the interface agrees.
+TEST_F(Quarn1Run, SaltwaterInterfaceInTheInspectorAndTheGrid)
+{
+    std::vector<std::string> lines = kHeader;
+    for (const char* line : {
+             " modelorigin  0   0   2 ", " title basefile", " aquifer", " base -3.00000E+01",
+             " permeability 1.0000000E+01", " thickness 6.0000000E+01", " porosity 2.0000000E-01",
+             " interface 1.0000000E+00 1.0250000E+00 .0000000E+00", " uniflow      -1.0000000E-01 .0000000E+00",
+             " reference    .0000000E+00 .0000000E+00 .0000000E+00", " quit ", " layout ",
+             " window .00 .00 1000.00 500.00 ", " quit ", " time 0", " solve 1 3 0 1", " ", " save basefile", "y",
+             " extract", " file _INSPECT.XTR", " y", "  2.0000000E+02 1.0000000E+02 -5.00",
+             " interface 2.0000000E+02 1.0000000E+02", " quit ", " grid", " window .00 .00 1000.00 500.00 ",
+             " horizontalpoints  11", " plot interface", " go", " surfer basefile", " y ", " quit", " stop"})
+        lines.push_back(line);
+    write("basefile.dat", crlf(lines));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    const std::vector<std::string> xtr = fileLines(path("_INSPECT.XTR"));
+    ASSERT_EQ(xtr.size(), 3u);
+    EXPECT_GE(fields(xtr[1]).size(), 15u);
+    const auto f = fields(xtr[2]);
+    ASSERT_EQ(f.size(), 3u);
+    // Phi = 0.1 x = k (1 + alpha) phi^2 / 2 inland of the toe (x = 1097.6).
+    const double phi = std::sqrt(2.0 * 0.1 * 200.0 / (10.0 * 41.0));
+    EXPECT_NEAR(leadingNumber(trim(f[2])), -40.0 * phi, 1e-6);
+    // The grid's first value (0, 0) is at the sea: the interface at sea level.
+    const std::string grid = readFile(path("basefile.GRD"));
+    EXPECT_NE(grid.find("DSAA"), std::string::npos);
+}
