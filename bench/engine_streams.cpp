@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <thread>
@@ -50,7 +51,7 @@ std::unique_ptr<Model> buildNetwork()
 {
     auto model = std::make_unique<Model>();
     model->aquiferData() = Aquifer{0.0, 60.0, 15.0, 0.25};
-    model->addElement(std::make_unique<ReferencePoint>(Complex(60000.0, 60000.0), 45.0));
+    model->addElement(std::make_unique<ReferencePoint>(Complex(60000.0, 60000.0), 50.0));
     std::vector<Stream*> streams;
     int pid = 1;
     for (int g = 0; g < 5; ++g) {
@@ -104,20 +105,20 @@ std::unique_ptr<Model> buildNetwork()
     std::uniform_real_distribution<double> place(500.0, 19500.0);
     for (int w = 0; w < 100; ++w)
         model->addElement(std::make_unique<Well>(Well::Kind::Discharge, Complex(place(random), place(random)), 0.3,
-                                                 400.0, "WQ" + std::to_string(w)));
+                                                 150.0, "WQ" + std::to_string(w)));
     return model;
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     ThreadPool pool(std::max(1u, std::thread::hardware_concurrency()));
     auto model = buildNetwork();
     const double cpu = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     SolveOptions options;
-    options.iterations = 200;
+    options.iterations = argc > 1 ? std::atoi(argv[1]) : 200;
     options.pool = &pool;
     const SolveReport report = Solver::solve(*model, options);
     const double wall = seconds(start);
@@ -129,6 +130,10 @@ int main()
     std::printf("routed network: 50 streams, 2000 segments, 5 lakes, 100 wells (%d unknowns)\n", report.unknowns);
     std::printf("solve: %8.3f s wall, %8.3f s cpu, %zu iterations, %s, %d dry segments\n", wall, cpuSeconds() - cpu,
                 report.iterations.size(), report.converged ? "converged" : "NOT converged", dry);
+    for (const IterationReport& it : report.iterations)
+        if (it.iteration <= 12 || it.iteration % 20 == 0)
+            std::printf("  iteration %3d: changes %4d, switches %4d, dry %4d, percolating %4d, lake balance %.3g %%\n",
+                        it.iteration, it.stateChanges, it.switches, it.dryReaches, it.percolating, it.lakeBalance);
     std::printf("largest lake balance error: %.3g %%\n", report.iterations.back().lakeBalance);
     std::printf("peak memory: %.1f MB\n", peakMegabytes());
     return 0;

@@ -218,7 +218,7 @@ void writeStream(std::ostream& out, const Stream& s)
             const auto& st = s.states()[k];
             out << ' ' << n(s.segments()[k].value()) << ' ' << n(s.segmentStrength(static_cast<int>(k))) << ' '
                 << n(st.transmissivity) << ' ' << (st.dry ? 1 : 0) << ' ' << (st.percolating ? 1 : 0) << ' '
-                << n(st.cap) << ' ' << labelText(s.segments()[k].label());
+                << n(st.supply) << ' ' << labelText(s.segments()[k].label());
         }
         out << '\n';
     }

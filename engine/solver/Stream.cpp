@@ -14,9 +14,12 @@ namespace {
 // the extract prints them with seven digits.
 constexpr double kFlowTolerance = 1e-7;
 
+// Flows below this (volume per day) are rounding of the solve, not flow.
+constexpr double kFlowFloor = 1e-6;
+
 bool moved(double now, double before, double scale)
 {
-    return std::fabs(now - before) > kFlowTolerance * std::max(scale, 1e-12);
+    return std::fabs(now - before) > kFlowTolerance * scale + kFlowFloor;
 }
 
 } // namespace
@@ -83,8 +86,8 @@ double Stream::segmentTransmissivity(const Aquifer& aquifer, int j) const
     const double t = mStates[static_cast<std::size_t>(j)].transmissivity;
     if (t > 0.0)
         return t;
-    const double stage = mRouting.lake ? mSegments[static_cast<std::size_t>(j)].value()
-                                       : mSegments[static_cast<std::size_t>(j)].value();
+    // Before the first solve: at the stage written for the segment.
+    const double stage = mSegments[static_cast<std::size_t>(j)].value();
     return aquifer.secantTransmissivity(stage, stage);
 }
 
@@ -95,7 +98,17 @@ void Stream::conditions(const Aquifer& aquifer, std::vector<Condition>& out) con
         const auto& state = mStates[static_cast<std::size_t>(j)];
         const LineSink& s = mSegments[static_cast<std::size_t>(j)];
         if (!mRouting.lake && state.dry) {
-            out.push_back(Condition::linear(j, 1.0, state.cap));
+            // Q_j = supply + sum_{k <= j} (sigma_k + overland) L_k = 0.
+            Condition c;
+            c.kind = Condition::Kind::Linear;
+            double length = 0.0;
+            for (int k = 0; k <= j; ++k) {
+                const double l = mSegments[static_cast<std::size_t>(k)].length();
+                c.terms.emplace_back(k, l);
+                length += l;
+            }
+            c.target = -(state.supply + mRouting.overland * length);
+            out.push_back(c);
             continue;
         }
         if (!mRouting.lake && state.percolating) {
@@ -148,6 +161,7 @@ Element::StateChange Stream::updateState(const FieldView& field)
         flows = mNetwork->route(aquifer);
     bool adjusted = false;
     bool switched = false;
+    double ownUpstream = 0.0; // what the stream's own segments above j gained
     for (int j = 0; j < segmentCount(); ++j) {
         auto& state = mStates[static_cast<std::size_t>(j)];
         const LineSink& s = mSegments[static_cast<std::size_t>(j)];
@@ -179,24 +193,24 @@ Element::StateChange Stream::updateState(const FieldView& field)
         if (self < 0)
             continue;
         const double length = s.length();
-        const double available =
-            std::max(0.0, flows.in[static_cast<std::size_t>(self)][static_cast<std::size_t>(j)]
-                              + mRouting.overland * length);
-        const double cap = -available / length;
-        if (free < cap) {
+        const double in = flows.in[static_cast<std::size_t>(self)][static_cast<std::size_t>(j)];
+        const double supply = in - ownUpstream;
+        ownUpstream += (mStrengths[static_cast<std::size_t>(j)] + mRouting.overland) * length;
+        const double cap = -std::max(0.0, in + mRouting.overland * length) / length;
+        const double sigma = mStrengths[static_cast<std::size_t>(j)];
+        if (!state.dry && free < cap) {
             // It would lose more than reaches it: it runs dry within the
             // segment and passes nothing on.
-            if (!state.dry) {
-                state.dry = true;
-                switched = true;
-            } else if (moved(cap, state.cap, std::fabs(free) + std::fabs(cap))) {
-                adjusted = true;
-            }
-            state.cap = cap;
-        } else if (state.dry) {
+            state.dry = true;
+            switched = true;
+        } else if (state.dry && free > sigma + 1e-12 * (std::fabs(sigma) + std::fabs(free))) {
+            // Held dry it loses more than it would on its own: wet again.
             state.dry = false;
             switched = true;
+        } else if (state.dry && moved(supply, state.supply, std::fabs(supply) + std::fabs(in))) {
+            adjusted = true;
         }
+        state.supply = supply;
     }
     return switched ? StateChange::Switched : adjusted ? StateChange::Adjusted : StateChange::None;
 }
@@ -220,7 +234,7 @@ Element::StateChange Stream::updateLake(const FieldView& field)
     // A new stage moves the rating's linearisation, new stream inflows the
     // balance itself.
     const double before = std::isnan(mLinearised) ? aquifer.potentialAtHead(mSegments.front().value()) : mLinearised;
-    if (mRating.slope(stage) != 0.0 || mRating.discharge(stage) != 0.0 || !mRating.empty()) {
+    if (!mRating.empty()) {
         if (moved(stagePotential(), before, std::fabs(before)))
             adjusted = true;
     }

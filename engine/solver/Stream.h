@@ -9,10 +9,11 @@
 // segment j is
 //   Q_j = Q_in + sum_{k <= j} (sigma_k + overland) L_k  (+ tributaries),
 // and it cannot fall below zero: a segment that would lose more than the
-// water reaching it goes dry and loses only that, sigma_j = -available / L_j,
-// and the segments below it get no water from upstream.  Which segments are
-// dry is a nonlinear condition settled by the iterations (StreamNetwork
-// routes the flows between them).
+// water reaching it goes dry and loses only that, Q_j = 0, and the segments
+// below it get no water from upstream.  Which segments are dry is a
+// nonlinear condition settled by the iterations; within a stream Q_j = 0 is
+// a row of the system in the stream's own strengths, and what reaches it
+// from other streams (StreamNetwork routes it) follows the iterations.
 //
 // A lake is a closed string of such segments at one unknown stage hl, whose
 // potential Phi_l is a parameter without influence (as for a gallery):
@@ -51,7 +52,10 @@ public:
         double transmissivity = 0.0; // 0: not yet set from a solution
         bool dry = false;            // loses only the water that reaches it
         bool percolating = false;
-        double cap = 0.0;            // a dry segment's strength
+        // Water a dry segment gets from outside the stream's own segments
+        // above it (end inflow, a lake's spill, tributaries): the segments
+        // down to it then pass nothing on, sum_{k <= j} (sigma_k + overland) L_k = -supply.
+        double supply = 0.0;
     };
 
     Stream(const Routing& routing, const LineSink::Bed& bed, const std::vector<Complex>& vertices,
