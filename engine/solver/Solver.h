@@ -55,7 +55,9 @@ struct IterationReport {
     double barriers = 0.0;        // flow error per unit length of a wall
     int stateChanges = 0; // adjusted or switched conditions
     int switches = 0;     // conditions that changed their kind
+    double lakeBalance = 0.0; // a lake's water-balance error, percent
     int dryDrains = 0;
+    int dryReaches = 0;       // stream segments that ran dry
     int percolating = 0;
 };
 

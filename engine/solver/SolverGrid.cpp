@@ -109,6 +109,7 @@ SolverGrid SolverGrid::compute(const Model& model, const Window& window, int hor
             case GridQuantity::Potentials: value = model.potential(z); break;
             case GridQuantity::Discharge: value = std::abs(model.discharge(z)); break;
             case GridQuantity::StreamFunction: value = model.omega(z).imag(); break;
+            case GridQuantity::Interface: value = model.aquiferAt(z).interfaceElevation(model.head(z)); break;
             }
             grid.values[i] = value;
         }
