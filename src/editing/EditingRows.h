@@ -3,6 +3,7 @@
 // Small row lookups that the selection and every editing operation share.
 
 #include "elements/PolygonGeometry.h"
+#include "elements/VertexRecords.h"
 
 #include <QString>
 
@@ -13,14 +14,7 @@ namespace quarn {
 
 class Database;
 
-struct VertexAt
-{
-    std::int32_t VID = 0;
-    std::int32_t PID = 0;
-    std::int32_t Seq = 0;
-    double X = 0.0;
-    double Y = 0.0;
-};
+using VertexAt = VertexRow;
 
 std::optional<VertexAt> vertexRow(Database &db, std::int32_t vid);
 // True when `table` (one of the program's own tables) has a row whose `key`

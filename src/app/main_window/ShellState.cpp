@@ -12,18 +12,7 @@ const QString kTools = QStringLiteral("TOOLSMENU");
 
 bool isStringOrPolygonKind(int kind)
 {
-    switch (kind) {
-    case 2:  // line-sink string
-    case 3:  // horizontal barrier
-    case 5:  // inhomogeneity
-    case 6:  // lake
-    case 23: // flux-inspection line
-    case 24: // protection area
-    case 35: // domain or boundary
-        return true;
-    default:
-        return false;
-    }
+    return isStringOrPolygonSelection(kind);
 }
 
 ShellState::ShellState(QObject *parent) : QObject(parent)
