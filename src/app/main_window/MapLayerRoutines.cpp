@@ -31,16 +31,21 @@ QString key(const char *array, int index)
     return itemKey(QString::fromLatin1(array), index);
 }
 
-ElementDrawContext elementContext(MapDrawContext &map, const MapLayerSources &s, const ModelParameters &params)
+// The View menu's switches the element layers read.
+void setDisplaySwitches(ElementDisplay &d, const MapLayerSources &s, bool validSolution)
 {
-    ElementDrawContext ctx{map.gdi, map.db, *s.prompter, {}, params.basemapConvert(), map.host.viewWindow(),
-                           rgbColor(255, 255, 255)};
-    ElementDisplay &d = ctx.display;
-    d.validSolution = map.validSolution;
+    d.validSolution = validSolution;
     d.showLinesinkVertices = s.shell->isChecked(key("ShowVertices", 0));
     d.showStreamLinkages = s.shell->isChecked(key("Layermenu", 12));
     d.showHydrographyLabels = s.shell->isChecked(key("Layermenu", 7));
     d.showTestPoints = s.shell->isChecked(key("TESTDISPLAY", 1));
+}
+
+ElementDrawContext elementContext(MapDrawContext &map, const MapLayerSources &s, const ModelParameters &params)
+{
+    ElementDrawContext ctx{map.gdi, map.db, *s.prompter, {}, params.basemapConvert(), map.host.viewWindow(),
+                           rgbColor(255, 255, 255)};
+    setDisplaySwitches(ctx.display, s, map.validSolution);
     return ctx;
 }
 
@@ -50,6 +55,15 @@ ModelFrame modelFrame(const ModelParameters &p)
 }
 
 } // namespace
+
+ElementDrawContext elementDrawContext(VGraphGDI &gdi, Database &db, const MapLayerSources &sources,
+                                      const WorldWindow &viewWindow, bool validSolution)
+{
+    const ModelParameters params = loadModelParameters(db);
+    ElementDrawContext ctx{gdi, db, *sources.prompter, {}, params.basemapConvert(), viewWindow, rgbColor(255, 255, 255)};
+    setDisplaySwitches(ctx.display, sources, validSolution);
+    return ctx;
+}
 
 void installMapLayers(MapView &view, const MapLayerSources &sources)
 {

@@ -1,0 +1,217 @@
+// Element entry through the map's mouse handlers and the program's map
+// operations, on the window's own shell state and a project made as the
+// program makes it: events in, rows and messages out.
+
+#include "app/main_window/AppMapOperations.h"
+#include "app/main_window/MapShell.h"
+#include "base/BusyBox.h"
+#include "base/BusyView.h"
+#include "db/Database.h"
+#include "db/NewDatabase.h"
+#include "elements/Linesinks.h"
+#include "elements/VertexRecords.h"
+#include "view/DisplayOptions.h"
+#include "view/MapController.h"
+#include "view/MapView.h"
+#include "view/VGraphGDI.h"
+
+#include "ScriptedPrompter.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quarn {
+namespace {
+
+using test::ScriptedPrompter;
+
+class SilentBusy : public BusyView
+{
+public:
+    void showBusy(const QString &, int) override {}
+    void hideBusy() override {}
+};
+
+class MapEntryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.filePath(QStringLiteral("m.qrn"));
+        createProjectDatabase(path);
+        db = Database::open(path);
+        shell.enterNoProjectState();
+        project.ViewWindow = WorldWindow{0, 400, 300, 0};
+        project.ProjectIsOpen = true;
+        project.MapUnitSuffix = QStringLiteral(" m");
+        shell.setProjectOpen(true);
+        view.ZoomActions(host, 0);
+    }
+    MapShell::Hooks hooks()
+    {
+        MapShell::Hooks h;
+        h.database = [this] { return &db; };
+        h.clientSize = [] { return QSize(400, 300); };
+        return h;
+    }
+    AppMapSources sources()
+    {
+        AppMapSources s;
+        s.layers.prompter = &prompter;
+        s.layers.shell = &shell;
+        s.layers.options = &options;
+        s.hooks.invalidateSolution = [this] { ++invalidated; };
+        s.areaKind = [this] { return areaKind; };
+        s.areaDialogs.options = [](const QString &, bool) { return AreaChoice::Delete; };
+        return s;
+    }
+
+    // A click at a world point.
+    void click(int button, double x, double y, int shift = 0)
+    {
+        const QPoint p = view.gdi().vgGDIWorldToDevice(x, y);
+        controller.Map_MouseMove(0, shift, float(p.x()), float(p.y()));
+        controller.Map_MouseDown(button, shift, float(p.x()), float(p.y()));
+        controller.Map_MouseUp(button, shift, float(p.x()), float(p.y()));
+    }
+    void startString(StringEntryKind kind, int closed = 0)
+    {
+        if (kind == StringEntryKind::Linesink)
+            ops.entry().startLinesink(linesinkPresets({}));
+        else {
+            NoFlowProperties barrier;
+            barrier.ClosedDomain = closed;
+            ops.entry().startBarrier(barrier);
+        }
+        ops.enterStringMode();
+    }
+    qint64 count(const char *table)
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table)).toLongLong();
+    }
+    void expectSelectModeWithMenus()
+    {
+        EXPECT_EQ(shell.mouseMode(), 0);
+        EXPECT_EQ(shell.mouseAction(), 0);
+        EXPECT_FALSE(shell.menusOff());
+        EXPECT_FALSE(controller.state().RubberBandActive);
+    }
+
+    QTemporaryDir dir;
+    Database db;
+    ScriptedPrompter prompter;
+    SilentBusy busyView;
+    BusyBox busy{busyView, prompter};
+    DisplayOptions options;
+    MapView view{prompter, busy, options};
+    ShellState shell;
+    ProjectState project;
+    MapShell host{shell, project, hooks()};
+    AppMapOperations ops{view, host, prompter, sources()};
+    MapController controller{view, host, ops, prompter};
+    AreaKind areaKind = AreaKind::Wells;
+    int invalidated = 0;
+};
+
+TEST_F(MapEntryTest, PointElementsArePlacedByOneClickEachInOneRow)
+{
+    shell.startMapMode(ShellState::addWellMode());
+    click(1, 100, 100);
+    EXPECT_EQ(count("Wells"), 1);
+    EXPECT_EQ(db.firstRow(QStringLiteral("SELECT X, Y, PID, Seq FROM Vertices")),
+              (QVariantList{100.0, 100.0, -1, 0}));
+    EXPECT_EQ(invalidated, 1);
+    expectSelectModeWithMenus();
+
+    shell.startMapMode(ShellState::addTestPointMode());
+    click(1, 200, 150);
+    EXPECT_EQ(count("TestPoints"), 1);
+    expectSelectModeWithMenus();
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Select"));
+}
+
+TEST_F(MapEntryTest, LinesinkStringIsStoredAtTheRightClickWithItsSequence)
+{
+    startString(StringEntryKind::Linesink);
+    EXPECT_TRUE(shell.menusOff());
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Add Linesinks"));
+    click(1, 50, 50);
+    click(1, 150, 60);
+    click(1, 250, 40);
+    EXPECT_EQ(count("Vertices"), 0) << "nothing is written before the finish";
+    click(2, 250, 40);
+    EXPECT_EQ(count("LinesinkStrings"), 1);
+    const std::int32_t pid = db.scalar(QStringLiteral("SELECT PID FROM LinesinkStrings")).toInt();
+    const QList<VertexRow> vertices = loadVertices(db, pid);
+    ASSERT_EQ(vertices.size(), 3);
+    EXPECT_EQ(vertices[0].Seq, 1);
+    EXPECT_EQ(vertices[1].Seq, 101);
+    EXPECT_EQ(vertices[2].Seq, 201);
+    EXPECT_EQ(vertices[1].X, 150.0);
+    EXPECT_EQ(invalidated, 1);
+    expectSelectModeWithMenus();
+}
+
+TEST_F(MapEntryTest, CtrlPutsTheNextVertexOnAnotherStringsVertex)
+{
+    startString(StringEntryKind::Linesink);
+    click(1, 50, 50);
+    click(1, 150, 150);
+    click(2, 150, 150);
+    startString(StringEntryKind::Linesink);
+    click(1, 300, 100);
+    click(1, 152, 148, 2);
+    click(2, 152, 148);
+    const QVariantList last = db.firstRow(QStringLiteral("SELECT X, Y FROM Vertices ORDER BY VID DESC"));
+    EXPECT_EQ(last, (QVariantList{150.0, 150.0}));
+}
+
+TEST_F(MapEntryTest, TooFewVerticesLeaveNoRowAndTheWindowUsable)
+{
+    startString(StringEntryKind::Linesink);
+    click(1, 50, 50);
+    prompter.expectMessage(QStringLiteral("Warning"),
+                           QStringLiteral("The currently selected linesink string has only one point.  "
+                                          "The string will be deleted."));
+    click(2, 50, 50);
+    expectSelectModeWithMenus();
+
+    startString(StringEntryKind::Barrier, 1);
+    click(1, 50, 50);
+    click(1, 150, 50);
+    prompter.expectMessage(QString(),
+                           QStringLiteral("Not enough vertices to complete the current barrier!\r"
+                                          "You must have at least 2 vertices for an open barrier\r"
+                                          "and at least 3 vertices to create a closed barrier."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    click(2, 150, 50);
+    expectSelectModeWithMenus();
+    for (const char *table : {"Vertices", "Polygons", "LinesinkStrings", "NoFlowStrings"})
+        EXPECT_EQ(count(table), 0) << table;
+    EXPECT_EQ(invalidated, 0);
+}
+
+TEST_F(MapEntryTest, AreaSelectionDeletesTheWellsInTheDraggedWindow)
+{
+    for (double x : {100.0, 120.0, 300.0}) {
+        shell.startMapMode(ShellState::addWellMode());
+        click(1, x, 100);
+    }
+    invalidated = 0;
+    shell.setMouseMode(3, 34);
+    shell.turnOffMenus();
+    const QPoint a = view.gdi().vgGDIWorldToDevice(200, 50);
+    const QPoint b = view.gdi().vgGDIWorldToDevice(50, 150);
+    controller.Map_MouseDown(1, 0, float(a.x()), float(a.y()));
+    controller.Map_MouseMove(1, 0, float(b.x()), float(b.y()));
+    controller.Map_MouseUp(1, 0, float(b.x()), float(b.y()));
+    EXPECT_EQ(count("Wells"), 1);
+    EXPECT_EQ(count("Vertices"), 1);
+    EXPECT_EQ(invalidated, 1) << "deleting wells changes the model";
+    expectSelectModeWithMenus();
+    EXPECT_EQ(shell.feedback(), QStringLiteral("Click mouse button to select element"));
+}
+
+} // namespace
+} // namespace quarn
