@@ -195,8 +195,6 @@ bool ElemMoveVertex(EditingContext &ctx, bool snap)
     default:
         break;
     }
-    if (sel.kind == SelInhomogeneity || sel.kind == SelDomain)
-        ctx.view.redrawMap();
     return true;
 }
 

@@ -14,6 +14,8 @@
 // The whole move is one transaction and one solution change: wells, strings,
 // the uniform flow, inhomogeneities and lakes drop the solution (asking
 // first), a particle only the pathlines, a flux-inspection line shows a note.
+// The caller redraws the whole map after a move of an inhomogeneity or a
+// domain vertex (neighbours sharing it were drawn over).
 
 #include "editing/EditingContext.h"
 

@@ -400,7 +400,6 @@ TEST_F(Editing, ASharedInhomogeneityVertexMovesInBothAndLabelsMoveToo)
     EXPECT_TRUE(ElemMoveVertex(ec(), false));
     EXPECT_EQ(shape(left).at(2), QStringLiteral("201:105:110"));
     EXPECT_EQ(shape(right).at(3), QStringLiteral("301:105:110"));
-    EXPECT_EQ(view->redraws, 1);
 
     db.execute(QStringLiteral("INSERT INTO TextLabels (Text, X, Y, FontName, FontSize) VALUES ('T', 10, 180, 'Arial', "
                               "10)"));

@@ -1,23 +1,14 @@
 #include "app/main_window/gui/EditCommands.h"
 
 #include "app/gui/MainWindow.h"
-#include "app/main_window/MenuTable.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
+#include "editing/ElemMoveVertex.h"
 #include "editing/gui/LSConfirm.h"
-#include "settings/ModelParameters.h"
+#include "app/main_window/MapLayerRoutines.h"
 
 namespace quarn {
-
-namespace {
-
-QString k(const char *array, int index)
-{
-    return itemKey(QString::fromLatin1(array), index);
-}
-
-} // namespace
 
 EditCommands::EditCommands(MainWindow &window, ProjectController &project, MapCommands &map, ModelCommands &model)
     : QObject(&window), mWindow(window), mProject(project), mMap(map)
@@ -40,12 +31,24 @@ EditCommands::EditCommands(MainWindow &window, ProjectController &project, MapCo
     CommandRegistry &commands = window.commands();
     commands.setHandler(QStringLiteral("ElemDeleteElements"), [this](int) { mCommands->deleteSelected(); });
     commands.setHandler(QStringLiteral("ElemRefine"), [this](int) { mCommands->refine(); });
+    commands.setHandler(QStringLiteral("EditMove"), [this](int) { armMove(); });
+    map.operations().setSelectionCommands(mCommands.get());
+}
+
+void EditCommands::armMove()
+{
+    const int kind = mCommands->selection().kind;
+    if (kind == SelNone)
+        return;
+    mMap.controller().requestMove();
+    mWindow.state().setActivity(moveActivityText(kind));
 }
 
 EditCommands::~EditCommands()
 {
     mWindow.state().setTurnOffSelection({});
-    for (const char *command : {"ElemDeleteElements", "ElemRefine"})
+    mMap.operations().setSelectionCommands(nullptr);
+    for (const char *command : {"ElemDeleteElements", "ElemRefine", "EditMove"})
         mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
@@ -61,16 +64,9 @@ std::optional<ElementDrawContext> EditCommands::drawContext()
     ProjectState &state = mProject.projectState();
     if (!state.database)
         return std::nullopt;
-    ShellState &shell = mWindow.state();
-    ElementDrawContext ctx{mMap.map().gdi(), *state.database, mWindow.prompter(), {},
-                           loadModelParameters(*state.database).basemapConvert(), state.ViewWindow,
-                           mMap.map().map().backColor()};
-    ElementDisplay &d = ctx.display;
-    d.validSolution = state.validSolution();
-    d.showLinesinkVertices = shell.isChecked(k("ShowVertices", 0));
-    d.showStreamLinkages = shell.isChecked(k("Layermenu", 12));
-    d.showHydrographyLabels = shell.isChecked(k("Layermenu", 7));
-    d.showTestPoints = shell.isChecked(k("TESTDISPLAY", 1));
+    ElementDrawContext ctx = elementDrawContext(mMap.map().gdi(), *state.database, mMap.operations().sources().layers,
+                                                state.ViewWindow, state.validSolution());
+    ctx.backColor = mMap.map().map().backColor();
     return ctx;
 }
 

@@ -34,6 +34,8 @@ public:
 
 private:
     std::optional<ElementDrawContext> drawContext();
+    // Edit > Move: the next press and release on the map move the selection.
+    void armMove();
 
     MainWindow &mWindow;
     ProjectController &mProject;
