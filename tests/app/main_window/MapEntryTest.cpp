@@ -77,9 +77,11 @@ protected:
     }
     void startString(StringEntryKind kind, int closed = 0)
     {
-        if (kind == StringEntryKind::Linesink)
-            ops.entry().startLinesink(linesinkPresets({}));
-        else {
+        if (kind == StringEntryKind::Linesink) {
+            LinesinkProperties river = linesinkPresets({});
+            river.Label = QStringLiteral("River%1").arg(++strings);
+            ops.entry().startLinesink(river);
+        } else {
             NoFlowProperties barrier;
             barrier.ClosedDomain = closed;
             ops.entry().startBarrier(barrier);
@@ -112,6 +114,7 @@ protected:
     MapController controller{view, host, ops, prompter};
     AreaKind areaKind = AreaKind::Wells;
     int invalidated = 0;
+    int strings = 0;
 };
 
 TEST_F(MapEntryTest, PointElementsArePlacedByOneClickEachInOneRow)
