@@ -1,4 +1,5 @@
 #include "app/gui/MainWindow.h"
+#include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     quarn::ProjectController project(window);
     quarn::ModelCommands model(window, project);
     quarn::MapCommands map(window, project);
+    quarn::EditCommands edit(window, project, map, model);
     quarn::QueryCommands queries(window, project, model, &map);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
     map.setComputePathsSource([&model] { return model.computePaths(); });

@@ -1,5 +1,7 @@
 #include "app/main_window/AppMapOperations.h"
 
+#include "app/main_window/SelectionCommands.h"
+
 #include "base/FailureReport.h"
 #include "base/NumberFormat.h"
 #include "elements/ModflowSelectionPolygon.h"
@@ -47,8 +49,31 @@ void AppMapOperations::enterStringMode()
     mHost.setMapCursor(MapCursor::Cross);
 }
 
+void AppMapOperations::ElemSelectElement(std::int32_t vid)
+{
+    if (!mSelection)
+        return MapOperations::ElemSelectElement(vid);
+    mSelection->select(vid, interaction().LastMousePoint);
+}
+
+void AppMapOperations::ElemSelectAfterDoubleClick()
+{
+    if (!mSelection)
+        return MapOperations::ElemSelectAfterDoubleClick();
+    mSelection->selectAfterDoubleClick(interaction().LastMousePoint);
+}
+
+void AppMapOperations::ElemMoveSelection(bool snap)
+{
+    if (!mSelection)
+        return MapOperations::ElemMoveSelection(snap);
+    mSelection->move(interaction().LastMousePoint, snap);
+}
+
 std::int32_t AppMapOperations::ElemFindVertex(const MapPoint &point, bool CheckPast)
 {
+    if (mSelection)
+        return mSelection->findVertex(point, CheckPast);
     // The plain search: no repeat-click cycle is kept here, so without
     // cycling a hit only says that a vertex lies at the point.
     const std::optional<VertexRow> hit = findNearestVertex(mHost.database(), point, mView.pickTolerance());

@@ -28,6 +28,7 @@
 namespace quarn {
 
 class MapControlHost;
+class SelectionCommands;
 class MapView;
 
 struct AppMapSources
@@ -67,6 +68,14 @@ public:
     // its status texts, the cross pointer.
     void enterStringMode();
 
+    // The selection and editing commands, once the window has them: the
+    // click in select mode, the double click, the vertex search with its
+    // repeat-click cycle and the release of an armed move go to them.
+    void setSelectionCommands(SelectionCommands *commands) { mSelection = commands; }
+
+    void ElemSelectElement(std::int32_t vid) override;
+    void ElemSelectAfterDoubleClick() override;
+    void ElemMoveSelection(bool snap) override;
     std::int32_t ElemFindVertex(const MapPoint &point, bool CheckPast) override;
     void ElemAddWell() override;
     void ModelAddTestPoint() override;
@@ -100,6 +109,7 @@ private:
     QList<MapPoint> mSelectionRing;
     ParticleProperties mParticleOptions;
     TextLabelProperties mLastText;
+    SelectionCommands *mSelection = nullptr;
 };
 
 } // namespace quarn
