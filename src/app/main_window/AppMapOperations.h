@@ -48,6 +48,12 @@ struct AppMapSources
     // SelectArea: shown when the command starts; its choice read at the release.
     std::function<AreaKind()> areaKind;
     AreaSelectionDialogs areaDialogs;
+    // The point queries and the right press's information window, joined by
+    // the window's query commands.  vertexInformation returns false for a
+    // vertex it has no window for.
+    std::function<void(const MapPoint &)> inspect;
+    std::function<void(const MapPoint &)> trace;
+    std::function<bool(std::int32_t vid)> vertexInformation;
 };
 
 class AppMapOperations : public MapOperations
@@ -88,6 +94,9 @@ public:
     void ModflowCloseSelectionPolygon() override;
     void ElemCancelEntry() override;
     void ModelSelectArea() override;
+    void ModelInspectResults(const MapPoint &point) override;
+    void ModelTraceOneStreamline(const MapPoint &point) override;
+    void ElemShowVertexInformation(std::int32_t vid) override;
 
 private:
     ElementDrawContext context();
