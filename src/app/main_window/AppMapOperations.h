@@ -10,8 +10,9 @@
 //
 // Every other entry keeps MapOperations' "Not available yet" until its
 // subsystem overrides it (derive from this class, or from MapOperations for
-// a test).  The dialogs come in as hooks that the window fills; a missing
-// element dialog takes the element's presets, as the element routines do.
+// a test).  The dialogs come in as hooks that the window fills (sources());
+// a missing well, test-point or particle dialog takes the element's presets,
+// as the element routines do; text labels and strings need theirs.
 
 #include "app/main_window/MapLayerRoutines.h"
 #include "elements/AreaSelection.h"
@@ -40,6 +41,11 @@ struct AppMapSources
     ParticleDialog particleDialog;
     TextLabelDialog textDialog;
     LinesinkFinishDialog linesinkFinishDialog;
+    // The dialogs that start a string: the presets in, the values on OK.
+    std::function<std::optional<LinesinkProperties>(const LinesinkProperties &preset)> linesinkDialog;
+    std::function<std::optional<NoFlowProperties>(const NoFlowProperties &preset)> noFlowDialog;
+    // ElemTurnOffSelection before a new element is started.
+    std::function<void()> turnOffSelection;
     // SelectArea: shown when the command starts; its choice read at the release.
     std::function<AreaKind()> areaKind;
     AreaSelectionDialogs areaDialogs;
@@ -76,6 +82,13 @@ public:
     void ElemSelectElement(std::int32_t vid) override;
     void ElemSelectAfterDoubleClick() override;
     void ElemMoveSelection(bool snap) override;
+
+    // The starters of the Element menu and toolbar: the element's dialog over
+    // its presets, then string entry.  Both need their dialog (the label it
+    // asks for is required); until it is plugged in they are not available.
+    void ElemAddLinesinkString();
+    void ElemAddNoFlowString();
+
     std::int32_t ElemFindVertex(const MapPoint &point, bool CheckPast) override;
     void ElemAddWell() override;
     void ModelAddTestPoint() override;
@@ -110,6 +123,9 @@ private:
     ParticleProperties mParticleOptions;
     TextLabelProperties mLastText;
     SelectionCommands *mSelection = nullptr;
+
+    LinesinkProperties mLastLinesink;
+    NoFlowProperties mLastNoFlow;
 };
 
 } // namespace quarn

@@ -195,6 +195,36 @@ TEST_F(MapEntryTest, TooFewVerticesLeaveNoRowAndTheWindowUsable)
     EXPECT_EQ(invalidated, 0);
 }
 
+TEST_F(MapEntryTest, BarrierStarterEntersStringModeAndTheFinishStoresIt)
+{
+    prompter.expectMessage(QString(), QStringLiteral("Not available yet"), MsgButtons::Ok, MsgIcon::Information,
+                           MsgAnswer::Ok);
+    ops.ElemAddLinesinkString(); // its label comes from its dialog, which is not there
+    EXPECT_EQ(shell.mouseMode(), 0);
+
+    NoFlowProperties shown;
+    ops.sources().noFlowDialog = [&shown](const NoFlowProperties &preset) {
+        shown = preset;
+        NoFlowProperties wall = preset;
+        wall.Label = QStringLiteral("Wall");
+        return std::optional(wall);
+    };
+    ops.ElemAddNoFlowString();
+    EXPECT_EQ(shown.Thickness, 1.0) << "the dialog opens over the presets";
+    EXPECT_EQ(shell.mouseMode(), 5);
+    EXPECT_EQ(shell.mouseAction(), 3);
+    EXPECT_TRUE(shell.menusOff());
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Add No-flow"));
+    EXPECT_EQ(shell.feedback(), QStringLiteral("Click mouse at vertices -- right-click to end"));
+    click(1, 50, 50);
+    click(1, 150, 80);
+    click(2, 150, 80);
+    EXPECT_EQ(count("NoFlowStrings"), 1);
+    EXPECT_EQ(count("Vertices"), 2);
+    EXPECT_EQ(invalidated, 1);
+    expectSelectModeWithMenus();
+}
+
 TEST_F(MapEntryTest, AreaSelectionDeletesTheWellsInTheDraggedWindow)
 {
     for (double x : {100.0, 120.0, 300.0}) {

@@ -122,7 +122,8 @@ MapCommands::~MapCommands()
     mWindow.setMapModesEnabled(false);
     for (const char *command : {"ZoomActions", "RefreshRequest", "RedrawRequest", "Fileprint", "FilePrintSetup",
                                 "GUIOptions", "TimeTics", "ElevationTics", "EditorGrid", "BaseMapToggle",
-                                "ShowStreamLinkages", "EditSelectWithWindow"})
+                                "ShowStreamLinkages", "EditSelectWithWindow", "ElemAddLinesinkString",
+                                "ElemAddNoFlowString"})
         mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
@@ -175,6 +176,14 @@ void MapCommands::registerCommands()
         redrawRequest();
     });
     commands.setHandler(QStringLiteral("EditSelectWithWindow"), [this](int) { selectWithWindow(); });
+    commands.setHandler(QStringLiteral("ElemAddLinesinkString"), [this](int) {
+        if (mProject.projectState().ProjectIsOpen)
+            mOperations->ElemAddLinesinkString();
+    });
+    commands.setHandler(QStringLiteral("ElemAddNoFlowString"), [this](int) {
+        if (mProject.projectState().ProjectIsOpen)
+            mOperations->ElemAddNoFlowString();
+    });
     commands.setHandler(QStringLiteral("ShowStreamLinkages"), [this](int) {
         const QString key = k("Layermenu", 12);
         if (!mHost->validSolution())
@@ -285,6 +294,7 @@ AppMapSources MapCommands::operationSources()
         mWindow.state().setEnabled(k("Layermenu", 7), true);
         mWindow.state().setChecked(k("Layermenu", 7), true);
     };
+    sources.turnOffSelection = [this] { mHost->elemTurnOffSelection(); };
     sources.areaKind = [this] { return mSelectArea ? mSelectArea->selection() : AreaKind::None; };
     sources.areaDialogs.options = [this](const QString &label, bool noEdit) {
         if (!mSelectAreaOptions)
