@@ -2,6 +2,7 @@
 #include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/gui/PropertyCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "app/project/gui/ProjectController.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     quarn::ModelCommands model(window, project);
     quarn::MapCommands map(window, project);
     quarn::EditCommands edit(window, project, map, model);
+    quarn::PropertyCommands properties(window, project, model, map);
     quarn::QueryCommands queries(window, project, model, &map);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
     map.setComputePathsSource([&model] { return model.computePaths(); });

@@ -127,6 +127,14 @@ std::int32_t AppMapOperations::ElemFindVertex(const MapPoint &point, bool CheckP
     return CheckPast ? hit->VID : 0;
 }
 
+void AppMapOperations::ElemSetProperties()
+{
+    if (mSources.setProperties)
+        mSources.setProperties();
+    else
+        MapOperations::ElemSetProperties();
+}
+
 void AppMapOperations::ElemAddWell()
 {
     const ElementDrawContext ctx = context();

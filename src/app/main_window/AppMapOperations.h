@@ -46,6 +46,9 @@ struct AppMapSources
     std::function<std::optional<NoFlowProperties>(const NoFlowProperties &preset)> noFlowDialog;
     // ElemTurnOffSelection before a new element is started.
     std::function<void()> turnOffSelection;
+    // The property editor of the selected element (Edit > Properties, the
+    // double click).
+    std::function<void()> setProperties;
     // SelectArea: shown when the command starts; its choice read at the release.
     std::function<AreaKind()> areaKind;
     AreaSelectionDialogs areaDialogs;
@@ -90,6 +93,7 @@ public:
     void ElemAddNoFlowString();
 
     std::int32_t ElemFindVertex(const MapPoint &point, bool CheckPast) override;
+    void ElemSetProperties() override;
     void ElemAddWell() override;
     void ModelAddTestPoint() override;
     void ModelAddParticle(bool Multiple) override;
