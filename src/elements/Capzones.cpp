@@ -3,17 +3,13 @@
 #include "base/FailureReport.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
-#include "view/VGraphGDI.h"
+#include "elements/Lakes.h"
 
 namespace quarn {
 
-namespace {
-constexpr double kCapzonePenWidth = 1.5; // points
-}
-
 std::optional<NamedFeature> ModelAddCapzone(const NamedFeatureDialog &dialog)
 {
-    return dialog(NamedFeaturePreset{QStringLiteral("Capzone Properties"), QString(), 0, 120015, true, false});
+    return dialog(NamedFeaturePreset{QStringLiteral("Capzone Properties"), QString(), 0, 120015, true});
 }
 
 void insertCapzoneRow(Database &db, std::int32_t pid, const NamedFeature &feature)
@@ -24,31 +20,8 @@ void insertCapzoneRow(Database &db, std::int32_t pid, const NamedFeature &featur
 
 void drawCapzone(const ElementDrawContext &ctx, const QList<VertexRow> &vertices, int mode, bool Editing)
 {
-    if (vertices.isEmpty())
-        return;
-    const ColorRef color = mode == DrawNormal     ? paletteColor(9)
-                           : mode == DrawSelected ? paletteColor(12)
-                           : mode == DrawErase    ? ctx.backColor
-                                                  : paletteColor(0);
-    VGraphGDI &gdi = ctx.gdi;
-    const VertexRow &first = vertices.first();
-    double px = first.X, py = first.Y;
-    for (const VertexRow &v : vertices) {
-        if (mode == DrawSelected)
-            gdi.vgGDISymbol(v.X, v.Y, FilledDiamond, paletteColor(0), 1, 0, 1.0);
-        else if (mode == DrawErase)
-            gdi.vgGDISymbol(v.X, v.Y, FilledDiamond, ctx.backColor, 1, 0, 1.0);
-        const double xs[] = {px, v.X};
-        const double ys[] = {py, v.Y};
-        gdi.vgGDIPolyline(xs, ys, 2, color, kCapzonePenWidth, PenSolid);
-        px = v.X;
-        py = v.Y;
-    }
-    if (!Editing) {
-        const double xs[] = {px, first.X};
-        const double ys[] = {py, first.Y};
-        gdi.vgGDIPolyline(xs, ys, 2, color, kCapzonePenWidth, PenSolid);
-    }
+    // An area is drawn as a lake is, always in light blue.
+    drawLake(ctx, vertices, mode, Editing, paletteColor(9));
 }
 
 void ModelDrawCapzone(const ElementDrawContext &ctx, std::int32_t pid, int mode, bool Editing)

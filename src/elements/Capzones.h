@@ -21,7 +21,6 @@ std::optional<NamedFeature> ModelAddCapzone(const NamedFeatureDialog &dialog);
 void insertCapzoneRow(Database &db, std::int32_t pid, const NamedFeature &feature);
 
 // One area from the given vertices; the closing segment unless Editing.
-// Does not refresh the map.
 void drawCapzone(const ElementDrawContext &ctx, const QList<VertexRow> &vertices, int mode, bool Editing);
 // The same read from the project; a failure shows the box naming ModelDrawCapzone.
 void ModelDrawCapzone(const ElementDrawContext &ctx, std::int32_t pid, int mode, bool Editing);

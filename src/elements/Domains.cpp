@@ -4,7 +4,6 @@
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "db/Database.h"
-#include "db/SqlQuery.h"
 #include "view/VGraphGDI.h"
 
 namespace quarn {
@@ -16,7 +15,7 @@ constexpr int kDomainHelp = 11003;
 std::optional<NamedFeature> boundaryDialog(const QString &prompt, const QString &label,
                                            const NamedFeatureDialog &dialog)
 {
-    return dialog(NamedFeaturePreset{prompt, label, 0, kDomainHelp, false, true});
+    return dialog(NamedFeaturePreset{prompt, label, 0, kDomainHelp, false});
 }
 
 Ring ringOfLabel(Database &db, const QString &label)
@@ -60,7 +59,7 @@ std::optional<NamedFeature> ModelAddDomain(Database &db, Prompter &prompter, con
 {
     for (;;) {
         const std::optional<NamedFeature> f =
-            dialog(NamedFeaturePreset{QStringLiteral("Domain Properties"), QString(), 0, kDomainHelp, true, true});
+            dialog(NamedFeaturePreset{QStringLiteral("Domain Properties"), QString(), 0, kDomainHelp, true});
         if (!f)
             return std::nullopt;
         if (!labelExists(db, f->Label))
@@ -155,16 +154,9 @@ void ModelDrawDomain(const ElementDrawContext &ctx, std::int32_t pid, int mode, 
 void ModelDrawAllDomains(const ElementDrawContext &ctx)
 {
     trapFailures(ctx.prompter, QStringLiteral("ModelDrawAllDomains"), FailureForm::Long, [&] {
-        const SharedVertexIndex index(ctx.db, QStringLiteral("Domains"));
-        const QHash<std::int32_t, QList<VertexRow>> rings = loadVerticesOfOwners(ctx.db, QStringLiteral("Domains"));
-        const SharedPolygonMarkers markers = domainMarkers(ctx.display);
-        SqlQuery q(ctx.db, QStringLiteral("SELECT PID, Color, FarFieldBoundary FROM Domains ORDER BY rowid"));
-        while (q.next()) {
-            if (!domainVisible(ctx.display, q.toInt(2) != 0))
-                continue;
-            drawSharedVertexPolygon(ctx, rings.value(std::int32_t(q.toInt(0))), DrawNormal, false,
-                                    ColorRef(q.toInt(1)), index, markers);
-        }
+        drawSharedVertexLayer(ctx, QStringLiteral("Domains"), domainMarkers(ctx.display),
+                              QStringLiteral("FarFieldBoundary"),
+                              [&](bool farField) { return domainVisible(ctx.display, farField); });
     });
 }
 

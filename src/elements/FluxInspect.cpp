@@ -9,8 +9,7 @@ namespace quarn {
 
 std::optional<NamedFeature> ModelAddFluxInspect(const NamedFeatureDialog &dialog)
 {
-    return dialog(NamedFeaturePreset{QStringLiteral("Flux Inspection Line Properties"), QString(), 0, 10583, true,
-                                     false});
+    return dialog(NamedFeaturePreset{QStringLiteral("Flux Inspection Line Properties"), QString(), 0, 10583, true});
 }
 
 void insertFluxInspectRow(Database &db, std::int32_t pid, const NamedFeature &feature)

@@ -2,7 +2,6 @@
 
 #include "base/FailureReport.h"
 #include "db/Database.h"
-#include "db/SqlQuery.h"
 #include "view/VGraphGDI.h"
 
 namespace quarn {
@@ -45,19 +44,7 @@ void ElemDrawInho(const ElementDrawContext &ctx, std::int32_t pid, int mode, boo
 void ElemDrawAllInhos(const ElementDrawContext &ctx)
 {
     trapFailures(ctx.prompter, QStringLiteral("ElemDrawAllInhos"), FailureForm::Long, [&] {
-        const SharedVertexIndex index(ctx.db, QStringLiteral("Inhomogeneities"));
-        const QHash<std::int32_t, QList<VertexRow>> rings = loadVerticesOfOwners(ctx.db, QStringLiteral("Inhomogeneities"));
-        const SharedPolygonMarkers markers = inhoMarkers(ctx.display);
-        SqlQuery q(ctx.db, QStringLiteral("SELECT PID, Color FROM Inhomogeneities ORDER BY rowid"));
-        while (q.next()) {
-            const auto pid = std::int32_t(q.toInt(0));
-            try {
-                drawSharedVertexPolygon(ctx, rings.value(pid), DrawNormal, false, ColorRef(q.toInt(1)), index,
-                                        markers);
-            } catch (...) {
-                // As for one polygon: the layer goes on with the next.
-            }
-        }
+        drawSharedVertexLayer(ctx, QStringLiteral("Inhomogeneities"), inhoMarkers(ctx.display));
     });
 }
 

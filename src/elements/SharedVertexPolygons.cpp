@@ -1,6 +1,7 @@
 #include "elements/SharedVertexPolygons.h"
 
 #include "db/Database.h"
+#include "db/SqlQuery.h"
 #include "view/VGraphGDI.h"
 
 #include <algorithm>
@@ -82,6 +83,22 @@ void drawSharedVertexPolygon(const ElementDrawContext &ctx, const QList<VertexRo
             gdi.vgGDIPolyline(xs, ys, 2, rgbColor(255, 255, 0), kPolygonPenWidth, PenSolid);
             break;
         }
+    }
+}
+
+void drawSharedVertexLayer(const ElementDrawContext &ctx, const QString &ownerTable,
+                           const SharedPolygonMarkers &markers, const QString &flagColumn,
+                           const std::function<bool(bool flag)> &show)
+{
+    const SharedVertexIndex index(ctx.db, ownerTable);
+    const QHash<std::int32_t, QList<VertexRow>> rings = loadVerticesOfOwners(ctx.db, ownerTable);
+    const QString flag = flagColumn.isEmpty() ? QStringLiteral("0") : flagColumn;
+    SqlQuery q(ctx.db, QStringLiteral("SELECT PID, Color, %1 FROM %2 ORDER BY rowid").arg(flag, ownerTable));
+    while (q.next()) {
+        if (show && !show(q.toInt(2) != 0))
+            continue;
+        drawSharedVertexPolygon(ctx, rings.value(std::int32_t(q.toInt(0))), DrawNormal, false, ColorRef(q.toInt(1)),
+                                index, markers);
     }
 }
 

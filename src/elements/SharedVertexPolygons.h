@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace quarn {
@@ -60,5 +61,12 @@ struct SharedPolygonMarkers
 void drawSharedVertexPolygon(const ElementDrawContext &ctx, const QList<VertexRow> &vertices, int mode,
                              bool Editing, ColorRef color, const SharedVertexIndex &index,
                              const SharedPolygonMarkers &markers, std::int32_t selectedVID = 0);
+
+// Every polygon of `ownerTable` (a table with PID and Color), closed, in
+// normal style and its row's colour, in table order.  With a `flagColumn`
+// (a truth field of the table) a row is drawn only when show(flag) says so.
+void drawSharedVertexLayer(const ElementDrawContext &ctx, const QString &ownerTable,
+                           const SharedPolygonMarkers &markers, const QString &flagColumn = QString(),
+                           const std::function<bool(bool flag)> &show = {});
 
 } // namespace quarn
