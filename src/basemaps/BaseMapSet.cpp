@@ -267,9 +267,12 @@ void BaseMapSet::drawLayers(QPainter &painter, const MapTransform &transform) co
 
 void BaseMapSet::draw(VGraphGDI &gdi, Prompter &prompter, const BbmDrawOptions &options)
 {
+    // The layers go where the drawing layer draws now: the picture, or the
+    // printer page while printing (the last picture is not the page).
     const DrawState &s = gdi.state();
-    if (s.target && mControl.count() > 0 && s.devWidth > 0 && s.devHeight > 0 && s.widthL > 0 && s.heightL > 0)
-        drawLayers(s.target->painter(), transformOf(s));
+    if (mControl.count() > 0 && s.devWidth > 0 && s.devHeight > 0 && s.widthL > 0 && s.heightL > 0)
+        if (QPainter *painter = gdi.targetPainter())
+            drawLayers(*painter, transformOf(s));
     for (const auto &map : mBbmaps) {
         bool shown = false;
         for (const BaseMapEntry &e : mLists.VectorList)
@@ -283,8 +286,9 @@ void BaseMapSet::draw(VGraphGDI &gdi, PictureBox &basePicture, const WorldWindow
 {
     if (!mPrompter)
         throw QuarnError(91, QStringLiteral("Object variable or With block variable not set"));
-    const DrawState &s = gdi.state();
-    if (!s.target && mControl.count() > 0 && basePicture.width() > 0 && basePicture.height() > 0) {
+    // Without a target the drawing layer cannot place the layers: they fill
+    // the base picture with the window.
+    if (!gdi.targetPainter() && mControl.count() > 0 && basePicture.width() > 0 && basePicture.height() > 0) {
         drawLayers(basePicture.painter(), MapTransform{window, QRectF(0, 0, basePicture.width(), basePicture.height())});
         basePicture.endPainting();
     }

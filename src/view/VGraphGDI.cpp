@@ -542,6 +542,15 @@ void VGraphGDI::vgGDISetClipRegion(double x1, double y1, double x2, double y2)
 // ---------------------------------------------------------------------------
 // Device level
 
+QPainter *VGraphGDI::targetPainter()
+{
+    if (mBox)
+        return &mBox->painter();
+    if (mPrinterPainter && mPrinterPainter->isActive())
+        return mPrinterPainter.get();
+    return nullptr;
+}
+
 QPainter &VGraphGDI::painter()
 {
     if (mBox)

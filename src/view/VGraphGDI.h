@@ -112,6 +112,9 @@ public:
     const DrawState &state() const { return mState; }
     // The picture box being drawn on, null while the target is a printer page.
     const PictureBox *pictureTarget() const { return mBox; }
+    // The painter of the current target (the picture box or the printer page),
+    // null before any target: layers that render themselves draw through it.
+    QPainter *targetPainter();
 
     // --- initialisation -------------------------------------------------
     // Fits the window to the picture's proportions (the caller's window is

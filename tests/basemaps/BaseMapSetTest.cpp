@@ -209,5 +209,55 @@ TEST_F(BaseMapSetTest, DrawsOneMapOfEachKindInItsPlace)
     EXPECT_TRUE(near(area(0xFFFF00), QRectF(20, 20, 20, 20))) << "its yellow solid";
 }
 
+
+// Printing puts the image and vector layers on the page, in the page's frame,
+// and leaves the screen picture the drawing layer drew before as it was.
+TEST_F(BaseMapSetTest, PrintsImageAndVectorLayersOnThePage)
+{
+    const double geo[6] = {0, 1, 0, 100, 0, -1};
+    writeGeoTiff(file(QStringLiteral("ground.tif")), 50, 50, geo, qRgb(0, 0, 255)); // upper left quarter
+    addRow(file(QStringLiteral("ground.tif")));
+    writeShapefile(file(QStringLiteral("roads.shp")), 1, {{QStringLiteral("COLOR"), 0}},
+                   {{{0, 20, 100, 20}, {3}}}); // green road at y 20
+    addRow(file(QStringLiteral("roads.shp")));
+    set.loadBaseMaps(db, prompter, extents);
+    set.lists().init(db);
+    set.setPrompter(prompter);
+
+    VGraphGDI gdi(prompter);
+    PictureBox screen(QSize(100, 100));
+    WorldWindow screenWindow{0, 100, 100, 0};
+    ASSERT_EQ(gdi.vgGDIInitObject(screen, screenWindow, false, 0), 0);
+    screen.clear();
+    screen.endPainting();
+    const QImage before = screen.image();
+
+    // A page of 4 x 4 inches at 50 pixels per inch: the window is centred
+    // inside the margins.
+    QImage page(200, 200, QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(50 / 0.0254 + 0.5));
+    page.setDotsPerMeterY(int(50 / 0.0254 + 0.5));
+    page.fill(Qt::white);
+    const PrinterMetrics metrics{200, 200, 50, 50, 0, 0};
+    const WorldWindow window{0, 100, 100, 0};
+    ASSERT_EQ(gdi.vgGDIInitPrinter(page, metrics, window, {}, false, 0), 0);
+    set.draw(gdi, screen, window);
+    gdi.vgGDIEndPrint();
+
+    const auto at = [&](double x, double y) {
+        const QPoint p = gdi.vgGDIWorldToDevice(x, y);
+        return pixel(page, p.x(), p.y());
+    };
+    EXPECT_EQ(at(25, 75), 0x0000FFu) << "the image in the upper left quarter";
+    EXPECT_EQ(at(75, 75), 0xFFFFFFu);
+    EXPECT_EQ(at(25, 40), 0xFFFFFFu);
+    const QPoint road = gdi.vgGDIWorldToDevice(50, 20);
+    bool green = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        green = green || pixel(page, road.x(), road.y() + dy) == 0x00FF00u;
+    EXPECT_TRUE(green) << "the road on the page";
+    EXPECT_EQ(screen.image(), before) << "nothing drawn on the screen picture";
+}
+
 } // namespace
 } // namespace quarn::test
