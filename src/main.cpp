@@ -20,6 +20,7 @@ int main(int argc, char **argv)
     quarn::MapCommands map(window, project);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
     map.setComputePathsSource([&model] { return model.computePaths(); });
+    map.setInvalidateSolution([&model] { model.invalidateSolution(true, true); });
     window.startUp({app.arguments().mid(1), true});
     return app.exec();
 }

@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace quarn {
 
@@ -39,6 +41,10 @@ struct InhomogeneityProperties
 
     bool operator==(const InhomogeneityProperties &) const = default;
 };
+
+// Shows the inhomogeneity dialog over the presets of a new polygon; nullopt: Cancel.
+using InhomogeneityDialog =
+    std::function<std::optional<InhomogeneityProperties>(const InhomogeneityProperties &preset)>;
 
 // Writes the Inhomogeneities row of a new polygon `pid`.  Failures reach the caller.
 void insertInhoRow(Database &db, std::int32_t pid, const InhomogeneityProperties &p);

@@ -8,7 +8,7 @@
 #include "base/BusyView.h"
 #include "base/QuarnError.h"
 #include "db/Database.h"
-#include "view/MapHost.h"
+#include "view/MapControlHost.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,7 +29,7 @@ public:
     bool up = false;
 };
 
-class FakeMapHost : public MapHost
+class FakeMapHost : public MapControlHost
 {
 public:
     explicit FakeMapHost(Database *database) : db(database) {}
@@ -85,6 +85,20 @@ public:
     WorldWindow dragRectangle() const override { return dragged; }
     RestoreWindowAnswer showRestoreWindow() override { return restore; }
     void setDefaultStepSize(double step) override { defaultStep = step; }
+    bool mouseDisabled() const override { return mouseOff; }
+    int mouseAction() const override { return action; }
+    void setMouseMode(int newMode, int newAction) override
+    {
+        mode = newMode;
+        action = newAction;
+    }
+    void setMapCursor(MapCursor shape) override { cursor = shape; }
+    void setXPosition(const QString &text) override { xText = text; }
+    void setYPosition(const QString &text) override { yText = text; }
+    bool snapToGrid() const override { return snap; }
+    QString mapUnitSuffix() const override { return suffix; }
+    void setLastMousePoint(MapPoint point) override { lastPoint = point; }
+    void setDragRectangle(const WorldWindow &rectangle) override { dragged = rectangle; }
 
     Database *db;
     bool databaseFails = false;
@@ -117,6 +131,11 @@ public:
     WorldWindow dragged;
     RestoreWindowAnswer restore;
     double defaultStep = -1;
+    MapCursor cursor = MapCursor::Default;
+    QString xText;
+    QString yText;
+    bool snap = false;
+    QString suffix = QStringLiteral(" m");
 };
 
 } // namespace quarn::test

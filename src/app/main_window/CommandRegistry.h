@@ -8,6 +8,8 @@
 // item.  A command nobody has registered yet is not run: the fallback tells the
 // user that it is not available, so nothing pretends to work.
 
+#include "base/NotAvailable.h"
+
 #include <QHash>
 #include <QString>
 
@@ -40,7 +42,6 @@ private:
     std::function<void(const QString &)> mFallback;
 };
 
-// What the fallback shows.
-inline QString notAvailableText() { return QStringLiteral("Not available yet"); }
+// What the fallback shows: notAvailableText() of base/NotAvailable.h.
 
 } // namespace quarn

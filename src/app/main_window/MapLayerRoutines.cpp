@@ -39,12 +39,10 @@ QString key(const char *array, int index)
     return itemKey(QString::fromLatin1(array), index);
 }
 
-ElementDrawContext elementContext(MapDrawContext &map, const MapLayerSources &s, const ModelParameters &params)
+// The View menu's switches the element layers read.
+void setDisplaySwitches(ElementDisplay &d, const MapLayerSources &s, bool validSolution)
 {
-    ElementDrawContext ctx{map.gdi, map.db, *s.prompter, {}, params.basemapConvert(), map.host.viewWindow(),
-                           rgbColor(255, 255, 255)};
-    ElementDisplay &d = ctx.display;
-    d.validSolution = map.validSolution;
+    d.validSolution = validSolution;
     d.showLinesinkVertices = s.shell->isChecked(key("ShowVertices", 0));
     d.showStreamLinkages = s.shell->isChecked(key("Layermenu", 12));
     d.showHydrographyLabels = s.shell->isChecked(key("Layermenu", 7));
@@ -54,7 +52,17 @@ ElementDrawContext elementContext(MapDrawContext &map, const MapLayerSources &s,
     d.showUnitBoundaries = s.shell->isChecked(key("View_HU", 0));
     d.showFarFieldBoundaries = s.shell->isChecked(key("View_HU", 1));
     d.showCapzones = s.shell->isChecked(key("Layermenu", 6));
-    d.stringEntry = map.host.mouseMode() == 5;
+    // Any string or polygon entry shows the polygon vertices; the entry of an
+    // inhomogeneity every inhomogeneity's vertices.
+    d.stringEntry = s.shell->mouseMode() == 5;
+    d.inhoEntry = d.stringEntry && s.shell->mouseAction() == 5;
+}
+
+ElementDrawContext elementContext(MapDrawContext &map, const MapLayerSources &s, const ModelParameters &params)
+{
+    ElementDrawContext ctx{map.gdi, map.db, *s.prompter, {}, params.basemapConvert(), map.host.viewWindow(),
+                           rgbColor(255, 255, 255)};
+    setDisplaySwitches(ctx.display, s, map.validSolution);
     return ctx;
 }
 
@@ -83,6 +91,15 @@ ModelFrame modelFrame(const ModelParameters &p)
 }
 
 } // namespace
+
+ElementDrawContext elementDrawContext(VGraphGDI &gdi, Database &db, const MapLayerSources &sources,
+                                      const WorldWindow &viewWindow, bool validSolution)
+{
+    const ModelParameters params = loadModelParameters(db);
+    ElementDrawContext ctx{gdi, db, *sources.prompter, {}, params.basemapConvert(), viewWindow, rgbColor(255, 255, 255)};
+    setDisplaySwitches(ctx.display, sources, validSolution);
+    return ctx;
+}
 
 void installMapLayers(MapView &view, const MapLayerSources &sources)
 {

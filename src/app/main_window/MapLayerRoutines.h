@@ -6,16 +6,20 @@
 // find their run files and the View menu's switches and draw through the
 // result display.  The map view keeps the order; this only fills its slots.
 
+#include "elements/ElementDraw.h"
+
 #include <QString>
 
 #include <functional>
 
 namespace quarn {
 
+class Database;
 class DisplayOptions;
 class MapView;
 class Prompter;
 class ShellState;
+class VGraphGDI;
 struct TicSpacings;
 
 struct MapLayerSources
@@ -30,5 +34,10 @@ struct MapLayerSources
 };
 
 void installMapLayers(MapView &view, const MapLayerSources &sources);
+
+// The element draw context outside a redraw (entry, selection): the View
+// menu's switches and the model's length factor as the element layers read them.
+ElementDrawContext elementDrawContext(VGraphGDI &gdi, Database &db, const MapLayerSources &sources,
+                                      const WorldWindow &viewWindow, bool validSolution);
 
 } // namespace quarn

@@ -129,6 +129,24 @@ RestoreWindowAnswer MapShell::showRestoreWindow()
     return mHooks.restoreWindow ? mHooks.restoreWindow() : RestoreWindowAnswer{2, {}, {}, {}, {}};
 }
 
+void MapShell::setMapCursor(MapCursor cursor)
+{
+    switch (cursor) {
+    case MapCursor::Default:
+        mShell.setMapPointer(MapPointer::Default);
+        break;
+    case MapCursor::Cross:
+        mShell.setMapPointer(MapPointer::Crosshair);
+        break;
+    case MapCursor::IBeam:
+        mShell.setMapPointer(MapPointer::IBeam);
+        break;
+    case MapCursor::Size:
+        mShell.setMapPointer(MapPointer::Size);
+        break;
+    }
+}
+
 void MapShell::setDefaultStepSize(double step)
 {
     if (mHooks.defaultStepSize)

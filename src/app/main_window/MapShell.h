@@ -10,13 +10,13 @@
 
 #include "app/main_window/ShellState.h"
 #include "app/project/ProjectState.h"
-#include "view/MapHost.h"
+#include "view/MapControlHost.h"
 
 #include <functional>
 
 namespace quarn {
 
-class MapShell : public MapHost
+class MapShell : public MapControlHost
 {
 public:
     struct Hooks
@@ -39,8 +39,8 @@ public:
     ShellState &shell() { return mShell; }
     ProjectState &project() { return mProject; }
     // Where the map's mouse handlers leave the last click and the dragged rectangle.
-    void setLastMousePoint(MapPoint point) { mLastMousePoint = point; }
-    void setDragRectangle(const WorldWindow &rectangle) { mDragRectangle = rectangle; }
+    void setLastMousePoint(MapPoint point) override { mLastMousePoint = point; }
+    void setDragRectangle(const WorldWindow &rectangle) override { mDragRectangle = rectangle; }
 
     bool projectIsOpen() const override;
     Database &database() override;
@@ -81,6 +81,14 @@ public:
     MapPoint lastMousePoint() const override { return mLastMousePoint; }
     WorldWindow dragRectangle() const override { return mDragRectangle; }
     RestoreWindowAnswer showRestoreWindow() override;
+    bool mouseDisabled() const override { return mShell.mouseDisabled(); }
+    int mouseAction() const override { return mShell.mouseAction(); }
+    void setMouseMode(int mode, int action) override { mShell.setMouseMode(mode, action); }
+    void setMapCursor(MapCursor cursor) override;
+    void setXPosition(const QString &text) override { mShell.setXPosition(text); }
+    void setYPosition(const QString &text) override { mShell.setYPosition(text); }
+    bool snapToGrid() const override { return mProject.editorGrid.show && mProject.editorGrid.snap; }
+    QString mapUnitSuffix() const override { return mProject.MapUnitSuffix; }
     void setDefaultStepSize(double step) override;
 
 private:

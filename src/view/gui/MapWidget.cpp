@@ -2,6 +2,7 @@
 
 #include "view/PictureBox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -76,6 +77,23 @@ void MapWidget::mouseMoveEvent(QMouseEvent *event)
 void MapWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     emit mouseReleased(buttonCode(event->button()), shiftCode(event->modifiers()), event->position());
+}
+
+void MapWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Press, release, double click, release: the double click stands for the
+    // second press, so the handlers see each click's press exactly once.
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+    else
+        mousePressEvent(event);
+}
+
+void MapWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        emit escapePressed();
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace quarn

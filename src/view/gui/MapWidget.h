@@ -24,6 +24,9 @@ signals:
     void mousePressed(int button, int shift, QPointF position);
     void mouseMoved(int button, int shift, QPointF position);
     void mouseReleased(int button, int shift, QPointF position);
+    // The second press of a double click arrives as this alone.
+    void doubleClicked();
+    void escapePressed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,6 +34,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     PictureBox &mPicture;

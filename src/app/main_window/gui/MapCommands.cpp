@@ -10,6 +10,8 @@
 #include "view/MapPrint.h"
 #include "view/MapZoom.h"
 #include "view/ProjectExtents.h"
+#include "elements/gui/ElementEntryDialogs.h"
+#include "elements/gui/SelectAreaDialog.h"
 #include "view/gui/DisplayOptionsDialog.h"
 #include "view/gui/MapWidget.h"
 #include "view/gui/PageSetupDialog.h"
@@ -25,6 +27,10 @@
 namespace quarn {
 
 namespace {
+
+constexpr const char *kElementEntryCommands[] = {"ElemAddInhomogeneity", "UniformFlow", "ModelAddFluxInspect",
+                                                 "ModelAddCapzone", "ModelAddDomain", "ModelAddFarFieldBoundary",
+                                                 "ModelAddModelBoundary"};
 
 QString k(const char *array, int index)
 {
@@ -90,9 +96,21 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
             });
         }
     });
-    connect(mWidget, &MapWidget::mousePressed, this, &MapCommands::mousePressed);
-    connect(mWidget, &MapWidget::mouseMoved, this, &MapCommands::mouseMoved);
-    connect(mWidget, &MapWidget::mouseReleased, this, &MapCommands::mouseReleased);
+    // The widget only forwards; the controller decides and repaints.
+    mOperations = std::make_unique<AppMapOperations>(*mView, *mHost, window.prompter(), operationSources());
+    mController = std::make_unique<MapController>(*mView, *mHost, *mOperations, window.prompter());
+    connect(mWidget, &MapWidget::mousePressed, this, [this](int button, int shift, QPointF at) {
+        mController->Map_MouseDown(button, shift, float(at.x()), float(at.y()));
+    });
+    connect(mWidget, &MapWidget::mouseMoved, this, [this](int button, int shift, QPointF at) {
+        mController->Map_MouseMove(button, shift, float(at.x()), float(at.y()));
+    });
+    connect(mWidget, &MapWidget::mouseReleased, this, [this](int button, int shift, QPointF at) {
+        mController->Map_MouseUp(button, shift, float(at.x()), float(at.y()));
+    });
+    connect(mWidget, &MapWidget::doubleClicked, this, [this] { mController->Map_DblClick(); });
+    connect(mWidget, &MapWidget::escapePressed, this, [this] { mController->Map_Escape(); });
+    window.setMapModesEnabled(true);
     project.setMapShell(this);
     registerCommands();
     if (QMenu *viewMenu = window.menu(QStringLiteral("VIEWMENU")))
@@ -105,9 +123,12 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
 MapCommands::~MapCommands()
 {
     mProject.setMapShell(nullptr);
+    mWindow.setMapModesEnabled(false);
     for (const char *command : {"ZoomActions", "RefreshRequest", "RedrawRequest", "Fileprint", "FilePrintSetup",
                                 "GUIOptions", "TimeTics", "ElevationTics", "EditorGrid", "BaseMapToggle",
-                                "ShowStreamLinkages"})
+                                "ShowStreamLinkages", "EditSelectWithWindow"})
+        mWindow.commands().removeHandler(QString::fromLatin1(command));
+    for (const char *command : kElementEntryCommands)
         mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
@@ -125,6 +146,22 @@ void MapCommands::redrawRequest()
 void MapCommands::registerCommands()
 {
     CommandRegistry &commands = mWindow.commands();
+    // The commands that start the entry of an element (their map work is the
+    // controller's); nothing happens without an open project.
+    const auto entry = [this](void (AppMapOperations::*start)()) {
+        return [this, start](int) {
+            if (mProject.projectState().ProjectIsOpen)
+                (mOperations.get()->*start)();
+        };
+    };
+    commands.setHandler(QStringLiteral("ElemAddInhomogeneity"), entry(&AppMapOperations::ElemAddInhomogeneity));
+    commands.setHandler(QStringLiteral("UniformFlow"), entry(&AppMapOperations::UniformFlowCommand));
+    commands.setHandler(QStringLiteral("ModelAddFluxInspect"), entry(&AppMapOperations::ModelAddFluxInspect));
+    commands.setHandler(QStringLiteral("ModelAddCapzone"), entry(&AppMapOperations::ModelAddCapzone));
+    commands.setHandler(QStringLiteral("ModelAddDomain"), entry(&AppMapOperations::ModelAddDomain));
+    commands.setHandler(QStringLiteral("ModelAddFarFieldBoundary"),
+                        entry(&AppMapOperations::ModelAddFarFieldBoundary));
+    commands.setHandler(QStringLiteral("ModelAddModelBoundary"), entry(&AppMapOperations::ModelAddModelBoundary));
     commands.setHandler(QStringLiteral("ZoomActions"), [this](int code) {
         mView->ZoomActions(*mHost, code < 0 ? 0 : code);
         mRedrawQueued = false;
@@ -159,6 +196,7 @@ void MapCommands::registerCommands()
         mProject.projectState().BBMMapChange = true;
         redrawRequest();
     });
+    commands.setHandler(QStringLiteral("EditSelectWithWindow"), [this](int) { selectWithWindow(); });
     commands.setHandler(QStringLiteral("ShowStreamLinkages"), [this](int) {
         const QString key = k("Layermenu", 12);
         if (!mHost->validSolution())
@@ -244,67 +282,65 @@ void MapCommands::showDisplayOptions()
         redrawRequest();
 }
 
-MapPoint MapCommands::worldPoint(QPointF position) const
+AppMapSources MapCommands::operationSources()
 {
-    const EditorGrid &grid = mProject.projectState().editorGrid;
-    const bool snap = grid.show && grid.snap;
-    return MapPoint{mView->gdi().vgGDIDeviceToWorldX(float(position.x()), snap),
-                    mView->gdi().vgGDIDeviceToWorldY(float(position.y()), snap)};
+    AppMapSources sources;
+    sources.layers.prompter = &mWindow.prompter();
+    sources.layers.shell = &mWindow.state();
+    sources.layers.options = &mOptions;
+    sources.layers.tics = &mTics;
+    ElementEditHooks &hooks = sources.hooks;
+    hooks.invalidateSolution = [this] {
+        if (mInvalidate)
+            mInvalidate();
+    };
+    hooks.invalidatePaths = [this] {
+        SolutionState &flags = mProject.projectState().solver.flags;
+        if (flags.validSolution)
+            flags.validPath = false;
+    };
+    hooks.showElementsLayer = [this] {
+        mWindow.state().setEnabled(k("Layermenu", 1), true);
+        mWindow.state().setChecked(k("Layermenu", 1), true);
+    };
+    hooks.showHydrographyLabels = [this] {
+        mWindow.state().setEnabled(k("Layermenu", 7), true);
+        mWindow.state().setChecked(k("Layermenu", 7), true);
+    };
+    sources.uniformFlowDialog = uniformFlowDialog(&mWindow);
+    sources.inhoDialog = [this](const InhomogeneityProperties &preset) { return askInhomogeneity(preset, &mWindow); };
+    sources.particleGridDialog = particleGridDialog(&mWindow);
+    sources.namedFeatureDialog = [this](const NamedFeaturePreset &preset) -> std::optional<NamedFeature> {
+        Database *db = database();
+        if (!db)
+            return std::nullopt;
+        return namedFeatureDialog(*db, mWindow.prompter(), &mWindow)(preset);
+    };
+    sources.areaKind = [this] { return mSelectArea ? mSelectArea->selection() : AreaKind::None; };
+    sources.areaDialogs.options = [this](const QString &label, bool noEdit) {
+        if (!mSelectAreaOptions)
+            mSelectAreaOptions = new SelectAreaOptionsDialog(&mWindow);
+        return mSelectAreaOptions->run(label, noEdit);
+    };
+    return sources;
 }
 
-void MapCommands::drawBand(QPoint from, QPoint to)
+void MapCommands::selectWithWindow()
 {
-    // Drawn in inversion: the same rectangle drawn again erases it.
-    PictureBox &picture = mView->map();
-    picture.setRasterMode(PictureBox::RasterMode::Invert);
-    const QPoint a(from.x(), to.y()), b(to.x(), from.y());
-    picture.line(from, a, 0);
-    picture.line(a, to, 0);
-    picture.line(to, b, 0);
-    picture.line(b, from, 0);
-    picture.setRasterMode(PictureBox::RasterMode::Copy);
-    picture.refresh();
-}
-
-void MapCommands::mousePressed(int button, int, QPointF position)
-{
-    ShellState &shell = mWindow.state();
-    if (shell.mouseDisabled() || button != 1)
+    if (!mProject.projectState().ProjectIsOpen)
         return;
-    if (shell.mouseMode() == 3 && shell.mouseAction() == 20) {
-        mDragAnchor = mDragCurrent = position.toPoint();
-        shell.setDragInProgress(true);
-        drawBand(mDragAnchor, mDragCurrent);
-    } else if (shell.mouseMode() == 1 && shell.mouseAction() == 31) {
-        mHost->setLastMousePoint(worldPoint(position));
-        trapFailures(mWindow.prompter(), QStringLiteral("Map_MouseDown"), FailureForm::Long,
-                     [&] { zoomActions(ZoomCmdCentreOn); });
-    }
-}
-
-void MapCommands::mouseMoved(int, int, QPointF position)
-{
-    ShellState &shell = mWindow.state();
-    if (shell.mouseDisabled() || !shell.dragInProgress() || shell.mouseAction() != 20)
+    if (!mSelectArea)
+        mSelectArea = new SelectAreaDialog(&mWindow);
+    if (!mSelectArea->run())
         return;
-    drawBand(mDragAnchor, mDragCurrent);
-    mDragCurrent = position.toPoint();
-    drawBand(mDragAnchor, mDragCurrent);
-}
-
-void MapCommands::mouseReleased(int button, int, QPointF position)
-{
     ShellState &shell = mWindow.state();
-    if (shell.mouseDisabled() || button != 1 || !shell.dragInProgress() || shell.mouseAction() != 20)
-        return;
-    drawBand(mDragAnchor, mDragCurrent);
-    mDragCurrent = position.toPoint();
-    shell.setDragInProgress(false);
-    const MapPoint a = worldPoint(mDragAnchor);
-    const MapPoint b = worldPoint(mDragCurrent);
-    mHost->setDragRectangle(WorldWindow{std::min(a.X, b.X), std::max(a.X, b.X), std::max(a.Y, b.Y), std::min(a.Y, b.Y)});
-    mHost->setLastMousePoint(b);
-    zoomActions(ZoomCmdDragged);
+    mHost->elemTurnOffSelection();
+    shell.setMouseMode(3, 34);
+    mController->state().PressActive = false;
+    shell.setActivity(QStringLiteral("Select Area"));
+    shell.setFeedback(QStringLiteral("Click drag and release to select all elements in the selected area."));
+    shell.setMapPointer(MapPointer::Crosshair);
+    shell.turnOffMenus();
 }
 
 } // namespace quarn

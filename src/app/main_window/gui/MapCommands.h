@@ -14,10 +14,12 @@
 // Element kinds, base maps and result layers plug into map() through their
 // slots.
 
+#include "app/main_window/AppMapOperations.h"
 #include "app/main_window/MapShell.h"
 #include "app/main_window/ViewMenu.h"
 #include "app/project/ProjectShell.h"
 #include "view/DisplayOptions.h"
+#include "view/MapController.h"
 #include "view/MapView.h"
 
 #include <QObject>
@@ -32,6 +34,8 @@ class DisplayOptionsDialog;
 class MainWindow;
 class MapWidget;
 class PageSetupDialog;
+class SelectAreaDialog;
+class SelectAreaOptionsDialog;
 class ProjectController;
 
 class MapCommands : public QObject, public ProjectShell
@@ -45,6 +49,12 @@ public:
     MapShell &host() { return *mHost; }
     DisplayOptions &displayOptions() { return mOptions; }
     MapWidget *widget() const { return mWidget; }
+    // The map's mouse handlers and the operations they call.
+    MapController &controller() { return *mController; }
+    AppMapOperations &operations() { return *mOperations; }
+    // InvalidateSolution(True, True) of the solution's owner: what an element
+    // edit calls.
+    void setInvalidateSolution(std::function<void()> invalidate) { mInvalidate = std::move(invalidate); }
     // ModelSettings.DefaultStepSize: where the redraw puts the default tracing step.
     void setDefaultStepSink(std::function<void(double)> sink) { mDefaultStep = std::move(sink); }
     // ModelSettings' "Compute Particle Paths": opening the View menu disables
@@ -67,11 +77,8 @@ private:
     void printMap();
     void pageSetup();
     void showDisplayOptions();
-    void mousePressed(int button, int shift, QPointF position);
-    void mouseMoved(int button, int shift, QPointF position);
-    void mouseReleased(int button, int shift, QPointF position);
-    void drawBand(QPoint from, QPoint to);
-    MapPoint worldPoint(QPointF position) const;
+    AppMapSources operationSources();
+    void selectWithWindow();
 
     MainWindow &mWindow;
     ProjectController &mProject;
@@ -85,8 +92,11 @@ private:
     std::function<bool()> mComputePaths;
     std::function<RestoreWindowAnswer()> mRestoreDialog;
     TicSpacings mTics;
-    QPoint mDragAnchor;
-    QPoint mDragCurrent;
+    std::unique_ptr<AppMapOperations> mOperations;
+    std::unique_ptr<MapController> mController;
+    QPointer<SelectAreaDialog> mSelectArea;
+    QPointer<SelectAreaOptionsDialog> mSelectAreaOptions;
+    std::function<void()> mInvalidate;
     bool mRedrawQueued = false;
 };
 

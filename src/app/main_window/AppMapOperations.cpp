@@ -1,0 +1,192 @@
+#include "app/main_window/AppMapOperations.h"
+
+#include "base/FailureReport.h"
+#include "base/NumberFormat.h"
+#include "elements/ModflowSelectionPolygon.h"
+#include "elements/VertexRecords.h"
+#include "settings/ModelParameters.h"
+#include "view/MapControlHost.h"
+#include "view/MapController.h"
+#include "view/MapView.h"
+#include "view/MapZoom.h"
+#include "view/VGraphGDI.h"
+
+namespace quarn {
+
+AppMapOperations::AppMapOperations(MapView &view, MapControlHost &host, Prompter &prompter, AppMapSources sources)
+    : MapOperations(prompter), mView(view), mHost(host), mSources(std::move(sources))
+{
+}
+
+ElementDrawContext AppMapOperations::context()
+{
+    ElementDrawContext ctx = elementDrawContext(mView.gdi(), mHost.database(), mSources.layers, mHost.viewWindow(),
+                                                mHost.validSolution());
+    ctx.backColor = mView.map().backColor();
+    return ctx;
+}
+
+void AppMapOperations::endPlacement(bool selectTexts)
+{
+    mHost.setMouseMode(MouseSelect, ActionNone);
+    if (selectTexts) {
+        mHost.setActivity(MapController::selectActivity());
+        mHost.setFeedback(MapController::selectFeedback());
+    }
+    mHost.setMapCursor(MapCursor::Default);
+    mHost.turnOnMenus();
+}
+
+void AppMapOperations::enterStringMode()
+{
+    interaction().RubberBandActive = false;
+    mHost.turnOffMenus();
+    mHost.setMouseMode(MouseStringEntry, mEntry.mouseAction());
+    mHost.setActivity(mEntry.activity());
+    mHost.setFeedback(mEntry.feedback());
+    mHost.setMapCursor(MapCursor::Cross);
+}
+
+std::int32_t AppMapOperations::ElemFindVertex(const MapPoint &point, bool CheckPast)
+{
+    // The plain search: no repeat-click cycle is kept here, so without
+    // cycling a hit only says that a vertex lies at the point.
+    const std::optional<VertexRow> hit = findNearestVertex(mHost.database(), point, mView.pickTolerance());
+    if (!hit)
+        return -1;
+    return CheckPast ? hit->VID : 0;
+}
+
+void AppMapOperations::ElemAddWell()
+{
+    const ElementDrawContext ctx = context();
+    WellPresetInput input;
+    trapFailures(prompter(), QStringLiteral("ElemAddWell"), FailureForm::Long, [&] {
+        const ModelParameters params = loadModelParameters(ctx.db);
+        input.aquiferBase = params.AQBase;
+        input.aquiferThickness = valNumber(params.AQThickness);
+        input.baseInhomogeneities = loadBaseInhomogeneities(ctx.db);
+    });
+    quarn::ElemAddWell(ctx, interaction().LastMousePoint, input, mSources.wellDialog, mSources.hooks);
+    // Every well takes a new click of the Well command; the texts stay.
+    endPlacement(false);
+}
+
+void AppMapOperations::ModelAddTestPoint()
+{
+    quarn::ModelAddTestPoint(context(), interaction().LastMousePoint, mSources.testPointDialog);
+    endPlacement(true);
+}
+
+void AppMapOperations::ModelAddParticle(bool Multiple)
+{
+    quarn::ModelAddParticle(context(), interaction().LastMousePoint, Multiple, mParticleOptions,
+                            mSources.particleDialog, mSources.hooks);
+    if (!Multiple) {
+        endPlacement(true);
+        return;
+    }
+    // The repeating mode stays for the next click.
+    mHost.setEnabled(QStringLiteral("TOOLSMENU"), false);
+    mHost.setMouseMode(MouseSingleClick, ActionPlaceParticles);
+    mHost.setActivity(QStringLiteral("Add Particle"));
+    mHost.setFeedback(QStringLiteral("Click mouse at location for new particle, right click to exit add particle mode"));
+    mHost.setMapCursor(MapCursor::Cross);
+}
+
+void AppMapOperations::ModelAddText()
+{
+    if (!mSources.textDialog) {
+        notAvailable();
+        return;
+    }
+    quarn::ModelAddText(context(), interaction().LastMousePoint, mLastText, mSources.textDialog, mSources.hooks);
+    // The mode stays for the next label; a right press ends it.
+    mHost.setMapCursor(MapCursor::Default);
+    mHost.turnOnMenus();
+}
+
+int AppMapOperations::appendVertex(bool SharedBoundary)
+{
+    const int result =
+        mEntry.addVertex(context(), interaction().LastMousePoint, SharedBoundary, mView.pickTolerance());
+    if (result == 0)
+        interaction().RubberBandActive = true;
+    return result;
+}
+
+int AppMapOperations::ElemAddLinesinkVertex(bool SharedBoundary)
+{
+    return appendVertex(SharedBoundary);
+}
+
+int AppMapOperations::ElemAddNoFlowVertex()
+{
+    appendVertex(false);
+    return 0;
+}
+
+int AppMapOperations::ElemAddLakeVertex()
+{
+    appendVertex(false);
+    return 0;
+}
+
+void AppMapOperations::ModflowAddSelectionVertex()
+{
+    appendVertex(false);
+}
+
+void AppMapOperations::finishString()
+{
+    mEntry.finish(mHost.database(), prompter(), mSources.hooks, mSources.linesinkFinishDialog);
+    // The entry's own drawing goes: a stored element is drawn by its layer,
+    // a refused one not at all.
+    mView.ZoomActions(mHost, ZoomCmdRedraw);
+}
+
+void AppMapOperations::ElemFinishLinesinkString()
+{
+    finishString();
+}
+
+void AppMapOperations::ElemFinishNoFlowString()
+{
+    finishString();
+}
+
+void AppMapOperations::ElemFinishLake()
+{
+    finishString();
+}
+
+void AppMapOperations::ModflowCloseSelectionPolygon()
+{
+    const StringEntry::FinishResult result = mEntry.finish(mHost.database(), prompter(), mSources.hooks);
+    mSelectionRing = result.ring;
+    ElemDrawModflowSelectionPolygon(context(), mSelectionRing, true);
+    mView.map().refresh();
+}
+
+void AppMapOperations::ElemCancelEntry()
+{
+    mEntry.cancel();
+}
+
+void AppMapOperations::ModelSelectArea()
+{
+    const AreaKind kind = mSources.areaKind ? mSources.areaKind() : AreaKind::None;
+    trapFailures(prompter(), QStringLiteral("ModelSelectArea"), FailureForm::Long, [&] {
+        if (kind != AreaKind::None && !mSources.areaDialogs.options) {
+            notAvailable();
+            return;
+        }
+        quarn::ModelSelectArea(context(), kind, interaction().DragRectangle, mSources.areaDialogs, mSources.hooks);
+    });
+    // Whatever happened: select mode, menus on, and the redraw that takes the
+    // highlight and the window's outline away.
+    endPlacement(true);
+    mView.ZoomActions(mHost, ZoomCmdRedraw);
+}
+
+} // namespace quarn

@@ -1,0 +1,137 @@
+#pragma once
+
+// The program's map operations: the entries of MapOperations whose work is
+// built, joined to their subsystems.  Placing wells, test points, particles
+// and text labels; appending to and finishing line-sink strings, barriers,
+// lakes and the MODFLOW selection polygon (through one StringEntry, which
+// writes an element in one transaction at its finish); the vertex search
+// the right press asks for; the area selection of point elements.  Zoom to
+// window and recentre are the map view's own and need no entry here.
+//
+// Every other entry keeps MapOperations' "Not available yet" until its
+// subsystem overrides it (derive from this class, or from MapOperations for
+// a test).  The dialogs come in as hooks that the window fills; a missing
+// element dialog takes the element's presets, as the element routines do.
+
+#include "app/main_window/MapLayerRoutines.h"
+#include "elements/AreaSelection.h"
+#include "elements/Domains.h"
+#include "elements/ElementEditHooks.h"
+#include "elements/Inhomogeneities.h"
+#include "elements/NamedFeatureDialog.h"
+#include "elements/ParticleGrid.h"
+#include "elements/Particles.h"
+#include "elements/StringEntry.h"
+#include "elements/TestPoints.h"
+#include "elements/TextLabels.h"
+#include "elements/UniformFlow.h"
+#include "elements/Wells.h"
+#include "view/MapOperations.h"
+
+#include <functional>
+
+namespace quarn {
+
+class MapControlHost;
+class MapView;
+
+struct AppMapSources
+{
+    MapLayerSources layers;
+    ElementEditHooks hooks;
+    WellDialog wellDialog;
+    TestPointDialog testPointDialog;
+    ParticleDialog particleDialog;
+    TextLabelDialog textDialog;
+    LinesinkFinishDialog linesinkFinishDialog;
+    // SelectArea: shown when the command starts; its choice read at the release.
+    std::function<AreaKind()> areaKind;
+    AreaSelectionDialogs areaDialogs;
+    // The uniform flow, the inhomogeneity, the named line and polygon
+    // (flux lines, protection areas, Domains polygons) and the particle grid.
+    UniformFlowDialog uniformFlowDialog;
+    InhomogeneityDialog inhoDialog;
+    NamedFeatureDialog namedFeatureDialog;
+    ParticleGridDialog particleGridDialog;
+};
+
+class AppMapOperations : public MapOperations
+{
+public:
+    AppMapOperations(MapView &view, MapControlHost &host, Prompter &prompter, AppMapSources sources);
+
+    AppMapSources &sources() { return mSources; }
+    // The string or polygon under entry; its starters (the Element menu) start it.
+    StringEntry &entry() { return mEntry; }
+    // The vertices of the selection polygon the last finish closed.
+    const QList<MapPoint> &selectionRing() const { return mSelectionRing; }
+    // The particle options accepted last (the dialog shows them again).
+    ParticleProperties &particleOptions() { return mParticleOptions; }
+
+    // A string entry's mode: menus off, StringEntry with the entry's action,
+    // its status texts, the cross pointer.
+    void enterStringMode();
+
+    std::int32_t ElemFindVertex(const MapPoint &point, bool CheckPast) override;
+    void ElemAddWell() override;
+    void ModelAddTestPoint() override;
+    void ModelAddParticle(bool Multiple) override;
+    void ModelAddText() override;
+    int ElemAddLinesinkVertex(bool SharedBoundary) override;
+    int ElemAddNoFlowVertex() override;
+    int ElemAddLakeVertex() override;
+    void ModflowAddSelectionVertex() override;
+    void ElemFinishLinesinkString() override;
+    void ElemFinishNoFlowString() override;
+    void ElemFinishLake() override;
+    void ModflowCloseSelectionPolygon() override;
+    void ElemCancelEntry() override;
+    void ModelSelectArea() override;
+
+    // Uniform flow, inhomogeneities, Domains polygons, flux-inspection lines,
+    // protection areas and particle grids (AppElementEntry.cpp).  The
+    // starters are the Element, Model and Edit menu commands: each shows its
+    // dialog and, on OK, starts the entry in StringEntry.
+    void ElemAddInhomogeneity();
+    void ModelAddFluxInspect();
+    void ModelAddCapzone();
+    void ModelAddDomain();
+    // For the hydrologic unit selected (CurrentPID).
+    void ModelAddFarFieldBoundary();
+    void ModelAddModelBoundary();
+    // Element > Uniform Flow: its warning, then the placement mode or the removal.
+    void UniformFlowCommand();
+    void ElemAddUniformFlow(bool JustSetProperties) override;
+    std::int32_t ElemAddInhoVertex(bool SharedBoundary) override;
+    std::int32_t ModelAddDMVertex(bool SharedBoundary) override;
+    int ModelAddFluxVertex() override;
+    int ModelAddCZVertex() override;
+    void ElemFinishInhomogeneity() override;
+    void ModelFinishFluxInspect() override;
+    void ModelFinishCapzone() override;
+    void ModelFinishDomain() override;
+    void ModelAddParticleGrid() override;
+
+private:
+    ElementDrawContext context();
+    // Back to select mode after a single placement.
+    void endPlacement(bool selectTexts);
+    int appendVertex(bool SharedBoundary);
+    void finishString();
+    std::int32_t appendSharedVertex(bool SharedBoundary);
+    void startBoundary(DomainKind kind, const QString &unitLabel);
+    void showLayer(const QString &array, int index);
+    void redraw();
+    void redrawLayer(void (*drawAll)(const ElementDrawContext &));
+
+    MapView &mView;
+    MapControlHost &mHost;
+    AppMapSources mSources;
+    StringEntry mEntry;
+    QList<MapPoint> mSelectionRing;
+    ParticleProperties mParticleOptions;
+    TextLabelProperties mLastText;
+    QString mGridCount; // the particle grid's count box keeps its text
+};
+
+} // namespace quarn

@@ -1,0 +1,384 @@
+// Element entry through the map's mouse handlers and the program's map
+// operations, on the window's own shell state and a project made as the
+// program makes it: events in, rows and messages out.
+
+#include "app/main_window/AppMapOperations.h"
+#include "app/main_window/MapShell.h"
+#include "base/BusyBox.h"
+#include "base/BusyView.h"
+#include "db/Database.h"
+#include "db/NewDatabase.h"
+#include "elements/Linesinks.h"
+#include "elements/VertexRecords.h"
+#include "view/DisplayOptions.h"
+#include "view/MapController.h"
+#include "view/MapView.h"
+#include "view/VGraphGDI.h"
+
+#include "ScriptedPrompter.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quarn {
+namespace {
+
+using test::ScriptedPrompter;
+
+class SilentBusy : public BusyView
+{
+public:
+    void showBusy(const QString &, int) override {}
+    void hideBusy() override {}
+};
+
+class MapEntryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.filePath(QStringLiteral("m.qrn"));
+        createProjectDatabase(path);
+        db = Database::open(path);
+        shell.enterNoProjectState();
+        project.ViewWindow = WorldWindow{0, 400, 300, 0};
+        project.ProjectIsOpen = true;
+        project.MapUnitSuffix = QStringLiteral(" m");
+        shell.setProjectOpen(true);
+        view.ZoomActions(host, 0);
+    }
+    MapShell::Hooks hooks()
+    {
+        MapShell::Hooks h;
+        h.database = [this] { return &db; };
+        h.clientSize = [] { return QSize(400, 300); };
+        return h;
+    }
+    AppMapSources sources()
+    {
+        AppMapSources s;
+        s.layers.prompter = &prompter;
+        s.layers.shell = &shell;
+        s.layers.options = &options;
+        s.hooks.invalidateSolution = [this] { ++invalidated; };
+        s.areaKind = [this] { return areaKind; };
+        s.areaDialogs.options = [](const QString &, bool) { return AreaChoice::Delete; };
+        return s;
+    }
+
+    // A click at a world point.
+    void click(int button, double x, double y, int shift = 0)
+    {
+        const QPoint p = view.gdi().vgGDIWorldToDevice(x, y);
+        controller.Map_MouseMove(0, shift, float(p.x()), float(p.y()));
+        controller.Map_MouseDown(button, shift, float(p.x()), float(p.y()));
+        controller.Map_MouseUp(button, shift, float(p.x()), float(p.y()));
+    }
+    void startString(StringEntryKind kind, int closed = 0)
+    {
+        if (kind == StringEntryKind::Linesink) {
+            LinesinkProperties river = linesinkPresets({});
+            river.Label = QStringLiteral("River%1").arg(++strings);
+            ops.entry().startLinesink(river);
+        } else {
+            NoFlowProperties barrier;
+            barrier.ClosedDomain = closed;
+            ops.entry().startBarrier(barrier);
+        }
+        ops.enterStringMode();
+    }
+    qint64 count(const char *table)
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table)).toLongLong();
+    }
+    void expectSelectModeWithMenus()
+    {
+        EXPECT_EQ(shell.mouseMode(), 0);
+        EXPECT_EQ(shell.mouseAction(), 0);
+        EXPECT_FALSE(shell.menusOff());
+        EXPECT_FALSE(controller.state().RubberBandActive);
+    }
+
+    QTemporaryDir dir;
+    Database db;
+    ScriptedPrompter prompter;
+    SilentBusy busyView;
+    BusyBox busy{busyView, prompter};
+    DisplayOptions options;
+    MapView view{prompter, busy, options};
+    ShellState shell;
+    ProjectState project;
+    MapShell host{shell, project, hooks()};
+    AppMapOperations ops{view, host, prompter, sources()};
+    MapController controller{view, host, ops, prompter};
+    AreaKind areaKind = AreaKind::Wells;
+    int invalidated = 0;
+    int strings = 0;
+};
+
+TEST_F(MapEntryTest, PointElementsArePlacedByOneClickEachInOneRow)
+{
+    shell.startMapMode(ShellState::addWellMode());
+    click(1, 100, 100);
+    EXPECT_EQ(count("Wells"), 1);
+    EXPECT_EQ(db.firstRow(QStringLiteral("SELECT X, Y, PID, Seq FROM Vertices")),
+              (QVariantList{100.0, 100.0, -1, 0}));
+    EXPECT_EQ(invalidated, 1);
+    expectSelectModeWithMenus();
+
+    shell.startMapMode(ShellState::addTestPointMode());
+    click(1, 200, 150);
+    EXPECT_EQ(count("TestPoints"), 1);
+    expectSelectModeWithMenus();
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Select"));
+}
+
+TEST_F(MapEntryTest, LinesinkStringIsStoredAtTheRightClickWithItsSequence)
+{
+    startString(StringEntryKind::Linesink);
+    EXPECT_TRUE(shell.menusOff());
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Add Linesinks"));
+    click(1, 50, 50);
+    click(1, 150, 60);
+    click(1, 250, 40);
+    EXPECT_EQ(count("Vertices"), 0) << "nothing is written before the finish";
+    click(2, 250, 40);
+    EXPECT_EQ(count("LinesinkStrings"), 1);
+    const std::int32_t pid = db.scalar(QStringLiteral("SELECT PID FROM LinesinkStrings")).toInt();
+    const QList<VertexRow> vertices = loadVertices(db, pid);
+    ASSERT_EQ(vertices.size(), 3);
+    EXPECT_EQ(vertices[0].Seq, 1);
+    EXPECT_EQ(vertices[1].Seq, 101);
+    EXPECT_EQ(vertices[2].Seq, 201);
+    EXPECT_EQ(vertices[1].X, 150.0);
+    EXPECT_EQ(invalidated, 1);
+    expectSelectModeWithMenus();
+}
+
+TEST_F(MapEntryTest, CtrlPutsTheNextVertexOnAnotherStringsVertex)
+{
+    startString(StringEntryKind::Linesink);
+    click(1, 50, 50);
+    click(1, 150, 150);
+    click(2, 150, 150);
+    startString(StringEntryKind::Linesink);
+    click(1, 300, 100);
+    click(1, 152, 148, 2);
+    click(2, 152, 148);
+    const QVariantList last = db.firstRow(QStringLiteral("SELECT X, Y FROM Vertices ORDER BY VID DESC"));
+    EXPECT_EQ(last, (QVariantList{150.0, 150.0}));
+}
+
+TEST_F(MapEntryTest, TooFewVerticesLeaveNoRowAndTheWindowUsable)
+{
+    startString(StringEntryKind::Linesink);
+    click(1, 50, 50);
+    prompter.expectMessage(QStringLiteral("Warning"),
+                           QStringLiteral("The currently selected linesink string has only one point.  "
+                                          "The string will be deleted."));
+    click(2, 50, 50);
+    expectSelectModeWithMenus();
+
+    startString(StringEntryKind::Barrier, 1);
+    click(1, 50, 50);
+    click(1, 150, 50);
+    prompter.expectMessage(QString(),
+                           QStringLiteral("Not enough vertices to complete the current barrier!\r"
+                                          "You must have at least 2 vertices for an open barrier\r"
+                                          "and at least 3 vertices to create a closed barrier."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    click(2, 150, 50);
+    expectSelectModeWithMenus();
+    for (const char *table : {"Vertices", "Polygons", "LinesinkStrings", "NoFlowStrings"})
+        EXPECT_EQ(count(table), 0) << table;
+    EXPECT_EQ(invalidated, 0);
+}
+
+TEST_F(MapEntryTest, AreaSelectionDeletesTheWellsInTheDraggedWindow)
+{
+    for (double x : {100.0, 120.0, 300.0}) {
+        shell.startMapMode(ShellState::addWellMode());
+        click(1, x, 100);
+    }
+    invalidated = 0;
+    shell.setMouseMode(3, 34);
+    shell.turnOffMenus();
+    const QPoint a = view.gdi().vgGDIWorldToDevice(200, 50);
+    const QPoint b = view.gdi().vgGDIWorldToDevice(50, 150);
+    controller.Map_MouseDown(1, 0, float(a.x()), float(a.y()));
+    controller.Map_MouseMove(1, 0, float(b.x()), float(b.y()));
+    controller.Map_MouseUp(1, 0, float(b.x()), float(b.y()));
+    EXPECT_EQ(count("Wells"), 1);
+    EXPECT_EQ(count("Vertices"), 1);
+    EXPECT_EQ(invalidated, 1) << "deleting wells changes the model";
+    expectSelectModeWithMenus();
+    EXPECT_EQ(shell.feedback(), QStringLiteral("Click mouse button to select element"));
+}
+
+// --- inhomogeneities, Domains polygons, flux lines, protection areas,
+// particle grids and uniform flow ------------------------------------------
+
+InhomogeneityProperties zone(const QString &label)
+{
+    InhomogeneityProperties p;
+    p.Label = label;
+    p.HydCond = 3;
+    p.ChangeK = true;
+    return p;
+}
+
+TEST_F(MapEntryTest, InhomogeneitiesShareTheVerticesACtrlPressTakes)
+{
+    QList<InhomogeneityProperties> presets;
+    QString next = QStringLiteral("West");
+    ops.sources().inhoDialog = [&](const InhomogeneityProperties &preset) {
+        presets << preset;
+        return std::optional<InhomogeneityProperties>(zone(next));
+    };
+    ops.ElemAddInhomogeneity();
+    EXPECT_EQ(shell.mouseMode(), 5);
+    EXPECT_EQ(shell.mouseAction(), 5);
+    EXPECT_TRUE(shell.menusOff());
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Add Inhomogeneity"));
+    for (const QPointF p : {QPointF(50, 50), QPointF(150, 50), QPointF(150, 150), QPointF(50, 150)})
+        click(1, p.x(), p.y());
+    EXPECT_EQ(count("Polygons"), 0) << "nothing is written before the finish";
+    click(2, 50, 150);
+    EXPECT_EQ(count("Inhomogeneities"), 1);
+    EXPECT_EQ(invalidated, 1);
+    expectSelectModeWithMenus();
+
+    next = QStringLiteral("East");
+    ops.ElemAddInhomogeneity();
+    // A new polygon's dialog starts black and without scenarios.
+    EXPECT_EQ(presets.last().color, 0);
+    EXPECT_TRUE(presets.last().Label.isEmpty());
+    click(1, 250, 50);
+    click(1, 152, 52, 2);  // Ctrl alone: onto West's vertex
+    click(1, 148, 147, 2);
+    click(1, 250, 150);
+    EXPECT_EQ(controller.state().DragAnchor, controller.state().DragCurrent);
+    click(2, 250, 150);
+    const std::int32_t east = db.scalar(QStringLiteral("SELECT PID FROM Inhomogeneities WHERE Label = 'East'")).toInt();
+    const QList<VertexRow> v = loadVertices(db, east);
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_EQ(QPointF(v[1].X, v[1].Y), QPointF(150, 50));
+    EXPECT_EQ(QPointF(v[2].X, v[2].Y), QPointF(150, 150));
+    expectSelectModeWithMenus();
+}
+
+TEST_F(MapEntryTest, AFarFieldBoundaryThatMissesItsUnitIsEnteredAgain)
+{
+    int dialogs = 0;
+    ops.sources().namedFeatureDialog = [&](const NamedFeaturePreset &preset) {
+        ++dialogs;
+        return std::optional<NamedFeature>(
+            NamedFeature{preset.Label.isEmpty() ? QStringLiteral("Basin") : preset.Label, rgbColor(0, 0, 255)});
+    };
+    ops.ModelAddDomain();
+    EXPECT_EQ(shell.mouseAction(), 35);
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Specify Domain"));
+    EXPECT_TRUE(shell.isChecked(itemKey(QStringLiteral("View_HU"), 0)));
+    for (const QPointF p : {QPointF(150, 100), QPointF(250, 100), QPointF(250, 200)})
+        click(1, p.x(), p.y());
+    click(2, 250, 200);
+    ASSERT_EQ(count("Domains"), 1);
+    EXPECT_EQ(invalidated, 0);
+
+    shell.setCurrentPid(db.scalar(QStringLiteral("SELECT PID FROM Domains")).toInt());
+    ops.ModelAddFarFieldBoundary();
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Specify FarField Boundary"));
+    EXPECT_TRUE(shell.isChecked(itemKey(QStringLiteral("View_HU"), 1)));
+    for (const QPointF p : {QPointF(160, 90), QPointF(300, 90), QPointF(300, 250)})
+        click(1, p.x(), p.y());
+    prompter.expectMessage(QStringLiteral("Please Re-enter FarField Boundary"),
+                           QStringLiteral("The Hydrologic Unit Boundary 'Basin' is not inside the\r"
+                                          "FarField boundary which you just entered.\r"
+                                          "Or the FarField Boundary is not inside the Model Boundary.\r\r"
+                                          "Please Re-enter the FarField boundary."));
+    click(2, 300, 250);
+    EXPECT_EQ(count("Domains"), 1);
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(shell.mouseAction(), 35) << "the boundary is entered again";
+    for (const QPointF p : {QPointF(100, 50), QPointF(350, 50), QPointF(350, 280), QPointF(100, 280)})
+        click(1, p.x(), p.y());
+    click(2, 100, 280);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Domains WHERE Label = 'Far_Field_Basin' "
+                                       "AND FarFieldBoundary <> 0")).toInt(), 1);
+    EXPECT_EQ(count("Polygons"), 2);
+}
+
+TEST_F(MapEntryTest, FluxLinesAndProtectionAreasLeaveTheSolutionAlone)
+{
+    ops.sources().namedFeatureDialog = [](const NamedFeaturePreset &preset) {
+        return std::optional<NamedFeature>(NamedFeature{preset.Prompt.left(4), 0});
+    };
+    ops.ModelAddFluxInspect();
+    EXPECT_EQ(shell.mouseAction(), 23);
+    EXPECT_TRUE(shell.isChecked(itemKey(QStringLiteral("Layermenu"), 6)));
+    click(1, 50, 50);
+    click(1, 150, 60);
+    prompter.expectMessage(QStringLiteral("Please Note"),
+                           QStringLiteral("To inspect results for the new inspection line, please click solve"));
+    click(2, 150, 60);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Label FROM FluxInspect")).toString(), QStringLiteral("Flux"));
+
+    ops.ModelAddCapzone();
+    EXPECT_EQ(shell.mouseAction(), 24);
+    click(1, 200, 200);
+    click(2, 200, 200);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Label FROM Capzones")).toString(), QStringLiteral("Capz"));
+    EXPECT_EQ(invalidated, 0);
+    expectSelectModeWithMenus();
+}
+
+TEST_F(MapEntryTest, ParticleGridFillsTheDraggedRectangle)
+{
+    int pathsStale = 0;
+    ops.sources().hooks.invalidatePaths = [&] { ++pathsStale; };
+    ops.sources().particleGridDialog = [](const ParticleGridEntry &) {
+        ParticleGridEntry e;
+        e.count = QStringLiteral("4");
+        return std::optional<ParticleGridEntry>(e);
+    };
+    shell.startMapMode(ShellState::particleGridMode());
+    const QPoint a = view.gdi().vgGDIWorldToDevice(100, 200);
+    const QPoint b = view.gdi().vgGDIWorldToDevice(200, 100);
+    controller.Map_MouseDown(1, 0, float(a.x()), float(a.y()));
+    controller.Map_MouseMove(1, 0, float(b.x()), float(b.y()));
+    controller.Map_MouseUp(1, 0, float(b.x()), float(b.y()));
+    EXPECT_EQ(count("Particles"), 4);
+    EXPECT_EQ(pathsStale, 1);
+    EXPECT_EQ(invalidated, 0);
+    expectSelectModeWithMenus();
+}
+
+TEST_F(MapEntryTest, UniformFlowIsPlacedByTheClickAfterItsWarning)
+{
+    ops.sources().uniformFlowDialog = [](const UniformFlowValues &) {
+        return std::optional<UniformFlowValues>(UniformFlowValues{20, 0.005, 45});
+    };
+    prompter.expectMessage(QStringLiteral("Warning - Uniform Flow"),
+                           QStringLiteral("Uniform flow is not an analytic element, but an approximation\r"
+                                          "of local ambient flow used for conceptual modeling purposes.\r"
+                                          "While it technically can be combined with analytic elements it\r"
+                                          "should not generally  be part of a groundwater flow model.\r\r"
+                                          "Please refer to the the QUARN manual for details about the proper\r"
+                                          "use of uniform flow.\r\r"
+                                          "Press NO to remove any current uniform flow settings.\r\r"
+                                          "Do you wish to use uniform flow? "),
+                           MsgAnswer::Yes);
+    ops.UniformFlowCommand();
+    EXPECT_EQ(shell.mouseMode(), 1);
+    EXPECT_EQ(shell.mouseAction(), 4);
+    click(1, 120, 80);
+    EXPECT_EQ(db.firstRow(QStringLiteral("SELECT UNIFLOWRefX, UNIFLOWRefY, UNIFLOWCompute FROM Model")),
+              (QVariantList{120.0, 80.0, 1}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Vertices WHERE PID = -10")).toInt(), 1);
+    EXPECT_EQ(invalidated, 1);
+    expectSelectModeWithMenus();
+}
+
+} // namespace
+} // namespace quarn
