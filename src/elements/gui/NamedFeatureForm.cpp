@@ -15,6 +15,7 @@ NamedFeatureForm::NamedFeatureForm(Database &db, Prompter &prompter, const Named
     : QDialog(parent), mDb(db), mPrompter(prompter), mOpeningLabel(preset.Label), mColor(preset.color)
 {
     setWindowTitle(preset.Prompt);
+    setMinimumWidth(360); // wide enough for the longest caption
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
