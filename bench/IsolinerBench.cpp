@@ -5,6 +5,8 @@
 #include "IsolinerProgram.h"
 #include "SurferGrid.h"
 
+#include "HeadSurfaceGrid.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,30 +22,9 @@ namespace {
 
 constexpr int kSize = 1000;
 
-double head(double x, double y)
-{
-    double z = 100.0 - 0.004 * x - 0.002 * y;
-    const double wells[4][3] = {{2500, 3000, 6}, {7000, 6500, 9}, {4000, 8000, 4}, {8200, 2100, 7}};
-    for (const auto &w : wells)
-        z -= w[2] * std::log(1.0 + 1e6 / (1.0 + (x - w[0]) * (x - w[0]) + (y - w[1]) * (y - w[1]))) / 10.0;
-    return z;
-}
-
 const std::string &gridText()
 {
-    static const std::string text = [] {
-        std::string out = "DSAA\n" + std::to_string(kSize) + " " + std::to_string(kSize)
-                          + "\n0 10000\n0 10000\n0 100\n";
-        char value[32];
-        for (int j = 0; j < kSize; ++j) {
-            for (int i = 0; i < kSize; ++i) {
-                std::snprintf(value, sizeof value, "%.7E%c", head(i * 10000.0 / (kSize - 1), j * 10000.0 / (kSize - 1)),
-                              (i % 10 == 9) ? '\n' : ' ');
-                out += value;
-            }
-        }
-        return out;
-    }();
+    static const std::string text = quarn::bench::headSurfaceGrid(kSize);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/gui/QueryCommands.h"
 #include "app/project/gui/ProjectController.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     quarn::ProjectController project(window);
     quarn::ModelCommands model(window, project);
     quarn::MapCommands map(window, project);
+    quarn::QueryCommands queries(window, project, model, &map);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
     map.setComputePathsSource([&model] { return model.computePaths(); });
     map.setInvalidateSolution([&model] { model.invalidateSolution(true, true); });

@@ -193,6 +193,7 @@ void MapView::Redraw(MapHost &host, bool RedrawMsg)
 void MapView::redrawScreen(MapHost &host, bool)
 {
     Redraw_Window(host);
+    ++mScreenRedraws;
     mMap.clear();
     WorldWindow &view = host.viewWindow();
     if (!(view == mBaseMapWindow))

@@ -53,6 +53,9 @@ public:
     double pickTolerance() const { return mPickTolerance; }
     // How often the base picture was rebuilt (for tests and the benchmark).
     int baseRebuilds() const { return mBaseRebuilds; }
+    // How often the screen picture was drawn afresh: whatever was drawn
+    // straight onto it before (search highlights) is gone when this moved.
+    int screenRedraws() const { return mScreenRedraws; }
 
     // --- the layer slots ----------------------------------------------------
     void setBaseMapPainter(BaseMapPainter *painter) { mBaseMaps = painter; }
@@ -122,6 +125,7 @@ private:
     LayerRoutine mCouplingGrid;
     double mPickTolerance = 0;
     int mBaseRebuilds = 0;
+    int mScreenRedraws = 0;
 };
 
 } // namespace quarn

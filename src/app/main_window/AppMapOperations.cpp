@@ -189,4 +189,26 @@ void AppMapOperations::ModelSelectArea()
     mView.ZoomActions(mHost, ZoomCmdRedraw);
 }
 
+void AppMapOperations::ModelInspectResults(const MapPoint &point)
+{
+    if (mSources.inspect)
+        mSources.inspect(point);
+    else
+        MapOperations::ModelInspectResults(point);
+}
+
+void AppMapOperations::ModelTraceOneStreamline(const MapPoint &point)
+{
+    if (mSources.trace)
+        mSources.trace(point);
+    else
+        MapOperations::ModelTraceOneStreamline(point);
+}
+
+void AppMapOperations::ElemShowVertexInformation(std::int32_t vid)
+{
+    if (!mSources.vertexInformation || !mSources.vertexInformation(vid))
+        MapOperations::ElemShowVertexInformation(vid);
+}
+
 } // namespace quarn

@@ -53,6 +53,12 @@ struct AppMapSources
     InhomogeneityDialog inhoDialog;
     NamedFeatureDialog namedFeatureDialog;
     ParticleGridDialog particleGridDialog;
+    // The point queries and the right press's information window, joined by
+    // the window's query commands.  vertexInformation returns false for a
+    // vertex it has no window for.
+    std::function<void(const MapPoint &)> inspect;
+    std::function<void(const MapPoint &)> trace;
+    std::function<bool(std::int32_t vid)> vertexInformation;
 };
 
 class AppMapOperations : public MapOperations
@@ -87,6 +93,9 @@ public:
     void ModflowCloseSelectionPolygon() override;
     void ElemCancelEntry() override;
     void ModelSelectArea() override;
+    void ModelInspectResults(const MapPoint &point) override;
+    void ModelTraceOneStreamline(const MapPoint &point) override;
+    void ElemShowVertexInformation(std::int32_t vid) override;
 
     // Uniform flow, inhomogeneities, Domains polygons, flux-inspection lines,
     // protection areas and particle grids (AppElementEntry.cpp).  The

@@ -18,6 +18,7 @@
 #include "elements/UniformFlow.h"
 #include "elements/Wells.h"
 #include "results/display/ResultDrawing.h"
+#include "results/display/ResultsOverlay.h"
 #include "settings/ModelParameters.h"
 #include "solver/run/RunFiles.h"
 #include "view/DisplayOptions.h"
@@ -175,6 +176,14 @@ void installMapLayers(MapView &view, const MapLayerSources &sources)
         request.elevationTics = elevationTics;
         request.elevationTicSpacing = sources.tics->elevation;
         ModelDrawPathlines(map.gdi, request, *sources.prompter);
+    });
+
+    // The overlay lies over everything; the layer item's tick switches it.
+    view.setResultLayer(ResultLayer::Overlay, [sources](MapDrawContext &map) {
+        if (!map.validSolution || !sources.overlay)
+            return;
+        ModelDrawResultsOverlay(map.gdi, map.db, sources.shell->isChecked(key("Layermenu", 5)), *sources.overlay,
+                                *sources.prompter);
     });
 }
 

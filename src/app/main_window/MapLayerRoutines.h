@@ -20,6 +20,7 @@ class MapView;
 class Prompter;
 class ShellState;
 class VGraphGDI;
+struct ResultOverlaySettings;
 struct TicSpacings;
 
 struct MapLayerSources
@@ -28,6 +29,7 @@ struct MapLayerSources
     ShellState *shell = nullptr;           // the View menu's ticks
     const DisplayOptions *options = nullptr; // line colours, widths and styles
     const TicSpacings *tics = nullptr;
+    const ResultOverlaySettings *overlay = nullptr; // null: no overlay layer
     // The solution folder (ending in "/") and run-file name of the open project.
     std::function<QString()> solutionFolder;
     std::function<QString()> solutionName;

@@ -9,6 +9,7 @@
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/gui/QueryCommands.h"
 #include "app/project/ProjectLifecycle.h"
 #include "app/project/gui/ProjectController.h"
 #include "db/Database.h"
@@ -419,3 +420,45 @@ TEST_F(SolveThroughMainWindow, ModelAndToolsCommandsWorkOnTheOpenProject)
 }
 
 } // namespace
+
+TEST_F(SolveThroughMainWindow, PointQueriesOnTheSolvedModel)
+{
+    QueryCommands queries(*mWindow, *mProject, *mModel);
+    createProject();
+    enterModel();
+
+    // Without a solution the map clicks only say so.
+    const QString noSolution = QStringLiteral("No solution is present.  Solve the model and try again.");
+    mPrompter.expectMessage(QStringLiteral("Error"), noSolution, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    mPrompter.expectMessage(QStringLiteral("Error"), noSolution, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    queries.inspectAt(MapPoint{1300, 2300});
+    queries.traceFrom(MapPoint{1300, 2300});
+    EXPECT_TRUE(mPrompter.allPlayed());
+
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
+    ASSERT_TRUE(state().validSolution());
+    EXPECT_TRUE(enabled(QStringLiteral("SolverIntegrityCheck")));
+
+    // The integrity switch: ticking it explains where its data come from.
+    mPrompter.expectMessage(QStringLiteral("Solver Integrity Check"),
+                            QStringLiteral("Solver Integrity data will be supplied by using\rthe Instant Inspector "
+                                           "(Shift left-mouse click)."),
+                            MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+    mWindow->chooseMenuItem(QStringLiteral("SolverIntegrityCheck"));
+    EXPECT_TRUE(mWindow->state().isChecked(QStringLiteral("SolverIntegrityCheck")));
+    mWindow->chooseMenuItem(QStringLiteral("SolverIntegrityCheck"));
+    EXPECT_FALSE(mWindow->state().isChecked(QStringLiteral("SolverIntegrityCheck")));
+
+    // The settings dialog, then a backward trace from beside the river.
+    onNextDialog([](QWidget *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Instant Inspector Settings    (F1 for Help)"));
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("INSPECTORMENU"), 0));
+    EXPECT_EQ(queries.settings().TraceDirection(), 1);
+    const QString pth = state().solutionPath() + state().solutionName() + QStringLiteral(".PTH");
+    const qint64 before = QFileInfo(pth).size();
+    queries.traceFrom(MapPoint{1206, 2250});
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_GT(QFileInfo(pth).size(), before);
+}

@@ -77,6 +77,7 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
     layers.shell = &window.state();
     layers.options = &mOptions;
     layers.tics = &mTics;
+    layers.overlay = &mOverlay;
     layers.solutionFolder = [this] { return mProject.projectState().solutionPath(); };
     layers.solutionName = [this] { return mProject.projectState().solutionName(); };
     installMapLayers(*mView, layers);

@@ -18,6 +18,7 @@
 #include "app/main_window/MapShell.h"
 #include "app/main_window/ViewMenu.h"
 #include "app/project/ProjectShell.h"
+#include "results/display/ResultsOverlay.h"
 #include "view/DisplayOptions.h"
 #include "view/MapController.h"
 #include "view/MapView.h"
@@ -47,6 +48,8 @@ public:
 
     MapView &map() { return *mView; }
     MapShell &host() { return *mHost; }
+    // The results overlay's settings, kept for the whole program run.
+    ResultOverlaySettings &overlaySettings() { return mOverlay; }
     DisplayOptions &displayOptions() { return mOptions; }
     MapWidget *widget() const { return mWidget; }
     // The map's mouse handlers and the operations they call.
@@ -92,6 +95,7 @@ private:
     std::function<bool()> mComputePaths;
     std::function<RestoreWindowAnswer()> mRestoreDialog;
     TicSpacings mTics;
+    ResultOverlaySettings mOverlay;
     std::unique_ptr<AppMapOperations> mOperations;
     std::unique_ptr<MapController> mController;
     QPointer<SelectAreaDialog> mSelectArea;

@@ -105,8 +105,10 @@ void ModelCommands::showSearch()
         return;
     }
     SearchWindow::Hooks hooks;
-    // Highlighting single elements needs the map's element drawing; until it
-    // is there, the map is redrawn as a whole.
+    hooks.highlight = [this](int index, bool selected) {
+        if (mSearchHighlight && mSearch)
+            mSearchHighlight(*mSearch, index, selected);
+    };
     hooks.redraw = [this] { redraw(true); };
     mSearch = new SearchWindow(*project().database, project().validSolution(), mWindow.prompter(), hooks, &mWindow);
     mSearch->setAttribute(Qt::WA_DeleteOnClose);
@@ -128,6 +130,8 @@ void ModelCommands::projectClosed()
     mRunIterations = -1;
     if (mResultViewer)
         delete mResultViewer.data();
+    for (const auto &listener : mClosedListeners)
+        listener();
 }
 
 void ModelCommands::registerCommands()

@@ -20,7 +20,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace quarn {
 
@@ -48,6 +50,12 @@ public:
     bool settingsLoaded() const;
     // Drops the form and the windows bound to the project (at close).
     void projectClosed();
+    // Called after projectClosed() drops what this object holds: the other
+    // command groups drop their project-bound state too.
+    // Draws one match of the search window on the map (entry, selected).
+    using SearchHighlight = std::function<void(SearchWindow &window, int index, bool selected)>;
+    void setSearchHighlight(SearchHighlight highlight) { mSearchHighlight = std::move(highlight); }
+    void addProjectClosedListener(std::function<void()> listener) { mClosedListeners.push_back(std::move(listener)); }
     // InvalidateSolution on the one solution state, with the menus it switches
     // applied: what every model edit calls.
     void invalidateSolution(bool message, bool redrawFigure);
@@ -96,6 +104,8 @@ private:
     // The inner-loop count handed to the last run; a run that raised it (the
     // recommended-iterations prompt stores it in the Model row) changed it.
     int mRunIterations = -1;
+    std::vector<std::function<void()>> mClosedListeners;
+    SearchHighlight mSearchHighlight;
 };
 
 } // namespace quarn
