@@ -62,20 +62,24 @@ bool ElemAddUniformFlow(Database &db, Prompter &prompter, const ElementEditHooks
     return written;
 }
 
+QString uniformFlowWarning()
+{
+    return QStringLiteral("Uniform flow is not an analytic element, but an approximation\r"
+                          "of local ambient flow used for conceptual modeling purposes.\r"
+                          "While it technically can be combined with analytic elements it\r"
+                          "should not generally  be part of a groundwater flow model.\r"
+                          "\r"
+                          "Please refer to the the QUARN manual for details about the proper\r"
+                          "use of uniform flow.\r"
+                          "\r"
+                          "Press NO to remove any current uniform flow settings.\r"
+                          "\r"
+                          "Do you wish to use uniform flow? ");
+}
+
 UniformFlowChoice uniformFlowCommand(Database &db, Prompter &prompter)
 {
-    const MsgAnswer answer = prompter.message(
-        QStringLiteral("Uniform flow is not an analytic element, but an approximation\r"
-                       "of local ambient flow used for conceptual modeling purposes.\r"
-                       "While it technically can be combined with analytic elements it\r"
-                       "should not generally  be part of a groundwater flow model.\r"
-                       "\r"
-                       "Please refer to the the QUARN manual for details about the proper\r"
-                       "use of uniform flow.\r"
-                       "\r"
-                       "Press NO to remove any current uniform flow settings.\r"
-                       "\r"
-                       "Do you wish to use uniform flow? "),
+    const MsgAnswer answer = prompter.message(uniformFlowWarning(),
         MsgButtons::YesNoCancel, MsgIcon::Exclamation, QStringLiteral("Warning - Uniform Flow"));
     if (answer == MsgAnswer::Yes)
         return UniformFlowChoice::Place;

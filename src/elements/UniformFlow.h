@@ -11,6 +11,8 @@
 #include "elements/ElementEditHooks.h"
 #include "view/MapPoint.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -43,6 +45,8 @@ bool ElemAddUniformFlow(Database &db, Prompter &prompter, const ElementEditHooks
 // after asking when there is a uniform flow); the caller invalidates the
 // solution and redraws.  Unchanged: Cancel (its box shown).
 enum class UniformFlowChoice { Place, Removed, Kept, Unchanged };
+// The text of the warning it opens with.
+QString uniformFlowWarning();
 UniformFlowChoice uniformFlowCommand(Database &db, Prompter &prompter);
 
 // Zeroes the six uniform-flow fields and deletes the reference vertex, in

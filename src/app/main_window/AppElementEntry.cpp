@@ -144,7 +144,7 @@ void AppMapOperations::startBoundary(DomainKind kind, const QString &unitLabel)
     redrawLayer(&ModelDrawAllDomains);
 }
 
-void AppMapOperations::ModelAddFarFieldBoundary()
+void AppMapOperations::startBoundaryOfSelectedUnit(DomainKind kind)
 {
     const int pid = mSources.layers.shell ? mSources.layers.shell->currentPid() : -1;
     mHost.elemTurnOffSelection();
@@ -152,28 +152,24 @@ void AppMapOperations::ModelAddFarFieldBoundary()
         notAvailable();
         return;
     }
-    trapFailures(prompter(), QStringLiteral("ModelAddFarFieldBoundary"), FailureForm::Long, [&] {
+    const QString routine = kind == DomainKind::FarField ? QStringLiteral("ModelAddFarFieldBoundary")
+                                                         : QStringLiteral("ModelAddModelBoundary");
+    trapFailures(prompter(), routine, FailureForm::Long, [&] {
         const QVariant unit = mHost.database().scalar(QStringLiteral("SELECT Label FROM Domains WHERE PID = ?"), {pid});
         if (!unit.isValid())
             throw QuarnError(3021, QStringLiteral("No current record."));
-        startBoundary(DomainKind::FarField, unit.toString());
+        startBoundary(kind, unit.toString());
     });
+}
+
+void AppMapOperations::ModelAddFarFieldBoundary()
+{
+    startBoundaryOfSelectedUnit(DomainKind::FarField);
 }
 
 void AppMapOperations::ModelAddModelBoundary()
 {
-    const int pid = mSources.layers.shell ? mSources.layers.shell->currentPid() : -1;
-    mHost.elemTurnOffSelection();
-    if (!mSources.namedFeatureDialog) {
-        notAvailable();
-        return;
-    }
-    trapFailures(prompter(), QStringLiteral("ModelAddModelBoundary"), FailureForm::Long, [&] {
-        const QVariant unit = mHost.database().scalar(QStringLiteral("SELECT Label FROM Domains WHERE PID = ?"), {pid});
-        if (!unit.isValid())
-            throw QuarnError(3021, QStringLiteral("No current record."));
-        startBoundary(DomainKind::Model, unit.toString());
-    });
+    startBoundaryOfSelectedUnit(DomainKind::Model);
 }
 
 void AppMapOperations::UniformFlowCommand()

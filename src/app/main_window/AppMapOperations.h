@@ -129,6 +129,7 @@ private:
     void finishString();
     std::int32_t appendSharedVertex(bool SharedBoundary);
     void startBoundary(DomainKind kind, const QString &unitLabel);
+    void startBoundaryOfSelectedUnit(DomainKind kind);
     void showLayer(const QString &array, int index);
     void redraw();
     void redrawLayer(void (*drawAll)(const ElementDrawContext &));

@@ -359,16 +359,7 @@ TEST_F(MapEntryTest, UniformFlowIsPlacedByTheClickAfterItsWarning)
     ops.sources().uniformFlowDialog = [](const UniformFlowValues &) {
         return std::optional<UniformFlowValues>(UniformFlowValues{20, 0.005, 45});
     };
-    prompter.expectMessage(QStringLiteral("Warning - Uniform Flow"),
-                           QStringLiteral("Uniform flow is not an analytic element, but an approximation\r"
-                                          "of local ambient flow used for conceptual modeling purposes.\r"
-                                          "While it technically can be combined with analytic elements it\r"
-                                          "should not generally  be part of a groundwater flow model.\r\r"
-                                          "Please refer to the the QUARN manual for details about the proper\r"
-                                          "use of uniform flow.\r\r"
-                                          "Press NO to remove any current uniform flow settings.\r\r"
-                                          "Do you wish to use uniform flow? "),
-                           MsgAnswer::Yes);
+    prompter.expectMessage(QStringLiteral("Warning - Uniform Flow"), uniformFlowWarning(), MsgAnswer::Yes);
     ops.UniformFlowCommand();
     EXPECT_EQ(shell.mouseMode(), 1);
     EXPECT_EQ(shell.mouseAction(), 4);
