@@ -532,6 +532,14 @@ qint32 cLng(double value)
     return static_cast<qint32>(r);
 }
 
+qint32 cLngText(const QString &text)
+{
+    const std::optional<double> value = parseNumber(text);
+    if (!value)
+        throw QuarnError(13, QStringLiteral("Type mismatch"));
+    return cLng(*value);
+}
+
 QString displayNumber(double value)
 {
     QString text = cstrNumber(value);

@@ -109,5 +109,9 @@ double roundHalfEven(double value, int decimals = 0);
 // outside the 16-bit / 32-bit range (or for NaN).
 qint16 cInt(double value);
 qint32 cLng(double value);
+// CLng of a text: the whole text as a number (parseNumber), then cLng: "2.5"
+// gives 2, "1e2" gives 100.  QuarnError 13 "Type mismatch" when the text is no
+// number (empty included), 6 "Overflow" outside the 32-bit range.
+qint32 cLngText(const QString &text);
 
 } // namespace quarn

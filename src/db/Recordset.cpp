@@ -410,6 +410,14 @@ QString Recordset::fieldName(int index) const
     return s.names[index];
 }
 
+std::optional<FieldType> Recordset::fieldType(int index) const
+{
+    const RecordsetData &s = checked(d);
+    if (index < 0 || index >= s.types.size())
+        throw QuarnError(dberr::ItemNotFound, QStringLiteral("Item not found in this collection."));
+    return s.types[index];
+}
+
 int Recordset::fieldIndex(const QString &name) const
 {
     const RecordsetData &s = checked(d);

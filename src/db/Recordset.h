@@ -22,11 +22,14 @@
 // whole numbers by rounding half to even for the whole-number types, QDateTime
 // to its ISO text) and the database refuses what does not fit.
 
+#include "db/TableDef.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 namespace quarn {
 
@@ -86,6 +89,8 @@ public:
 
     int fieldCount() const;
     QString fieldName(int index) const;
+    // The field's type where the column comes from a table field or declares one.
+    std::optional<FieldType> fieldType(int index) const;
     int fieldIndex(const QString &name) const; // case-insensitive; -1 when absent
     // Values of the current row, or of the edit buffer during addNew()/edit().
     QVariant value(int index) const;

@@ -302,6 +302,24 @@ void ModelSettingsForm::setIterations(double value)
     setText(SettingsBox::Iterations, value < 1 ? QStringLiteral("1") : fieldText(value));
 }
 
+bool ModelSettingsForm::followStoredIterations(Database &db)
+{
+    if (!mLoaded)
+        return false;
+    const QVariant stored = db.scalar(QStringLiteral("SELECT SOLVERIterations FROM Model"));
+    if (stored.isNull())
+        return false;
+    const int count = stored.toInt();
+    if (count == mRow.SOLVERIterations)
+        return false;
+    const bool untouched = mValues.iterations == fieldText(mRow.SOLVERIterations);
+    mRow.SOLVERIterations = count;
+    if (!untouched)
+        return false;
+    mValues.iterations = fieldText(count);
+    return true;
+}
+
 void ModelSettingsForm::setDefaultStepSize(double value)
 {
     const QString text = fieldText(value);

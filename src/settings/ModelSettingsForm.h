@@ -143,6 +143,12 @@ public:
     const ModelParameters &storedRow() const { return mRow; }
     // Called by the commit after it has stored the row.
     void rowStored(const ModelParameters &row) { mRow = row; }
+    // Other operations store the inner-loop count in the row (the
+    // recommended-iterations prompt, the continue dialog).  The form takes the
+    // stored count over unless the user has typed another one since the form
+    // last read or wrote the row, so that no later commit writes an old count
+    // back.  Change flags are left as they are.  Returns whether it changed.
+    bool followStoredIterations(Database &db);
 
     // The text a stored number shows in a box: the general number form.
     static QString fieldText(double value);

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -41,4 +44,34 @@ TEST(TextViewer, MissingFileSaysSo)
     EXPECT_FALSE(viewer.openFile(QStringLiteral("/no/such/folder/run.err")));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("run.err"));
     EXPECT_TRUE(viewer.text().isEmpty());
+}
+
+TEST(TextViewer, OpensWholeOnTheScreen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        int columns; // length of the longest line
+    };
+    for (const Case c : {Case{60}, Case{110}, Case{400}}) {
+        const QString path = dir.filePath(QStringLiteral("run%1.dat").arg(c.columns));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(c.columns, 'x') + "\r\nshort\r\n");
+        file.close();
+        QPointer<TextViewer> viewer = TextViewer::showFile(path);
+        ASSERT_TRUE(viewer);
+        QCoreApplication::processEvents();
+        const QRect screen = viewer->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(viewer->frameGeometry())) << c.columns;
+        // Its longest line in view where the screen has room for it, and
+        // never smaller than the viewer's own opening size.
+        auto *view = viewer->findChild<QPlainTextEdit *>();
+        const int line = QFontMetrics(view->font()).horizontalAdvance(QString(c.columns, QLatin1Char('x')));
+        EXPECT_GE(viewer->width(), std::min(std::max(720, line), screen.width() - 16)) << c.columns;
+        EXPECT_GE(viewer->height(), std::min(520, screen.height() - 48)) << c.columns;
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -422,4 +422,25 @@ TEST_F(CommitTest, ContinueDialogReceivesTheSwitches)
     EXPECT_TRUE(continueForm.values().storeMatrixOnDisk);
 }
 
+TEST_F(CommitTest, ACountStoredByAnotherOperationIsNotWrittenBack)
+{
+    ModelSettingsForm fresh;
+    fresh.load(project);
+    // The recommended-iterations prompt (or the continue dialog) stored another count.
+    setField(QStringLiteral("SOLVERIterations"), 8);
+    EXPECT_TRUE(fresh.followStoredIterations(project));
+    EXPECT_EQ(fresh.iterationsText(), QStringLiteral("8"));
+    EXPECT_FALSE(fresh.followStoredIterations(project));
+    fresh.setViewErrorLog(true);
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(commitModelSettings(fresh, solution(false), prompter).stored());
+    EXPECT_EQ(field("SOLVERIterations").toInt(), 8);
+
+    // A count the user has typed since stays the user's.
+    fresh.setText(SettingsBox::Iterations, QStringLiteral("6"));
+    setField(QStringLiteral("SOLVERIterations"), 9);
+    EXPECT_FALSE(fresh.followStoredIterations(project));
+    EXPECT_EQ(fresh.iterationsText(), QStringLiteral("6"));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "platform/gui/WindowPlacement.h"
+#include "app/gui/StatusPanels.h"
 
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/RunFiles.h"
@@ -168,18 +169,14 @@ void MainWindow::buildStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
-    const int widths[] = {1440, 4815, 1200, 1350, 1350};
-    for (int i = 0; i < 5; ++i) {
-        auto *panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (i == 1)
-            panel->setMinimumWidth(twipsToPixels(widths[i], dpi()));
-        else
-            panel->setFixedWidth(twipsToPixels(widths[i], dpi()));
-        bar->addWidget(panel, i == 1 ? 1 : 0);
-        mPanels.append(panel);
-    }
+    // Five panels without preset text, at their design widths (twips).
+    QList<int> widths;
+    for (const int twips : {1440, 4815, 1200, 1350, 1350})
+        widths << twipsToPixels(twips, dpi());
+    mStatusPanels = new StatusPanels(widths, bar);
+    bar->addWidget(mStatusPanels, 1);
+    for (int i = 0; i < mStatusPanels->count(); ++i)
+        mPanels.append(mStatusPanels->panel(i));
 }
 
 void MainWindow::setMapWidget(QWidget *map)
@@ -226,7 +223,7 @@ void MainWindow::syncStatus(int panel)
         return;
     label->setText(mState.statusText(ShellState::Panel(panel)));
     if (panel == ShellState::NotePanel && mState.notePanelWidthPixels() >= 0)
-        label->setFixedWidth(mState.notePanelWidthPixels());
+        mStatusPanels->setPanelWidth(panel - 1, mState.notePanelWidthPixels());
 }
 
 void MainWindow::syncPointer()
@@ -404,9 +401,12 @@ void MainWindow::applyPlacement()
     for (QScreen *other : QGuiApplication::screens())
         if (other != QGuiApplication::primaryScreen())
             screens << other->availableGeometry();
-    const QRect outer = placeOnScreen(placementToPixels(values.placement, dpi()), screens);
-    move(outer.topLeft());
-    resize(outer.size());
+    // The stored placement is where the window's frame starts and the size
+    // of the window itself (without the frame the window manager adds), so
+    // it comes back the same under any manager.
+    const QRect placed = placeOnScreen(placementToPixels(values.placement, dpi()), screens);
+    resize(placed.size());
+    move(placed.topLeft());
 }
 
 void MainWindow::startUp(const StartOptions &options)
@@ -424,10 +424,6 @@ void MainWindow::startUp(const StartOptions &options)
         }
         mAppDataPath = applicationDataFolder();
         show();
-        // The placement is the outer frame; take the frame off now that it is known.
-        const QSize frame = frameGeometry().size() - size();
-        if (frame.isValid() && (frame.width() > 0 || frame.height() > 0))
-            resize(size() - frame);
         mStarted = true;
 
         mState.enterNoProjectState();
@@ -465,7 +461,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     trapFailures(*mPrompter, QStringLiteral("Form_Unload"), FailureForm::Long, [&] {
         if (mStarted) {
             const QSize client = isMinimized() ? QSize() : size();
-            writeShutdownValues(*mSettings, placementFromPixels(frameGeometry(), dpi()),
+            // A maximised or minimised window keeps the place it will come back to.
+            const QRect placed = (isMaximized() || isMinimized()) ? normalGeometry() : QRect(pos(), size());
+            writeShutdownValues(*mSettings, placementFromPixels(placed, dpi()),
                                 mState.isChecked(itemKey(QStringLiteral("Layermenu"), 9)), client);
         }
         if (mCloseAll)

@@ -36,6 +36,7 @@ class PleaseWait;
 class Prompter;
 class ProcessRunner;
 class SettingsStore;
+class StatusPanels;
 class WelcomeBox;
 struct MenuItemDef;
 
@@ -141,6 +142,7 @@ private:
     QHash<QString, QMenu *> mMenus;
     QHash<QString, QAction *> mButtons;
     QList<QLabel *> mPanels;
+    StatusPanels *mStatusPanels = nullptr;
     QString mAppDataPath;
     bool mStarted = false;
     bool mMapModesEnabled = false;

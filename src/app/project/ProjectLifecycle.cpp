@@ -122,10 +122,6 @@ QString ProjectLifecycle::fileNotFoundText(const QString &path)
 {
     return path + QStringLiteral("\rFile Not Found.\rPlease verify the correct file name was given.");
 }
-QString ProjectLifecycle::offerCreateText()
-{
-    return QStringLiteral("Do you want to create a new project database with this name?");
-}
 QString ProjectLifecycle::fileExistsTitle() { return QStringLiteral("File Exists"); }
 QString ProjectLifecycle::fileExistsText(const QString &path)
 {
@@ -145,18 +141,6 @@ QString ProjectLifecycle::fileErrorText()
 {
     return QStringLiteral("Cannot remove the previous project database\rPlease exit QUARN and try again");
 }
-QString ProjectLifecycle::duplicateOntoItselfText()
-{
-    return QStringLiteral("The open project cannot be duplicated onto its own file.\r"
-                          "Please choose another file name.");
-}
-QString ProjectLifecycle::modelChangedTitle() { return QStringLiteral("Model Changed!"); }
-QString ProjectLifecycle::modelChangedText()
-{
-    return QStringLiteral("This change may make the current solution inconsistent with your\r"
-                          "current element layout.  Do you want to remove the current solution\r"
-                          "results from view and invalidate the solution?  ");
-}
 QString ProjectLifecycle::projectFilter() { return QStringLiteral("Project Database Files (*.qrn)|*.qrn"); }
 
 bool ProjectLifecycle::isReadOnlyFile(const QString &path)
@@ -169,7 +153,7 @@ bool ProjectLifecycle::isReadOnlyFile(const QString &path)
 
 // --- Open ---------------------------------------------------------------------
 
-bool ProjectLifecycle::FileOpenProject(const QString &InFileName, bool IsNew, bool DuplicateDB, bool offerCreate)
+bool ProjectLifecycle::FileOpenProject(const QString &InFileName, bool IsNew, bool DuplicateDB)
 {
     for (;;) {
         mState.BBMMapChange = true;
@@ -197,7 +181,7 @@ bool ProjectLifecycle::FileOpenProject(const QString &InFileName, bool IsNew, bo
             request.ReadNotWrite = false;
             DefaultDirectories(request, true, mState.ProjectFolder, GetPathFromFile(absolutePath(path)));
         }
-        const OpenOutcome outcome = openSteps(absolutePath(path), fromDialog, IsNew, DuplicateDB, offerCreate);
+        const OpenOutcome outcome = openSteps(absolutePath(path), fromDialog, IsNew, DuplicateDB);
         if (outcome == OpenOutcome::AskAgain)
             continue;
         return outcome == OpenOutcome::Opened;
@@ -205,7 +189,7 @@ bool ProjectLifecycle::FileOpenProject(const QString &InFileName, bool IsNew, bo
 }
 
 ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, bool fromDialog, bool IsNew,
-                                                          bool DuplicateDB, bool offerCreate)
+                                                          bool DuplicateDB)
 {
     try {
         mState.ProjectFolder = GetPathFromFile(path);
@@ -216,14 +200,7 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
 
         if (!QFileInfo(path).isFile()) {
             mPrompter.message(fileNotFoundText(path), MsgButtons::Ok, MsgIcon::Exclamation, fileNotFoundTitle());
-            if (fromDialog)
-                return OpenOutcome::AskAgain;
-            if (offerCreate
-                && mPrompter.message(offerCreateText(), MsgButtons::YesNo, MsgIcon::Question, fileNotFoundTitle())
-                    == MsgAnswer::Yes) {
-                return createProjectAt(withProjectExtension(path)) ? OpenOutcome::Opened : OpenOutcome::Ended;
-            }
-            return OpenOutcome::Ended;
+            return fromDialog ? OpenOutcome::AskAgain : OpenOutcome::Ended;
         }
         if (isReadOnlyFile(path)) {
             mPrompter.message(readOnlyText(), MsgButtons::Ok, MsgIcon::Exclamation, readOnlyTitle());
@@ -439,23 +416,13 @@ void ProjectLifecycle::releaseProject()
 
 // --- Close --------------------------------------------------------------------
 
-void ProjectLifecycle::askInvalidateOnClose()
-{
-    if (!mState.validSolution())
-        return;
-    if (mPrompter.message(modelChangedText(), MsgButtons::YesNo, MsgIcon::None, modelChangedTitle())
-        != MsgAnswer::Yes)
-        return;
-    mState.clearSolutionFlags();
-    mState.solver.write.solutionTime = 0;
-    mShell.solutionItemsOff();
-}
-
 bool ProjectLifecycle::FileCloseProject()
 {
     return trapFailures(mPrompter, QStringLiteral("FileCloseProject"), FailureForm::Long, [&] {
+        // A valid solution is offered for invalidation ("Model Changed!"):
+        // by the coupling grid's removal where the window has one, else here.
         if (!mShell.unloadCouplingGrid())
-            askInvalidateOnClose();
+            mShell.invalidateSolution(mState, mPrompter, true, true);
         mShell.elemTurnOffSelection();
         CloseAll();
         mState.clearSolutionFlags();
@@ -598,12 +565,6 @@ bool ProjectLifecycle::FileSaveAs()
         return false;
     }
     const QString path = withProjectExtension(absolutePath(chosen));
-    if (sameFile(path, current)) {
-        // The open project's own file: refused before anything is touched.
-        mPrompter.message(duplicateOntoItselfText(), MsgButtons::Ok, MsgIcon::Exclamation, fileErrorTitle());
-        mState.MouseDisabled = false;
-        return false;
-    }
     if (QFileInfo::exists(path)) {
         if (mPrompter.message(fileExistsText(path), MsgButtons::OkCancel, MsgIcon::Exclamation, fileExistsTitle())
             != MsgAnswer::Ok) {
@@ -611,10 +572,13 @@ bool ProjectLifecycle::FileSaveAs()
             mState.MouseDisabled = false;
             return false;
         }
-        // The file is replaced only once the copy is complete (below); what
-        // would keep it from being replaced is found out now, before the
-        // project is closed.
-        if (!canReplaceFile(path)) {
+        // The open project's own file is never replaced: it is the file the
+        // copy would be made from.  The refusal is the one a file that cannot
+        // be replaced gets, and the project stays open and unchanged.  What
+        // would keep another file from being replaced is found out now,
+        // before the project is closed; it is replaced only once the copy is
+        // complete (below).
+        if (sameFile(path, current) || !canReplaceFile(path)) {
             mPrompter.message(fileErrorText(), MsgButtons::Ok, MsgIcon::Exclamation, fileErrorTitle());
             mState.MouseDisabled = false;
             return false;

@@ -40,10 +40,9 @@ public:
     // was just created by the new-project command (the project settings
     // dialog is shown with the wizard's units); DuplicateDB: the file is a
     // copy of the previous project (its run files get a new base name).
-    // offerCreate: a given path that does not exist may be created as a new
-    // project (the command line).
-    bool FileOpenProject(const QString &InFileName, bool IsNew = false, bool DuplicateDB = false,
-                         bool offerCreate = false);
+    // A chosen file that does not exist is reported and the dialog shown
+    // again; a given path that does not exist is reported once.
+    bool FileOpenProject(const QString &InFileName, bool IsNew = false, bool DuplicateDB = false);
     bool FileNewProject();
     bool FileSaveAs();
     bool FileCloseProject();
@@ -86,16 +85,12 @@ public:
     static QString folderDiffersText();
     static QString fileNotFoundTitle();
     static QString fileNotFoundText(const QString &path);
-    static QString offerCreateText();
     static QString fileExistsTitle();
     static QString fileExistsText(const QString &path);
     static QString abortedTitle();
     static QString abortedText();
     static QString fileErrorTitle();
     static QString fileErrorText();
-    static QString duplicateOntoItselfText();
-    static QString modelChangedTitle();
-    static QString modelChangedText();
     static QString projectFilter();
 
     static constexpr int kCurrentVersion = 123;
@@ -104,7 +99,7 @@ public:
 
 private:
     enum class OpenOutcome { Opened, Ended, AskAgain };
-    OpenOutcome openSteps(const QString &path, bool fromDialog, bool IsNew, bool DuplicateDB, bool offerCreate);
+    OpenOutcome openSteps(const QString &path, bool fromDialog, bool IsNew, bool DuplicateDB);
     // The stored schema version; the oldest one for a file from before the
     // field (none, or Null); nothing when no upgrade step starts there.
     static std::optional<int> projectVersion(Database &db);
@@ -112,7 +107,6 @@ private:
     // Unbinds everything that works on the project's connection (bound
     // sources, the settings binding) and releases the connection.
     void releaseProject();
-    void askInvalidateOnClose();
 
     ProjectState &mState;
     Prompter &mPrompter;

@@ -7,6 +7,9 @@
 // they have.
 
 #include "app/project/ProjectState.h"
+#include "solver/run/InvalidateSolution.h"
+#include "solver/run/SolutionMenus.h"
+#include "solver/run/SolverRunHost.h"
 
 #include <QString>
 
@@ -62,6 +65,20 @@ public:
     // valid solution).  Returns false when the shell has no coupling; the
     // lifecycle then asks the question itself.
     virtual bool unloadCouplingGrid() { return false; }
+    // InvalidateSolution(Message, redrawfigure) on the project's solution:
+    // run files deleted, flags cleared, result tables emptied, and the
+    // window's menus, map and status panels as it leaves them.  The default
+    // does the same without a window (menus and map are not there to follow).
+    virtual void invalidateSolution(ProjectState &state, Prompter &prompter, bool Message, bool redrawfigure)
+    {
+        struct NoWindow : SolverRunHost
+        {
+            bool continueSolveDialog() override { return false; }
+            int solvePrompt() override { return SolvePromptCancel; }
+        } host;
+        SolutionMenus menus;
+        InvalidateSolution(Message, redrawfigure, state.solver, menus, host, prompter);
+    }
 
     // Shows the project settings dialog modally (newProject: Cancel disabled).
     // The default stands for the user pressing Ok at once.

@@ -6,7 +6,6 @@
 #include "db/Transaction.h"
 #include "base/Prompter.h"
 
-#include <QLocale>
 
 #include <sqlite3.h>
 
@@ -18,25 +17,9 @@ QString s(const char *text) { return QString::fromLatin1(text); }
 
 const QString kSqlErrorTitle = QStringLiteral("SQL Error");
 
-QVariant columnValue(sqlite3_stmt *st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
-    }
-}
-
-// Statements the viewer never runs, whatever the user allows: attaching or
-// writing other files, and transaction control, which the viewer does itself.
+// Statements the viewer never runs: attaching other files, transaction
+// control (the viewer keeps its own) and pragmas, which can change the file
+// without writing a row.  Writes are refused by the read-only test below.
 int guard(void *, int action, const char *, const char *, const char *, const char *)
 {
     switch (action) {
@@ -44,15 +27,11 @@ int guard(void *, int action, const char *, const char *, const char *, const ch
     case SQLITE_DETACH:
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
+    case SQLITE_PRAGMA:
         return SQLITE_DENY;
     default:
         return SQLITE_OK;
     }
-}
-
-bool isVacuum(const QString &text)
-{
-    return text.trimmed().startsWith(QLatin1String("vacuum"), Qt::CaseInsensitive);
 }
 
 class Statement
@@ -67,40 +46,48 @@ void shortFailure(Prompter &prompter, const char *handler)
     ShowUnhandledError(prompter, QStringLiteral("DBViewer.") + s(handler), FailureForm::Short, QString());
 }
 
-// The typed text as a value of the field's type; throws 3421 when it is none.
-QVariant convert(const QString &text, FieldType type)
+// The typed text as a value for a field of `type`: blank is Null; the
+// words of a Yes/No field are taken as well as numbers; the record set
+// converts the rest and refuses what does not fit (3421).
+QVariant typedValue(const QString &text, std::optional<FieldType> type)
 {
     if (text.isEmpty())
         return QVariant();
-    const QLocale c = QLocale::c();
-    bool ok = true;
-    QVariant value;
-    switch (type) {
-    case FieldType::Boolean: {
+    if (type == FieldType::Boolean) {
         const QString t = text.trimmed().toLower();
-        if (t == QLatin1String("true") || t == QLatin1String("yes") || t == QLatin1String("1") || t == QLatin1String("-1"))
-            value = 1;
-        else if (t == QLatin1String("false") || t == QLatin1String("no") || t == QLatin1String("0"))
-            value = 0;
-        else
-            ok = false;
-        break;
+        if (t == QLatin1String("true") || t == QLatin1String("yes"))
+            return QVariant(true);
+        if (t == QLatin1String("false") || t == QLatin1String("no"))
+            return QVariant(false);
     }
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long:
-        value = c.toLongLong(text.trimmed(), &ok);
-        break;
-    case FieldType::Double:
-        value = c.toDouble(text.trimmed(), &ok);
-        break;
-    default:
-        value = text;
-        break;
-    }
-    if (!ok)
-        throw QuarnError(dberr::ConversionError, conversionMessage());
-    return value;
+    if (type && *type != FieldType::Text && *type != FieldType::Memo)
+        return QVariant(text.trimmed());
+    return QVariant(text);
+}
+
+// Checks that `text` is one statement that opens as a record set, without
+// running it.  Returns 0 or the error number of the refusal.
+int refusal(Database &db, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    Statement stmt;
+    const char *tail = nullptr;
+    sqlite3_set_authorizer(db.handle(), &guard, nullptr);
+    const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &stmt.st, &tail);
+    sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
+    if (rc == SQLITE_AUTH)
+        return dberr::InvalidOperation;
+    if (rc != SQLITE_OK)
+        return sqliteError(db.handle(), rc).number();
+    if (!stmt.st)
+        return dberr::InvalidSql; // only blanks or comments
+    if (tail && !QString::fromUtf8(tail).trimmed().isEmpty())
+        return dberr::TextAfterStatement;
+    // A record set has columns and changes nothing (a DELETE ... RETURNING
+    // has columns; ATTACH and BEGIN count as read-only but are guarded above).
+    if (sqlite3_column_count(stmt.st) == 0 || !sqlite3_stmt_readonly(stmt.st))
+        return dberr::InvalidOperation;
+    return 0;
 }
 
 } // namespace
@@ -119,23 +106,23 @@ QString DbViewer::windowCaption()
     return s("QUARN Database Viewer") + QString(48, u' ') + s("(F1 for Help)");
 }
 
-void DbViewer::showTable(int index)
+void DbViewer::show(Recordset rows, const QString &caption, const QString &table)
 {
-    const QString table = tableMenu().at(index - 1);
-    Database &db = mDb;
     ViewerGrid grid;
-    grid.caption = s("Table: ") + table;
+    grid.caption = caption;
     grid.table = table;
-    for (const FieldDef &f : db.tableDef(table).fields)
-        grid.columns << f.name;
-    Recordset rs = db.openRecordset(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table));
-    for (; !rs.isEof(); rs.moveNext()) {
-        grid.rowIds << rs.value(0).toLongLong();
+    for (int i = 0; i < rows.fieldCount(); ++i)
+        grid.columns << rows.fieldName(i);
+    QList<Recordset::Bookmark> marks;
+    for (; !rows.isEof(); rows.moveNext()) {
+        marks << rows.bookmark();
         QVariantList values;
-        for (int i = 1; i < rs.fieldCount(); ++i)
-            values << rs.value(i);
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            values << rows.value(i);
         grid.rows << values;
     }
+    mRows = std::move(rows);
+    mMarks = marks;
     mGrid = grid;
 }
 
@@ -148,7 +135,8 @@ void DbViewer::TABLES_Click(int index, Prompter &prompter)
             return;
         }
         mCurrentTable = -1;
-        showTable(index);
+        const QString table = tableMenu().at(index - 1);
+        show(mDb.openRecordset(QStringLiteral("SELECT * FROM \"%1\"").arg(table)), s("Table: ") + table, table);
         mGridVisible = true;
         mCurrentTable = index;
     } catch (...) {
@@ -177,65 +165,9 @@ bool DbViewer::runStatement(const QString &text, Prompter &prompter)
         return false;
     };
     try {
-        Database &db = mDb;
-        if (isVacuum(text)) {
-            prompter.message(s("The database viewer does not run this statement."), MsgButtons::Ok,
-                             MsgIcon::Exclamation, kSqlErrorTitle);
-            return false;
-        }
-        sqlite3_set_authorizer(db.handle(), &guard, nullptr);
-        const QByteArray utf8 = text.toUtf8();
-        Statement stmt;
-        const char *tail = nullptr;
-        const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &stmt.st, &tail);
-        // The guard judges the user's statement as it is prepared; the
-        // viewer's own transaction below must pass.
-        sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
-        if (rc == SQLITE_AUTH) {
-            prompter.message(s("The database viewer does not run this statement."), MsgButtons::Ok,
-                             MsgIcon::Exclamation, kSqlErrorTitle);
-            return false;
-        }
-        if (rc != SQLITE_OK)
-            return failed(sqliteError(db.handle(), rc).number());
-        if (!stmt.st)
-            return failed(dberr::InvalidSql); // only blanks or comments
-        if (tail && !QString::fromUtf8(tail).trimmed().isEmpty()) {
-            prompter.message(s("Enter one SQL statement at a time."), MsgButtons::Ok, MsgIcon::Exclamation,
-                             kSqlErrorTitle);
-            return false;
-        }
-        const bool writes = !sqlite3_stmt_readonly(stmt.st);
-        if (writes && !mAllowModifications) {
-            prompter.message(s("This statement would change the database, and the viewer is read-only.\r"
-                               "Tick Options > Allow Modifications to run it."),
-                             MsgButtons::Ok, MsgIcon::Exclamation, kSqlErrorTitle);
-            return false;
-        }
-
-        ViewerGrid grid;
-        grid.caption = s("SQL: ") + text;
-        const int columns = sqlite3_column_count(stmt.st);
-        for (int i = 0; i < columns; ++i)
-            grid.columns << QString::fromUtf8(sqlite3_column_name(stmt.st, i));
-        std::optional<Transaction> tx;
-        if (writes)
-            tx.emplace(db);
-        for (;;) {
-            const int step = sqlite3_step(stmt.st);
-            if (step == SQLITE_DONE)
-                break;
-            if (step != SQLITE_ROW)
-                return failed(sqliteError(db.handle(), step).number()); // the transaction rolls back
-            QVariantList values;
-            for (int i = 0; i < columns; ++i)
-                values << columnValue(stmt.st, i);
-            grid.rows << values;
-        }
-        sqlite3_reset(stmt.st);
-        if (tx)
-            tx->commit();
-        mGrid = grid;
+        if (const int number = refusal(mDb, text))
+            return failed(number);
+        show(mDb.openRecordset(text), s("SQL: ") + text, QString());
         mGridVisible = true;
         return true;
     } catch (const QuarnError &e) {
@@ -252,28 +184,31 @@ void DbViewer::OPTIONS_Click(int index)
         mAllowModifications = !mAllowModifications;
 }
 
+bool DbViewer::cellsEditable() const
+{
+    return mAllowModifications && mGridVisible && mRows.isOpen() && mRows.isUpdatable();
+}
+
 bool DbViewer::setCell(int row, int column, const QString &text, Prompter &prompter)
 {
-    if (!mAllowModifications || mGrid.table.isEmpty() || row < 0 || row >= mGrid.rows.size() || column < 0 ||
-        column >= mGrid.columns.size())
+    if (!cellsEditable() || row < 0 || row >= mGrid.rows.size() || column < 0 || column >= mGrid.columns.size())
         return false;
     try {
-        Database &db = mDb;
-        const TableDef def = db.tableDef(mGrid.table);
-        const FieldDef *field = def.field(mGrid.columns.at(column));
-        if (!field)
-            throw QuarnError(dberr::ItemNotFound, s("Item not found in this collection."));
-        const QVariant value = convert(text, field->type);
-        Transaction tx(db);
-        db.execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?").arg(mGrid.table, field->name),
-                   {value, mGrid.rowIds.at(row)});
-        const QVariant stored = db.scalar(
-            QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE rowid = ?").arg(field->name, mGrid.table),
-            {mGrid.rowIds.at(row)});
+        Transaction tx(mDb);
+        mRows.setBookmark(mMarks.at(row));
+        mRows.edit();
+        mRows.setValue(column, typedValue(text, mRows.fieldType(column)));
+        mRows.update();
         tx.commit();
-        mGrid.rows[row][column] = stored;
+        // The stored row as the table holds it now (defaults, conversions,
+        // the same field shown twice).
+        mRows.setBookmark(mMarks.at(row));
+        for (int i = 0; i < mGrid.columns.size(); ++i)
+            mGrid.rows[row][i] = mRows.value(i);
         return true;
     } catch (const QuarnError &e) {
+        if (mRows.isOpen() && mRows.isEditing())
+            mRows.cancelUpdate();
         prompter.message(e.description(), MsgButtons::Ok, MsgIcon::Exclamation, s("QUARN Database Viewer"));
         return false;
     }

@@ -1,17 +1,19 @@
 #pragma once
 
-// The database viewer: one project table, or the result of one SQL statement
-// the user types, in a grid; with "Allow Modifications" ticked the user may
-// edit cells and run statements that write.  This class holds the viewer's
-// state and does its work; the window (gui/DbViewerWindow) only shows the grid
-// and passes menu choices and cell edits on.
+// The database viewer: one project table, or the result of one query the
+// user types, in a grid; with "Allow Modifications" ticked the user may edit
+// the cells of either.  This class holds the viewer's state and does its work;
+// the window (gui/DbViewerWindow) only shows the grid and passes menu choices
+// and cell edits on.
 //
-// It works on the open project's own connection.  Without "Allow
-// Modifications" the viewer cannot change the file: a statement that would
-// write is refused with a message before it runs.  With it, each cell edit and each
-// writing statement runs in its own transaction.  One statement at a time:
-// text holding a second statement is refused, and so are statements that
-// would attach or write other files (ATTACH, VACUUM) or control transactions.
+// It works on the open project's own connection through one record set, the
+// viewer's data source.  Free SQL runs only what opens as a record set: a
+// statement that would change rows, tables or fields, attach other files or
+// control transactions is refused with the "SQL Error" box before it runs,
+// whatever "Allow Modifications" says; that option only lets cells be edited.
+// Each cell edit runs in its own transaction.  Rows are never added or deleted.
+
+#include "db/Recordset.h"
 
 #include <QList>
 #include <QString>
@@ -30,8 +32,7 @@ struct ViewerGrid
     QString caption;           // "Table: <name>" or "SQL: <text>"
     QStringList columns;
     QList<QVariantList> rows;
-    QString table;             // the table cell edits go to; empty for a query result
-    QList<qint64> rowIds;      // rowid of each row of a table
+    QString table;             // the table shown; empty for a query result
 };
 
 class DbViewer
@@ -59,15 +60,20 @@ public:
     // Toggles "&Allow Modifications".
     void OPTIONS_Click(int index);
 
-    // Writes one edited cell of the shown table (text as typed, converted to
-    // the field's type).  Refused without "Allow Modifications" or on a query
-    // result; a value the field does not take is reported and nothing changes.
+    // Whether the cells of the shown grid can be edited now: "Allow
+    // Modifications" is ticked and the rows stand for rows of one table.
+    bool cellsEditable() const;
+    // Writes one edited cell of the shown table or query result (text as
+    // typed, converted to the field's type).  Refused when the cells cannot
+    // be edited; a value the field does not take is reported and nothing changes.
     bool setCell(int row, int column, const QString &text, Prompter &prompter);
 
 private:
-    void showTable(int index);
+    void show(Recordset rows, const QString &caption, const QString &table);
 
     Database &mDb;
+    Recordset mRows;                   // the data source of the grid
+    QList<Recordset::Bookmark> mMarks; // of each grid row in mRows
     int mCurrentTable = -1;
     bool mGridVisible = false;
     bool mAllowModifications = false;

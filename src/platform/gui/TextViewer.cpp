@@ -1,10 +1,15 @@
 #include "TextViewer.h"
 
+#include "WindowPlacement.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quarn {
 
@@ -54,6 +59,16 @@ TextViewer *TextViewer::showFile(const QString &path, QWidget *parent)
     auto *viewer = new TextViewer(parent);
     if (!viewer->openFile(path))
         viewer->mView->setPlainText(QStringLiteral("The file cannot be read:\n%1").arg(path));
+    // Wide enough for the longest line (run files have fixed columns) and
+    // whole on the screen, over the window that opened it.
+    const QFontMetrics metrics(viewer->mView->font());
+    int longest = 0;
+    for (const QString &line : viewer->text().split(QLatin1Char('\n')))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    const int chrome = 2 * viewer->mView->frameWidth() + viewer->mView->verticalScrollBar()->sizeHint().width()
+        + 2 * int(viewer->mView->document()->documentMargin()) + 4;
+    const QSize wanted(std::max(720, longest + chrome), 520);
+    sizeAndCentreOn(*viewer, wanted, parent ? parent->window()->frameGeometry() : QRect());
     viewer->show();
     return viewer;
 }

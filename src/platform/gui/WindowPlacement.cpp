@@ -10,7 +10,10 @@ namespace quarn {
 
 void centreOn(QWidget &window, const QRect &area)
 {
-    if (!window.isVisible())
+    // A window that was never given a size takes its natural one; a size set
+    // on purpose (sizeAndCentreOn) stays: the natural size of a window whose
+    // contents are still hidden can be nil, and such a window never shows.
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
     // Before the first show the frame is not known; the client size stands in.
     const QSize outer = window.frameGeometry().size().expandedTo(window.size());
@@ -26,6 +29,26 @@ void centreOn(QWidget &window, const QRect &area)
         topLeft.setY(std::max(free.top(), std::min(topLeft.y(), free.bottom() + 1 - outer.height())));
     }
     window.move(topLeft);
+}
+
+void sizeAndCentreOn(QWidget &window, const QSize &wanted, const QRect &area)
+{
+    const QScreen *screen = area.isEmpty() ? nullptr : QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    QRect target = area;
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        if (target.isEmpty())
+            target = free;
+        // A frame of a few pixels at the sides and a title bar at the top.
+        const QSize room(free.width() - 16, free.height() - 48);
+        window.resize(room.isValid() && !room.isEmpty() ? wanted.boundedTo(room).expandedTo(window.minimumSize())
+                                                        : wanted);
+    } else {
+        window.resize(wanted);
+    }
+    centreOn(window, target);
 }
 
 } // namespace quarn

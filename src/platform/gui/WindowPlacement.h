@@ -12,4 +12,9 @@ namespace quarn {
 // where its buttons cannot be reached.
 void centreOn(QWidget &window, const QRect &area);
 
+// Gives a window the client size it wants as far as the screen of `area`
+// allows (with room for the frame the window manager adds), then centres it
+// whole on `area`.  An empty area stands for that screen's free area.
+void sizeAndCentreOn(QWidget &window, const QSize &wanted, const QRect &area);
+
 } // namespace quarn

@@ -232,6 +232,8 @@ void writeCommandText(
         options.padChar = templateWrite ? QStringLiteral("_") : QString();
         ToolsWriteQuarnElements(out, elementInput, options, seeded);
     }
+    if (in.afterElements)
+        in.afterElements();
 
     // Every write sets the window, so a regrid computes over the current one.
     out.line(QStringLiteral(" layout "));

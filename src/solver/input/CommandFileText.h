@@ -11,6 +11,8 @@
 #include "solver/input/ElementRecords.h"
 #include "solver/input/SolverWriteTypes.h"
 
+#include <functional>
+
 namespace quarn {
 
 // The use of a command file.
@@ -45,6 +47,9 @@ struct CommandFileInput
     double solutionTime = 0;
     qint32 continueIterations = 1; // additional inner iterations of a continue
     CouplingSettings coupling;
+    // Run after the element sections, before the window block: the
+    // recommended-iterations check, which may change params->SOLVERIterations.
+    std::function<void()> afterElements;
 };
 
 // The request flags of the solution: a grid or trace block is written only

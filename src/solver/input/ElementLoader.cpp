@@ -186,13 +186,29 @@ QList<LakeRecord> loadLakes(Database &db, QHash<qint64, QList<VertexRecord>> &ve
     return lakes;
 }
 
+// The switches the model size reads, of every Wells row: the size counts the
+// table's rows, whether or not a row's vertex is there.
+QList<WellRecord> loadWellSwitches(Database &db)
+{
+    QList<WellRecord> wells;
+    SqlQuery q(db, QStringLiteral("SELECT HeadSpecified, PPWell, Transient FROM Wells ORDER BY rowid"));
+    while (q.next()) {
+        WellRecord w;
+        w.HeadSpecified = q.toInt(0, kNoValue);
+        w.PPWell = q.toInt(1, kNoValue);
+        w.Transient = q.toInt(2, kNoValue);
+        wells << w;
+    }
+    return wells;
+}
+
 } // namespace
 
 ModelElements loadSizeElements(Database &db)
 {
     QHash<qint64, QList<VertexRecord>> vertices = loadOwnedVertices(db);
     ModelElements e;
-    e.wells = loadWells(db);
+    e.wells = loadWellSwitches(db);
     e.linesinks = loadLinesinks(db, vertices);
     e.barriers = loadBarriers(db, vertices);
     e.inhomogeneities = loadInhomogeneities(db, vertices);

@@ -32,7 +32,8 @@ int iterationsFromAnswer(const QString &text)
     const double value = valNumber(text);
     if (!(value >= 1))
         return 1;
-    return value > 2147483647.0 ? 2147483647 : int(std::lround(value));
+    // Rounded as CLng rounds: halves to the even neighbour.
+    return value > 2147483647.0 ? 2147483647 : int(std::nearbyint(value));
 }
 
 } // namespace quarn

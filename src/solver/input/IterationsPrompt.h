@@ -41,6 +41,8 @@ struct IterationsPromptAnswer
 {
     bool continued = false; // Continue (true) or Cancel (false)
     QString text; // the text of the count box when the dialog closed
+    // A click during this showing left "Don't show this message again"
+    // ticked (a later click that clears it does not take that back).
     bool dontShowAgain = false;
 };
 
@@ -51,7 +53,8 @@ public:
     virtual IterationsPromptAnswer ask(const IterationsPromptRequest &request) = 0;
 };
 
-// The count that a Continue with `text` sets: the leading number, rounded, never below 1.
+// The count that a Continue with `text` sets: the leading number, rounded
+// halves to even, never below 1.
 int iterationsFromAnswer(const QString &text);
 
 } // namespace quarn

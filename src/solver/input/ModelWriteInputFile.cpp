@@ -2,6 +2,7 @@
 
 #include "base/BusyBox.h"
 #include "base/FailureReport.h"
+#include "base/NumberFormat.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "base/Prompter.h"
@@ -208,8 +209,6 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
             db.execute(
                 QStringLiteral("UPDATE Model SET SOLVERX0 = ?, SOLVERY0 = ?"), { ctx.originX, ctx.originY });
             updateReferenceHead(params, elements, ctx, prompter);
-            if (!importSolution && ctx.showIterations)
-                checkIterations(params, elements, ctx, db, services.iterations);
         } else {
             const QVariant x0 = db.scalar(QStringLiteral("SELECT SOLVERX0 FROM Model"));
             const QVariant y0 = db.scalar(QStringLiteral("SELECT SOLVERY0 FROM Model"));
@@ -231,7 +230,12 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         input.baseName = ctx.baseName;
         input.modelAvgHead = ctx.modelAvgHead;
         input.solutionTime = ctx.solutionTime;
-        input.continueIterations = ctx.continueIterations;
+        if (type == InputWriteType::Continue)
+            input.continueIterations = cLngText(ctx.continueIterations);
+        // The recommended-iterations check runs after the element sections
+        // are written, before the solve line that uses the count.
+        if (type == InputWriteType::FreshSolve && !importSolution && ctx.showIterations)
+            input.afterElements = [&] { checkIterations(params, elements, ctx, db, services.iterations); };
         input.coupling = ctx.coupling;
 
         RequestFlags flags { ctx.validGrid, ctx.validPath, ctx.statusNote };

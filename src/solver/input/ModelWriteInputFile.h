@@ -39,7 +39,9 @@ struct SolverWriteContext
     double solutionTime = 0;
     WorldWindow viewWindow;
     bool suppressTranslation = false; // display option: model origin at (0, 0)
-    qint32 continueIterations = 1; // the continue dialog's additional iterations
+    // The continue dialog's additional iterations as typed; a continue run
+    // reads it as CLng does and fails on a text that is no number.
+    QString continueIterations = QStringLiteral("1");
     CouplingSettings coupling;
 
     // Set or changed by the write.

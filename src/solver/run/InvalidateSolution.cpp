@@ -33,6 +33,23 @@ bool projectHasTestPoints(Database *db)
 
 } // namespace
 
+void solutionMenusOff(const SolverSession &session, SolutionMenus &menus, SolverRunHost &host)
+{
+    namespace K = SolutionMenuKeys;
+    menus.setEnabled(K::contours(), false);
+    menus.setEnabled(K::pathlines(), false);
+    menus.setEnabled(K::testPoints(), projectHasTestPoints(session.write.database));
+    menus.setEnabled(K::resultsOverlay(), host.projectOpen());
+    menus.setEnabled(K::wellheadAreas(), false);
+    menus.setEnabled(K::streamLinkages(), false);
+    menus.setEnabled(K::modelRunFiles(), false);
+    menus.setEnabled(K::resultsTable(), false);
+    menus.setEnabled(K::calibrationStats(), false);
+    menus.setEnabled(K::integrityCheck(), false);
+    menus.setChecked(K::integrityCheck(), false);
+    menus.setEnabled(K::continueSolve(), false);
+}
+
 bool InvalidateSolution(bool Message, bool redrawfigure, SolverSession &session, SolutionMenus &menus,
                         SolverRunHost &host, Prompter &prompter)
 {
@@ -55,19 +72,7 @@ bool InvalidateSolution(bool Message, bool redrawfigure, SolverSession &session,
         session.flags.validContour = false;
         session.flags.validGrid = false;
         session.flags.validPath = false;
-        namespace K = SolutionMenuKeys;
-        menus.setEnabled(K::contours(), false);
-        menus.setEnabled(K::pathlines(), false);
-        menus.setEnabled(K::testPoints(), projectHasTestPoints(session.write.database));
-        menus.setEnabled(K::resultsOverlay(), host.projectOpen());
-        menus.setEnabled(K::wellheadAreas(), false);
-        menus.setEnabled(K::streamLinkages(), false);
-        menus.setEnabled(K::modelRunFiles(), false);
-        menus.setEnabled(K::resultsTable(), false);
-        menus.setEnabled(K::calibrationStats(), false);
-        menus.setEnabled(K::integrityCheck(), false);
-        menus.setChecked(K::integrityCheck(), false);
-        menus.setEnabled(K::continueSolve(), false);
+        solutionMenusOff(session, menus, host);
         session.write.solutionTime = 0;
     } catch (...) {
         ShowUnhandledError(prompter, QStringLiteral("InvalidateSolution"), FailureForm::Long,

@@ -20,6 +20,10 @@ struct SolverSession;
 QString modelChangedTitle();   // "Model Changed!"
 QString modelChangedText();    // three lines joined by "\r"
 
+// The menu switches of a dropped solution (result items, layers that need a
+// solution, the integrity check and Continue Solve off).
+void solutionMenusOff(const SolverSession &session, SolutionMenus &menus, SolverRunHost &host);
+
 // Returns true when the solution was dropped; false when there was none or the
 // user answered No (nothing changed then).  The current folder is never changed.
 bool InvalidateSolution(bool Message, bool redrawfigure, SolverSession &session, SolutionMenus &menus,

@@ -314,6 +314,12 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
         PostRunBridge bridge(session, services);
         const bool processed = ModelProcessSolverResults(postRunRequest(session, args), session.flags, bridge,
                                                          *services.runner, prompter, services.busy);
+        if (!processed && !session.flags.validSolution) {
+            // The results did not load: nothing of this run counts as current
+            // (the writer and the contouring set their flags before the import).
+            clearAllFlags(session.flags);
+            solutionMenusOff(session, menus, host);
+        }
         return processed ? RunOutcome::Solved : RunOutcome::Failed;
     } catch (...) {
         if (busyShown && services.busy)

@@ -101,11 +101,17 @@ TEST_F(MapThroughMainWindow, OpenProjectShowsItsMap)
     EXPECT_TRUE(mWindow->state().isEnabled(itemKey(QStringLiteral("FILE_CMDS"), 7)));
     EXPECT_FALSE(mWindow->state().isEnabled(itemKey(QStringLiteral("Layermenu"), 2))) << "no solution";
     EXPECT_TRUE(mWindow->state().isChecked(itemKey(QStringLiteral("EDITORGRID"), 1))) << "the stored grid shows";
-    // The editor grid is drawn: grey lines on the white map.
+    // The editor grid is drawn: grey lines on the white map.  Its lines are
+    // dotted, so a band of rows is looked at, not one row that may fall
+    // between the dots.
     const QImage &picture = mMap->map().map().image();
     int grey = 0;
-    for (int x = 0; x < picture.width(); ++x)
-        grey += (picture.pixel(x, picture.height() / 3) & 0xFFFFFF) != 0xFFFFFF;
+    for (int x = 0; x < picture.width(); ++x) {
+        bool hit = false;
+        for (int y = picture.height() / 3; y < picture.height() / 3 + 8 && !hit; ++y)
+            hit = (picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        grey += hit;
+    }
     EXPECT_GT(grey, 2);
     // The default tracing step follows the window.
     EXPECT_NEAR(mModel->settingsForm().values().defaultStepSize.toDouble(), MapView::ComputeDefaultStep(view),

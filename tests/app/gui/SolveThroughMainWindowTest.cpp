@@ -89,19 +89,18 @@ protected:
         setProgramFolderOverride(QString());
     }
 
-    // New project from the command line: the offer to create it, the wizard
-    // and the project settings confirmed.
+    // New project as a new user makes one: Project > New Database, the
+    // wizard and the project settings confirmed.
     void createProject()
     {
         mPath = mDir.filePath(QStringLiteral("valley.qrn"));
-        mPrompter.expectMessage(QStringLiteral("Open"), ProjectLifecycle::fileNotFoundText(mPath));
-        mPrompter.expectMessage(QStringLiteral("Open"), ProjectLifecycle::offerCreateText(), MsgButtons::YesNo,
-                                MsgIcon::Question, MsgAnswer::Yes);
+        mWindow->startUp({{}, false});
+        mPrompter.expectSaveFile(QStringLiteral("Create New Project Database"), mPath);
         onNextDialog([](QWidget *wizard) {
             onNextDialog([](QWidget *settings) { clickButton(settings, QStringLiteral("Ok")); });
             clickButton(wizard, QStringLiteral("Create Database"));
         });
-        mWindow->startUp({{mPath}, false});
+        mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 1));
         ASSERT_TRUE(mPrompter.allPlayed());
         ASSERT_TRUE(state().ProjectIsOpen);
     }
@@ -269,8 +268,8 @@ TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
     EXPECT_GT(wellHead(), head);
 
     // Closing the project asks about the solution and leaves no flag behind.
-    mPrompter.expectMessage(ProjectLifecycle::modelChangedTitle(), ProjectLifecycle::modelChangedText(),
-                            MsgButtons::YesNo, MsgIcon::None, MsgAnswer::Yes);
+    mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
+                            MsgAnswer::Yes);
     mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 4));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_FALSE(state().ProjectIsOpen);

@@ -150,6 +150,26 @@ TEST_F(MainWindowTest, DamagedSettingsDoNotStopStartUp)
     EXPECT_TRUE(window->state().isChecked(QStringLiteral("Layermenu(9)")));
 }
 
+TEST_F(MainWindowTest, NoProjectStatusBarHasFiveEmptyPanelsAtTheirWidths)
+{
+    auto window = startedWindow();
+    const double dpi = window->logicalDpiX();
+    const int twips[] = {1440, 4815, 1200, 1350, 1350};
+    int left = 0;
+    for (int panel = 1; panel <= 5; ++panel) {
+        QLabel *label = window->statusPanel(panel);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->text().isEmpty()) << panel;
+        EXPECT_NEAR(label->width(), twips[panel - 1] * dpi / 1440.0, 1.0) << panel;
+        EXPECT_EQ(label->x(), left) << panel;
+        left += label->width();
+    }
+    // A narrow window cuts the last panels off; it does not squeeze them.
+    window->resize(300, window->height());
+    QApplication::processEvents();
+    EXPECT_NEAR(window->statusPanel(2)->width(), 4815 * dpi / 1440.0, 1.0);
+}
+
 TEST_F(MainWindowTest, CommandsWithoutHandlerSayTheyAreNotAvailable)
 {
     auto window = startedWindow();
@@ -347,9 +367,18 @@ TEST_F(MainWindowTest, ShutDownWritesPlacementAndClosesTheProject)
     EXPECT_EQ(closeAll, 1);
     EXPECT_EQ(get("Toolbar"), QStringLiteral("False"));
     const WindowPlacement stored = readStartupValues(*mStore).placement;
-    const WindowPlacement now = placementFromPixels(window->frameGeometry(), window->screen()->logicalDotsPerInchX());
+    const WindowPlacement now =
+        placementFromPixels(QRect(window->pos(), window->size()), window->screen()->logicalDotsPerInchX());
     EXPECT_EQ(stored, now);
     EXPECT_NEAR(stored.width, 9000, 20);
+
+    // The next start puts the window where this one was, the same size.
+    const QRect before = window->geometry();
+    window.reset();
+    auto again = startedWindow();
+    EXPECT_EQ(again->geometry(), before);
+    again->close();
+    EXPECT_EQ(readStartupValues(*mStore).placement, stored);
 }
 
 TEST(AboutBox, SplashHidesItselfAndClicksHideIt)

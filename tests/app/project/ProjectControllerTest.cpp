@@ -1,18 +1,21 @@
-// The program as a new user meets it: started with the path of a project
-// that does not exist yet, it offers to create it, the wizard and the project
-// settings are confirmed, the project is closed and opened again from the
-// Project menu.
+// The program as a new user meets it: a project made with Project > New
+// Database, the wizard and the project settings confirmed, closed and opened
+// again from the Project menu; a missing project named on the command line;
+// the View menu as an opened project sets it.
 
 #include "app/gui/MainWindow.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
+#include "app/main_window/gui/MapCommands.h"
 #include "app/project/gui/ProjectController.h"
 #include "app/project/ProjectLifecycle.h"
+#include "app/project/gui/NewDatabaseWizardDialog.h"
+#include "app/project/gui/ProjectSettingsDialog.h"
 #include "basemaps/BaseMapSet.h"
 #include "basemaps/gui/BaseMapListDialog.h"
-#include "db/NewDatabase.h"
 #include "../../basemaps/BaseMapFixtures.h"
 #include "db/Database.h"
+#include "db/NewDatabase.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
@@ -20,8 +23,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,9 +64,8 @@ TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
     ProjectController project(window);
 
     const QString path = dir.filePath(QStringLiteral("valley.qrn"));
-    prompter.expectMessage(QStringLiteral("Open"), ProjectLifecycle::fileNotFoundText(path));
-    prompter.expectMessage(QStringLiteral("Open"), ProjectLifecycle::offerCreateText(), MsgButtons::YesNo,
-                           MsgIcon::Question, MsgAnswer::Yes);
+    window.startUp({{}, false});
+    prompter.expectSaveFile(QStringLiteral("Create New Project Database"), path);
     QString wizardTitle;
     QString settingsBaseName;
     onNextDialog([&](QWidget *wizard) {
@@ -79,7 +83,7 @@ TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
         });
         clickButton(wizard, QStringLiteral("Create Database"));
     });
-    window.startUp({{path}, false});
+    window.chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 1));
 
     EXPECT_TRUE(prompter.allPlayed());
     EXPECT_EQ(wizardTitle, QStringLiteral("New Database Wizard") + QString(36, u' ') + QStringLiteral("(F1 for help)"));
@@ -113,12 +117,152 @@ TEST(ProjectControllerTest, NewUserCreatesClosesAndReopens)
     EXPECT_TRUE(project.projectState().ProjectIsOpen);
     EXPECT_TRUE(project.sources()[BoundSources::Vertices].isBound());
     EXPECT_EQ(window.windowTitle(), path + QStringLiteral(" - ") + caption);
-    // Only an open through the dialog records the program-wide folder; the
-    // command-line open left the folder the program was started in.
-    EXPECT_EQ(prompter.records().last().file.startFolder, QDir::currentPath() + QStringLiteral("/"));
+    // The open dialog starts in the folder the new-project dialog recorded.
+    EXPECT_EQ(prompter.records().last().file.startFolder, dir.path() + QStringLiteral("/"));
 
     window.close();
     setProgramFolderOverride(QString());
+}
+
+class ControllerStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("prog"));
+        setProgramFolderOverride(dir.filePath(QStringLiteral("prog")));
+        store.setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"),
+                       QStringLiteral("1"));
+    }
+    void TearDown() override
+    {
+        window.close();
+        setProgramFolderOverride(QString());
+    }
+    QString makeProject(const QStringList &sql)
+    {
+        const QString path = dir.filePath(QStringLiteral("model.qrn"));
+        NewDatabaseSettings settings;
+        settings.currentFolder = dir.path();
+        createProjectDatabase(path, settings);
+        Database db = Database::open(path);
+        for (const QString &statement : sql)
+            db.execute(statement);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath(QStringLiteral("QUARN2K.ini"))};
+    ScriptedPrompter prompter;
+    MainWindow window{&store, &prompter};
+    ProjectController project{window};
+    // The map's share of the open (View-menu layers, editor-grid ticks), as
+    // the program wires it.
+    MapCommands map{window, project};
+};
+
+TEST_F(ControllerStart, AMissingCommandLineProjectIsReportedOnceAndStartUpGoesOn)
+{
+    const QString path = dir.filePath(QStringLiteral("typo.qrn"));
+    prompter.expectMessage(QStringLiteral("Open"),
+                           path + QStringLiteral("\rFile Not Found.\rPlease verify the correct file name was given."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    window.startUp({{path}, false});
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(project.projectState().ProjectIsOpen);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(window.state().isEnabled(itemKey(QStringLiteral("FILE_CMDS"), 1)));
+}
+
+TEST_F(ControllerStart, OpeningSetsTheViewMenuFromTheProject)
+{
+    window.startUp({{}, false});
+    ShellState &s = window.state();
+    auto k = [](const char *array, int index) { return itemKey(QString::fromLatin1(array), index); };
+    // Ticks an earlier project may have left.
+    s.setChecked(k("PATHLINES", 1), false);
+    s.setChecked(k("TMARKS", 1), true);
+    s.setChecked(k("TPSCALING", 3), true);
+    struct Case
+    {
+        bool show, snap;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
+        const QString path = makeProject(
+            {QStringLiteral("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, -1, 0, 10, 20)"),
+             QStringLiteral("INSERT INTO Wells (VID, Head, Label) VALUES (1, 12.5, 'MW1')"),
+             QStringLiteral("UPDATE Model SET EDITGRIDShow = %1, EDITGRIDSnap = %2, CONTOURShow = 0")
+                 .arg(int(c.show))
+                 .arg(int(c.snap))});
+        ASSERT_TRUE(project.lifecycle().FileOpenProject(path));
+        EXPECT_EQ(s.isChecked(k("EDITORGRID", 1)), c.show);
+        EXPECT_EQ(s.isChecked(k("EDITORGRID", 2)), c.show && c.snap);
+        EXPECT_EQ(project.projectState().editorGrid.snap, c.snap);
+        // Wells alone: elements shown, no protection areas, no hydrography labels.
+        EXPECT_TRUE(s.isEnabled(k("Layermenu", 1)) && s.isChecked(k("Layermenu", 1)));
+        EXPECT_FALSE(s.isEnabled(k("Layermenu", 6)) || s.isChecked(k("Layermenu", 6)));
+        EXPECT_FALSE(s.isEnabled(k("Layermenu", 7)));
+        EXPECT_FALSE(s.isEnabled(k("Layermenu", 2))); // CONTOURShow 0
+        EXPECT_TRUE(s.isChecked(k("PATHLINES", 1)));
+        EXPECT_FALSE(s.isChecked(k("TMARKS", 1)));
+        EXPECT_TRUE(s.isChecked(k("TPSCALING", 2)));
+        EXPECT_FALSE(s.isChecked(k("TPSCALING", 3)));
+        EXPECT_TRUE(s.isEnabled(QStringLiteral("ToolsSearch")));
+        window.chooseMenuItem(k("FILE_CMDS", 4));
+        ASSERT_FALSE(project.projectState().ProjectIsOpen);
+        QFile::remove(path);
+    }
+    EXPECT_TRUE(prompter.allPlayed());
+}
+
+void pressEscape(QWidget *widget)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+TEST_F(ControllerStart, ProjectSettingsAndWizardCloseOnlyThroughTheirButtons)
+{
+    window.startUp({{}, false});
+    ASSERT_TRUE(project.lifecycle().FileOpenProject(makeProject({})));
+    ProjectSettingsDialog dialog(project.projectState().settings(), prompter, &window);
+    bool stillShown = false;
+    int buttons = 0;
+    QString selected;
+    QString description;
+    onNextDialog([&](QWidget *shown) {
+        pressEscape(shown);
+        stillShown = shown->isVisible();
+        // The base-map list has its two buttons.
+        for (const QPushButton *button : shown->findChildren<QPushButton *>())
+            buttons += button->text() == QLatin1String("Add Map...") || button->text() == QLatin1String("Remove Map");
+        auto *edit = shown->findChild<QPlainTextEdit *>();
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &focus);
+        selected = edit->textCursor().selectedText().replace(QChar(0x2029), QLatin1Char('\n'));
+        description = edit->toPlainText();
+        clickButton(shown, QStringLiteral("Ok"));
+    });
+    dialog.run();
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(buttons, 2);
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_EQ(selected, description);
+    EXPECT_EQ(project.projectState().settings().result(), ProjectSettings::Ok);
+
+    NewDatabaseWizardDialog wizard(&window);
+    NewDatabaseWizardValues values;
+    onNextDialog([&](QWidget *shown) {
+        pressEscape(shown);
+        stillShown = shown->isVisible();
+        clickButton(shown, QStringLiteral("Abort"));
+    });
+    wizard.run(values);
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(values.result, NewDatabaseWizardValues::Abort);
 }
 
 // A project with a shapefile, a drawing file, a GeoTIFF and a BBM file as

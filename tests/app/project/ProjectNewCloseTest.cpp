@@ -150,12 +150,23 @@ TEST_F(ProjectNewCloseTest, DuplicateOntoItselfIsRefused)
     const QString path = makeProject();
     openQuietly(path);
     const QByteArray before = bytes(path);
+    const QString exists = path + QStringLiteral(" already exists -- should I overwrite it?");
+    // OK: the file cannot go while it is the open project.
     prompter.expectSaveFile(QStringLiteral("Save As"), path);
+    prompter.expectMessage(QStringLiteral("File Exists"), exists, MsgButtons::OkCancel, MsgIcon::Exclamation,
+                           MsgAnswer::Ok);
     prompter.expectMessage(QStringLiteral("File Error"),
-                           QStringLiteral("The open project cannot be duplicated onto its own file.\r"
-                                          "Please choose another file name."),
+                           QStringLiteral("Cannot remove the previous project database\rPlease exit QUARN and try again"),
                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     EXPECT_FALSE(life.FileSaveAs());
+    // Cancel: the creation is aborted.
+    prompter.expectSaveFile(QStringLiteral("Save As"), path);
+    prompter.expectMessage(QStringLiteral("File Exists"), exists, MsgButtons::OkCancel, MsgIcon::Exclamation,
+                           MsgAnswer::Cancel);
+    prompter.expectMessage(QStringLiteral("Aborted"), QStringLiteral("New file creation aborted"), MsgButtons::Ok,
+                           MsgIcon::Information, MsgAnswer::Ok);
+    EXPECT_FALSE(life.FileSaveAs());
+    EXPECT_TRUE(prompter.allPlayed());
     EXPECT_TRUE(state.ProjectIsOpen);
     EXPECT_EQ(state.dbName(), path);
     EXPECT_EQ(bytes(path), before);
@@ -229,22 +240,34 @@ TEST_F(ProjectNewCloseTest, SaveAsOverAFolderIsRefusedBeforeTheClose)
     EXPECT_TRUE(QFileInfo(target).isDir());
 }
 
-TEST_F(ProjectNewCloseTest, CloseAsksAboutAValidSolution)
+TEST_F(ProjectNewCloseTest, CloseWithAValidSolutionInvalidatesItAsEveryEditDoes)
 {
-    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
-        openQuietly(QFile::exists(projectDir + QStringLiteral("model.qrn")) ? projectDir + QStringLiteral("model.qrn")
-                                                                            : makeProject());
-        state.solver.flags.validSolution = true;
+    const QString path = makeProject();
+    const QStringList extensions = {QStringLiteral(".SOL"), QStringLiteral(".DAT"), QStringLiteral(".XTR"),
+                                    QStringLiteral(".PTH"), QStringLiteral(".CTR"), QStringLiteral(".GRD")};
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        openQuietly(path);
+        state.solver.flags = SolutionState{true, true, true, true};
+        state.solver.write.solutionTime = 30;
+        for (const QString &extension : extensions) {
+            QFile run(projectDir + state.solutionName() + extension);
+            ASSERT_TRUE(run.open(QIODevice::WriteOnly));
+        }
         prompter.expectMessage(QStringLiteral("Model Changed!"),
                                QStringLiteral("This change may make the current solution inconsistent with your\r"
                                               "current element layout.  Do you want to remove the current solution\r"
                                               "results from view and invalidate the solution?  "),
-                               MsgButtons::YesNo, MsgIcon::None, answer);
+                               MsgButtons::YesNo, MsgIcon::Information, answer);
+        const QString name = state.solutionName();
         ASSERT_TRUE(life.FileCloseProject());
+        EXPECT_TRUE(prompter.allPlayed());
         EXPECT_FALSE(state.ProjectIsOpen);
         EXPECT_FALSE(state.solver.flags.validSolution); // cleared by the close either way
         EXPECT_EQ(state.dbName(), QString());
         EXPECT_EQ(state.caption, QStringLiteral("QUARN 2"));
+        const bool dropped = answer == MsgAnswer::Yes;
+        for (const QString &extension : extensions)
+            EXPECT_EQ(QFile::exists(projectDir + name + extension), !dropped) << extension.toStdString();
     }
 }
 

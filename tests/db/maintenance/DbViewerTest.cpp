@@ -35,58 +35,89 @@ protected:
     }
 };
 
-TEST_F(DbViewerTest, ReadOnlyRefusesAWritingStatementAndLeavesTheFileAlone)
-{
-    const QByteArray before = fileBytes(file);
-    DbViewer &v = open();
-    prompter.expectMessage(SqlError,
-                           s("This statement would change the database, and the viewer is read-only.\r"
-                             "Tick Options > Allow Modifications to run it."),
-                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
-    EXPECT_FALSE(v.runStatement(s("DELETE FROM Wells"), prompter));
-    EXPECT_FALSE(v.gridVisible());
-    EXPECT_EQ(fileBytes(file), before);
-}
-
-TEST_F(DbViewerTest, StatementsThatAreRefusedOrFail)
+TEST_F(DbViewerTest, OnlyRecordSetsRunWhateverModificationsAllow)
 {
     struct Case
     {
         const char *sql;
-        const char *message;
+        int error;
     };
-    DbViewer &v = open();
-    v.OPTIONS_Click(0);
-    for (const Case &c : {Case{"SELECT 1; DELETE FROM Wells", "Enter one SQL statement at a time."},
-                          Case{"SELEC * FROM Model", "Query failed, error code 3129"},
-                          Case{"SELECT * FROM NoSuchTable", "Query failed, error code 3078"},
-                          Case{"UPDATE Wells SET Label = ''", "Query failed, error code 3315"}}) {
-        prompter.expectMessage(SqlError, s(c.message), MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
-        EXPECT_FALSE(v.runStatement(s(c.sql), prompter)) << c.sql;
-    }
-    EXPECT_EQ(scalarOf(file, s("SELECT count(*) FROM Wells WHERE Label = 'MW1'")).toInt(), 1);
-}
-
-TEST_F(DbViewerTest, StatementsOnOtherFilesOrTransactionsAreNeverRun)
-{
-    DbViewer &v = open();
-    v.OPTIONS_Click(0);
     const QString other = folder.path("other.db");
-    for (const QString &sql : {QStringLiteral("ATTACH '%1' AS x").arg(other), QStringLiteral("VACUUM INTO '%1'").arg(other),
-                               s("  vacuum"), s("BEGIN"), s("SAVEPOINT a")}) {
-        prompter.expectMessage(SqlError, s("The database viewer does not run this statement."), MsgButtons::Ok,
-                               MsgIcon::Exclamation, MsgAnswer::Ok);
-        EXPECT_FALSE(v.runStatement(sql, prompter)) << sql.toStdString();
+    const QByteArray attach = QStringLiteral("ATTACH '%1' AS x").arg(other).toUtf8();
+    const QByteArray vacuumInto = QStringLiteral("VACUUM INTO '%1'").arg(other).toUtf8();
+    const Case cases[] = {{"DELETE FROM Wells", 3219},
+                          {"INSERT INTO Wells (VID, Label) VALUES (2, 'MW2')", 3219},
+                          {"UPDATE Wells SET Head = 5", 3219},
+                          {"DROP TABLE Wells", 3219},
+                          {"ALTER TABLE Wells ADD COLUMN Extra INTEGER", 3219},
+                          {"CREATE TABLE Extra (a INTEGER)", 3219},
+                          {"DELETE FROM Wells RETURNING *", 3219},
+                          {attach.constData(), 3219},
+                          {vacuumInto.constData(), 3219},
+                          {"  vacuum", 3219},
+                          {"BEGIN", 3219},
+                          {"SAVEPOINT a", 3219},
+                          {"PRAGMA user_version = 7", 3219},
+                          {"SELECT 1; DELETE FROM Wells", 3142},
+                          {"SELEC * FROM Model", 3129},
+                          {"SELECT * FROM NoSuchTable", 3078}};
+    const QByteArray before = fileBytes(file);
+    DbViewer &v = open();
+    for (const bool allowed : {false, true}) {
+        if (allowed)
+            v.OPTIONS_Click(0);
+        ASSERT_EQ(v.allowModifications(), allowed);
+        for (const Case &c : cases) {
+            prompter.expectMessage(SqlError, s("Query failed, error code ") + QString::number(c.error),
+                                   MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+            EXPECT_FALSE(v.runStatement(s(c.sql), prompter)) << c.sql << " allowed " << allowed;
+            EXPECT_FALSE(v.gridVisible()) << c.sql;
+        }
     }
+    viewer.reset();
+    connection = Database();
+    EXPECT_EQ(fileBytes(file), before);
     EXPECT_FALSE(QFile::exists(other));
 }
 
-TEST_F(DbViewerTest, WritingStatementRunsWithModificationsAllowed)
+TEST_F(DbViewerTest, CellsOfAQueryOfOneTableCanBeEditedWhenAllowed)
 {
     DbViewer &v = open();
+    ASSERT_TRUE(v.runStatement(s("SELECT Label, Head FROM Wells WHERE Head > 10"), prompter));
+    EXPECT_FALSE(v.cellsEditable());
+    EXPECT_FALSE(v.setCell(0, 1, s("4"), prompter));
+    EXPECT_EQ(scalarOf(file, s("SELECT Head FROM Wells")).toDouble(), 12.5);
+
     v.OPTIONS_Click(0);
-    EXPECT_TRUE(v.runStatement(s("UPDATE Wells SET Head = 5"), prompter));
-    EXPECT_EQ(scalarOf(file, s("SELECT Head FROM Wells")).toDouble(), 5.0);
+    EXPECT_TRUE(v.cellsEditable());
+    EXPECT_TRUE(v.setCell(0, 1, s("4"), prompter));
+    EXPECT_EQ(scalarOf(file, s("SELECT Head FROM Wells")).toDouble(), 4.0);
+    EXPECT_EQ(v.grid().rows[0][1].toDouble(), 4.0);
+    EXPECT_EQ(scalarOf(file, s("SELECT count(*) FROM Wells")).toInt(), 1);
+
+    // Rows that stand for no one row of a table stay read-only.
+    ASSERT_TRUE(v.runStatement(s("SELECT count(*) AS n FROM Wells"), prompter));
+    EXPECT_FALSE(v.cellsEditable());
+    EXPECT_FALSE(v.setCell(0, 0, s("9"), prompter));
+}
+
+TEST_F(DbViewerTest, BooleansReadAlikeInTableAndQuery)
+{
+    DbViewer &v = open();
+    v.TABLES_Click(3, prompter);
+    const int column = v.grid().columns.indexOf(s("EDITGRIDShow"));
+    ASSERT_GE(column, 0);
+    const QVariant inTable = v.grid().rows[0][column];
+    ASSERT_TRUE(v.runStatement(s("SELECT EDITGRIDShow FROM Model"), prompter));
+    const QVariant inQuery = v.grid().rows[0][0];
+    EXPECT_EQ(inTable.typeId(), QMetaType::Bool);
+    EXPECT_EQ(inQuery.typeId(), QMetaType::Bool);
+    EXPECT_EQ(inTable, inQuery);
+
+    v.OPTIONS_Click(0);
+    EXPECT_TRUE(v.setCell(0, 0, s("True"), prompter));
+    EXPECT_EQ(scalarOf(file, s("SELECT EDITGRIDShow FROM Model")).toInt(), 1);
+    EXPECT_EQ(v.grid().rows[0][0], QVariant(true));
 }
 
 TEST_F(DbViewerTest, QueryOfTheModelTableShowsItsRow)

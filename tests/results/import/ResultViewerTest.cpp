@@ -10,7 +10,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 using namespace quarn;
 using namespace quarn::test;
@@ -166,4 +171,51 @@ TEST_F(ResultViewerWindow, TableThatCannotBeReadIsReported)
     EXPECT_FALSE(viewer.editMenu()->isEnabled());
     viewer.copyToClipboard();
     EXPECT_EQ(clipboard(), QStringLiteral("before"));
+}
+
+TEST_F(ResultViewerWindow, OpensWideEnoughForEveryColumnOfTheFirstTable)
+{
+    ResultViewer viewer(mDb, mPrompter);
+    viewer.resize(viewer.openingSize());
+    viewer.show();
+    viewer.tableAction(0)->trigger();
+    QApplication::processEvents();
+    QTableView *grid = viewer.grid();
+    int columns = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        columns += grid->columnWidth(c);
+    EXPECT_EQ(grid->model()->columnCount(), 8);
+    EXPECT_LE(columns, grid->viewport()->width());
+}
+
+// The viewer as View Results Table opens it: modal, shown, and as wide as
+// its first table asks (as far as the screen allows).  A window sized to
+// nothing is never shown, and its modal loop would wait for ever: the poll
+// ends that wait so the failure shows.
+TEST_F(ResultViewerWindow, OpensShownAndWideThroughTheCommandPath)
+{
+    QPointer<ResultViewer> holder;
+    QWidget *shown = nullptr;
+    QSize size;
+    int polls = 0;
+    std::function<void()> poll = [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            shown = modal;
+            size = modal->size();
+            holder->reject();
+        } else if (++polls > 400) {
+            if (holder)
+                holder->reject();
+        } else {
+            QTimer::singleShot(5, poll);
+        }
+    };
+    QTimer::singleShot(0, poll);
+    ResultViewer::showModal(holder, mDb, mPrompter, nullptr);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(shown, holder.data());
+    const int room = holder->screen()->availableGeometry().width() - 16;
+    EXPECT_GE(size.width(), std::min(holder->openingSize().width(), room));
+    EXPECT_GT(size.height(), 0);
+    delete holder.data();
 }

@@ -5,6 +5,7 @@
 #include "ScriptedPrompter.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
+#include "solver/input/ElementLoader.h"
 #include "solver/input/SolverWriteTypes.h"
 
 #include <QTemporaryDir>
@@ -54,6 +55,22 @@ TEST(ModelSize, FailureIsReportedAndGivesNoEstimate)
         "QUARN and restart\rIf the problem persists, contact the authors\rObject invalid or no longer set.",
         MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
     EXPECT_FALSE(ModelGetSizeCommand(nullptr, CouplingSettings {}, true, prompter).has_value());
+}
+
+TEST(ModelSize, WellsAreCountedFromTheirTableAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("size.qrn");
+    createProjectDatabase(path);
+    Database db = Database::open(path);
+    // Well 2 has no vertex row: it is a well all the same.
+    db.execute("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, -1, 0, 10, 20)");
+    db.execute("INSERT INTO Wells (VID, Label, HeadSpecified, PPWell) VALUES (1, 'A', 1, 0)");
+    db.execute("INSERT INTO Wells (VID, Label, HeadSpecified, PPWell) VALUES (2, 'B', 0, 1)");
+    const ModelSizeCounts counts = countModelSize(loadSizeElements(db), 0);
+    EXPECT_EQ(counts.wells2D, 1);
+    EXPECT_EQ(counts.ppWells, 1);
+    EXPECT_EQ(counts.wellEquations, 1 + 2);
 }
 
 TEST(ModelSize, CountsPerElementKind)

@@ -461,6 +461,34 @@ TEST_F(WriteInputFile, FailuresOutsideTheSectionsNameTheWriter)
     EXPECT_FALSE(ModelWriteInputFile(2, false, false, params, ctx, services));
 }
 
+TEST_F(WriteInputFile, ContinueIterationsReadAsWholeNumbers)
+{
+    fillProject();
+    struct Case
+    {
+        const char *text;
+        const char *solve; // the solve line, or null when the run fails
+    };
+    for (const Case &c : {Case{"4", " solve 4 "}, Case{"2.5", " solve 2 "}, Case{"3.5", " solve 4 "},
+                          Case{"1e2", " solve 100 "}, Case{" 7 ", " solve 7 "}, Case{"abc", nullptr},
+                          Case{"", nullptr}, Case{"5 more", nullptr}}) {
+        ctx.continueIterations = QString::fromLatin1(c.text);
+        if (!c.solve) {
+            prompter.expectMessage(kFailureTitle,
+                "Unhandled error in ModelWriteInputFile\rQUARN may have become unstable.  For best "
+                "results, exit QUARN and restart\rIf the problem persists, contact the authors\rType mismatch",
+                MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+            EXPECT_FALSE(ModelWriteInputFile(2, false, false, params, ctx, services)) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(ModelWriteInputFile(2, false, false, params, ctx, services)) << c.text;
+        bool found = false;
+        for (const QString &line : fileLines("DEMO.dat"))
+            found = found || line.startsWith(QLatin1String(c.solve));
+        EXPECT_TRUE(found) << c.text;
+    }
+}
+
 TEST_F(WriteInputFile, NamesAndLabelsCannotReachOutsideTheirPlace)
 {
     fillProject();
@@ -520,7 +548,7 @@ TEST_F(WriteInputFile, RecommendedIterationsPrompt)
     sql("UPDATE Model SET SOLVERIterations = 1");
     loadParams();
     sql("UPDATE Model SET OuterIterationsFlag = 1, OuterIterations = 6, FastSolution = 1");
-    ctx.continueIterations = 4;
+    ctx.continueIterations = QStringLiteral("4");
     ASSERT_TRUE(ModelWriteInputFile(2, true, false, params, ctx, services));
     EXPECT_TRUE(fileLines("DEMO.dat").contains(" solve conjunctive 4 6 0 0"));
     ASSERT_TRUE(ModelWriteInputFile(1, true, true, params, ctx, services));
@@ -558,6 +586,10 @@ TEST(RecommendedIterations, Rules)
     EXPECT_EQ(iterationsFromAnswer("0"), 1);
     EXPECT_EQ(iterationsFromAnswer("abc"), 1);
     EXPECT_EQ(iterationsFromAnswer("12 iterations"), 12);
+    // Halves go to the even neighbour, as CLng rounds.
+    EXPECT_EQ(iterationsFromAnswer("2.5"), 2);
+    EXPECT_EQ(iterationsFromAnswer("3.5"), 4);
+    EXPECT_EQ(iterationsFromAnswer("0.5"), 1);
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(RunQuarn, ContinueOfASavedSolutionRecomputesContoursAndGrid)
 {
     writeSolver();
     leaveSolvedRun();
-    mSession.write.continueIterations = 7;
+    mSession.write.continueIterations = QStringLiteral("7");
     RunArguments args{false, true, true, false, true, false};
     EXPECT_EQ(run(args), RunOutcome::Solved);
     EXPECT_EQ(solverCalls().value(0), QStringLiteral("61 basefile"));
@@ -291,4 +291,29 @@ TEST_F(RunQuarn, MenuCommandsRunAndSwitchTheWindowsMenus)
     EXPECT_TRUE(registry.run(QStringLiteral("ToolbarRun")));
     EXPECT_EQ(mHost.calls.mid(mHost.calls.size() - 2),
               (QStringList{QStringLiteral("continue dialog"), QStringLiteral("solve prompt")}));
+}
+
+TEST_F(RunQuarn, AFailedResultImportLeavesNoFlagAndTheMenusOfADroppedSolution)
+{
+    // The solver ends well, but its extract file holds a bad record; the
+    // user stops the import.
+    writeSolver("printf '@ wells\\r\\nWL_000011 x y z\\r\\n' > basefile.xtr\n");
+    ScriptedPrompter prompter;
+    prompter.expectMessage(QStringLiteral("Import error"),
+                           QStringLiteral("Bad DATA record: Record 1 of QUARN results file:\r\r@ wells\r\r"
+                                          "Continue reading the results file?"),
+                           MsgAnswer::No);
+    mServices.prompter = &prompter;
+    RunArguments args = solveArgs();
+    EXPECT_EQ(run(args), RunOutcome::Failed);
+    EXPECT_TRUE(prompter.allPlayed());
+
+    EXPECT_FALSE(mSession.flags.validSolution || mSession.flags.validContour || mSession.flags.validGrid
+                 || mSession.flags.validPath);
+    namespace K = SolutionMenuKeys;
+    for (const QString &key : {K::resultsTable(), K::modelRunFiles(), K::calibrationStats(), K::integrityCheck(),
+                               K::continueSolve(), K::contours(), K::pathlines(), K::wellheadAreas(),
+                               K::streamLinkages()})
+        EXPECT_EQ(mMenus.enabled(key), false) << key.toStdString();
+    EXPECT_EQ(mMenus.checked(K::integrityCheck()), false);
 }

@@ -31,6 +31,7 @@ ModelCommands::ModelCommands(MainWindow &window, ProjectController &controller)
 {
     registerCommands();
     mProject.setProjectClosedHook([this] { projectClosed(); });
+    mProject.setSolutionInvalidator([this](bool message, bool redraw) { invalidateSolution(message, redraw); });
     mWindow.setSolutionLocator([this] {
         return MainWindow::SolutionLocation{project().solutionPath(), project().solutionName()};
     });
@@ -39,6 +40,7 @@ ModelCommands::ModelCommands(MainWindow &window, ProjectController &controller)
 ModelCommands::~ModelCommands()
 {
     mProject.setProjectClosedHook({});
+    mProject.setSolutionInvalidator({});
     mWindow.setSolutionLocator({});
     // The window may outlive this object (a test's order of teardown); its
     // commands must not reach a deleted controller.
@@ -73,6 +75,9 @@ ModelSettingsForm &ModelCommands::settingsForm()
         mSettings->load(db);
         if (mSettingsDialog)
             mSettingsDialog->refresh();
+    } else if (mSettings->followStoredIterations(db) && mSettingsDialog) {
+        // The iterations prompt or the continue dialog stored another count.
+        mSettingsDialog->refresh();
     }
     return *mSettings;
 }
@@ -127,7 +132,6 @@ void ModelCommands::projectClosed()
     if (mSettingsDialog)
         delete mSettingsDialog.data();
     mSettings.reset();
-    mRunIterations = -1;
     if (mResultViewer)
         delete mResultViewer.data();
     for (const auto &listener : mClosedListeners)
@@ -185,20 +189,9 @@ void ModelCommands::syncSession()
     ProjectState &p = project();
     SolverSession &s = p.solver;
     s.write.database = p.database.get();
-    ModelSettingsForm &form = settingsForm();
-    // A run that raised the inner-loop count stored it in the Model row; the
-    // settings take it over so the next run neither loses it nor asks again.
-    if (mRunIterations >= 0 && s.params.SOLVERIterations != mRunIterations
-        && form.parameters().SOLVERIterations == mRunIterations) {
-        const ModelSettingsFlags before = form.flags();
-        form.setIterations(s.params.SOLVERIterations);
-        if (!before.modelSettingsChanged && !before.contoursChanged && !before.contourGridChanged
-            && !before.pathsChanged)
-            form.clearFlags();
-    }
-    // The run reads the model-settings dialog's values, committed or not.
-    s.params = form.parameters();
-    mRunIterations = s.params.SOLVERIterations;
+    // The run reads the model-settings dialog's values, committed or not
+    // (with a count another operation stored taken over).
+    s.params = settingsForm().parameters();
     s.write.viewWindow.X1 = p.ViewWindow.X1;
     s.write.viewWindow.X2 = p.ViewWindow.X2;
     s.write.viewWindow.Y1 = p.ViewWindow.Y1;
@@ -267,6 +260,12 @@ void ModelCommands::showModelSettings()
         mSettingsDialog->showFirstTab();
     }
     mSettingsDialog->refresh();
+    // The View menu follows the Model row, however the dialog was left.
+    struct LayersAfter
+    {
+        ProjectController &project;
+        ~LayersAfter() { project.setUpLayers(); }
+    } layers{mProject};
     if (mSettingsDialog->exec() != QDialog::Accepted)
         return;
     const ModelSettingsCommitResult result = mSettingsDialog->lastResult();
@@ -303,7 +302,7 @@ bool ModelCommands::continueSolveDialog()
     dialog.exec();
     if (mContinue->cancelled())
         return false;
-    project().solver.write.continueIterations = mContinue->iterationsText().toInt();
+    project().solver.write.continueIterations = mContinue->iterationsText();
     // OK copied the switches into the settings; the run reads them from there.
     project().solver.params = settingsForm().parameters();
     return true;

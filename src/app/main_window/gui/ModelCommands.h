@@ -101,9 +101,6 @@ private:
     void showSearch();
     void closeSearch();
     QPointer<IterationsDialog> mIterations;
-    // The inner-loop count handed to the last run; a run that raised it (the
-    // recommended-iterations prompt stores it in the Model row) changed it.
-    int mRunIterations = -1;
     std::vector<std::function<void()>> mClosedListeners;
     SearchHighlight mSearchHighlight;
 };

@@ -1,5 +1,6 @@
 #include "app/project/gui/NewDatabaseWizardDialog.h"
 
+#include "app/project/gui/SelectOnFocus.h"
 #include "app/project/gui/UnitGroups.h"
 
 #include <QGroupBox>
@@ -21,6 +22,7 @@ NewDatabaseWizardDialog::NewDatabaseWizardDialog(QWidget *parent) : QDialog(pare
     mDescription = new QPlainTextEdit(descBox);
     mDescription->setToolTip(QStringLiteral("Description of the new project (enter several lines)"));
     mDescription->setTabChangesFocus(true);
+    selectAllOnFocus(mDescription);
     descLayout->addWidget(mDescription);
     layout->addWidget(descBox);
     layout->addWidget(basemapUnitsGroup(this, mMapMeters, mMapFeet));
@@ -33,7 +35,7 @@ NewDatabaseWizardDialog::NewDatabaseWizardDialog(QWidget *parent) : QDialog(pare
     buttons->addWidget(abort);
     layout->addLayout(buttons);
     connect(mCreate, &QPushButton::clicked, this, &QDialog::accept);
-    connect(abort, &QPushButton::clicked, this, &QDialog::reject);
+    connect(abort, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
 void NewDatabaseWizardDialog::showEvent(QShowEvent *event)

@@ -25,6 +25,8 @@ public:
 protected:
     // "Create Database" has the focus whenever the wizard comes up, so Enter creates.
     void showEvent(QShowEvent *event) override;
+    // Only its two buttons close the wizard: Esc does nothing.
+    void reject() override {}
 
 private:
     QPushButton *mCreate;

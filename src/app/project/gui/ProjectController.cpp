@@ -37,7 +37,7 @@ ProjectController::ProjectController(MainWindow &window)
     commands.setHandler(QStringLiteral("FileProjectSettings"), [this](int) { mLifecycle->FileProjectSettings(); });
     mWindow.setStartupProjectOpener([this](const QString &path) {
         noteVersionCaption();
-        mLifecycle->FileOpenProject(path, false, false, true);
+        mLifecycle->FileOpenProject(path);
     });
     mWindow.setCloseAll([this] { mLifecycle->CloseAll(); });
     // View > Base Map... > "Vector Graphics" (0) and "Raster Graphics" (1).
@@ -278,6 +278,14 @@ void ProjectController::closeDataSources()
     // The sources hold record sets on the project's connection, which the
     // close releases next.
     mSources.closeAll();
+}
+
+void ProjectController::invalidateSolution(ProjectState &state, Prompter &prompter, bool Message, bool redrawfigure)
+{
+    if (mInvalidate)
+        mInvalidate(Message, redrawfigure);
+    else
+        ProjectShell::invalidateSolution(state, prompter, Message, redrawfigure);
 }
 
 } // namespace quarn

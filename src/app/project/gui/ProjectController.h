@@ -41,6 +41,12 @@ public:
     // Called when the project's dialogs are unloaded at close, so that what
     // other controllers keep of the project (the model settings) goes with it.
     void setProjectClosedHook(std::function<void()> hook) { mProjectClosed = std::move(hook); }
+    // The window's InvalidateSolution (menus applied, map redrawn), for the
+    // close of a project with a valid solution.
+    void setSolutionInvalidator(std::function<void(bool message, bool redraw)> invalidator)
+    {
+        mInvalidate = std::move(invalidator);
+    }
     // The map's share of the lifecycle hooks (redraw, layers, extents, the
     // editor-grid ticks, display options).
     void setMapShell(ProjectShell *map) { mMap = map; }
@@ -67,6 +73,7 @@ public:
     void unloadProjectDialogs() override;
     void loadDataControls() override;
     void closeDataSources() override;
+    void invalidateSolution(ProjectState &state, Prompter &prompter, bool Message, bool redrawfigure) override;
 
 private:
     void noteVersionCaption();
@@ -85,6 +92,7 @@ private:
     std::unique_ptr<ProjectLifecycle> mLifecycle;
     NewDatabaseWizardDialog *mWizard = nullptr;
     std::function<void()> mProjectClosed;
+    std::function<void(bool, bool)> mInvalidate;
     ProjectShell *mMap = nullptr;
 };
 

@@ -8,14 +8,20 @@
 #include "app/project/ProjectSettings.h"
 #include "app/project/RunBaseName.h"
 #include "app/project/UnitDialogs.h"
+#include "app/project/gui/SelectOnFocus.h"
 #include "app/project/gui/UnitChangeDialog.h"
 #include "db/Database.h"
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFormLayout>
+#include <QHeaderView>
+#include <QStorageInfo>
+#include <QTreeView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,43 +44,61 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
     mDescription = new QPlainTextEdit(descBox);
     mDescription->setToolTip(QStringLiteral("Enter project description"));
     mDescription->setTabChangesFocus(true);
+    selectAllOnFocus(mDescription);
     descLayout->addWidget(mDescription);
     layout->addWidget(descBox);
 
+    // The base-map list with its two buttons beside it; adding and removing
+    // maps are the base maps' own commands.
     auto *mapBox = new QGroupBox(QStringLiteral("Currently Used Base Maps"), this);
-    auto *mapLayout = new QVBoxLayout(mapBox);
+    auto *mapLayout = new QHBoxLayout(mapBox);
     mBaseMaps = new QListWidget(mapBox);
-    mapLayout->addWidget(mBaseMaps);
-    auto *mapButtons = new QHBoxLayout;
-    auto *removeMap = new QPushButton(QStringLiteral("Remove Map"), mapBox);
-    removeMap->setToolTip(QStringLiteral("Remove the selected basemap from the projext"));
+    mapLayout->addWidget(mBaseMaps, 1);
+    auto *mapButtons = new QVBoxLayout;
     auto *addMap = new QPushButton(QStringLiteral("Add Map..."), mapBox);
     addMap->setToolTip(QStringLiteral("Add a base map to the project"));
-    mapButtons->addStretch();
-    mapButtons->addWidget(removeMap);
-    mapButtons->addStretch();
+    auto *removeMap = new QPushButton(QStringLiteral("Remove Map"), mapBox);
+    removeMap->setToolTip(QStringLiteral("Remove the selected basemap from the projext"));
     mapButtons->addWidget(addMap);
+    mapButtons->addWidget(removeMap);
     mapButtons->addStretch();
     mapLayout->addLayout(mapButtons);
     layout->addWidget(mapBox);
 
+    // Run files: each label above its control, the drive list above the
+    // folder list of that drive.
     auto *runBox = new QGroupBox(QStringLiteral("Intermediate Model Files"), this);
-    auto *form = new QFormLayout(runBox);
+    auto *runLayout = new QVBoxLayout(runBox);
+    runLayout->addWidget(new QLabel(QStringLiteral("Base Filename  (DOS)"), runBox));
     mBaseName = new QLineEdit(runBox);
     mBaseName->setMaxLength(kMaxRunBaseNameLength);
-    form->addRow(QStringLiteral("Base Filename  (DOS)"), mBaseName);
-    auto *pathRow = new QHBoxLayout;
-    mBasePath = new QLineEdit(runBox);
-    auto *browse = new QPushButton(QStringLiteral("..."), runBox);
-    pathRow->addWidget(mBasePath);
-    pathRow->addWidget(browse);
-    form->addRow(QStringLiteral("Path"), pathRow);
+    runLayout->addWidget(mBaseName);
+    runLayout->addWidget(new QLabel(QStringLiteral("Drive"), runBox));
+    mBaseDrive = new QComboBox(runBox);
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && mBaseDrive->findText(volume.rootPath()) < 0)
+            mBaseDrive->addItem(volume.rootPath());
+    }
+    runLayout->addWidget(mBaseDrive);
+    runLayout->addWidget(new QLabel(QStringLiteral("Path"), runBox));
+    mFolders = new QFileSystemModel(this);
+    mFolders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    mFolders->setRootPath(QString());
+    mBasePath = new QTreeView(runBox);
+    mBasePath->setModel(mFolders);
+    mBasePath->setHeaderHidden(true);
+    for (int column = 1; column < mFolders->columnCount(); ++column)
+        mBasePath->hideColumn(column);
+    mBasePath->setMinimumHeight(120);
+    runLayout->addWidget(mBasePath);
+    auto *form = new QFormLayout;
     mCompUnits = new QLabel(runBox);
     mMapUnits = new QLabel(runBox);
     form->addRow(QStringLiteral("Units for Computations:"), mCompUnits);
     form->addRow(QStringLiteral("Distance units in Basemap Files"), mMapUnits);
+    runLayout->addLayout(form);
     auto *changeUnits = new QPushButton(QStringLiteral("Change Units..."), runBox);
-    form->addRow(changeUnits);
+    runLayout->addWidget(changeUnits, 0, Qt::AlignLeft);
     layout->addWidget(runBox);
 
     auto *buttons = new QHBoxLayout;
@@ -91,10 +115,14 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
     connect(mOk, &QPushButton::clicked, this, &ProjectSettingsDialog::onOk);
     connect(mCancel, &QPushButton::clicked, this, [this] {
         mSettings.cancel();
-        reject();
+        done(QDialog::Rejected);
     });
     connect(changeUnits, &QPushButton::clicked, this, &ProjectSettingsDialog::onChangeUnits);
-    connect(browse, &QPushButton::clicked, this, &ProjectSettingsDialog::onBrowse);
+    connect(mBaseDrive, &QComboBox::activated, this, &ProjectSettingsDialog::onDriveChosen);
+    // The folder list fills in the background; the chosen folder is brought
+    // into view once the folders around it are there.
+    connect(mFolders, &QFileSystemModel::directoryLoaded, this,
+            [this] { mBasePath->scrollTo(mBasePath->currentIndex(), QAbstractItemView::PositionAtTop); });
     connect(addMap, &QPushButton::clicked, this, &ProjectSettingsDialog::onAddMaps);
     connect(removeMap, &QPushButton::clicked, this, &ProjectSettingsDialog::onRemoveMap);
 }
@@ -103,6 +131,8 @@ void ProjectSettingsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     mOk->setFocus();
+    // Only a laid-out list can scroll its folder into view.
+    mBasePath->scrollTo(mBasePath->currentIndex(), QAbstractItemView::PositionAtTop);
 }
 
 void ProjectSettingsDialog::run()
@@ -118,7 +148,7 @@ void ProjectSettingsDialog::load()
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     mDescription->setPlainText(text);
     mBaseName->setText(mSettings.baseName());
-    mBasePath->setText(mSettings.basePath());
+    showFolder(mSettings.basePath());
     mCompUnits->setText(mSettings.compUnits());
     mMapUnits->setText(mSettings.mapUnits());
     mCancel->setEnabled(mSettings.cancelEnabled());
@@ -183,7 +213,7 @@ void ProjectSettingsDialog::store()
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     mSettings.setDescription(text);
     mSettings.setBaseName(mBaseName->text());
-    mSettings.setBasePath(mBasePath->text());
+    mSettings.setBasePath(chosenFolder());
 }
 
 void ProjectSettingsDialog::onOk()
@@ -216,14 +246,37 @@ void ProjectSettingsDialog::onChangeUnits()
     mSettings.setUnitsChanged(true);
     // The dialog closes without its Ok; what was typed stays unsaved.
     store();
-    reject();
+    done(QDialog::Rejected);
 }
 
-void ProjectSettingsDialog::onBrowse()
+// The drive of a folder: the mount point it lies under.
+void ProjectSettingsDialog::showFolder(const QString &folder)
 {
-    const QString folder = mPrompter.chooseFolder(QStringLiteral("Path"), mBasePath->text());
-    if (!folder.isEmpty())
-        mBasePath->setText(folder);
+    const QString root = QStorageInfo(folder).rootPath();
+    const int drive = mBaseDrive->findText(root);
+    if (drive >= 0)
+        mBaseDrive->setCurrentIndex(drive);
+    const QModelIndex index = mFolders->index(QDir::cleanPath(folder));
+    // The folder is shown open in its tree, every folder above it unfolded.
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        mBasePath->expand(above);
+    mBasePath->setCurrentIndex(index);
+    mBasePath->expand(index);
+    mBasePath->scrollTo(index, QAbstractItemView::PositionAtTop);
+}
+
+void ProjectSettingsDialog::onDriveChosen(int index)
+{
+    // The folder list moves to the chosen drive, at its top.
+    showFolder(mBaseDrive->itemText(index));
+}
+
+QString ProjectSettingsDialog::chosenFolder() const
+{
+    const QString path = mFolders->filePath(mBasePath->currentIndex());
+    if (path.isEmpty())
+        return mSettings.basePath();
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
 } // namespace quarn

@@ -8,7 +8,10 @@
 
 #include <functional>
 
+class QComboBox;
+class QFileSystemModel;
 class QLabel;
+class QTreeView;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -39,13 +42,17 @@ public:
 protected:
     // Ok has the focus whenever the dialog comes up.
     void showEvent(QShowEvent *event) override;
+    // Ok is the user's only way out: Esc and the window's close do nothing.
+    void reject() override {}
 
 private:
     void load();
     void store();
     void onOk();
     void onChangeUnits();
-    void onBrowse();
+    void onDriveChosen(int index);
+    void showFolder(const QString &folder);
+    QString chosenFolder() const;
     void onAddMaps();
     void onRemoveMap();
     void refreshMapList();
@@ -55,7 +62,9 @@ private:
     QPlainTextEdit *mDescription;
     QListWidget *mBaseMaps;
     QLineEdit *mBaseName;
-    QLineEdit *mBasePath;
+    QComboBox *mBaseDrive;
+    QTreeView *mBasePath;
+    QFileSystemModel *mFolders;
     QLabel *mCompUnits;
     QLabel *mMapUnits;
     QPushButton *mOk;

@@ -17,6 +17,9 @@ QString cellText(const QVariant &value)
 {
     if (value.isNull())
         return QString();
+    // Yes/No fields read as bool from tables and queries alike.
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (value.typeId() == QMetaType::Double)
         return QLocale::c().toString(value.toDouble(), 'g', 15);
     return value.toString();
@@ -91,9 +94,13 @@ void DbViewerWindow::cellEdited(int row, int column)
         return;
     mViewer.setCell(row, column, item->text(), mPrompter);
     // Show what the database holds now, whether or not the edit was taken.
-    // Only this item changes: the grid is still inside the edit that sent the signal.
+    // Only this row changes: the grid is still inside the edit that sent the signal.
     mFilling = true;
-    item->setText(cellText(mViewer.grid().rows.at(row).at(column)));
+    const QVariantList &values = mViewer.grid().rows.at(row);
+    for (int c = 0; c < values.size(); ++c) {
+        if (QTableWidgetItem *cell = mGrid->item(row, c))
+            cell->setText(cellText(values.at(c)));
+    }
     mFilling = false;
 }
 
@@ -117,8 +124,9 @@ void DbViewerWindow::refreshGrid()
         for (int c = 0; c < grid.rows.at(r).size(); ++c)
             mGrid->setItem(r, c, new QTableWidgetItem(cellText(grid.rows.at(r).at(c))));
     }
-    // Only the cells of a shown table can be edited, and only while allowed.
-    const bool editable = mViewer.allowModifications() && !grid.table.isEmpty();
+    // Cells of a table or of a query of one table can be edited, only while
+    // allowed; rows are never added or deleted.
+    const bool editable = mViewer.cellsEditable();
     mGrid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,7 @@
 #include "results/import/gui/ResultViewer.h"
 
 #include "base/Prompter.h"
+#include "platform/gui/WindowPlacement.h"
 #include "base/QuarnError.h"
 #include "results/import/ResultTableText.h"
 
@@ -10,9 +11,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quarn {
 
@@ -73,9 +77,28 @@ void ResultViewer::showModal(QPointer<ResultViewer> &holder, Database &db, Promp
 {
     if (holder && &holder->database() != &db)
         delete holder.data();
-    if (!holder)
+    if (!holder) {
         holder = new ResultViewer(db, prompter, parent);
+        sizeAndCentreOn(*holder, holder->openingSize(), parent ? parent->window()->frameGeometry() : QRect());
+    }
     holder->exec();
+}
+
+QSize ResultViewer::openingSize() const
+{
+    // Every column of the first table (Wells) in view: its headers, or a
+    // printed number, whichever is wider, in the grid's own columns.
+    const QHeaderView *header = mGrid->horizontalHeader();
+    const QFontMetrics headerFont(header->font());
+    const QFontMetrics cellFont(mGrid->font());
+    const int number = cellFont.horizontalAdvance(QStringLiteral("-0000000.000")) + 12;
+    int width = 0;
+    for (const ResultCopyColumn &column : resultTables().front().columns)
+        width += std::max({header->defaultSectionSize(), headerFont.horizontalAdvance(column.header) + 16,
+                           number});
+    // The row numbers, the scroll bar and the frame.
+    width += cellFont.horizontalAdvance(QStringLiteral("0000")) + 16 + 20 + 2 * mGrid->frameWidth();
+    return QSize(std::max(width, this->width()), height());
 }
 
 void ResultViewer::chooseTable(int tableIndex)
@@ -145,6 +168,18 @@ void ResultViewer::fillGrid()
         }
     }
     mCaption->setText(resultTables().at(static_cast<size_t>(mState.boundTableIndex())).gridCaption);
+    mGrid->resizeColumnsToContents();
+    // A table wider than the window widens it, as far as the screen allows.
+    int columns = mGrid->verticalHeader()->sizeHint().width() + 2 * mGrid->frameWidth() + 20;
+    for (int c = 0; c < mModel->columnCount(); ++c)
+        columns += mGrid->columnWidth(c);
+    if (isVisible() && columns > width() && screen()) {
+        const int target = std::min(columns, screen()->availableGeometry().width() - 16);
+        if (target > width()) {
+            resize(target, height());
+            centreOn(*this, frameGeometry());
+        }
+    }
 }
 
 void ResultViewer::syncWidgets()

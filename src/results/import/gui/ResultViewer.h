@@ -42,6 +42,9 @@ public:
                           QWidget *parent);
 
     Database &database() const { return mDb; }
+    // The size the window opens with: wide enough for every column of the
+    // first table (before the screen limits it).
+    QSize openingSize() const;
 
     // The View item i (0 to 5) as the menu would choose it.
     void chooseTable(int tableIndex);

@@ -61,6 +61,12 @@ IterationsDialog::IterationsDialog(QWidget *parent)
         = new QCheckBox(QStringLiteral("Don't show this message again during this modeling session"), this);
     mDontShow->setGeometry(twipRect(53, 2160, 4575, 255));
 
+    // Acts on the click: once ticked by the user, the prompt is off for the
+    // session, whatever the box shows when the dialog closes.
+    connect(mDontShow, &QCheckBox::clicked, this, [this](bool checked) {
+        if (checked)
+            mDontShowClicked = true;
+    });
     connect(mContinue, &QPushButton::clicked, this, [this] {
         mContinued = true;
         done(QDialog::Accepted);
@@ -80,8 +86,9 @@ IterationsPromptAnswer IterationsDialog::ask(const IterationsPromptRequest &requ
     mUnderline->setGeometry(
         QRect(px(request.rule.lineX1), px(1245), px(request.rule.lineX2) - px(request.rule.lineX1), 1));
     mContinued = false;
+    mDontShowClicked = false;
     exec();
-    return IterationsPromptAnswer { mContinued, mIterations->text(), mDontShow->isChecked() };
+    return IterationsPromptAnswer { mContinued, mIterations->text(), mDontShowClicked };
 }
 
 void IterationsDialog::showEvent(QShowEvent *event)

@@ -48,6 +48,7 @@ private:
     QPushButton *mCancel;
     QCheckBox *mDontShow;
     bool mContinued = false;
+    bool mDontShowClicked = false; // a click of this showing left the box ticked
 };
 
 } // namespace quarn

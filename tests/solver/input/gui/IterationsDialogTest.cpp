@@ -53,9 +53,20 @@ TEST(IterationsDialog, CancelAndTheSessionBoxKeepTheirState)
     EXPECT_TRUE(answer.dontShowAgain);
 
     // The dialog is only hidden between prompts: the box stays ticked.
-    QTimer::singleShot(0, &dialog, [&] { dialog.continueButton()->click(); });
-    answer = dialog.ask(baseRule());
+    EXPECT_TRUE(dialog.dontShowBox()->isChecked());
+}
+
+TEST(IterationsDialog, TheClickThatTicksTheBoxCountsEvenWhenUndone)
+{
+    IterationsDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.dontShowBox()->click();
+        dialog.dontShowBox()->click();
+        dialog.continueButton()->click();
+    });
+    const IterationsPromptAnswer answer = dialog.ask(baseRule());
     EXPECT_TRUE(answer.continued);
+    EXPECT_FALSE(dialog.dontShowBox()->isChecked());
     EXPECT_TRUE(answer.dontShowAgain);
 }
 

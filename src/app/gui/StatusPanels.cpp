@@ -1,0 +1,57 @@
+#include "app/gui/StatusPanels.h"
+
+#include <QLabel>
+
+namespace quarn {
+
+StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(parent), mWidths(widths)
+{
+    for (int i = 0; i < widths.size(); ++i) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        mPanels.append(label);
+    }
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    place();
+}
+
+void StatusPanels::setPanelWidth(int index, int width)
+{
+    if (index < 0 || index >= mWidths.size() || mWidths.at(index) == width)
+        return;
+    mWidths[index] = width;
+    place();
+    updateGeometry();
+}
+
+QSize StatusPanels::sizeHint() const
+{
+    int width = 0;
+    for (int w : mWidths)
+        width += w;
+    const int height = mPanels.isEmpty() ? 0 : mPanels.first()->sizeHint().height();
+    return QSize(width, height);
+}
+
+QSize StatusPanels::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
+
+void StatusPanels::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void StatusPanels::place()
+{
+    int x = 0;
+    for (int i = 0; i < mPanels.size(); ++i) {
+        mPanels.at(i)->setGeometry(x, 0, mWidths.at(i), height());
+        x += mWidths.at(i);
+    }
+}
+
+} // namespace quarn
