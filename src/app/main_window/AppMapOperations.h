@@ -16,11 +16,16 @@
 
 #include "app/main_window/MapLayerRoutines.h"
 #include "elements/AreaSelection.h"
+#include "elements/Domains.h"
 #include "elements/ElementEditHooks.h"
+#include "elements/Inhomogeneities.h"
+#include "elements/NamedFeatureDialog.h"
+#include "elements/ParticleGrid.h"
 #include "elements/Particles.h"
 #include "elements/StringEntry.h"
 #include "elements/TestPoints.h"
 #include "elements/TextLabels.h"
+#include "elements/UniformFlow.h"
 #include "elements/Wells.h"
 #include "view/MapOperations.h"
 
@@ -52,6 +57,12 @@ struct AppMapSources
     // SelectArea: shown when the command starts; its choice read at the release.
     std::function<AreaKind()> areaKind;
     AreaSelectionDialogs areaDialogs;
+    // The uniform flow, the inhomogeneity, the named line and polygon
+    // (flux lines, protection areas, Domains polygons) and the particle grid.
+    UniformFlowDialog uniformFlowDialog;
+    InhomogeneityDialog inhoDialog;
+    NamedFeatureDialog namedFeatureDialog;
+    ParticleGridDialog particleGridDialog;
     // The point queries and the right press's information window, joined by
     // the window's query commands.  vertexInformation returns false for a
     // vertex it has no window for.
@@ -112,12 +123,42 @@ public:
     void ModelTraceOneStreamline(const MapPoint &point) override;
     void ElemShowVertexInformation(std::int32_t vid) override;
 
+    // Uniform flow, inhomogeneities, Domains polygons, flux-inspection lines,
+    // protection areas and particle grids (AppElementEntry.cpp).  The
+    // starters are the Element, Model and Edit menu commands: each shows its
+    // dialog and, on OK, starts the entry in StringEntry.
+    void ElemAddInhomogeneity();
+    void ModelAddFluxInspect();
+    void ModelAddCapzone();
+    void ModelAddDomain();
+    // For the hydrologic unit selected (CurrentPID).
+    void ModelAddFarFieldBoundary();
+    void ModelAddModelBoundary();
+    // Element > Uniform Flow: its warning, then the placement mode or the removal.
+    void UniformFlowCommand();
+    void ElemAddUniformFlow(bool JustSetProperties) override;
+    std::int32_t ElemAddInhoVertex(bool SharedBoundary) override;
+    std::int32_t ModelAddDMVertex(bool SharedBoundary) override;
+    int ModelAddFluxVertex() override;
+    int ModelAddCZVertex() override;
+    void ElemFinishInhomogeneity() override;
+    void ModelFinishFluxInspect() override;
+    void ModelFinishCapzone() override;
+    void ModelFinishDomain() override;
+    void ModelAddParticleGrid() override;
+
 private:
     ElementDrawContext context();
     // Back to select mode after a single placement.
     void endPlacement(bool selectTexts);
     int appendVertex(bool SharedBoundary);
     void finishString();
+    std::int32_t appendSharedVertex(bool SharedBoundary);
+    void startBoundary(DomainKind kind, const QString &unitLabel);
+    void startBoundaryOfSelectedUnit(DomainKind kind);
+    void showLayer(const QString &array, int index);
+    void redraw();
+    void redrawLayer(void (*drawAll)(const ElementDrawContext &));
 
     MapView &mView;
     MapControlHost &mHost;
@@ -130,6 +171,7 @@ private:
 
     LinesinkProperties mLastLinesink;
     NoFlowProperties mLastNoFlow;
+    QString mGridCount; // the particle grid's count box keeps its text
 };
 
 } // namespace quarn
