@@ -1,4 +1,5 @@
 #include "app/gui/MainWindow.h"
+#include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/gui/PropertyCommands.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     quarn::ProjectController project(window);
     quarn::ModelCommands model(window, project);
     quarn::MapCommands map(window, project);
+    quarn::EditCommands edit(window, project, map, model);
     quarn::PropertyCommands properties(window, project, model, map);
     quarn::QueryCommands queries(window, project, model, &map);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });

@@ -4,6 +4,7 @@
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
+#include "editing/SelectionState.h"
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
 #include "db/Database.h"
@@ -24,10 +25,12 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
                                                         [this] { return mModel.settingsForm().values().hydCond; }))
 {
     mFeatures->install(*mEditor);
-    // Until the map's selection says more, the shell knows only the kind.
-    mSelection = [this] { return SelectedElement{mWindow.state().selectedElementKind(), 0, -1}; };
+    // The program's one selection says what is edited.
+    mSelection = [this] {
+        const SelectionState &selection = mProject.projectState().selection;
+        return SelectedElement{selection.kind, selection.vid, selection.CurrentPID};
+    };
     mWindow.commands().setHandler(QStringLiteral("ElemSetProperties"), [this](int) { editSelection(); });
-    mWindow.commands().setHandler(QStringLiteral("ElemAddLinesinkString"), [this](int) { startLinesinkString(); });
     // The map's double click, and the dialogs of a new well and of a
     // finished string.
     AppMapSources &sources = mMap.operations().sources();
@@ -35,6 +38,12 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
     sources.wellDialog = [this](const WellProperties &presets) -> std::optional<WellProperties> {
         Database *db = database();
         return db ? mEditor->newWellDialog(*db, presets) : std::nullopt;
+    };
+    // Element > New > Linesink: the dialog first; on OK the map starts the
+    // string's entry with the mouse, and its finish shows the dialog again.
+    sources.linesinkDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
+        Database *db = database();
+        return db ? mEditor->startLinesinkDialog(*db) : std::nullopt;
     };
     sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
         Database *db = database();
@@ -64,11 +73,11 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
 PropertyCommands::~PropertyCommands()
 {
     mWindow.commands().removeHandler(QStringLiteral("ElemSetProperties"));
-    mWindow.commands().removeHandler(QStringLiteral("ElemAddLinesinkString"));
     AppMapSources &sources = mMap.operations().sources();
     sources.setProperties = nullptr;
     sources.inhomogeneityInformation = nullptr;
     sources.wellDialog = nullptr;
+    sources.linesinkDialog = nullptr;
     sources.linesinkFinishDialog = nullptr;
 }
 
@@ -82,24 +91,6 @@ void PropertyCommands::editSelection()
 {
     if (Database *db = database())
         mEditor->ElemSetProperties(*db, mSelection());
-}
-
-// Element > New > Linesink: the dialog first; on OK the string's entry with
-// the mouse starts, and its finish shows the dialog again.
-void PropertyCommands::startLinesinkString()
-{
-    Database *db = database();
-    if (!db)
-        return;
-    turnOffSelection();
-    std::optional<LinesinkProperties> properties;
-    if (!trapFailures(prompter(), QStringLiteral("ElemAddLinesinkString"), FailureForm::Long,
-                      [&] { properties = mEditor->startLinesinkDialog(*db); })
-        || !properties)
-        return;
-    AppMapOperations &operations = mMap.operations();
-    operations.entry().startLinesink(*properties);
-    operations.enterStringMode();
 }
 
 Prompter &PropertyCommands::prompter() { return mWindow.prompter(); }
@@ -117,7 +108,7 @@ void PropertyCommands::redrawMap() { mMap.zoomActions(0); }
 // The map is drawn anew after the check; nothing to mark on its own.
 void PropertyCommands::highlightLinesink(std::int32_t) {}
 
-void PropertyCommands::resetPickCycle() {}
+void PropertyCommands::resetPickCycle() { mProject.projectState().selection.cycle.close(); }
 
 void PropertyCommands::turnOffSelection()
 {

@@ -42,7 +42,6 @@ public:
     // ElemSetProperties on the current selection.
     void editSelection();
     // ElemAddLinesinkString: the dialog, then the entry with the mouse.
-    void startLinesinkString();
     ElementPropertyEditor &editor() { return *mEditor; }
     PropertyDialogWindows &dialogs() { return *mDialogs; }
     FeatureDialogWindows &featureDialogs() { return *mFeatureDialogs; }
