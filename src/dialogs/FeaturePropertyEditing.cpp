@@ -457,7 +457,7 @@ void FeaturePropertyEditor::editTextLabel(Database &db, std::int64_t id)
 
 void FeaturePropertyEditor::editUniformFlow(Database &db)
 {
-    UniformFlowValues values = uniformFlowValuesOf(loadUniformFlow(db));
+    UniformFlowDialogValues values = uniformFlowValuesOf(loadUniformFlow(db));
     const auto aquiferBase = [&db] { return loadUniformFlow(db).aquiferBase; };
     if (mDialogs.showUniformFlow(values, aquiferBase) != ElementDialogResult::Ok) {
         mHost.prompter().message(uniformFlowNoChangeText(), MsgButtons::Ok, MsgIcon::Information,

@@ -37,7 +37,7 @@ public:
     virtual ElementDialogResult showParticle(ParticleDialogForm &form) = 0;
     virtual ElementDialogResult showTextLabel(TextLabelRow &values) = 0;
     // The check reads the aquifer base stored when OK is pressed.
-    virtual ElementDialogResult showUniformFlow(UniformFlowValues &values,
+    virtual ElementDialogResult showUniformFlow(UniformFlowDialogValues &values,
                                                 const std::function<double()> &aquiferBase) = 0;
 };
 

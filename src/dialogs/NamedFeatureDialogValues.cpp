@@ -2,12 +2,6 @@
 
 namespace quarn {
 
-bool namedFeatureShowsColor(const QString &caption)
-{
-    return caption == QStringLiteral("Domain Properties") || caption == QStringLiteral("Farfield Properties")
-           || caption == QStringLiteral("Model Boundary Properties");
-}
-
 std::optional<DialogCheckFailure> checkNamedFeatureDialog(const NamedFeatureValues &values,
                                                           const NamedFeatureCheckContext &context)
 {

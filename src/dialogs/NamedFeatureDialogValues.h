@@ -7,6 +7,7 @@
 
 #include "dialogs/ElementDialogCheck.h"
 #include "dialogs/FeatureLabels.h"
+#include "elements/NamedFeatureDialog.h"
 
 #include <vector>
 
@@ -21,8 +22,8 @@ struct NamedFeatureValues
     int helpTopic = 0;
 };
 
-// The colour button and swatch are offered for the domain-table captions only.
-bool namedFeatureShowsColor(const QString &caption);
+// The colour button and swatch are offered for the domain-table captions
+// only: namedFeatureShowsColor, shared with the features' entry.
 
 struct NamedFeatureCheckContext
 {

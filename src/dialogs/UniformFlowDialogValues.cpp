@@ -29,9 +29,9 @@ UniformFlowStored loadUniformFlow(Database &db)
     return s;
 }
 
-UniformFlowValues uniformFlowValuesOf(const UniformFlowStored &stored)
+UniformFlowDialogValues uniformFlowValuesOf(const UniformFlowStored &stored)
 {
-    UniformFlowValues v;
+    UniformFlowDialogValues v;
     v.boxes = {boxText(stored.head), boxText(stored.gradient), boxText(stored.orientation)};
     v.computeMeters = stored.computeMeters;
     return v;
@@ -44,7 +44,7 @@ void writeUniformFlow(Database &db, double head, double gradient, double orienta
                {head, gradient, orientation});
 }
 
-std::optional<DialogCheckFailure> checkUniformFlowDialog(const UniformFlowValues &values, double aquiferBase)
+std::optional<DialogCheckFailure> checkUniformFlowDialog(const UniformFlowDialogValues &values, double aquiferBase)
 {
     const auto number = [&values](int box) { return boxNumber(values.boxes[box]); };
     const std::optional<double> head = number(UniformHead);

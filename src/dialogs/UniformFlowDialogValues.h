@@ -12,7 +12,7 @@ namespace quarn {
 
 enum UniformFlowBox : int { UniformHead = 0, UniformGradient, UniformOrientation };
 
-struct UniformFlowValues
+struct UniformFlowDialogValues
 {
     std::array<QString, 3> boxes{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     bool computeMeters = true;
@@ -26,11 +26,11 @@ struct UniformFlowStored
 
 // init and Cancel: the stored values into the boxes.
 UniformFlowStored loadUniformFlow(Database &db);
-UniformFlowValues uniformFlowValuesOf(const UniformFlowStored &stored);
+UniformFlowDialogValues uniformFlowValuesOf(const UniformFlowStored &stored);
 // Head, gradient and orientation written with UNIFLOWCompute 1.
 void writeUniformFlow(Database &db, double head, double gradient, double orientation);
 
-std::optional<DialogCheckFailure> checkUniformFlowDialog(const UniformFlowValues &values, double aquiferBase);
+std::optional<DialogCheckFailure> checkUniformFlowDialog(const UniformFlowDialogValues &values, double aquiferBase);
 
 QString uniformFlowDialogCaption();
 QString uniformFlowNoChangeText();

@@ -4,17 +4,17 @@
 // font dialog, where a failed check leaves the user, and the information
 // pop-up.
 
-#include "dialogs/gui/BarrierDialog.h"
+#include "dialogs/gui/BarrierPropertiesDialog.h"
 #include "dialogs/gui/FeatureDialogWindows.h"
-#include "dialogs/gui/InhomogeneityDialog.h"
+#include "dialogs/gui/InhomogeneityPropertiesDialog.h"
 #include "dialogs/gui/InhomogeneityInfoWindow.h"
-#include "dialogs/gui/LakeDialog.h"
-#include "dialogs/gui/NamedFeatureDialog.h"
+#include "dialogs/gui/LakePropertiesDialog.h"
+#include "dialogs/gui/NamedFeaturePropertiesDialog.h"
 #include "dialogs/gui/ParticlePropertiesDialog.h"
 #include "dialogs/gui/PropertyDialogWindows.h"
 #include "dialogs/gui/TestPointPropertiesDialog.h"
 #include "dialogs/gui/TextLabelPropertiesDialog.h"
-#include "dialogs/gui/UniformFlowDialog.h"
+#include "dialogs/gui/UniformFlowPropertiesDialog.h"
 
 #include "DialogFixture.h"
 
@@ -67,7 +67,7 @@ TEST_F(FeatureWidgets, BarrierSwitchesAndWriteBack)
                "VALUES (?, 0.5, 2, 0.3, -4, 2, 'B1')",
                {pid});
     whenShown([&] {
-        BarrierDialog *d = features.barrierDialog();
+        BarrierPropertiesDialog *d = features.barrierDialog();
         EXPECT_EQ(d->windowTitle(), barrierDialogCaption());
         EXPECT_TRUE(d->closedDomain()->isChecked());
         EXPECT_TRUE(d->ignoreInside()->isChecked());
@@ -94,7 +94,7 @@ TEST_F(FeatureWidgets, InhomogeneityTagCheckBringsTheScenarioTab)
     const std::int32_t pid = newPolygon();
     db.execute("INSERT INTO Inhomogeneities (PID, HydCond, Label, ChangeK, Color) VALUES (?, 7, 'I1', 1, 255)", {pid});
     whenShown([&] {
-        InhomogeneityDialog *d = features.inhomogeneityDialog();
+        InhomogeneityPropertiesDialog *d = features.inhomogeneityDialog();
         EXPECT_EQ(d->box(InhoHydCond)->text(), "7");
         EXPECT_TRUE(d->box(InhoHydCond)->isEnabled());
         EXPECT_FALSE(d->box(InhoPorosity)->isEnabled());
@@ -125,7 +125,7 @@ TEST_F(FeatureWidgets, LakeColourAndStageName)
     const std::int32_t pid = newPolygon();
     db.execute("INSERT INTO Lakes (PID, Label, StageTableFilename, Color) VALUES (?, 'L1', ' ', 16711680)", {pid});
     whenShown([&] {
-        LakeDialog *d = features.lakeDialog();
+        LakePropertiesDialog *d = features.lakeDialog();
         EXPECT_FALSE(d->tabs()->isTabEnabled(1));
         prompter.expectColor(std::nullopt);
         d->colorButton()->click();
@@ -148,7 +148,7 @@ TEST_F(FeatureWidgets, DomainBoundaryShowsNoColourAndCannotBeRenamed)
     db.execute("INSERT INTO Domains (Label, PID, Color, FarFieldBoundary, NearFieldHU) VALUES "
                "('North', 1, 0, 0, 0), ('Far_Field_North', 2, 0, 1, 0)");
     whenShown([&] {
-        NamedFeatureDialog *d = features.namedFeatureDialog();
+        NamedFeaturePropertiesDialog *d = features.namedFeatureDialog();
         EXPECT_EQ(d->windowTitle(), "FarField Boundary Properties");
         EXPECT_FALSE(d->labelBox()->isEnabled());
         EXPECT_FALSE(d->colorButton()->isVisible());
@@ -158,7 +158,7 @@ TEST_F(FeatureWidgets, DomainBoundaryShowsNoColourAndCannotBeRenamed)
     EXPECT_TRUE(features.namedFeatureDialog()->labelBox()->isEnabled());
 
     whenShown([&] {
-        NamedFeatureDialog *d = features.namedFeatureDialog();
+        NamedFeaturePropertiesDialog *d = features.namedFeatureDialog();
         EXPECT_EQ(d->windowTitle(), "Domain Properties");
         EXPECT_TRUE(d->colorButton()->isVisible());
         prompter.expectColor(0x0000ff);
@@ -229,7 +229,7 @@ TEST_F(FeatureWidgets, ParticleAndTextLabelAndUniformFlow)
 
     db.execute("UPDATE Model SET AQBase = 5, UNIFLOWRefHead = 8");
     whenShown([&] {
-        UniformFlowDialog *d = features.uniformFlowDialog();
+        UniformFlowPropertiesDialog *d = features.uniformFlowDialog();
         EXPECT_EQ(d->box(UniformHead)->text(), "8");
         type(d->box(UniformHead), "4");
         d->cancelButton()->click();

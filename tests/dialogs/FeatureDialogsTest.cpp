@@ -34,7 +34,7 @@ LabelLookup storedLabels(QStringList labels)
 
 QString failureText(const std::optional<DialogCheckFailure> &f) { return f ? f->title + ": " + f->message : "ok"; }
 
-TEST(BarrierDialog, ChecksInOrder)
+TEST(BarrierPropertiesDialog, ChecksInOrder)
 {
     const QString porosity =
         "Bad Entry: Porosity must be greater than 0 and less than or equal to 1.\r\nPlease enter a new value.";
@@ -70,7 +70,7 @@ TEST(BarrierDialog, ChecksInOrder)
     EXPECT_EQ(checkBarrierDialog(empty, {"B1", storedLabels({""})})->title, "Duplicate Label");
 }
 
-TEST(BarrierDialog, ClosedCodeAndSwitches)
+TEST(BarrierPropertiesDialog, ClosedCodeAndSwitches)
 {
     for (int code = 0; code <= 3; ++code) {
         BarrierDialogForm form;
@@ -216,7 +216,7 @@ TEST_F(InhomogeneityForm, EmptyTagIsHandedOverAsOneBlank)
     EXPECT_EQ(form.gets().ScenRecharge, "__NONE__");
 }
 
-TEST(LakeDialog, Checks)
+TEST(LakePropertiesDialog, Checks)
 {
     struct Case
     {
@@ -341,7 +341,7 @@ TEST(ParticleDialog, DirectionElevationAndMultiple)
     EXPECT_EQ(form.gets().Elevation, 4);
 }
 
-TEST(UniformFlowDialog, ChecksInOrder)
+TEST(UniformFlowPropertiesDialog, ChecksInOrder)
 {
     struct Case
     {
@@ -366,13 +366,13 @@ TEST(UniformFlowDialog, ChecksInOrder)
         {"abc", "abc", "abc", 0, "ok"},
     };
     for (const Case &c : cases) {
-        UniformFlowValues v;
+        UniformFlowDialogValues v;
         v.boxes = {c.head, c.gradient, c.orientation};
         EXPECT_EQ(failureText(checkUniformFlowDialog(v, c.base)), c.expected) << c.head.toStdString();
     }
 }
 
-TEST(NamedFeatureDialog, ChecksAndKinds)
+TEST(NamedFeaturePropertiesDialog, ChecksAndKinds)
 {
     NamedFeatureValues v;
     v.label = "f1";

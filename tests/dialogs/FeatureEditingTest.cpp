@@ -27,7 +27,7 @@ struct ScriptedFeatureDialogs : FeatureDialogs
     std::function<void(TestPointDialogForm &)> testPoint;
     std::function<void(ParticleDialogForm &)> particle;
     std::function<void(TextLabelRow &)> textLabel;
-    std::function<void(UniformFlowValues &)> uniform;
+    std::function<void(UniformFlowDialogValues &)> uniform;
     NamedFeatureValues namedShown;
 
     ElementDialogResult finish(std::optional<DialogCheckFailure> check)
@@ -90,7 +90,7 @@ struct ScriptedFeatureDialogs : FeatureDialogs
             textLabel(values);
         return finish(std::nullopt);
     }
-    ElementDialogResult showUniformFlow(UniformFlowValues &values, const std::function<double()> &base) override
+    ElementDialogResult showUniformFlow(UniformFlowDialogValues &values, const std::function<double()> &base) override
     {
         if (uniform)
             uniform(values);
@@ -439,7 +439,7 @@ TEST_F(FeatureEditing, TextLabelWriteBack)
 TEST_F(FeatureEditing, UniformFlowEdit)
 {
     db.execute("UPDATE Model SET AQBase = 12.5");
-    features.uniform = [](UniformFlowValues &v) { v.boxes = {"20", "0.001", "90"}; };
+    features.uniform = [](UniformFlowDialogValues &v) { v.boxes = {"20", "0.001", "90"}; };
     edit(SelectedKind::UniformFlow, 0);
     EXPECT_EQ(field("SELECT UNIFLOWRefHead FROM Model").toDouble(), 20);
     EXPECT_EQ(field("SELECT UNIFLOWOrientation FROM Model").toDouble(), 90);

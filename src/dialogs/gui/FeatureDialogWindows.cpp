@@ -1,15 +1,15 @@
 #include "dialogs/gui/FeatureDialogWindows.h"
 
 #include "base/FailureReport.h"
-#include "dialogs/gui/BarrierDialog.h"
-#include "dialogs/gui/InhomogeneityDialog.h"
+#include "dialogs/gui/BarrierPropertiesDialog.h"
+#include "dialogs/gui/InhomogeneityPropertiesDialog.h"
 #include "dialogs/gui/InhomogeneityInfoWindow.h"
-#include "dialogs/gui/LakeDialog.h"
-#include "dialogs/gui/NamedFeatureDialog.h"
+#include "dialogs/gui/LakePropertiesDialog.h"
+#include "dialogs/gui/NamedFeaturePropertiesDialog.h"
 #include "dialogs/gui/ParticlePropertiesDialog.h"
 #include "dialogs/gui/TestPointPropertiesDialog.h"
 #include "dialogs/gui/TextLabelPropertiesDialog.h"
-#include "dialogs/gui/UniformFlowDialog.h"
+#include "dialogs/gui/UniformFlowPropertiesDialog.h"
 
 namespace quarn {
 
@@ -31,14 +31,14 @@ FeatureDialogWindows::FeatureDialogWindows(Prompter &prompter, QWidget *parent) 
 
 FeatureDialogWindows::~FeatureDialogWindows() { closeAll(); }
 
-BarrierDialog *FeatureDialogWindows::barrierDialog() { return made(mBarrier, mPrompter, mParent); }
-InhomogeneityDialog *FeatureDialogWindows::inhomogeneityDialog() { return made(mInhomogeneity, mPrompter, mParent); }
-LakeDialog *FeatureDialogWindows::lakeDialog() { return made(mLake, mPrompter, mParent); }
-NamedFeatureDialog *FeatureDialogWindows::namedFeatureDialog() { return made(mNamed, mPrompter, mParent); }
+BarrierPropertiesDialog *FeatureDialogWindows::barrierDialog() { return made(mBarrier, mPrompter, mParent); }
+InhomogeneityPropertiesDialog *FeatureDialogWindows::inhomogeneityDialog() { return made(mInhomogeneity, mPrompter, mParent); }
+LakePropertiesDialog *FeatureDialogWindows::lakeDialog() { return made(mLake, mPrompter, mParent); }
+NamedFeaturePropertiesDialog *FeatureDialogWindows::namedFeatureDialog() { return made(mNamed, mPrompter, mParent); }
 TestPointPropertiesDialog *FeatureDialogWindows::testPointDialog() { return made(mTestPoint, mPrompter, mParent); }
 ParticlePropertiesDialog *FeatureDialogWindows::particleDialog() { return made(mParticle, mPrompter, mParent); }
 TextLabelPropertiesDialog *FeatureDialogWindows::textLabelDialog() { return made(mTextLabel, mPrompter, mParent); }
-UniformFlowDialog *FeatureDialogWindows::uniformFlowDialog() { return made(mUniformFlow, mPrompter, mParent); }
+UniformFlowPropertiesDialog *FeatureDialogWindows::uniformFlowDialog() { return made(mUniformFlow, mPrompter, mParent); }
 
 InhomogeneityInfoWindow *FeatureDialogWindows::infoWindow()
 {
@@ -84,7 +84,7 @@ ElementDialogResult FeatureDialogWindows::showTextLabel(TextLabelRow &values)
     return textLabelDialog()->showModal(values);
 }
 
-ElementDialogResult FeatureDialogWindows::showUniformFlow(UniformFlowValues &values,
+ElementDialogResult FeatureDialogWindows::showUniformFlow(UniformFlowDialogValues &values,
                                                           const std::function<double()> &aquiferBase)
 {
     return uniformFlowDialog()->showModal(values, aquiferBase);

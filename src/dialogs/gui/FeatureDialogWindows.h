@@ -14,15 +14,15 @@ class QWidget;
 
 namespace quarn {
 
-class BarrierDialog;
-class InhomogeneityDialog;
+class BarrierPropertiesDialog;
+class InhomogeneityPropertiesDialog;
 class InhomogeneityInfoWindow;
-class LakeDialog;
-class NamedFeatureDialog;
+class LakePropertiesDialog;
+class NamedFeaturePropertiesDialog;
 class ParticlePropertiesDialog;
 class TestPointPropertiesDialog;
 class TextLabelPropertiesDialog;
-class UniformFlowDialog;
+class UniformFlowPropertiesDialog;
 
 class FeatureDialogWindows : public FeatureDialogs
 {
@@ -38,35 +38,35 @@ public:
     ElementDialogResult showTestPoint(TestPointDialogForm &form, const TestPointCheckContext &context) override;
     ElementDialogResult showParticle(ParticleDialogForm &form) override;
     ElementDialogResult showTextLabel(TextLabelRow &values) override;
-    ElementDialogResult showUniformFlow(UniformFlowValues &values, const std::function<double()> &aquiferBase) override;
+    ElementDialogResult showUniformFlow(UniformFlowDialogValues &values, const std::function<double()> &aquiferBase) override;
 
     // The pop-up of an inhomogeneity's vertex: with a solution its results,
     // shown modally; without one its input, shown modeless.  A failed fill
     // shows its failure box (and, with a solution, no window).
     void showInhomogeneityInfo(Database &db, std::int32_t vid, bool validSolution);
 
-    BarrierDialog *barrierDialog();
-    InhomogeneityDialog *inhomogeneityDialog();
-    LakeDialog *lakeDialog();
-    NamedFeatureDialog *namedFeatureDialog();
+    BarrierPropertiesDialog *barrierDialog();
+    InhomogeneityPropertiesDialog *inhomogeneityDialog();
+    LakePropertiesDialog *lakeDialog();
+    NamedFeaturePropertiesDialog *namedFeatureDialog();
     TestPointPropertiesDialog *testPointDialog();
     ParticlePropertiesDialog *particleDialog();
     TextLabelPropertiesDialog *textLabelDialog();
-    UniformFlowDialog *uniformFlowDialog();
+    UniformFlowPropertiesDialog *uniformFlowDialog();
     InhomogeneityInfoWindow *infoWindow();
     void closeAll();
 
 private:
     Prompter &mPrompter;
     QWidget *mParent;
-    QPointer<BarrierDialog> mBarrier;
-    QPointer<InhomogeneityDialog> mInhomogeneity;
-    QPointer<LakeDialog> mLake;
-    QPointer<NamedFeatureDialog> mNamed;
+    QPointer<BarrierPropertiesDialog> mBarrier;
+    QPointer<InhomogeneityPropertiesDialog> mInhomogeneity;
+    QPointer<LakePropertiesDialog> mLake;
+    QPointer<NamedFeaturePropertiesDialog> mNamed;
     QPointer<TestPointPropertiesDialog> mTestPoint;
     QPointer<ParticlePropertiesDialog> mParticle;
     QPointer<TextLabelPropertiesDialog> mTextLabel;
-    QPointer<UniformFlowDialog> mUniformFlow;
+    QPointer<UniformFlowPropertiesDialog> mUniformFlow;
     QPointer<InhomogeneityInfoWindow> mInfo;
 };
 

@@ -28,7 +28,10 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
     // The program's one selection says what is edited.
     mSelection = [this] {
         const SelectionState &selection = mProject.projectState().selection;
-        return SelectedElement{selection.kind, selection.vid, selection.CurrentPID};
+        // A text label is named by its row, not by a vertex.
+        const std::int32_t vid =
+            selection.kind == int(SelectedKind::TextLabel) ? std::int32_t(selection.labelRowId) : selection.vid;
+        return SelectedElement{selection.kind, vid, selection.CurrentPID};
     };
     mWindow.commands().setHandler(QStringLiteral("ElemSetProperties"), [this](int) { editSelection(); });
     // The map's double click, and the dialogs of a new well and of a

@@ -1,10 +1,10 @@
-#include "dialogs/gui/NamedFeatureDialog.h"
+#include "dialogs/gui/NamedFeaturePropertiesDialog.h"
 
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
 #include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/DialogControls.h"
-#include "dialogs/gui/InhomogeneityDialog.h"
+#include "dialogs/gui/InhomogeneityPropertiesDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@
 
 namespace quarn {
 
-NamedFeatureDialog::NamedFeatureDialog(Prompter &prompter, QWidget *parent) : QDialog(parent), mPrompter(prompter)
+NamedFeaturePropertiesDialog::NamedFeaturePropertiesDialog(Prompter &prompter, QWidget *parent) : QDialog(parent), mPrompter(prompter)
 {
     setElementDialogFlags(this);
     mLabel = new QLineEdit;
@@ -33,8 +33,8 @@ NamedFeatureDialog::NamedFeatureDialog(Prompter &prompter, QWidget *parent) : QD
     mOk = new QPushButton(QStringLiteral("OK"));
     mOk->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    connect(mOk, &QPushButton::clicked, this, &NamedFeatureDialog::onOk);
-    connect(cancel, &QPushButton::clicked, this, &NamedFeatureDialog::reject);
+    connect(mOk, &QPushButton::clicked, this, &NamedFeaturePropertiesDialog::onOk);
+    connect(cancel, &QPushButton::clicked, this, &NamedFeaturePropertiesDialog::reject);
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Name")), 0, 0);
     grid->addWidget(mLabel, 0, 1, 1, 2);
@@ -48,7 +48,7 @@ NamedFeatureDialog::NamedFeatureDialog(Prompter &prompter, QWidget *parent) : QD
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-ElementDialogResult NamedFeatureDialog::showModal(NamedFeatureValues &values, const NamedFeatureCheckContext &context)
+ElementDialogResult NamedFeaturePropertiesDialog::showModal(NamedFeatureValues &values, const NamedFeatureCheckContext &context)
 {
     mValues = &values;
     mContext = context;
@@ -68,7 +68,7 @@ ElementDialogResult NamedFeatureDialog::showModal(NamedFeatureValues &values, co
     return mResult;
 }
 
-void NamedFeatureDialog::showEvent(QShowEvent *event)
+void NamedFeaturePropertiesDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     mContext.openingLabel = mLabel->text();
@@ -78,7 +78,7 @@ void NamedFeatureDialog::showEvent(QShowEvent *event)
         mOk->setFocus();
 }
 
-void NamedFeatureDialog::onOk()
+void NamedFeaturePropertiesDialog::onOk()
 {
     if (!mValues)
         return;
@@ -98,7 +98,7 @@ void NamedFeatureDialog::onOk()
     accept();
 }
 
-void NamedFeatureDialog::reject()
+void NamedFeaturePropertiesDialog::reject()
 {
     mResult = ElementDialogResult::Cancel;
     QDialog::reject();

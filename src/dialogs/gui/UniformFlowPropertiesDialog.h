@@ -18,13 +18,13 @@ namespace quarn {
 
 class Prompter;
 
-class UniformFlowDialog : public QDialog
+class UniformFlowPropertiesDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit UniformFlowDialog(Prompter &prompter, QWidget *parent = nullptr);
-    ElementDialogResult showModal(UniformFlowValues &values, const std::function<double()> &aquiferBase);
+    explicit UniformFlowPropertiesDialog(Prompter &prompter, QWidget *parent = nullptr);
+    ElementDialogResult showModal(UniformFlowDialogValues &values, const std::function<double()> &aquiferBase);
 
     QLineEdit *box(int which) const { return mBoxes[which]; }
     QPushButton *okButton() const { return mOk; }
@@ -37,8 +37,8 @@ private:
     void onOk();
 
     Prompter &mPrompter;
-    UniformFlowValues *mValues = nullptr;
-    UniformFlowValues mStored;
+    UniformFlowDialogValues *mValues = nullptr;
+    UniformFlowDialogValues mStored;
     std::function<double()> mAquiferBase;
     ElementDialogResult mResult = ElementDialogResult::NotYetClosed;
     std::array<QLineEdit *, 3> mBoxes{};

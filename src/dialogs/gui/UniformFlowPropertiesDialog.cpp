@@ -1,4 +1,4 @@
-#include "dialogs/gui/UniformFlowDialog.h"
+#include "dialogs/gui/UniformFlowPropertiesDialog.h"
 
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
@@ -13,7 +13,7 @@
 
 namespace quarn {
 
-UniformFlowDialog::UniformFlowDialog(Prompter &prompter, QWidget *parent) : QDialog(parent), mPrompter(prompter)
+UniformFlowPropertiesDialog::UniformFlowPropertiesDialog(Prompter &prompter, QWidget *parent) : QDialog(parent), mPrompter(prompter)
 {
     setWindowTitle(uniformFlowDialogCaption());
     setElementDialogFlags(this);
@@ -39,8 +39,8 @@ UniformFlowDialog::UniformFlowDialog(Prompter &prompter, QWidget *parent) : QDia
     mOk->setDefault(true);
     mCancel = new QPushButton(QStringLiteral("Cancel"));
     auto *cancel = mCancel;
-    connect(mOk, &QPushButton::clicked, this, &UniformFlowDialog::onOk);
-    connect(cancel, &QPushButton::clicked, this, &UniformFlowDialog::reject);
+    connect(mOk, &QPushButton::clicked, this, &UniformFlowPropertiesDialog::onOk);
+    connect(cancel, &QPushButton::clicked, this, &UniformFlowPropertiesDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(mOk);
@@ -50,7 +50,7 @@ UniformFlowDialog::UniformFlowDialog(Prompter &prompter, QWidget *parent) : QDia
     reserveCaptionWidth(this);
 }
 
-ElementDialogResult UniformFlowDialog::showModal(UniformFlowValues &values, const std::function<double()> &aquiferBase)
+ElementDialogResult UniformFlowPropertiesDialog::showModal(UniformFlowDialogValues &values, const std::function<double()> &aquiferBase)
 {
     mValues = &values;
     mStored = values;
@@ -63,11 +63,11 @@ ElementDialogResult UniformFlowDialog::showModal(UniformFlowValues &values, cons
     return mResult;
 }
 
-void UniformFlowDialog::onOk()
+void UniformFlowPropertiesDialog::onOk()
 {
     if (!mValues)
         return;
-    UniformFlowValues entered = *mValues;
+    UniformFlowDialogValues entered = *mValues;
     for (int i = 0; i < 3; ++i)
         entered.boxes[i] = mBoxes[i]->text();
     std::optional<DialogCheckFailure> failure;
@@ -85,7 +85,7 @@ void UniformFlowDialog::onOk()
     accept();
 }
 
-void UniformFlowDialog::reject()
+void UniformFlowPropertiesDialog::reject()
 {
     // The stored values go back into the boxes.
     if (mValues)

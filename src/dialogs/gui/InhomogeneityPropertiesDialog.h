@@ -16,12 +16,12 @@ class QPushButton;
 
 namespace quarn {
 
-class InhomogeneityDialog : public ElementPropertyDialog
+class InhomogeneityPropertiesDialog : public ElementPropertyDialog
 {
     Q_OBJECT
 
 public:
-    explicit InhomogeneityDialog(Prompter &prompter, QWidget *parent = nullptr);
+    explicit InhomogeneityPropertiesDialog(Prompter &prompter, QWidget *parent = nullptr);
     ElementDialogResult showModal(InhomogeneityDialogForm &form, const InhomogeneityCheckContext &context);
 
     QLineEdit *box(int which) const { return mBoxes[which]; }

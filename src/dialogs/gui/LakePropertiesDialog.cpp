@@ -1,8 +1,8 @@
-#include "dialogs/gui/LakeDialog.h"
+#include "dialogs/gui/LakePropertiesDialog.h"
 
 #include "base/Prompter.h"
 #include "dialogs/gui/CaptionWidth.h"
-#include "dialogs/gui/InhomogeneityDialog.h"
+#include "dialogs/gui/InhomogeneityPropertiesDialog.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 namespace quarn {
 
-LakeDialog::LakeDialog(Prompter &prompter, QWidget *parent)
+LakePropertiesDialog::LakePropertiesDialog(Prompter &prompter, QWidget *parent)
     : ElementPropertyDialog(prompter, lakeDialogCaption(), QStringLiteral("Lakes.OK_Click"), FailureForm::Short, parent)
 {
     okButton()->setDefault(false);
@@ -62,7 +62,7 @@ LakeDialog::LakeDialog(Prompter &prompter, QWidget *parent)
     reserveCaptionWidth(this);
 }
 
-ElementDialogResult LakeDialog::showModal(LakeDialogValues &values, bool computeMeters)
+ElementDialogResult LakePropertiesDialog::showModal(LakeDialogValues &values, bool computeMeters)
 {
     mValues = &values;
     labelBox()->setText(values.label);
@@ -77,14 +77,14 @@ ElementDialogResult LakeDialog::showModal(LakeDialogValues &values, bool compute
     return result;
 }
 
-void LakeDialog::collect()
+void LakePropertiesDialog::collect()
 {
     mValues->label = labelBox()->text();
     for (int i = 0; i < kLakeBoxCount; ++i)
         mValues->boxes[i] = mBoxes[i]->text();
 }
 
-std::optional<DialogCheckFailure> LakeDialog::runChecks()
+std::optional<DialogCheckFailure> LakePropertiesDialog::runChecks()
 {
     if (!mValues)
         return std::nullopt;

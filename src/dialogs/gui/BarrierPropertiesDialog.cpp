@@ -1,4 +1,4 @@
-#include "dialogs/gui/BarrierDialog.h"
+#include "dialogs/gui/BarrierPropertiesDialog.h"
 
 #include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/DialogControls.h"
@@ -14,7 +14,7 @@
 
 namespace quarn {
 
-BarrierDialog::BarrierDialog(Prompter &prompter, QWidget *parent)
+BarrierPropertiesDialog::BarrierPropertiesDialog(Prompter &prompter, QWidget *parent)
     : ElementPropertyDialog(prompter, barrierDialogCaption(), QStringLiteral("NoFlowString_OK"), FailureForm::Short,
                             parent)
 {
@@ -67,7 +67,7 @@ BarrierDialog::BarrierDialog(Prompter &prompter, QWidget *parent)
     reserveCaptionWidth(this);
 }
 
-void BarrierDialog::change(const std::function<void(BarrierDialogForm &)> &edit)
+void BarrierPropertiesDialog::change(const std::function<void(BarrierDialogForm &)> &edit)
 {
     if (mRefreshing || !mForm)
         return;
@@ -75,7 +75,7 @@ void BarrierDialog::change(const std::function<void(BarrierDialogForm &)> &edit)
     refresh();
 }
 
-void BarrierDialog::refresh()
+void BarrierPropertiesDialog::refresh()
 {
     if (!mForm)
         return;
@@ -94,7 +94,7 @@ void BarrierDialog::refresh()
     mRefreshing = false;
 }
 
-ElementDialogResult BarrierDialog::showModal(BarrierDialogForm &form, const BarrierCheckContext &context)
+ElementDialogResult BarrierPropertiesDialog::showModal(BarrierDialogForm &form, const BarrierCheckContext &context)
 {
     mForm = &form;
     mContext = context;
@@ -102,14 +102,14 @@ ElementDialogResult BarrierDialog::showModal(BarrierDialogForm &form, const Barr
     return runModal(0);
 }
 
-void BarrierDialog::showEvent(QShowEvent *event)
+void BarrierPropertiesDialog::showEvent(QShowEvent *event)
 {
     if (mForm)
         mForm->activate();
     ElementPropertyDialog::showEvent(event);
 }
 
-bool BarrierDialog::eventFilter(QObject *watched, QEvent *event)
+bool BarrierPropertiesDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched == labelBox() && mForm)
         mForm->labelFocused();
@@ -118,17 +118,17 @@ bool BarrierDialog::eventFilter(QObject *watched, QEvent *event)
     return ElementPropertyDialog::eventFilter(watched, event);
 }
 
-void BarrierDialog::fillEmptyBoxes()
+void BarrierPropertiesDialog::fillEmptyBoxes()
 {
     change([](BarrierDialogForm &f) { f.fillEmptyBoxes(); });
 }
 
-std::optional<DialogCheckFailure> BarrierDialog::runChecks()
+std::optional<DialogCheckFailure> BarrierPropertiesDialog::runChecks()
 {
     return mForm ? checkBarrierDialog(mForm->values(), mContext) : std::nullopt;
 }
 
-QLineEdit *BarrierDialog::controlOf(int box) const
+QLineEdit *BarrierPropertiesDialog::controlOf(int box) const
 {
     return box >= 0 && box < kBarrierBoxCount ? mBoxes[box] : nullptr;
 }

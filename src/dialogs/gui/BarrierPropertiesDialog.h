@@ -14,12 +14,12 @@ class QLabel;
 
 namespace quarn {
 
-class BarrierDialog : public ElementPropertyDialog
+class BarrierPropertiesDialog : public ElementPropertyDialog
 {
     Q_OBJECT
 
 public:
-    explicit BarrierDialog(Prompter &prompter, QWidget *parent = nullptr);
+    explicit BarrierPropertiesDialog(Prompter &prompter, QWidget *parent = nullptr);
     ElementDialogResult showModal(BarrierDialogForm &form, const BarrierCheckContext &context);
 
     QLineEdit *box(int which) const { return mBoxes[which]; }

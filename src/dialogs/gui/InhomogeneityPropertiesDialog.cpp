@@ -1,4 +1,4 @@
-#include "dialogs/gui/InhomogeneityDialog.h"
+#include "dialogs/gui/InhomogeneityPropertiesDialog.h"
 
 #include "base/Prompter.h"
 #include "dialogs/gui/CaptionWidth.h"
@@ -24,7 +24,7 @@ void paintSwatch(QLabel *swatch, DialogColor color)
     swatch->setFixedSize(40, 20);
 }
 
-InhomogeneityDialog::InhomogeneityDialog(Prompter &prompter, QWidget *parent)
+InhomogeneityPropertiesDialog::InhomogeneityPropertiesDialog(Prompter &prompter, QWidget *parent)
     : ElementPropertyDialog(prompter, inhomogeneityDialogCaption(), QStringLiteral("Inhomogeneity_OK"),
                             FailureForm::Short, parent)
 {
@@ -102,7 +102,7 @@ InhomogeneityDialog::InhomogeneityDialog(Prompter &prompter, QWidget *parent)
     reserveCaptionWidth(this);
 }
 
-void InhomogeneityDialog::change(const std::function<void(InhomogeneityDialogForm &)> &edit)
+void InhomogeneityPropertiesDialog::change(const std::function<void(InhomogeneityDialogForm &)> &edit)
 {
     if (mRefreshing || !mForm)
         return;
@@ -110,7 +110,7 @@ void InhomogeneityDialog::change(const std::function<void(InhomogeneityDialogFor
     refresh();
 }
 
-void InhomogeneityDialog::refresh()
+void InhomogeneityPropertiesDialog::refresh()
 {
     if (!mForm)
         return;
@@ -138,7 +138,7 @@ void InhomogeneityDialog::refresh()
     mRefreshing = false;
 }
 
-ElementDialogResult InhomogeneityDialog::showModal(InhomogeneityDialogForm &form,
+ElementDialogResult InhomogeneityPropertiesDialog::showModal(InhomogeneityDialogForm &form,
                                                    const InhomogeneityCheckContext &context)
 {
     mForm = &form;
@@ -147,31 +147,31 @@ ElementDialogResult InhomogeneityDialog::showModal(InhomogeneityDialogForm &form
     return runModal(0);
 }
 
-void InhomogeneityDialog::showEvent(QShowEvent *event)
+void InhomogeneityPropertiesDialog::showEvent(QShowEvent *event)
 {
     if (mForm)
         mForm->activate();
     ElementPropertyDialog::showEvent(event);
 }
 
-bool InhomogeneityDialog::eventFilter(QObject *watched, QEvent *event)
+bool InhomogeneityPropertiesDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && std::find(mBoxes.begin(), mBoxes.end(), watched) != mBoxes.end())
         change([](InhomogeneityDialogForm &f) { f.fillEmptyBoxes(); });
     return ElementPropertyDialog::eventFilter(watched, event);
 }
 
-void InhomogeneityDialog::fillEmptyBoxes()
+void InhomogeneityPropertiesDialog::fillEmptyBoxes()
 {
     change([](InhomogeneityDialogForm &f) { f.fillEmptyBoxes(); });
 }
 
-std::optional<DialogCheckFailure> InhomogeneityDialog::runChecks()
+std::optional<DialogCheckFailure> InhomogeneityPropertiesDialog::runChecks()
 {
     return mForm ? checkInhomogeneityDialog(mForm->values(), mContext) : std::nullopt;
 }
 
-QLineEdit *InhomogeneityDialog::controlOf(int box) const
+QLineEdit *InhomogeneityPropertiesDialog::controlOf(int box) const
 {
     if (box >= 0 && box < kInhoBoxCount)
         return mBoxes[box];

@@ -15,12 +15,12 @@ namespace quarn {
 
 class Prompter;
 
-class NamedFeatureDialog : public QDialog
+class NamedFeaturePropertiesDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit NamedFeatureDialog(Prompter &prompter, QWidget *parent = nullptr);
+    explicit NamedFeaturePropertiesDialog(Prompter &prompter, QWidget *parent = nullptr);
     ElementDialogResult showModal(NamedFeatureValues &values, const NamedFeatureCheckContext &context);
 
     QLineEdit *labelBox() const { return mLabel; }

@@ -13,12 +13,12 @@ class QPushButton;
 
 namespace quarn {
 
-class LakeDialog : public ElementPropertyDialog
+class LakePropertiesDialog : public ElementPropertyDialog
 {
     Q_OBJECT
 
 public:
-    explicit LakeDialog(Prompter &prompter, QWidget *parent = nullptr);
+    explicit LakePropertiesDialog(Prompter &prompter, QWidget *parent = nullptr);
     ElementDialogResult showModal(LakeDialogValues &values, bool computeMeters);
 
     QLineEdit *box(int which) const { return mBoxes[which]; }
