@@ -293,6 +293,56 @@ void FeaturePropertyEditor::closeAll()
     mParticle.reset();
 }
 
+std::optional<NoFlowProperties> FeaturePropertyEditor::newBarrierDialog(Database &db, const NoFlowProperties &preset)
+{
+    BarrierDialogForm &form = barrierForm(db);
+    form.init();
+    BarrierRow row;
+    row.Label = preset.Label;
+    row.HydCond = preset.HydCond;
+    row.Thickness = preset.Thickness;
+    row.Porosity = preset.Porosity;
+    row.BottomElevation = preset.BottomElevation;
+    row.Closed = noFlowClosedCode(preset);
+    form.load(row);
+    // A new barrier has no label of its own yet: every stored one is taken.
+    if (mDialogs.showBarrier(form, {QString(), featureLabelLookup(db, FeatureTable::NoFlowStrings)})
+        != ElementDialogResult::Ok)
+        return std::nullopt;
+    const BarrierRow got = form.gets();
+    NoFlowProperties p;
+    p.Label = got.Label;
+    p.HydCond = got.HydCond;
+    p.Thickness = got.Thickness;
+    p.Porosity = got.Porosity;
+    p.BottomElevation = got.BottomElevation;
+    p.ClosedDomain = got.Closed != 0 ? 1 : 0;
+    p.IgnoreInside = got.Closed == 2 ? 1 : 0;
+    p.IgnoreOutside = got.Closed == 3 ? 1 : 0;
+    return p;
+}
+
+std::optional<TextLabelProperties> FeaturePropertyEditor::newTextLabelDialog(const TextLabelProperties &preset)
+{
+    TextLabelRow values;
+    values.Text = preset.Text;
+    values.FontName = preset.FntName;
+    values.FontSize = preset.FntSize;
+    values.FontBold = preset.FntBold;
+    values.FontItalic = preset.FntItalic;
+    values.LabelType = preset.LabelType;
+    if (mDialogs.showTextLabel(values) != ElementDialogResult::Ok)
+        return std::nullopt;
+    TextLabelProperties p;
+    p.Text = values.Text;
+    p.FntName = values.FontName;
+    p.FntSize = values.FontSize;
+    p.FntBold = values.FontBold;
+    p.FntItalic = values.FontItalic;
+    p.LabelType = values.LabelType;
+    return p;
+}
+
 BarrierDialogForm &FeaturePropertyEditor::barrierForm(Database &db)
 {
     if (!mBarrier)

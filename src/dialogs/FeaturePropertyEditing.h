@@ -20,6 +20,8 @@
 #include "dialogs/TestPointDialogValues.h"
 #include "dialogs/TextLabelDialogValues.h"
 #include "dialogs/UniformFlowDialogValues.h"
+#include "elements/Barriers.h"
+#include "elements/TextLabels.h"
 
 namespace quarn {
 
@@ -87,6 +89,11 @@ public:
     void edit(Database &db, const SelectedElement &selected);
     // The forms go with the project.
     void closeAll();
+
+    // The dialogs that start a new barrier and place a new text label: the
+    // presets in, the values on OK (nullopt on Cancel).
+    std::optional<NoFlowProperties> newBarrierDialog(Database &db, const NoFlowProperties &preset);
+    std::optional<TextLabelProperties> newTextLabelDialog(const TextLabelProperties &preset);
 
     void editBarrier(Database &db, std::int32_t pid);
     void editInhomogeneity(Database &db, std::int32_t pid);

@@ -13,7 +13,9 @@
 #include "app/project/ProjectLifecycle.h"
 #include "app/project/gui/ProjectController.h"
 #include "db/Database.h"
+#include "dialogs/gui/BarrierPropertiesDialog.h"
 #include "dialogs/gui/LinesinkStringDialog.h"
+#include "dialogs/gui/TextLabelPropertiesDialog.h"
 #include "dialogs/gui/WellPropertiesDialog.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
@@ -297,6 +299,54 @@ TEST_F(EditThroughMainWindow, LinesinkEnteredWithItsDialogThenOpenedByTheMapsDou
     mMap->operations().ElemSetProperties();
     EXPECT_TRUE(shown);
     EXPECT_EQ(mWindow->state().selectedElementKind(), 0);
+}
+
+// A barrier and a text label entered as a user enters them: the element's
+// dialog, then the map.
+TEST_F(EditThroughMainWindow, BarrierAndTextLabelEnteredWithTheirDialogs)
+{
+    createProject();
+    enterModel();
+    mMap->zoomActions(0);
+    QApplication::processEvents();
+
+    onNextDialog([](QWidget *dialog) {
+        auto *d = qobject_cast<BarrierPropertiesDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        d->labelBox()->setText(QStringLiteral("Wall"));
+        emit d->labelBox()->textEdited(QStringLiteral("Wall"));
+        d->box(BarrierHydCond)->setText(QStringLiteral("0.5"));
+        emit d->box(BarrierHydCond)->textEdited(QStringLiteral("0.5"));
+        d->okButton()->click();
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("ELEM_NEW"), 3));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    ASSERT_EQ(mWindow->state().mouseMode(), 5);
+    click(1, 1000, 2000);
+    click(1, 1000, 2500);
+    click(2, 1000, 2500);
+    ASSERT_TRUE(mPrompter.allPlayed());
+    Database &db = *state().database;
+    const auto pid = std::int32_t(db.scalar("SELECT PID FROM NoFlowStrings WHERE Label = 'Wall'").toLongLong());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(db.scalar("SELECT HydCond FROM NoFlowStrings WHERE PID = ?", {pid}).toDouble(), 0.5);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Vertices WHERE PID = ?", {pid}).toLongLong(), 2);
+
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("ADDTEXT"), 1));
+    onNextDialog([](QWidget *dialog) {
+        auto *d = qobject_cast<TextLabelPropertiesDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        d->textBox()->setText(QStringLiteral("Mill pond"));
+        emit d->textBox()->textEdited(QStringLiteral("Mill pond"));
+        d->okButton()->click();
+    });
+    click(1, 1250, 2300);
+    ASSERT_TRUE(mPrompter.allPlayed());
+    // The click lands on the pixel nearest the point.
+    const QVariantList label = db.firstRow(QStringLiteral("SELECT X, Y FROM TextLabels WHERE Text = 'Mill pond'"));
+    ASSERT_EQ(label.size(), 2);
+    EXPECT_NEAR(label[0].toDouble(), 1250, 5);
+    EXPECT_NEAR(label[1].toDouble(), 2300, 5);
 }
 
 } // namespace

@@ -48,6 +48,11 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
         Database *db = database();
         return db ? mEditor->startLinesinkDialog(*db) : std::nullopt;
     };
+    sources.noFlowDialog = [this](const NoFlowProperties &preset) -> std::optional<NoFlowProperties> {
+        Database *db = database();
+        return db ? mFeatures->newBarrierDialog(*db, preset) : std::nullopt;
+    };
+    sources.textDialog = [this](const TextLabelProperties &preset) { return mFeatures->newTextLabelDialog(preset); };
     sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
         Database *db = database();
         return db ? mEditor->finishLinesinkDialog(*db) : std::nullopt;
@@ -81,6 +86,8 @@ PropertyCommands::~PropertyCommands()
     sources.inhomogeneityInformation = nullptr;
     sources.wellDialog = nullptr;
     sources.linesinkDialog = nullptr;
+    sources.noFlowDialog = nullptr;
+    sources.textDialog = nullptr;
     sources.linesinkFinishDialog = nullptr;
 }
 
