@@ -1,5 +1,6 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/gui/MapCommands.h"
+#include "app/main_window/gui/MenuCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "app/project/gui/ProjectController.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     quarn::ModelCommands model(window, project);
     quarn::MapCommands map(window, project);
     quarn::QueryCommands queries(window, project, model, &map);
+    quarn::MenuCommands menus(window, project, model, map);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
     map.setComputePathsSource([&model] { return model.computePaths(); });
     map.setInvalidateSolution([&model] { model.invalidateSolution(true, true); });

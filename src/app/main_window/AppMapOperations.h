@@ -48,6 +48,8 @@ struct AppMapSources
     std::function<void(const MapPoint &)> inspect;
     std::function<void(const MapPoint &)> trace;
     std::function<bool(std::int32_t vid)> vertexInformation;
+    // The click of the BBM group picking: the base maps' group window.
+    std::function<void(const MapPoint &)> bbmSelect;
 };
 
 class AppMapOperations : public MapOperations
@@ -85,6 +87,7 @@ public:
     void ModelInspectResults(const MapPoint &point) override;
     void ModelTraceOneStreamline(const MapPoint &point) override;
     void ElemShowVertexInformation(std::int32_t vid) override;
+    void BBMSelect() override;
 
 private:
     ElementDrawContext context();

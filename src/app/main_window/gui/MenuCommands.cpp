@@ -1,0 +1,273 @@
+#include "app/main_window/gui/MenuCommands.h"
+
+#include "app/gui/MainWindow.h"
+#include "app/main_window/MenuTable.h"
+#include "app/main_window/ModelMenuCommands.h"
+#include "app/main_window/gui/MapCommands.h"
+#include "app/main_window/gui/ModelCommands.h"
+#include "app/project/gui/ProjectController.h"
+#include "base/FailureReport.h"
+#include "base/NotAvailable.h"
+#include "base/Prompter.h"
+#include "basemaps/BbmGroups.h"
+#include "basemaps/gui/BbmGroupDialog.h"
+#include "db/Database.h"
+#include "settings/ModelSettingsForm.h"
+#include "solver/run/ModelRunQuarn.h"
+#include "view/gui/MapWidget.h"
+#include "view/MapZoom.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace quarn {
+
+MenuCommands::MenuCommands(MainWindow &window, ProjectController &project, ModelCommands &model, MapCommands &map)
+    : QObject(&window), mWindow(window), mProject(project), mModel(model), mMap(map)
+{
+    registerCommands();
+    mMap.operations().sources().bbmSelect = [this](const MapPoint &point) { bbmSelect(point); };
+    mModel.addProjectClosedListener([self = QPointer<MenuCommands>(this)] {
+        if (self && self->mGroupDialog)
+            self->mGroupDialog->hide();
+    });
+}
+
+MenuCommands::~MenuCommands()
+{
+    mMap.operations().sources().bbmSelect = nullptr;
+    for (const QString &command : commandNames())
+        mWindow.commands().removeHandler(command);
+}
+
+BbmGroupDialog *MenuCommands::groupDialog() const
+{
+    return mGroupDialog.data();
+}
+
+QStringList MenuCommands::commandNames()
+{
+    return {QStringLiteral("DeleteAll"),         QStringLiteral("DeleteAllTP"),  QStringLiteral("ElemSetProperties"),
+            QStringLiteral("EditMove"),          QStringLiteral("ModelAddParticle"), QStringLiteral("ModelAddParticleMode"),
+            QStringLiteral("SetTime"),           QStringLiteral("UniformFlow"),  QStringLiteral("CopyImage"),
+            QStringLiteral("SelectBBMGroup")};
+}
+
+void MenuCommands::redraw()
+{
+    mMap.zoomActions(ZoomCmdRedraw);
+}
+
+DeleteAllHooks MenuCommands::deleteAllHooks()
+{
+    DeleteAllHooks hooks;
+    hooks.turnOffSelection = [this] { mMap.host().elemTurnOffSelection(); };
+    hooks.redraw = [this] { redraw(); };
+    hooks.invalidateSolution = [this] { mModel.invalidateSolution(true, true); };
+    hooks.invalidatePaths = [this] {
+        SolutionState &flags = mProject.projectState().solver.flags;
+        if (flags.validSolution)
+            flags.validPath = false;
+    };
+    hooks.hydrographyLabelsOff = [this] {
+        const QString key = itemKey(QStringLiteral("Layermenu"), 7);
+        mWindow.state().setChecked(key, false);
+        mWindow.state().setEnabled(key, false);
+    };
+    return hooks;
+}
+
+void MenuCommands::registerCommands()
+{
+    CommandRegistry &commands = mWindow.commands();
+    commands.setHandler(QStringLiteral("DeleteAll"), [this](int index) {
+        if (Database *db = mProject.projectState().database.get())
+            DeleteAll_Click(index, *db, mWindow.prompter(), deleteAllHooks());
+    });
+    commands.setHandler(QStringLiteral("DeleteAllTP"), [this](int index) {
+        if (Database *db = mProject.projectState().database.get())
+            DeleteAllTP_Click(index, *db, mWindow.prompter(), deleteAllHooks());
+    });
+    // The property dialogs override this map operation; until then it shows
+    // "Not available yet" itself.
+    commands.setHandler(QStringLiteral("ElemSetProperties"), [this](int) {
+        if (mProject.projectState().ProjectIsOpen)
+            trapFailures(mWindow.prompter(), QStringLiteral("EDIT_CMDS_Click"), FailureForm::Long,
+                         [&] { mMap.operations().ElemSetProperties(); });
+    });
+    commands.setHandler(QStringLiteral("EditMove"), [this](int) { editMove(); });
+    commands.setHandler(QStringLiteral("ModelAddParticle"), [this](int) { addParticle(false); });
+    commands.setHandler(QStringLiteral("ModelAddParticleMode"), [this](int) { addParticle(true); });
+    commands.setHandler(QStringLiteral("SetTime"), [this](int) { setTime(); });
+    commands.setHandler(QStringLiteral("UniformFlow"), [this](int) { uniformFlow(); });
+    commands.setHandler(QStringLiteral("CopyImage"), [this](int) { copyImage(); });
+    commands.setHandler(QStringLiteral("SelectBBMGroup"), [this](int) { selectBbmGroup(); });
+}
+
+void MenuCommands::editMove()
+{
+    ShellState &shell = mWindow.state();
+    if (!mProject.projectState().ProjectIsOpen)
+        return;
+    mMap.controller().requestMove();
+    switch (shell.selectedElementKind()) {
+    case 1: shell.setActivity(QStringLiteral("Move Well")); break;
+    case 21: shell.setActivity(QStringLiteral("Move Test Point")); break;
+    case 22: shell.setActivity(QStringLiteral("Move Particle")); break;
+    case 30: shell.setActivity(QStringLiteral("Move Text")); break;
+    default: shell.setActivity(QStringLiteral("Move Vertex")); break;
+    }
+}
+
+void MenuCommands::addParticle(bool multiple)
+{
+    if (!mProject.projectState().ProjectIsOpen)
+        return;
+    AppMapOperations &ops = mMap.operations();
+    const ParticleDialog &dialog = ops.sources().particleDialog;
+    // Add Particle turns the selection off before its dialog, Add Particle
+    // Mode only once the dialog was accepted.
+    if (!multiple)
+        mMap.host().elemTurnOffSelection();
+    if (!dialog) {
+        showNotAvailable(mWindow.prompter());
+        return;
+    }
+    ParticleProperties preset = ops.particleOptions();
+    if (!multiple) {
+        // One particle always starts forward from the top of the saturated thickness.
+        preset = ParticleProperties{};
+    }
+    const std::optional<ParticleProperties> chosen = dialog(preset);
+    if (!chosen)
+        return;
+    ops.particleOptions() = *chosen;
+    MapModeStart start;
+    start.selectionOff = multiple;
+    start.toolsOff = multiple;
+    start.mouseMode = 1;
+    start.mouseAction = multiple ? 37 : 22;
+    start.activity = QStringLiteral("Add Particle");
+    start.feedback = multiple
+        ? QStringLiteral("Click mouse at location for new particle, right click to exit add particle mode")
+        : QStringLiteral("Click mouse at location for new particle");
+    mWindow.state().startMapMode(start);
+}
+
+void MenuCommands::setTime()
+{
+    ProjectState &project = mProject.projectState();
+    if (!project.ProjectIsOpen)
+        return;
+    const std::optional<double> time =
+        askSolutionTime(project.validSolution(), project.solver.write.solutionTime, mWindow.prompter());
+    if (!time)
+        return;
+    project.solver.write.solutionTime = *time;
+    // The existing solution is regridded at the new time without a fresh solve.
+    RunArguments args;
+    args.skip = true;
+    args.RedrawMsg = true;
+    args.ShowLogs = true;
+    mModel.runModel(args);
+}
+
+void MenuCommands::uniformFlow()
+{
+    Database *db = mProject.projectState().database.get();
+    if (!db)
+        return;
+    UniformFlowHooks hooks;
+    hooks.startPlacing = [this] {
+        MapModeStart start;
+        start.selectionOff = false;
+        start.menusOff = false;
+        start.mouseMode = 1;
+        start.mouseAction = 4;
+        start.resetPid = false;
+        start.activity = QStringLiteral("Uniform Flow");
+        start.feedback = QStringLiteral("Place mouse at the point of known head and click the button");
+        mWindow.state().startMapMode(start);
+    };
+    hooks.invalidateSolution = [this] { mModel.invalidateSolution(true, true); };
+    hooks.redraw = [this] { redraw(); };
+    hooks.modelRowChanged = [this] {
+        if (mModel.settingsLoaded())
+            mModel.settingsForm().load(*mProject.projectState().database);
+    };
+    trapFailures(mWindow.prompter(), QStringLiteral("ELEM_CMDS_Click"), FailureForm::Long,
+                 [&] { uniformFlowCommand(*db, mWindow.prompter(), hooks); });
+}
+
+void MenuCommands::copyImage()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setImage(mMap.map().map().image());
+    }
+}
+
+void MenuCommands::drawBbmGroups()
+{
+    const BbmCollection &maps = mProject.baseMaps().bbmaps();
+    if (maps.empty())
+        return;
+    ModelDrawBBMGroups(mMap.map().gdi(), maps);
+    if (MapWidget *widget = mMap.widget())
+        widget->update();
+}
+
+void MenuCommands::selectBbmGroup()
+{
+    ShellState &shell = mWindow.state();
+    if (!mProject.projectState().ProjectIsOpen)
+        return;
+    if (mProject.baseMaps().bbmaps().empty()) {
+        mWindow.prompter().message(QStringLiteral("No BBM Maps are loaded in current project!"), MsgButtons::Ok,
+                                   MsgIcon::Exclamation, QStringLiteral("No Maps"));
+        shell.endMapMode();
+        return;
+    }
+    MapModeStart start;
+    start.toolsOff = true;
+    start.mouseMode = 1;
+    start.mouseAction = 36;
+    start.resetPid = false;
+    start.activity = QStringLiteral("Select BBM Group");
+    start.feedback = QStringLiteral("Click mouse on map to select a group of bbm maps");
+    shell.startMapMode(start);
+    trapFailures(mWindow.prompter(), QStringLiteral("SelectBBMGroup"), FailureForm::Long, [&] { drawBbmGroups(); });
+}
+
+void MenuCommands::bbmSelect(const MapPoint &point)
+{
+    Database *db = mProject.projectState().database.get();
+    if (!db)
+        return;
+    trapFailures(mWindow.prompter(), QStringLiteral("SelectBBMGroup"), FailureForm::Long, [&] {
+        const BbmCollection &maps = mProject.baseMaps().bbmaps();
+        if (maps.empty())
+            throw QuarnError(91, QStringLiteral("Object variable or With block variable not set"));
+        ModelDrawBBMGroups(mMap.map().gdi(), maps);
+        const BbmGroupPick pick = pickBbmGroup(maps, point.X, point.Y);
+        drawPickedGroup(mMap.map().gdi(), pick.rect);
+        if (MapWidget *widget = mMap.widget())
+            widget->update();
+        if (!mGroupDialog) {
+            mGroupDialog = new BbmGroupDialog(mProject.baseMaps(), mWindow.prompter(), &mWindow);
+            mGroupDialog->setRedrawAndPick([this] {
+                mProject.projectState().BBMMapChange = true;
+                redraw();
+                drawBbmGroups();
+            });
+            mGroupDialog->setDone([this] {
+                mWindow.state().endMapMode();
+                mProject.projectState().BBMMapChange = true;
+                redraw();
+            });
+        }
+        mGroupDialog->showPick(*db, pick);
+    });
+}
+
+} // namespace quarn
