@@ -337,14 +337,15 @@ void writeBaseMaps(const QString &folder, const QString &project)
 
 TEST_F(MenusThroughMainWindow, SelectBbmGroupPicksTheGroupUnderTheClick)
 {
-    writeBaseMaps(mDir.path(), mPath);
     if (qEnvironmentVariableIsSet("QUARN_MENUS_DEMO_DIR")) {
         // For looking at it under a real display: the same project kept.
         const QString demo = qEnvironmentVariable("QUARN_MENUS_DEMO_DIR");
         QDir().mkpath(demo);
-        writeBaseMaps(demo, mPath);
+        QFile::remove(demo + QStringLiteral("/menus.qrn"));
         QFile::copy(mPath, demo + QStringLiteral("/menus.qrn"));
+        writeBaseMaps(demo, demo + QStringLiteral("/menus.qrn"));
     }
+    writeBaseMaps(mDir.path(), mPath);
     open();
     ASSERT_EQ(mProject->baseMaps().bbmaps().size(), 3u);
     mWindow->chooseMenuItem(s("SelectBBMGroup"));
