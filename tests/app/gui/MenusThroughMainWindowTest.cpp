@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -284,6 +285,11 @@ TEST_F(MenusThroughMainWindow, TimeMoveUniformFlowCopyAndBbmGroups)
     EXPECT_EQ(mWindow->state().mouseAction(), 4);
     EXPECT_EQ(mWindow->state().statusText(ShellState::ActivityPanel), QStringLiteral("Uniform Flow"));
     EXPECT_FALSE(mWindow->state().menusOff());
+
+    // Opening Delete All > Test Points asks nothing and changes no row.
+    ASSERT_NE(mWindow->menu(k("DeleteAll", 1)), nullptr);
+    emit mWindow->menu(k("DeleteAll", 1))->aboutToShow();
+    EXPECT_EQ(count("select count(*) from TestPoints"), 2);
 
     // Copy to Clipboard: the map picture.
     QApplication::clipboard()->clear();

@@ -19,6 +19,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 
 namespace quarn {
 
@@ -27,6 +28,12 @@ MenuCommands::MenuCommands(MainWindow &window, ProjectController &project, Model
 {
     registerCommands();
     mMap.operations().sources().bbmSelect = [this](const MapPoint &point) { bbmSelect(point); };
+    // Opening Delete All > Test Points turns the selection off, whatever is chosen then.
+    if (QMenu *testPoints = mWindow.menu(itemKey(QStringLiteral("DeleteAll"), 1)))
+        connect(testPoints, &QMenu::aboutToShow, this, [this] {
+            if (Database *db = mProject.projectState().database.get())
+                DeleteAll_Click(1, *db, mWindow.prompter(), deleteAllHooks());
+        });
     mModel.addProjectClosedListener([self = QPointer<MenuCommands>(this)] {
         if (self && self->mGroupDialog)
             self->mGroupDialog->hide();
