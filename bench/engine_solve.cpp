@@ -8,7 +8,8 @@
 // `engine_solve N` runs only the river model with N segments (20 rivers of
 // N/20 segments): the nonlinear solve and the grid, with their phases, the
 // user/wall ratio and the peak memory.  Time the whole process from outside
-// (farm-bench -- build/bench/engine_solve 8000).
+// (farm-bench -- build/bench/engine_solve 8000).  A second argument, dense
+// or iterative, overrides the choice of the solve path by size.
 #include "EngineBenchModel.h"
 #include "solver/LineSink.h"
 #include "solver/PolygonBuilder.h"
@@ -95,7 +96,7 @@ SolverGrid measure(Model& model, ThreadPool& pool, const char* title)
 }
 
 // The river model of `segments` segments: the run quarn1 makes of it.
-int runSize(int segments)
+int runSize(int segments, SolveMethod method)
 {
     const auto begin = std::chrono::steady_clock::now();
     const double cpuBegin = cpuSeconds();
@@ -106,8 +107,12 @@ int runSize(int segments)
     SolveOptions options;
     options.iterations = 10;
     options.pool = &pool;
+    options.method = method;
     const SolveReport report = Solver::solve(*model, options);
-    std::printf("%d segments, %d unknowns, %u threads\n", segments, report.unknowns, pool.size());
+    std::printf("%d segments, %d unknowns, %u threads, %s\n", segments, report.unknowns, pool.size(),
+                report.iterative ? "iterative" : "dense");
+    if (report.iterative)
+        std::printf("GMRES products A x:     %d\n", report.products);
     std::printf("solve (%zu iterations):  %8.3f s wall, %8.3f s cpu\n", report.iterations.size(), seconds(start),
                 cpuSeconds() - cpu);
     start = std::chrono::steady_clock::now();
@@ -126,8 +131,13 @@ int runSize(int segments)
 
 int main(int argc, char** argv)
 {
-    if (argc > 1)
-        return runSize(std::stoi(argv[1]));
+    if (argc > 1) {
+        const std::string path = argc > 2 ? argv[2] : "";
+        const SolveMethod method = path == "dense"       ? SolveMethod::Dense
+                                   : path == "iterative" ? SolveMethod::Iterative
+                                                         : SolveMethod::Automatic;
+        return runSize(std::stoi(argv[1]), method);
+    }
     ThreadPool pool;
     std::printf("quarn1 solve benchmark: %u threads\n", pool.size());
     auto model = buildModel();

@@ -1,7 +1,9 @@
 #include "app/gui/MainWindow.h"
+#include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/gui/PropertyCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "app/project/gui/ProjectController.h"
 
@@ -20,6 +22,8 @@ int main(int argc, char **argv)
     quarn::ProjectController project(window);
     quarn::ModelCommands model(window, project);
     quarn::MapCommands map(window, project);
+    quarn::EditCommands edit(window, project, map, model);
+    quarn::PropertyCommands properties(window, project, model, map);
     quarn::QueryCommands queries(window, project, model, &map);
     quarn::MenuCommands menus(window, project, model, map);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });

@@ -235,11 +235,17 @@ private:
         beginBlock();
         ModelSetup& setup = mScript.setup;
         setup.aquiferGiven = true;
+        int interfaceLine = 0;
         for (;;) {
             nextInBlock("aquifer");
             const std::string key = keyword();
-            if (key == "quit")
+            if (key == "quit") {
+                const Aquifer& a = setup.aquifer;
+                if (interfaceLine > 0 && a.top() < a.seaLevel)
+                    throw InputError("The saltwater interface needs the aquifer's top at or above the sea level.",
+                                     interfaceLine, mScript.lines[static_cast<std::size_t>(interfaceLine - 1)]);
                 break;
+            }
             if (key == "base") {
                 setup.aquifer.base = number(1, "the aquifer base");
                 expectCount(2);
@@ -259,7 +265,14 @@ private:
                 if (setup.aquifer.porosity <= 0.0 || setup.aquifer.porosity > 1.0)
                     fail("The porosity must lie above 0 and at most 1.");
             } else if (key == "interface") {
-                unsupported("The saltwater interface");
+                const double fresh = number(1, "the specific gravity of fresh water");
+                const double salt = number(2, "the specific gravity of salt water");
+                setup.aquifer.seaLevel = number(3, "the sea level");
+                expectCount(4);
+                if (!(fresh > 0.0) || !(salt > fresh))
+                    fail("The salt water must be heavier than the fresh water, and both above 0.");
+                setup.aquifer.interfaceAlpha = fresh / (salt - fresh);
+                interfaceLine = lineNumber();
             } else if (key == "uniflow") {
                 setup.uniformFlow = std::make_pair(number(1, "the uniform flow Qx"), number(2, "the uniform flow Qy"));
                 expectCount(3);
@@ -338,8 +351,27 @@ private:
             const std::string key = keyword();
             if (key == "quit")
                 break;
-            if (key == "lake")
-                unsupported("Lakes");
+            if (key == "lake") {
+                markModel();
+                InhomogeneitySpec spec;
+                spec.line = lineNumber();
+                spec.lake = true;
+                spec.conductivity = number(1, "the lake's interior conductivity");
+                const double recharge = number(2, "the lake's added recharge");
+                const double evaporation = number(3, "the lake's evapotranspiration");
+                spec.extraction = evaporation - recharge;
+                spec.lakeResistance = number(4, "the lake's resistance");
+                // An empty stage-table name leaves only the label.
+                if (mTokens.size() > 6)
+                    spec.stageTable = mTokens[5];
+                spec.label = mTokens.size() > 5 ? mTokens.back() : std::string();
+                expectCount(7);
+                if (!(*spec.conductivity > 0.0))
+                    fail("The interior conductivity of a lake must be above 0.");
+                mScript.setup.inhomogeneities.push_back(spec);
+                vertices = &mScript.setup.inhomogeneities.back().vertices;
+                continue;
+            }
             if (key == "transmissivity") {
                 markModel();
                 InhomogeneitySpec spec;
@@ -539,11 +571,16 @@ private:
         std::optional<LineSink::Kind> kind;
         LineSink::Bed bed;
         int gallery = -1;
+        StreamSpec* stream = nullptr; // the routed string being read
         for (;;) {
             nextInBlock("linesink");
             const std::string key = keyword();
-            if (key == "quit")
+            if (key == "quit") {
+                closeStream(stream);
                 break;
+            }
+            if (key == "discharge" || key == "head" || key == "drain" || key == "gallery")
+                closeStream(stream);
             if (key == "discharge" || key == "head" || key == "drain") {
                 kind = key == "discharge" ? LineSink::Kind::Discharge
                        : key == "head"    ? LineSink::Kind::Head
@@ -565,25 +602,38 @@ private:
                 mScript.setup.galleryDischarges[static_cast<std::size_t>(gallery)] =
                     number(1, "the gallery's total discharge");
                 expectCount(2);
-            } else if (key == "stream" || key == "end" || key == "inlet" || key == "outlet" || key == "lake"
-                       || key == "levels" || key == "overlandflow") {
-                unsupported("Stream routing (the surface-water network)");
-            } else if (key == "resistance") {
-                bed.resistance = number(1, "the resistance");
+            } else if (key == "stream") {
+                closeStream(stream);
+                StreamSpec spec;
+                spec.routing.inflow = number(1, "the stream parameter");
                 expectCount(2);
-                if (bed.resistance < 0.0)
+                spec.line = lineNumber();
+                mScript.setup.streams.push_back(spec);
+                stream = &mScript.setup.streams.back();
+            } else if (key == "end" || key == "inlet" || key == "outlet" || key == "lake" || key == "levels"
+                       || key == "overlandflow") {
+                routingLine(key, stream);
+            } else if (key == "resistance") {
+                LineSink::Bed& target = stream ? stream->bed : bed;
+                target.resistance = number(1, "the resistance");
+                expectCount(2);
+                if (target.resistance < 0.0)
                     fail("The resistance must not be negative.");
             } else if (key == "width") {
-                bed.width = number(1, "the width");
-                bed.locationCode = mTokens.size() > 2 ? integer(2, "the location code") : 0;
+                LineSink::Bed& target = stream ? stream->bed : bed;
+                target.width = number(1, "the width");
+                target.locationCode = mTokens.size() > 2 ? integer(2, "the location code") : 0;
                 expectCount(3);
-                if (bed.width < 0.0)
+                if (target.width < 0.0)
                     fail("The width must not be negative.");
             } else if (key == "depth") {
-                bed.depth = number(1, "the depth");
+                LineSink::Bed& target = stream ? stream->bed : bed;
+                target.depth = number(1, "the depth");
                 expectCount(2);
-                if (bed.depth < 0.0)
+                if (target.depth < 0.0)
                     fail("The depth must not be negative.");
+            } else if (stream && isNumber(0)) {
+                streamVertex(stream);
             } else if (isNumber(0)) {
                 if (!kind)
                     fail("A line-sink segment needs discharge, head or drain before it.");
@@ -606,6 +656,76 @@ private:
                 fail("Unknown command \"" + mTokens.front() + "\" in the linesink block.");
             }
         }
+    }
+
+    // The routing lines that follow " stream": the role of the string and
+    // its lake's table and levels.
+    void routingLine(const std::string& key, StreamSpec* stream)
+    {
+        if (!stream)
+            fail("The routing line \"" + mTokens.front() + "\" belongs after a stream line.");
+        if (!stream->vertices.empty())
+            fail("The routing lines of a stream come before its vertices.");
+        Stream::Routing& r = stream->routing;
+        if (key == "end") {
+            r.end = true;
+            expectCount(1);
+        } else if (key == "inlet") {
+            r.inlet = true;
+            expectCount(1);
+        } else if (key == "outlet") {
+            r.outlet = true;
+            r.outletTable = mTokens.size() > 1 ? mTokens[1] : std::string();
+            expectCount(2);
+        } else if (key == "lake") {
+            r.lake = true;
+            r.lakeTable = mTokens.size() > 1 ? mTokens[1] : std::string();
+            expectCount(2);
+        } else if (key == "levels") {
+            r.lakeBottom = number(1, "the lake bottom");
+            r.secondLevel = number(2, "the second estimate of the lake level");
+            expectCount(3);
+        } else {
+            r.overland = number(1, "the overland flow");
+            expectCount(2);
+        }
+    }
+
+    // "  x y head label" begins a segment at its vertex; " x y" is the
+    // string's last vertex.
+    void streamVertex(StreamSpec*& stream)
+    {
+        const Complex p(number(0, "the vertex x"), number(1, "the vertex y"));
+        if (mTokens.size() == 2) {
+            stream->vertices.push_back(p);
+            stream->closed = true;
+            closeStream(stream);
+            return;
+        }
+        stream->vertices.push_back(p);
+        stream->heads.push_back(number(2, "the segment's head"));
+        stream->labels.push_back(mTokens.size() > 3 ? mTokens[3] : std::string());
+        expectCount(4);
+    }
+
+    void closeStream(StreamSpec*& stream)
+    {
+        if (!stream)
+            return;
+        const StreamSpec& s = *stream;
+        stream = nullptr;
+        auto bad = [&](const std::string& why) {
+            throw InputError(why, s.line, mScript.lines[static_cast<std::size_t>(s.line - 1)]);
+        };
+        if (!s.closed)
+            bad("The stream has no last vertex line (its x and y alone).");
+        if (s.vertices.size() < 2)
+            bad("A stream needs at least two vertices.");
+        for (std::size_t k = 0; k + 1 < s.vertices.size(); ++k)
+            if (s.vertices[k] == s.vertices[k + 1])
+                bad("A stream's segments need two different end points.");
+        if (s.routing.lake && s.vertices.size() < 3)
+            bad("A lake needs at least three vertices.");
     }
 
     ExtractPoint pointLine(ExtractPoint::Kind kind, std::size_t first)
@@ -658,7 +778,13 @@ private:
             } else if (key == "lake_stage") {
                 extract.points.push_back(pointLine(ExtractPoint::Kind::LakeStage, 1));
             } else if (key == "interface") {
-                unsupported("The saltwater interface");
+                ExtractPoint p;
+                p.kind = ExtractPoint::Kind::Interface;
+                p.line = lineNumber();
+                p.x = number(1, "the point x");
+                p.y = number(2, "the point y");
+                expectCount(3);
+                extract.points.push_back(p);
             } else if (key == "well" || key == "ppwell") {
                 const std::string what = lower(word(1, "discharge or head after " + key));
                 if (what != "discharge" && what != "head")
@@ -722,7 +848,7 @@ private:
                 else if (what == "stream")
                     grid.quantity = GridQuantity::StreamFunction;
                 else if (what == "interface")
-                    unsupported("The saltwater interface");
+                    grid.quantity = GridQuantity::Interface;
                 else
                     fail("Unknown quantity \"" + mTokens[1] + "\" to plot.");
             } else if (key == "go") {

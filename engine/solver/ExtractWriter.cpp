@@ -7,6 +7,8 @@
 #include "solver/PointFlow.h"
 #include "solver/PolygonExtract.h"
 #include "solver/PPWell.h"
+#include "solver/Stream.h"
+#include "solver/StreamNetwork.h"
 #include "solver/TheisWell.h"
 #include "solver/Well.h"
 
@@ -139,6 +141,51 @@ void theisSection(const Model& model, std::string& out)
     }
 }
 
+const StreamNetwork* networkOf(const Model& model)
+{
+    for (const auto& element : model.elements())
+        if (const auto* s = dynamic_cast<const Stream*>(element.get()); s && s->network())
+            return s->network();
+    return nullptr;
+}
+
+// The routed segments among the head-specified line sinks: the stage they
+// are held at (a lake's computed stage), the flow the stream carries past
+// each (for a lake what leaves it over its rating) and the overland flow
+// each takes in.
+void streamRecords(const Model& model, const StreamNetwork& network, std::string& out)
+{
+    const double base = model.aquifer().base;
+    const auto& streams = network.streams();
+    const Aquifer& aquifer = streams.empty() ? model.aquifer()
+                                             : model.aquiferAt(streams.front()->segments().front().centre());
+    const StreamNetwork::Flows flows = network.route(aquifer);
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const Stream& s = *streams[i];
+        const auto& bed = s.bed();
+        for (int j = 0; j < s.segmentCount(); ++j) {
+            const LineSink& seg = s.segments()[static_cast<std::size_t>(j)];
+            const auto& state = s.states()[static_cast<std::size_t>(j)];
+            const double head = model.head(seg.centre());
+            const double stage = s.segmentStage(aquifer, j);
+            const double sigma = s.segmentStrength(j);
+            double required = stage;
+            if (!s.isLake() && state.dry)
+                required = head; // holds no head: it passes on what reaches it
+            else if (!s.isLake() && state.percolating)
+                required = std::min(head, stage - bed.depth);
+            else if (s.hasResistance())
+                required = stage + sigma * bed.resistance / bed.width;
+            const double flow = s.isLake() ? flows.lakeOutflow[i] : flows.out[i][static_cast<std::size_t>(j)];
+            out += recordLine({seg.start().real(), seg.start().imag(), seg.end().real(), seg.end().imag(), stage,
+                               head, sigma, bed.width, bed.resistance, bed.depth, flow,
+                               s.routing().overland * seg.length(), percentError(head, required, base)},
+                              seg.label());
+            out += kEol;
+        }
+    }
+}
+
 void lineSinkSections(const Model& model, bool discharge, std::string& out)
 {
     const double base = model.aquifer().base;
@@ -185,6 +232,10 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
             out += recordLine(values, s->label());
             out += kEol;
         }
+        if (kind == LineSink::Kind::Head) {
+            if (const StreamNetwork* network = networkOf(model))
+                streamRecords(model, *network, out);
+        }
     }
     out += "! galleries";
     out += kEol;
@@ -208,6 +259,11 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
                               s.label());
             out += kEol;
         }
+    }
+    if (const StreamNetwork* network = networkOf(model)) {
+        out += "! stream linkages";
+        out += kEol;
+        out += network->linkageRecords();
     }
 }
 
@@ -250,6 +306,14 @@ double ExtractWriter::gageFlow(const Model& model, double x, double y)
             best = d;
             nearest = s;
         }
+    }
+    // A gage on a routed stream reads the flow the network carries there.
+    if (const StreamNetwork* network = networkOf(model)) {
+        double flow = 0.0;
+        double distance = 0.0;
+        const auto& first = network->streams().front()->segments().front();
+        if (network->flowNear(model.aquiferAt(first.centre()), p, flow, distance) && distance <= best)
+            return flow;
     }
     if (!nearest)
         return 0.0;
@@ -315,8 +379,21 @@ std::string ExtractWriter::pointRecord(const Model& model, const ExtractPoint& p
     switch (point.kind) {
     case ExtractPoint::Kind::Head: return headPointRecord(model, point, index);
     case ExtractPoint::Kind::Gage: return gageRecord(point.x, point.y, gageFlow(model, point.x, point.y), point.label);
-    case ExtractPoint::Kind::LakeStage:
-        return lakeStageRecord(point.x, point.y, model.head(Complex(point.x, point.y)), point.label);
+    case ExtractPoint::Kind::Interface: {
+        // Three fields: x, y and the interface's elevation (the base where
+        // the fresh water reaches down to it).
+        const Complex p(point.x, point.y);
+        return "@" + v14(point.x) + "," + v14(point.y) + ","
+               + v14(model.aquiferAt(p).interfaceElevation(model.head(p)));
+    }
+    case ExtractPoint::Kind::LakeStage: {
+        // Inside a lake its computed stage, elsewhere the water table.
+        const Complex p(point.x, point.y);
+        double stage = model.head(p);
+        if (const StreamNetwork* network = networkOf(model))
+            network->lakeStageAt(model.aquiferAt(p), p, stage);
+        return lakeStageRecord(point.x, point.y, stage, point.label);
+    }
     }
     return {};
 }

@@ -25,6 +25,11 @@ struct InhomogeneitySpec {
     std::string label;
     std::vector<PolygonVertex> vertices;
     int line = 0;
+    // " Lake K R E lambda table label": a lake polygon, solved as a zone of
+    // its interior conductivity that loses E - R per unit area.
+    bool lake = false;
+    double lakeResistance = 0.0;
+    std::string stageTable;
 };
 
 // "slurry <kind> K T P B label".

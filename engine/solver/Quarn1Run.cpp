@@ -16,6 +16,8 @@
 #include "solver/SolutionFile.h"
 #include "solver/Solver.h"
 #include "solver/SolverGrid.h"
+#include "solver/Stream.h"
+#include "solver/StreamNetwork.h"
 #include "solver/ThreadPool.h"
 #include "solver/Tracer.h"
 #include "solver/UniformFlow.h"
@@ -253,6 +255,12 @@ private:
             }
             gallery->addSegment(Complex(s.x1, s.y1), Complex(s.x2, s.y2), s.label);
         }
+        addStreams(*model, setup);
+        for (const InhomogeneitySpec& spec : setup.inhomogeneities)
+            if (spec.lake && (spec.lakeResistance > 0.0 || hasTable(spec.stageTable)))
+                warning("The lake polygon " + spec.label
+                        + " is solved as a zone of its interior conductivity: its resistance and stage table are "
+                          "not applied. A lake whose stage follows its water balance is a lake line-sink string.");
         std::vector<std::string> leftOut;
         addPolygonElements(*model, mScript, leftOut);
         for (const std::string& text : leftOut)
@@ -262,6 +270,78 @@ private:
                 + std::to_string(setup.inhomogeneities.size()) + " inhomogeneities, "
                 + std::to_string(setup.barriers.size()) + " barriers.");
         return model;
+    }
+
+    // The routed streams and lakes, linked into one network, each lake with
+    // the rating table it names.
+    void addStreams(Model& model, const ModelSetup& setup)
+    {
+        if (setup.streams.empty())
+            return;
+        std::vector<Stream*> streams;
+        for (const StreamSpec& spec : setup.streams) {
+            auto stream = std::make_unique<Stream>(spec.routing, spec.bed, spec.vertices, spec.heads, spec.labels);
+            if (spec.routing.lake && hasTable(spec.routing.lakeTable))
+                stream->setRating(readRating(spec.routing.lakeTable, spec.line));
+            if (spec.routing.outlet && hasTable(spec.routing.outletTable) && !spec.routing.lake)
+                message("The stage table " + spec.routing.outletTable + " of the outlet stream " + stream->label()
+                        + " belongs to a lake polygon; the stream keeps its own heads.");
+            streams.push_back(stream.get());
+            model.addElement(std::move(stream));
+        }
+        auto network = std::make_shared<StreamNetwork>(streams);
+        for (Stream* stream : streams)
+            stream->setNetwork(network);
+        int lakes = 0;
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            lakes += streams[i]->isLake() ? 1 : 0;
+            const auto& link = network->link(static_cast<int>(i));
+            if (!streams[i]->isLake() && !streams[i]->routing().end && link.stream < 0)
+                message("The stream " + streams[i]->label()
+                        + " touches no other stream or lake at its end: its water leaves the model there.");
+        }
+        message("Stream network: " + std::to_string(streams.size() - static_cast<std::size_t>(lakes))
+                + " streams, " + std::to_string(lakes) + " lakes.");
+    }
+
+    static bool hasTable(const std::string& name) { return !name.empty() && name != "__NONE__"; }
+
+    RatingTable readRating(const std::string& name, int line)
+    {
+        const std::string file = withExtension(name, ".stg");
+        if (!isRunFileName(file))
+            throw InputError(runFileNameProblem(file), line, lineText(line));
+        const fs::path path = findFileNoCase(mFolder, file);
+        if (!fs::is_regular_file(path))
+            throw InputError("The stage table " + file + " does not exist in the run folder.", line, lineText(line));
+        RatingTable table = RatingTable::read(path);
+        message("Stage table " + path.filename().string() + " read (" + std::to_string(table.points().size())
+                + " stages).");
+        return table;
+    }
+
+    // Lakes.out: the water balance of every lake after a solve.
+    void writeLakes()
+    {
+        const Stream* first = nullptr;
+        for (const auto& element : mModel->elements())
+            if (const auto* s = dynamic_cast<const Stream*>(element.get()); s && s->isLake() && s->network()) {
+                first = s;
+                break;
+            }
+        if (!first)
+            return;
+        const Aquifer& aquifer = mModel->aquiferAt(first->segments().front().centre());
+        writeText(mFolder, "Lakes.out", first->network()->lakesText(aquifer));
+        for (const auto& element : mModel->elements())
+            if (const auto* s = dynamic_cast<const Stream*>(element.get()); s && s->isLake()) {
+                const double stage = aquifer.headAtPotential(s->stagePotential());
+                if (stage < s->routing().lakeBottom)
+                    warning("The lake " + s->label() + " stands at " + messageText(stage)
+                            + ", below its bottom at " + messageText(s->routing().lakeBottom)
+                            + ": its water balance cannot be met with water in it.");
+            }
+        message("Lake water balances written to Lakes.out.");
     }
 
     Model& solvedModel(int line, const std::string& what)
@@ -314,7 +394,10 @@ private:
                     + sciText(it.lineSinksWithResistance, 3)
                     + (it.inhomogeneities > 0.0 ? ", inhomogeneities " + sciText(it.inhomogeneities, 3) : std::string())
                     + (it.barriers > 0.0 ? ", barriers " + sciText(it.barriers, 3) : std::string()) + "; dry drains " + std::to_string(it.dryDrains)
-                    + ", percolating " + std::to_string(it.percolating) + ", changes "
+                    + ", percolating " + std::to_string(it.percolating)
+                    + (it.dryReaches > 0 ? ", dry stream segments " + std::to_string(it.dryReaches) : std::string())
+                    + (it.lakeBalance > 0.0 ? ", lake balance error " + sciText(it.lakeBalance, 3) + " %" : std::string())
+                    + ", changes "
                     + std::to_string(it.stateChanges) + ".");
         }
         if (!report.converged)
@@ -324,6 +407,7 @@ private:
         checkFinite();
         checkDryElements();
         waterBalance();
+        writeLakes();
     }
 
     // A solve whose strengths overflowed has no results to give.
@@ -371,6 +455,9 @@ private:
                 sinks += s->discharge();
             else if (const auto* g = dynamic_cast<const Gallery*>(element.get()))
                 sinks += g->discharge();
+            else if (const auto* r = dynamic_cast<const Stream*>(element.get()))
+                for (int j = 0; j < r->segmentCount(); ++j)
+                    sinks += r->segmentStrength(j) * r->segments()[static_cast<std::size_t>(j)].length();
         }
         message("Water balance (positive: taken from the aquifer): wells " + sciText(wells, 6) + ", line sinks "
                 + sciText(sinks, 6) + ", inhomogeneities (extraction less recharge) " + sciText(areas, 6) + ", total "

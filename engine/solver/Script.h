@@ -9,6 +9,7 @@
 #include "solver/Model.h"
 #include "solver/PolygonSpecs.h"
 #include "solver/SinkDisc.h"
+#include "solver/Stream.h"
 #include "solver/Well.h"
 
 #include <optional>
@@ -93,6 +94,18 @@ struct LineSinkSpec {
     int gallery = -1; // index into ModelSetup::galleryDischarges; -1: not a gallery
 };
 
+// A routed string of the stream network: its routing role and values, its
+// vertices (upstream first) and a head and label per segment.
+struct StreamSpec {
+    Stream::Routing routing;
+    LineSink::Bed bed;
+    std::vector<Complex> vertices;
+    std::vector<double> heads;
+    std::vector<std::string> labels;
+    bool closed = false; // the vertex line without a head has come
+    int line = 0;
+};
+
 struct ModelSetup {
     bool aquiferGiven = false;
     Aquifer aquifer;
@@ -105,6 +118,7 @@ struct ModelSetup {
     std::optional<Reference> reference;
     std::vector<WellSpec> wells;
     std::vector<LineSinkSpec> lineSinks;
+    std::vector<StreamSpec> streams;
     std::vector<SinkDiscSpec> sinkDiscs;
     std::vector<TheisWellSpec> theisWells;
     std::vector<PPWellSpec> ppWells;
@@ -133,7 +147,7 @@ struct LogNames {
 };
 
 struct ExtractPoint {
-    enum class Kind { Head, Gage, LakeStage };
+    enum class Kind { Head, Gage, LakeStage, Interface };
     Kind kind = Kind::Head;
     double x = 0.0;
     double y = 0.0;
@@ -166,7 +180,7 @@ struct ExtractAction {
     int line = 0;
 };
 
-enum class GridQuantity { Heads, Potentials, Discharge, StreamFunction };
+enum class GridQuantity { Heads, Potentials, Discharge, StreamFunction, Interface };
 
 struct GridStep {
     enum class Kind { Go, Save, MinusGrid, Surfer };

@@ -13,6 +13,8 @@
 #include "solver/UniformFlow.h"
 #include "solver/PPWell.h"
 #include "solver/SinkDisc.h"
+#include "solver/Stream.h"
+#include "solver/StreamNetwork.h"
 #include "solver/TheisWell.h"
 #include "solver/Well.h"
 
@@ -117,7 +119,15 @@ public:
         a.base = num(index + 1);
         a.thickness = num(index + 2);
         a.porosity = num(index + 3);
+        a.interfaceAlpha = mInterfaceAlpha;
+        a.seaLevel = mSeaLevel;
         return a;
+    }
+
+    void setInterface(double alpha, double seaLevel)
+    {
+        mInterfaceAlpha = alpha;
+        mSeaLevel = seaLevel;
     }
 
     // A line "<name> <count> <values>" of exactly `size` values.
@@ -149,6 +159,8 @@ private:
     long long mLineCount = 0;
     int mLine = 0;
     std::vector<std::string> mTokens;
+    double mInterfaceAlpha = 0.0;
+    double mSeaLevel = 0.0;
 };
 
 std::string aquiferText(const Aquifer& a)
@@ -183,6 +195,98 @@ void readVertices(Reader& r, long long count, std::vector<Complex>& points, std:
     }
 }
 
+// A routed stream or lake: its routing, its rating table, a line per
+// vertex with the segment that starts there (head, strength, state) and,
+// for a lake, its stage's potential.
+void writeStream(std::ostream& out, const Stream& s)
+{
+    const auto& r = s.routing();
+    const auto& bed = s.bed();
+    const bool linearised = !std::isnan(s.linearisedPotential());
+    out << "stream " << s.vertices().size() << ' ' << (r.lake ? 1 : 0) << ' ' << (r.end ? 1 : 0) << ' '
+        << (r.inlet ? 1 : 0) << ' ' << (r.outlet ? 1 : 0) << ' ' << n(r.inflow) << ' ' << n(r.overland) << ' '
+        << n(r.lakeBottom) << ' ' << n(r.secondLevel) << ' ' << n(bed.resistance) << ' ' << n(bed.width) << ' '
+        << n(bed.depth) << ' ' << bed.locationCode << ' ' << (linearised ? 1 : 0) << ' '
+        << n(linearised ? s.linearisedPotential() : 0.0) << ' ' << n(s.balanceInflow()) << ' '
+        << s.rating().points().size() << ' ' << labelText(r.outletTable) << ' ' << labelText(r.lakeTable) << '\n';
+    for (const auto& [stage, discharge] : s.rating().points())
+        out << "rating " << n(stage) << ' ' << n(discharge) << '\n';
+    for (std::size_t k = 0; k < s.vertices().size(); ++k) {
+        const Complex v = s.vertices()[k];
+        out << "vertex " << n(v.real()) << ' ' << n(v.imag());
+        if (k < s.segments().size()) {
+            const auto& st = s.states()[k];
+            out << ' ' << n(s.segments()[k].value()) << ' ' << n(s.segmentStrength(static_cast<int>(k))) << ' '
+                << n(st.transmissivity) << ' ' << (st.dry ? 1 : 0) << ' ' << (st.percolating ? 1 : 0) << ' '
+                << n(st.supply) << ' ' << labelText(s.segments()[k].label());
+        }
+        out << '\n';
+    }
+    if (r.lake)
+        out << "stage " << n(s.stagePotential()) << '\n';
+}
+
+std::unique_ptr<Stream> readStream(Reader& r)
+{
+    const long long vertexCount = r.count(1, 1e7);
+    Stream::Routing routing;
+    routing.lake = r.num(2) != 0.0;
+    routing.end = r.num(3) != 0.0;
+    routing.inlet = r.num(4) != 0.0;
+    routing.outlet = r.num(5) != 0.0;
+    routing.inflow = r.num(6);
+    routing.overland = r.num(7);
+    routing.lakeBottom = r.num(8);
+    routing.secondLevel = r.num(9);
+    LineSink::Bed bed{r.num(10), r.num(11), r.num(12), r.whole(13, INT_MIN, INT_MAX)};
+    const bool linearised = r.num(14) != 0.0;
+    const double linearisedPotential = r.num(15);
+    const double balanceInflow = r.num(16);
+    const long long ratingCount = r.count(17, 1e7);
+    routing.outletTable = r.label(18);
+    routing.lakeTable = r.label(19);
+    if (vertexCount < (routing.lake ? 3 : 2) || vertexCount + ratingCount > r.remainingLines())
+        r.damaged("the stream's vertex or rating count is wrong");
+    std::vector<std::pair<double, double>> rating;
+    for (long long k = 0; k < ratingCount; ++k) {
+        r.line("rating");
+        rating.emplace_back(r.num(1), r.num(2));
+        if (k > 0 && !(rating.back().first > rating[rating.size() - 2].first))
+            r.damaged("the stages of a rating table must rise");
+    }
+    std::vector<Complex> vertices;
+    std::vector<double> heads;
+    std::vector<double> strengths;
+    std::vector<std::string> labels;
+    std::vector<Stream::SegmentState> states;
+    for (long long k = 0; k < vertexCount; ++k) {
+        r.line("vertex");
+        vertices.emplace_back(r.num(1), r.num(2));
+        if (k + 1 == vertexCount)
+            break;
+        heads.push_back(r.num(3));
+        strengths.push_back(r.num(4));
+        states.push_back(Stream::SegmentState{r.num(5), r.num(6) != 0.0, r.num(7) != 0.0, r.num(8)});
+        labels.push_back(r.label(9));
+        if (k > 0 && vertices[static_cast<std::size_t>(k)] == vertices[static_cast<std::size_t>(k - 1)])
+            r.damaged("a stream's segments need two different end points");
+    }
+    if (vertices[vertices.size() - 1] == vertices[vertices.size() - 2])
+        r.damaged("a stream's segments need two different end points");
+    auto stream = std::make_unique<Stream>(routing, bed, vertices, heads, labels);
+    if (routing.lake) {
+        r.line("stage");
+        strengths.push_back(r.num(1));
+    }
+    stream->strengths() = strengths;
+    stream->setStates(std::move(states));
+    stream->setRating(RatingTable(std::move(rating)));
+    if (linearised)
+        stream->setLinearisedPotential(linearisedPotential);
+    stream->setBalanceInflow(balanceInflow);
+    return stream;
+}
+
 } // namespace
 
 void SolutionFile::write(const Model& model, const std::filesystem::path& path)
@@ -199,6 +303,9 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
     out << "solved " << (model.solved ? 1 : 0) << ' ' << model.iterationsDone << '\n';
     out << "aquifer " << n(a.base) << ' ' << n(a.thickness) << ' ' << n(a.conductivity) << ' ' << n(a.porosity)
         << '\n';
+    // The interface belongs to every zone's aquifer as to the model's.
+    if (a.interfaceAlpha > 0.0)
+        out << "interface " << n(a.interfaceAlpha) << ' ' << n(a.seaLevel) << '\n';
     out << "zones " << model.zones.zones().size() << ' ' << n(model.recharge) << '\n';
     for (const AquiferZone& z : model.zones.zones()) {
         out << "zone " << z.polygon.size() << ' ' << aquiferText(z.aquifer) << ' ' << n(z.extraction) << ' '
@@ -276,6 +383,8 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
                     << n(seg.end().real()) << ' ' << n(seg.end().imag()) << ' ' << n(g->segmentStrength(j)) << ' '
                     << n(g->transmissivities()[j]) << ' ' << labelText(seg.label()) << '\n';
             }
+        } else if (const auto* st = dynamic_cast<const Stream*>(element.get())) {
+            writeStream(out, *st);
         } else {
             throw InputError("The " + element->kindName() + " cannot be saved in a solution file.");
         }
@@ -328,6 +437,14 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     if (!(a.thickness > 0.0 && a.conductivity > 0.0 && a.porosity > 0.0 && a.porosity <= 1.0))
         r.damaged("the aquifer's thickness, conductivity and porosity must be above 0");
     std::vector<std::string> next = r.line("");
+    if (next[0] == "interface") {
+        a.interfaceAlpha = r.num(1);
+        a.seaLevel = r.num(2);
+        if (!(a.interfaceAlpha > 0.0))
+            r.damaged("the interface's density ratio must be above 0");
+        r.setInterface(a.interfaceAlpha, a.seaLevel);
+        next = r.line("");
+    }
     // Solutions of models without zones may have no zone lines.
     if (next[0] == "zones") {
         const long long zones = r.count(1, 1e7);
@@ -353,6 +470,7 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     const int count = r.whole(1, 0, INT_MAX);
     if (count > r.remainingLines() - 1)
         r.damaged("the element count is larger than the file");
+    std::vector<Stream*> streams;
     for (int i = 0; i < count; ++i) {
         const std::string kind = r.line("")[0];
         if (kind == "doublets") {
@@ -462,11 +580,20 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
             gallery->strengths() = strengths;
             gallery->setTransmissivities(transmissivities);
             model->addElement(std::move(gallery));
+        } else if (kind == "stream") {
+            auto stream = readStream(r);
+            streams.push_back(stream.get());
+            model->addElement(std::move(stream));
         } else {
             r.damaged("an element line was expected");
         }
     }
     r.line("end");
+    if (!streams.empty()) {
+        auto network = std::make_shared<StreamNetwork>(streams);
+        for (Stream* stream : streams)
+            stream->setNetwork(network);
+    }
     return model;
 }
 

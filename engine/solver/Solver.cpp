@@ -2,10 +2,15 @@
 
 #include "solver/DenseLU.h"
 #include "solver/DoubletString.h"
+#include "solver/FarField.h"
 #include "solver/Gallery.h"
+#include "solver/IterativeSystem.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
+#include "solver/PPWell.h"
 #include "solver/ReferencePoint.h"
+#include "solver/Stream.h"
+#include "solver/StreamNetwork.h"
 #include "solver/ThreadPool.h"
 #include "solver/Well.h"
 
@@ -317,6 +322,8 @@ Complex siteOf(const Element& element)
         return gallery->segments().empty() ? Complex(0.0, 0.0) : gallery->segments().front().centre();
     if (const auto* reference = dynamic_cast<const ReferencePoint*>(&element))
         return reference->point();
+    if (const auto* stream = dynamic_cast<const Stream*>(&element))
+        return stream->segments().empty() ? Complex(0.0, 0.0) : stream->segments().front().centre();
     return Complex(0.0, 0.0);
 }
 
@@ -337,8 +344,33 @@ private:
     const Aquifer& mAquifer;
 };
 
-void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadPool* pool)
+bool iterativeFor(const Layout& layout, SolveMethod method)
 {
+    if (method != SolveMethod::Automatic)
+        return method == SolveMethod::Iterative;
+    if (layout.columns <= kIterativeUnknowns)
+        return false;
+    int sources = 0;
+    for (const auto& [element, first] : layout.unknownElements)
+        sources += FarField::isSource(*element) ? 1 : 0;
+    return 2 * sources > layout.columns;
+}
+
+// The strengths of the unknown elements as they stand (the last iteration's
+// solution, zeros before the first): where GMRES starts.
+Eigen::VectorXd currentStrengths(const Layout& layout)
+{
+    Eigen::VectorXd x(layout.columns);
+    for (const auto& [element, first] : layout.unknownElements)
+        for (int p = 0; p < element->parameterCount(); ++p)
+            x(first + p) = element->strengths()[static_cast<std::size_t>(p)];
+    return x;
+}
+
+void solveOnce(Model& model, const Layout& layout, Influence& influence, const SolveOptions& options,
+               SolveReport& report)
+{
+    ThreadPool* const pool = options.pool;
     std::vector<Row> rows;
     rows.reserve(static_cast<std::size_t>(layout.columns));
     std::vector<Condition> conditions;
@@ -375,14 +407,31 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
                              "(the model's values overflow).");
     };
     Eigen::VectorXd x;
+    Eigen::VectorXd y;
     bool solved = false;
-    if (influence.lu.factored() && influence.lu.size() == n
+    if (iterativeFor(layout, options.method)) {
+        std::vector<IterativeSystem::Row> systemRows;
+        systemRows.reserve(rows.size());
+        for (const Row& row : rows)
+            systemRows.push_back({&row.condition, row.first});
+        IterativeSystem system(layout.unknownElements, layout.knownElements, std::move(systemRows), pool);
+        known = system.known();
+        rhs = rhsOf(known);
+        checkFinite();
+        x = currentStrengths(layout);
+        if (!system.solve(rhs, x))
+            x.setConstant(std::nan(""));
+        if (x.allFinite())
+            y = system.multiply(x);
+        report.iterative = true;
+        report.products += system.products();
+    } else if (influence.lu.factored() && influence.lu.size() == n
         && differenceOf(layout, rows, influence, largest, difference, known, pool)) {
         rhs = rhsOf(known);
         checkFinite();
         solved = refine(influence, difference, rhs, x);
     }
-    if (!solved) {
+    if (!solved && !report.iterative) {
         difference = Difference();
         fillAndFactor(model, layout, rows, influence, pool);
         known = influence.known;
@@ -392,7 +441,8 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, ThreadP
         if (influence.lu.pivotRatio() < 1e-13)
             x.setConstant(std::nan(""));
     }
-    const Eigen::VectorXd y = x.allFinite() ? product(influence, difference, x) : x;
+    if (!report.iterative)
+        y = x.allFinite() ? product(influence, difference, x) : x;
     const double scale = std::max(1.0, rhs.cwiseAbs().maxCoeff());
     if (!x.allFinite() || !y.allFinite() || (y - rhs).cwiseAbs().maxCoeff() > 1e-6 * scale)
         throw SolveError("The system of equations is singular: two head-specified elements "
@@ -466,6 +516,38 @@ bool tableApplies(const std::optional<ConvergeTable>& table, int iterations)
     return !allZero && c.minimumIterations != iterations;
 }
 
+// A routed stream's head errors (its wet segments) and dry reaches, a
+// lake's water balance in percent.
+void measureStream(const Model& model, const Stream& stream, IterationReport& report)
+{
+    const Aquifer& aquifer = model.aquiferAt(stream.segments().front().centre());
+    for (int j = 0; j < stream.segmentCount(); ++j) {
+        const auto& state = stream.states()[static_cast<std::size_t>(j)];
+        if (!stream.isLake() && state.dry) {
+            ++report.dryReaches;
+            continue;
+        }
+        if (!stream.isLake() && state.percolating) {
+            ++report.percolating;
+            continue;
+        }
+        const LineSink& s = stream.segments()[static_cast<std::size_t>(j)];
+        const double head = model.head(s.centre());
+        const double stage = stream.segmentStage(aquifer, j);
+        if (stream.hasResistance()) {
+            const double required = stage + stream.segmentStrength(j) * stream.bed().resistance / stream.bed().width;
+            report.lineSinksWithResistance = std::max(report.lineSinksWithResistance, std::fabs(head - required));
+        } else {
+            report.lineSinksNoResistance = std::max(report.lineSinksNoResistance, std::fabs(head - stage));
+        }
+    }
+    if (stream.isLake() && stream.network()) {
+        const StreamNetwork& network = *stream.network();
+        const auto balance = network.lakeBalance(network.indexOf(&stream), network.route(aquifer));
+        report.lakeBalance = std::max(report.lakeBalance, std::fabs(balance.percent));
+    }
+}
+
 // One element's part of the boundary-condition errors.
 void measureElement(const Model& model, const Element* element, IterationReport& report)
 {
@@ -477,9 +559,16 @@ void measureElement(const Model& model, const Element* element, IterationReport&
         report.referencePoint = std::max(
             report.referencePoint, std::fabs(model.head(reference->point()) - reference->head()));
     } else if (const auto* well = dynamic_cast<const Well*>(element)) {
-        if (well->kind() == Well::Kind::Head)
-            report.wells = std::max(report.wells,
-                                    std::fabs(model.head(well->controlPoint()) - well->value()));
+        if (well->kind() == Well::Kind::Head) {
+            // A partially penetrating well is held at its screen-averaged
+            // head, the Dupuit head plus its face correction: that is what
+            // its condition asks, not the Dupuit head alone.
+            const auto* pp = dynamic_cast<const PPWell*>(well);
+            const double face = pp ? pp->faceCorrection() : 0.0;
+            const double head = model.aquiferAt(well->controlPoint())
+                                    .headAtPotential(model.potential(well->controlPoint()) + face);
+            report.wells = std::max(report.wells, std::fabs(head - well->value()));
+        }
     } else if (const auto* gallery = dynamic_cast<const Gallery*>(element)) {
         const double hg = model.aquifer().headAtPotential(gallery->galleryPotential());
         const auto& bed = gallery->bed();
@@ -491,6 +580,8 @@ void measureElement(const Model& model, const Element* element, IterationReport&
             double& worst = resistance ? report.lineSinksWithResistance : report.lineSinksNoResistance;
             worst = std::max(worst, std::fabs(head - required));
         }
+    } else if (const auto* stream = dynamic_cast<const Stream*>(element)) {
+        measureStream(model, *stream, report);
     } else if (const auto* sink = dynamic_cast<const LineSink*>(element)) {
         if (sink->kind() == LineSink::Kind::Discharge)
             return;
@@ -523,6 +614,8 @@ void mergeInto(IterationReport& into, const IterationReport& from)
     into.lineSinksWithResistance = std::max(into.lineSinksWithResistance, from.lineSinksWithResistance);
     into.inhomogeneities = std::max(into.inhomogeneities, from.inhomogeneities);
     into.barriers = std::max(into.barriers, from.barriers);
+    into.lakeBalance = std::max(into.lakeBalance, from.lakeBalance);
+    into.dryReaches += from.dryReaches;
     into.dryDrains += from.dryDrains;
     into.percolating += from.percolating;
 }
@@ -565,7 +658,7 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
     Influence influence;
     for (int it = 1; it <= iterations; ++it) {
         try {
-            solveOnce(model, layout, influence, options.pool);
+            solveOnce(model, layout, influence, options, report);
         } catch (...) {
             model.forgetControlPotentials();
             throw;
@@ -591,7 +684,8 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
                 && withinTolerance(step.lineSinksNoResistance, c.lineSinksNoResistance)
                 && withinTolerance(step.lineSinksWithResistance, c.lineSinksWithResistance)
                 && withinTolerance(step.wells, c.wells2D)
-                && withinTolerance(step.inhomogeneities, c.inhomogeneityDomains)) {
+                && withinTolerance(step.inhomogeneities, c.inhomogeneityDomains)
+                && withinTolerance(step.lakeBalance, c.lakeWaterBalance)) {
                 report.converged = true;
                 break;
             }

@@ -29,10 +29,19 @@ struct ConvergeTable {
     double lakeWaterBalance = 0.1;
 };
 
+// How the system is solved: by dense LU, or by GMRES with products through
+// the grouped far-field series (IterativeSystem) where a dense matrix of a
+// regional model no longer fits or pays.  Automatic takes the iterative path
+// above kIterativeUnknowns unknowns when most of them are line sinks and
+// wells.
+enum class SolveMethod { Automatic, Dense, Iterative };
+constexpr int kIterativeUnknowns = 10000;
+
 struct SolveOptions {
     int iterations = 1;
     std::optional<ConvergeTable> converge;
     ThreadPool* pool = nullptr;
+    SolveMethod method = SolveMethod::Automatic;
 };
 
 // Largest boundary-condition errors after one solve (heads, length units).
@@ -46,12 +55,16 @@ struct IterationReport {
     double barriers = 0.0;        // flow error per unit length of a wall
     int stateChanges = 0; // adjusted or switched conditions
     int switches = 0;     // conditions that changed their kind
+    double lakeBalance = 0.0; // a lake's water-balance error, percent
     int dryDrains = 0;
+    int dryReaches = 0;       // stream segments that ran dry
     int percolating = 0;
 };
 
 struct SolveReport {
     int unknowns = 0;
+    bool iterative = false; // solved by GMRES
+    int products = 0;       // GMRES products A x, over all iterations
     std::vector<IterationReport> iterations;
     bool converged = false;
 };

@@ -1,11 +1,13 @@
 #include "solver/SolverGrid.h"
 
+#include "solver/FarField.h"
 #include "solver/NumberText.h"
 #include "solver/ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace quarn::engine {
@@ -26,6 +28,39 @@ void appendGridValue(std::string& out, double value)
     out += ' ';
     out += sciText(value, 7);
 }
+
+// From this many line sinks and wells on, the grid takes their grouped
+// far-field series (FarField: errors far below the seven printed digits);
+// smaller models sum every element at every node.
+constexpr std::size_t kFarFieldSources = 256;
+
+// The elements the series do not stand for, summed exactly.
+struct Remainder {
+    std::vector<const Element*> elements;
+
+    template <typename Value, typename Influence>
+    Value sum(Complex z, Influence influence) const
+    {
+        std::vector<Value> values(4);
+        Value total = 0.0;
+        for (const Element* e : elements) {
+            values.resize(std::max<std::size_t>(values.size(), static_cast<std::size_t>(e->parameterCount())));
+            influence(*e, z, values.data());
+            const auto& s = e->strengths();
+            for (std::size_t i = 0; i < s.size(); ++i)
+                total += s[i] * values[i];
+        }
+        return total;
+    }
+    double potential(Complex z) const
+    {
+        return sum<double>(z, [](const Element& e, Complex p, double* out) { e.potentialInfluence(p, out); });
+    }
+    Complex discharge(Complex z) const
+    {
+        return sum<Complex>(z, [](const Element& e, Complex p, Complex* out) { e.dischargeInfluence(p, out); });
+    }
+};
 } // namespace
 
 SolverGrid SolverGrid::compute(const Model& model, const Window& window, int horizontalPoints,
@@ -41,17 +76,40 @@ SolverGrid SolverGrid::compute(const Model& model, const Window& window, int hor
     grid.ny = std::max(2, static_cast<int>(rows));
     const double dy = (window.y2 - window.y1) / (grid.ny - 1);
     grid.values.assign(static_cast<std::size_t>(grid.nx) * static_cast<std::size_t>(grid.ny), 0.0);
+    std::size_t sources = 0;
+    Remainder remainder;
+    for (const auto& element : model.elements()) {
+        if (FarField::isSource(*element))
+            ++sources;
+        else
+            remainder.elements.push_back(element.get());
+    }
+    std::optional<FarField> far;
+    if (sources >= kFarFieldSources && quantity != GridQuantity::StreamFunction)
+        far.emplace(FarField::ofModel(model, pool));
     auto body = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const int row = static_cast<int>(i / static_cast<std::size_t>(grid.nx));
             const int column = static_cast<int>(i % static_cast<std::size_t>(grid.nx));
             const Complex z(window.x1 + column * dx, window.y1 + row * dy);
             double value = 0.0;
+            if (far) {
+                if (quantity == GridQuantity::Discharge) {
+                    value = std::abs(far->discharge(z) + remainder.discharge(z));
+                } else {
+                    const double potential = far->potential(z) + remainder.potential(z);
+                    value = quantity == GridQuantity::Heads ? model.aquiferAt(z).headAtPotential(potential)
+                                                            : potential;
+                }
+                grid.values[i] = value;
+                continue;
+            }
             switch (quantity) {
             case GridQuantity::Heads: value = model.head(z); break;
             case GridQuantity::Potentials: value = model.potential(z); break;
             case GridQuantity::Discharge: value = std::abs(model.discharge(z)); break;
             case GridQuantity::StreamFunction: value = model.omega(z).imag(); break;
+            case GridQuantity::Interface: value = model.aquiferAt(z).interfaceElevation(model.head(z)); break;
             }
             grid.values[i] = value;
         }

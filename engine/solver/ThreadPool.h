@@ -46,4 +46,15 @@ private:
     std::exception_ptr mError;
 };
 
+// parallelFor on the pool when there is one, else the whole range on the
+// calling thread.
+template <typename Body>
+void forEachChunk(ThreadPool* pool, std::size_t count, Body&& body, std::size_t chunk = 0)
+{
+    if (pool)
+        pool->parallelFor(count, body, chunk);
+    else
+        body(0, count);
+}
+
 } // namespace quarn::engine

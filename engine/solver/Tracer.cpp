@@ -5,6 +5,9 @@
 #include "solver/LineSink.h"
 #include "solver/PointFlow.h"
 #include "solver/ThreadPool.h"
+#include "solver/SinkDisc.h"
+#include "solver/Stream.h"
+#include "solver/TheisWell.h"
 #include "solver/Well.h"
 
 #include <algorithm>
@@ -77,6 +80,15 @@ Tracer::Tracer(const Model& model, TraceSettings settings) : mModel(model), mSet
     for (const auto& element : model.elements()) {
         if (const auto* w = dynamic_cast<const Well*>(element.get())) {
             mWells.push_back(SinkWell{w->centre(), w->radius(), w->discharge(), w->label()});
+        } else if (const auto* t = dynamic_cast<const TheisWell*>(element.get())) {
+            // A transient well pumping at the model time takes its particles
+            // like any other well (each line of a cyclic well on its own).
+            if (t->discharge() != 0.0)
+                mWells.push_back(SinkWell{t->centre(), t->radius(), t->discharge(), t->label()});
+        } else if (const auto* disc = dynamic_cast<const SinkDisc*>(element.get())) {
+            // A particle that reaches the rim of an extracting disc is taken
+            // out of the aquifer there.
+            mWells.push_back(SinkWell{disc->centre(), disc->radius(), disc->discharge(), disc->label()});
         } else if (const auto* s = dynamic_cast<const LineSink*>(element.get())) {
             if (s->strength() != 0.0)
                 mSegments.push_back(SinkSegment{s->start(), s->end(), s->label()});
@@ -85,6 +97,12 @@ Tracer::Tracer(const Model& model, TraceSettings settings) : mModel(model), mSet
                                                                        : SinkSegment::Kind::Boundary;
             for (int e = 0; e < d->edgeCount(); ++e)
                 mSegments.push_back(SinkSegment{d->edgeStart(e), d->edgeEnd(e), d->edgeLabel(e), kind});
+        } else if (const auto* r = dynamic_cast<const Stream*>(element.get())) {
+            for (int j = 0; j < r->segmentCount(); ++j)
+                if (r->segmentStrength(j) != 0.0)
+                    mSegments.push_back(SinkSegment{r->segments()[static_cast<std::size_t>(j)].start(),
+                                                    r->segments()[static_cast<std::size_t>(j)].end(),
+                                                    r->segments()[static_cast<std::size_t>(j)].label()});
         } else if (const auto* g = dynamic_cast<const Gallery*>(element.get())) {
             for (std::size_t j = 0; j < g->segments().size(); ++j)
                 if (g->segmentStrength(j) != 0.0)

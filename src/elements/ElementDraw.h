@@ -35,6 +35,14 @@ struct ElementDisplay
     bool showHydrographyLabels = false; // View "View Hydrography Labels"
     bool showTestPoints = true;        // View > Test Points > "Show Test Points"
     double linesinkShadow = 0.0;       // shadow width in points (display options)
+    bool showInhoVertices = false;     // View > Show Vertices > "Inhomogeneity Vertices"
+    bool showDomainVertices = false;   // View > Show Vertices > "Domain and Boundary Vertices"
+    bool stringEntry = false;          // a string or polygon is being entered (gblMouseMode 5)
+    bool inhoEntry = false;            // an inhomogeneity is being entered
+    bool moveVertexPending = false;    // Edit > Move waits for its press
+    bool showUnitBoundaries = true;    // View > Hydrologic Unit > "Hydrologic Unit Boundary"
+    bool showFarFieldBoundaries = true; // View > Hydrologic Unit > "FarField Boundary"
+    bool showCapzones = true;          // View > "Wellhead Protection Areas"
 
     // Test-point display: 1 numerical values, +2 scaled symbols; the maxima
     // are the relative errors in percent drawn at full symbol size.

@@ -5,6 +5,8 @@
 #include "db/Database.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
+#include "elements/Capzones.h"
+#include "elements/FluxInspect.h"
 #include "elements/ModflowSelectionPolygon.h"
 #include "view/VGraphGDI.h"
 
@@ -23,6 +25,14 @@ QString starterName(StringEntryKind kind)
         return QStringLiteral("ElemAddNoFlowString");
     case StringEntryKind::Lake:
         return QStringLiteral("ElemAddLake");
+    case StringEntryKind::Inhomogeneity:
+        return QStringLiteral("ElemAddInhomogeneity");
+    case StringEntryKind::FluxInspect:
+        return QStringLiteral("ModelAddFluxInspect");
+    case StringEntryKind::Capzone:
+        return QStringLiteral("ModelAddCapzone");
+    case StringEntryKind::Domain:
+        return QStringLiteral("ModelAddDomain");
     default:
         return QStringLiteral("Map_MouseDown");
     }
@@ -37,6 +47,14 @@ QString vertexAppenderName(StringEntryKind kind)
         return QStringLiteral("ElemAddNoFlowVertex");
     case StringEntryKind::Lake:
         return QStringLiteral("ElemAddLakeVertex");
+    case StringEntryKind::Inhomogeneity:
+        return QStringLiteral("ElemAddInhoVertex");
+    case StringEntryKind::FluxInspect:
+        return QStringLiteral("ModelAddFluxVertex");
+    case StringEntryKind::Capzone:
+        return QStringLiteral("ModelAddCZVertex");
+    case StringEntryKind::Domain:
+        return QStringLiteral("ModelAddDMVertex");
     default:
         return QStringLiteral("Map_MouseDown");
     }
@@ -45,6 +63,27 @@ QString vertexAppenderName(StringEntryKind kind)
 bool ownedByLinesink(Database &db, std::int32_t pid)
 {
     return db.scalar(QStringLiteral("SELECT 1 FROM LinesinkStrings WHERE PID = ?"), {pid}).isValid();
+}
+
+// The Ctrl+press of a polygon whose neighbours share vertices: the nearest
+// vertex within the tolerance, when it belongs to another polygon of the same
+// table, gives its exact place (no rounding, no editor grid).  A vertex of the
+// polygon under entry, or of another kind of element, nearer than that keeps
+// the press where it was.
+std::optional<MapPoint> sharedBoundarySnap(Database &db, const QList<VertexRow> &entered, const MapPoint &point,
+                                           double pickTolerance, bool (*ownerIsPartner)(Database &, std::int32_t))
+{
+    const std::optional<VertexRow> stored = findNearestVertex(db, point, pickTolerance);
+    if (!stored)
+        return std::nullopt;
+    const double storedD2 = std::pow(stored->X - point.X, 2) + std::pow(stored->Y - point.Y, 2);
+    for (const VertexRow &v : entered) {
+        if (std::pow(v.X - point.X, 2) + std::pow(v.Y - point.Y, 2) < storedD2)
+            return std::nullopt;
+    }
+    if (!ownerIsPartner(db, stored->PID))
+        return std::nullopt;
+    return MapPoint{stored->X, stored->Y};
 }
 
 // The edit of a finished string's row with the values of its dialog.
@@ -76,6 +115,7 @@ void StringEntry::start(StringEntryKind kind)
     mKind = kind;
     mVertices.clear();
     mNextSeq = 1;
+    mLastSnapped = false;
 }
 
 void StringEntry::startLinesink(const LinesinkProperties &properties)
@@ -101,6 +141,31 @@ void StringEntry::startModflowSelection()
     start(StringEntryKind::ModflowSelection);
 }
 
+void StringEntry::startInhomogeneity(const InhomogeneityProperties &properties)
+{
+    start(StringEntryKind::Inhomogeneity);
+    mInho = properties;
+}
+
+void StringEntry::startFluxInspect(const NamedFeature &feature)
+{
+    start(StringEntryKind::FluxInspect);
+    mFeature = feature;
+}
+
+void StringEntry::startCapzone(const NamedFeature &feature)
+{
+    start(StringEntryKind::Capzone);
+    mFeature = feature;
+}
+
+void StringEntry::startDomain(DomainKind kind, const NamedFeature &feature)
+{
+    start(StringEntryKind::Domain);
+    mDomainKind = kind;
+    mFeature = feature;
+}
+
 void StringEntry::cancel()
 {
     start(StringEntryKind::None);
@@ -115,6 +180,15 @@ QString StringEntry::activity() const
         return QStringLiteral("Add No-flow");
     case StringEntryKind::Lake:
         return QStringLiteral("Add Lake");
+    case StringEntryKind::Inhomogeneity:
+        return QStringLiteral("Add Inhomogeneity");
+    case StringEntryKind::FluxInspect:
+    case StringEntryKind::Capzone:
+        return QStringLiteral("Add Flux");
+    case StringEntryKind::Domain:
+        return mDomainKind == DomainKind::FarField ? QStringLiteral("Specify FarField Boundary")
+               : mDomainKind == DomainKind::Model  ? QStringLiteral("Specify Model Boundary")
+                                                   : QStringLiteral("Specify Domain");
     default:
         return QString();
     }
@@ -134,6 +208,17 @@ int StringEntry::addVertex(const ElementDrawContext &ctx, const MapPoint &point,
         return -1;
     const bool ok = trapFailures(ctx.prompter, vertexAppenderName(mKind), FailureForm::Long, [&] {
         MapPoint at = point;
+        mLastSnapped = false;
+        if (sharedBoundary && !mVertices.isEmpty() &&
+            (mKind == StringEntryKind::Inhomogeneity || mKind == StringEntryKind::Domain)) {
+            const std::optional<MapPoint> snap = sharedBoundarySnap(
+                ctx.db, mVertices, point, pickTolerance,
+                mKind == StringEntryKind::Inhomogeneity ? &isInhomogeneity : &isDomain);
+            if (snap) {
+                at = *snap;
+                mLastSnapped = true;
+            }
+        }
         if (sharedBoundary && mKind == StringEntryKind::Linesink && !mVertices.isEmpty()) {
             // The nearest vertex of the project, or of this string under entry
             // (which is a line-sink string too); the stored one wins a tie.
@@ -190,6 +275,30 @@ void StringEntry::draw(const ElementDrawContext &ctx) const
         ElemDrawModflowSelectionPolygon(ctx, ring, false);
         break;
     }
+    case StringEntryKind::Inhomogeneity: {
+        ElementDrawContext entry = ctx;
+        entry.display.stringEntry = true;
+        entry.display.inhoEntry = true;
+        drawSharedVertexPolygon(entry, mVertices, DrawNormal, true, mInho.color,
+                                SharedVertexIndex(ctx.db, QStringLiteral("Inhomogeneities")),
+                                inhoMarkers(entry.display));
+        break;
+    }
+    case StringEntryKind::Domain: {
+        ElementDrawContext entry = ctx;
+        entry.display.stringEntry = true;
+        if (domainVisible(entry.display, mDomainKind == DomainKind::FarField))
+            drawSharedVertexPolygon(entry, mVertices, DrawNormal, true, mFeature.color,
+                                    SharedVertexIndex(ctx.db, QStringLiteral("Domains")),
+                                    domainMarkers(entry.display));
+        break;
+    }
+    case StringEntryKind::FluxInspect:
+        drawFluxInspect(ctx, mVertices, DrawNormal);
+        break;
+    case StringEntryKind::Capzone:
+        drawCapzone(ctx, mVertices, DrawNormal, true);
+        break;
     case StringEntryKind::None:
         break;
     }
@@ -231,6 +340,18 @@ std::int32_t StringEntry::write(Database &db, Prompter &prompter, const std::opt
             break;
         case StringEntryKind::Lake:
             insertLakeRow(db, key, mLake);
+            break;
+        case StringEntryKind::Inhomogeneity:
+            insertInhoRow(db, key, mInho);
+            break;
+        case StringEntryKind::FluxInspect:
+            insertFluxInspectRow(db, key, mFeature);
+            break;
+        case StringEntryKind::Capzone:
+            insertCapzoneRow(db, key, mFeature);
+            break;
+        case StringEntryKind::Domain:
+            insertDomainRow(db, key, mDomainKind, mFeature);
             break;
         default:
             return;
@@ -290,6 +411,29 @@ StringEntry::FinishResult StringEntry::finish(Database &db, Prompter &prompter, 
     }
     case StringEntryKind::Lake:
         break;
+    case StringEntryKind::Inhomogeneity:
+        if (mVertices.size() <= 2) {
+            prompter.message(QStringLiteral("Not enough vertices to complete the current inhomogeneity!\r"
+                                            "You must add at least 2 vertices to create this element."),
+                             MsgButtons::Ok, MsgIcon::Exclamation);
+            return done();
+        }
+        break;
+    case StringEntryKind::FluxInspect:
+    case StringEntryKind::Capzone:
+        break;
+    case StringEntryKind::Domain: {
+        Ring ring;
+        for (const VertexRow &v : mVertices)
+            ring.append(MapPoint{v.X, v.Y});
+        if (!ModelCheckBoundary(db, mDomainKind, mFeature.Label, ring, prompter)) {
+            result.reenterBoundary = true;
+            result.domainKind = mDomainKind;
+            result.unitLabel = mFeature.Label.mid(mDomainKind == DomainKind::FarField ? 10 : 6);
+            return done();
+        }
+        break;
+    }
     case StringEntryKind::ModflowSelection:
         for (const VertexRow &v : mVertices)
             result.ring.append(MapPoint{v.X, v.Y});
@@ -300,8 +444,20 @@ StringEntry::FinishResult StringEntry::finish(Database &db, Prompter &prompter, 
     result.pid = write(db, prompter, finished);
     result.stored = result.pid != 0;
     if (result.stored) {
-        callHook(hooks.showElementsLayer);
-        callHook(hooks.invalidateSolution);
+        switch (kind) {
+        case StringEntryKind::FluxInspect:
+            // Not part of the flow model: the next solve reports its flux.
+            prompter.message(QStringLiteral("To inspect results for the new inspection line, please click solve"),
+                             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Please Note"));
+            break;
+        case StringEntryKind::Capzone:
+        case StringEntryKind::Domain:
+            break;
+        default:
+            callHook(hooks.showElementsLayer);
+            callHook(hooks.invalidateSolution);
+            break;
+        }
     }
     return done();
 }

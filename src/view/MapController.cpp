@@ -84,10 +84,8 @@ void MapController::recoverAfterFailure()
     mState.PressActive = false;
     mState.MovePending = false;
     mState.RubberBandActive = false;
-    mHost.setMouseMode(MouseSelect, ActionNone);
+    selectModeTexts();
     mHost.setMapCursor(MapCursor::Default);
-    mHost.setActivity(selectActivity());
-    mHost.setFeedback(selectFeedback());
     mHost.turnOnMenus();
     mHost.enableMouse();
 }
@@ -387,10 +385,8 @@ void MapController::rightPress()
 {
     const int action = mHost.mouseAction();
     if (action == ActionBaseMapGroup) {
-        mHost.setMouseMode(MouseSelect, ActionNone);
+        selectModeTexts();
         mHost.setMapCursor(MapCursor::Default);
-        mHost.setActivity(selectActivity());
-        mHost.setFeedback(selectFeedback());
         mHost.turnOnMenus();
         mHost.setEnabled(QStringLiteral("TOOLSMENU"), true);
         mView.ZoomActions(mHost, ZoomCmdRedraw);
@@ -406,30 +402,31 @@ void MapController::rightPress()
     }
     switch (action) {
     case ActionPlaceText:
-        mHost.setMouseMode(MouseSelect, ActionNone);
+        selectModeTexts();
         mState.RubberBandActive = false;
         mHost.setMapCursor(MapCursor::Default);
-        mHost.setActivity(selectActivity());
-        mHost.setFeedback(selectFeedback());
         mHost.turnOnMenus();
         break;
     case ActionDeleteParticle:
-        mHost.setMouseMode(MouseSelect, ActionNone);
-        mHost.setActivity(selectActivity());
-        mHost.setFeedback(selectFeedback());
+        selectModeTexts(); // the pointer stays
         mHost.setEnabled(QStringLiteral("TOOLSMENU"), true);
         mHost.turnOnMenus();
         break;
     case ActionPlaceParticles:
-        mHost.setMouseMode(MouseSelect, ActionNone);
-        mHost.setActivity(selectActivity());
-        mHost.setFeedback(selectFeedback());
+        selectModeTexts();
         mHost.setMapCursor(MapCursor::Default);
         mHost.turnOnMenus();
         break;
     default:
         break;
     }
+}
+
+void MapController::selectModeTexts()
+{
+    mHost.setMouseMode(MouseSelect, ActionNone);
+    mHost.setActivity(selectActivity());
+    mHost.setFeedback(selectFeedback());
 }
 
 void MapController::returnToSelect(bool lake)

@@ -108,6 +108,8 @@ private:
     void rightPress();
     void finishEntry();
     void returnToSelect(bool lake);
+    // Select mode and action with the select texts.
+    void selectModeTexts();
     void move(QPointF pixel);
     void release(int Shift, QPointF pixel);
     void endMove(bool snap);

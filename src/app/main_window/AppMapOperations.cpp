@@ -1,7 +1,11 @@
 #include "app/main_window/AppMapOperations.h"
 
+#include "app/main_window/SelectionCommands.h"
+
 #include "base/FailureReport.h"
 #include "base/NumberFormat.h"
+#include "elements/Barriers.h"
+#include "elements/Linesinks.h"
 #include "elements/ModflowSelectionPolygon.h"
 #include "elements/VertexRecords.h"
 #include "settings/ModelParameters.h"
@@ -47,14 +51,88 @@ void AppMapOperations::enterStringMode()
     mHost.setMapCursor(MapCursor::Cross);
 }
 
+void AppMapOperations::ElemSelectElement(std::int32_t vid)
+{
+    if (!mSelection)
+        return MapOperations::ElemSelectElement(vid);
+    mSelection->select(vid, interaction().LastMousePoint);
+}
+
+void AppMapOperations::ElemSelectAfterDoubleClick()
+{
+    if (!mSelection)
+        return MapOperations::ElemSelectAfterDoubleClick();
+    mSelection->selectAfterDoubleClick(interaction().LastMousePoint);
+}
+
+void AppMapOperations::ElemMoveSelection(bool snap)
+{
+    if (!mSelection)
+        return MapOperations::ElemMoveSelection(snap);
+    mSelection->move(interaction().LastMousePoint, snap);
+}
+
+void AppMapOperations::ElemAddLinesinkString()
+{
+    if (!mSources.linesinkDialog) {
+        notAvailable();
+        return;
+    }
+    trapFailures(prompter(), QStringLiteral("ElemAddLinesinkString"), FailureForm::Long, [&] {
+        callHook(mSources.turnOffSelection);
+        const std::optional<LinesinkProperties> properties = mSources.linesinkDialog(linesinkPresets(mLastLinesink));
+        if (!properties)
+            return;
+        mLastLinesink = *properties;
+        mEntry.startLinesink(*properties);
+        enterStringMode();
+        callHook(mSources.hooks.showElementsLayer);
+        // Every string shows its vertices while one is entered: the targets of Ctrl.
+        ElementDrawContext ctx = context();
+        ctx.display.linesinkEntry = true;
+        ElemDrawAllLinesinks(ctx);
+        mView.map().refresh();
+    });
+}
+
+void AppMapOperations::ElemAddNoFlowString()
+{
+    if (!mSources.noFlowDialog) {
+        notAvailable();
+        return;
+    }
+    trapFailures(prompter(), QStringLiteral("ElemAddNoFlowString"), FailureForm::Long, [&] {
+        callHook(mSources.turnOffSelection);
+        Database &db = mHost.database();
+        const NoFlowProperties preset =
+            noFlowPresets(mLastNoFlow, defaultBarrierBottom(db, loadModelParameters(db).AQBase));
+        const std::optional<NoFlowProperties> properties = mSources.noFlowDialog(preset);
+        if (!properties)
+            return;
+        mLastNoFlow = *properties;
+        mEntry.startBarrier(*properties);
+        enterStringMode();
+    });
+}
+
 std::int32_t AppMapOperations::ElemFindVertex(const MapPoint &point, bool CheckPast)
 {
+    if (mSelection)
+        return mSelection->findVertex(point, CheckPast);
     // The plain search: no repeat-click cycle is kept here, so without
     // cycling a hit only says that a vertex lies at the point.
     const std::optional<VertexRow> hit = findNearestVertex(mHost.database(), point, mView.pickTolerance());
     if (!hit)
         return -1;
     return CheckPast ? hit->VID : 0;
+}
+
+void AppMapOperations::ElemSetProperties()
+{
+    if (mSources.setProperties)
+        mSources.setProperties();
+    else
+        MapOperations::ElemSetProperties();
 }
 
 void AppMapOperations::ElemAddWell()

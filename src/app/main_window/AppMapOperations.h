@@ -10,16 +10,22 @@
 //
 // Every other entry keeps MapOperations' "Not available yet" until its
 // subsystem overrides it (derive from this class, or from MapOperations for
-// a test).  The dialogs come in as hooks that the window fills; a missing
-// element dialog takes the element's presets, as the element routines do.
+// a test).  The dialogs come in as hooks that the window fills (sources());
+// a missing well, test-point or particle dialog takes the element's presets,
+// as the element routines do; text labels and strings need theirs.
 
 #include "app/main_window/MapLayerRoutines.h"
 #include "elements/AreaSelection.h"
+#include "elements/Domains.h"
 #include "elements/ElementEditHooks.h"
+#include "elements/Inhomogeneities.h"
+#include "elements/NamedFeatureDialog.h"
+#include "elements/ParticleGrid.h"
 #include "elements/Particles.h"
 #include "elements/StringEntry.h"
 #include "elements/TestPoints.h"
 #include "elements/TextLabels.h"
+#include "elements/UniformFlow.h"
 #include "elements/Wells.h"
 #include "view/MapOperations.h"
 
@@ -28,6 +34,7 @@
 namespace quarn {
 
 class MapControlHost;
+class SelectionCommands;
 class MapView;
 
 struct AppMapSources
@@ -39,9 +46,23 @@ struct AppMapSources
     ParticleDialog particleDialog;
     TextLabelDialog textDialog;
     LinesinkFinishDialog linesinkFinishDialog;
+    // The dialogs that start a string: the presets in, the values on OK.
+    std::function<std::optional<LinesinkProperties>(const LinesinkProperties &preset)> linesinkDialog;
+    std::function<std::optional<NoFlowProperties>(const NoFlowProperties &preset)> noFlowDialog;
+    // ElemTurnOffSelection before a new element is started.
+    std::function<void()> turnOffSelection;
+    // The property editor of the selected element (Edit > Properties, the
+    // double click).
+    std::function<void()> setProperties;
     // SelectArea: shown when the command starts; its choice read at the release.
     std::function<AreaKind()> areaKind;
     AreaSelectionDialogs areaDialogs;
+    // The uniform flow, the inhomogeneity, the named line and polygon
+    // (flux lines, protection areas, Domains polygons) and the particle grid.
+    UniformFlowDialog uniformFlowDialog;
+    InhomogeneityDialog inhoDialog;
+    NamedFeatureDialog namedFeatureDialog;
+    ParticleGridDialog particleGridDialog;
     // The point queries and the right press's information window, joined by
     // the window's query commands.  vertexInformation returns false for a
     // vertex it has no window for.
@@ -69,7 +90,23 @@ public:
     // its status texts, the cross pointer.
     void enterStringMode();
 
+    // The selection and editing commands, once the window has them: the
+    // click in select mode, the double click, the vertex search with its
+    // repeat-click cycle and the release of an armed move go to them.
+    void setSelectionCommands(SelectionCommands *commands) { mSelection = commands; }
+
+    void ElemSelectElement(std::int32_t vid) override;
+    void ElemSelectAfterDoubleClick() override;
+    void ElemMoveSelection(bool snap) override;
+
+    // The starters of the Element menu and toolbar: the element's dialog over
+    // its presets, then string entry.  Both need their dialog (the label it
+    // asks for is required); until it is plugged in they are not available.
+    void ElemAddLinesinkString();
+    void ElemAddNoFlowString();
+
     std::int32_t ElemFindVertex(const MapPoint &point, bool CheckPast) override;
+    void ElemSetProperties() override;
     void ElemAddWell() override;
     void ModelAddTestPoint() override;
     void ModelAddParticle(bool Multiple) override;
@@ -89,12 +126,42 @@ public:
     void ElemShowVertexInformation(std::int32_t vid) override;
     void BBMSelect() override;
 
+    // Uniform flow, inhomogeneities, Domains polygons, flux-inspection lines,
+    // protection areas and particle grids (AppElementEntry.cpp).  The
+    // starters are the Element, Model and Edit menu commands: each shows its
+    // dialog and, on OK, starts the entry in StringEntry.
+    void ElemAddInhomogeneity();
+    void ModelAddFluxInspect();
+    void ModelAddCapzone();
+    void ModelAddDomain();
+    // For the hydrologic unit selected (CurrentPID).
+    void ModelAddFarFieldBoundary();
+    void ModelAddModelBoundary();
+    // Element > Uniform Flow: its warning, then the placement mode or the removal.
+    void UniformFlowCommand();
+    void ElemAddUniformFlow(bool JustSetProperties) override;
+    std::int32_t ElemAddInhoVertex(bool SharedBoundary) override;
+    std::int32_t ModelAddDMVertex(bool SharedBoundary) override;
+    int ModelAddFluxVertex() override;
+    int ModelAddCZVertex() override;
+    void ElemFinishInhomogeneity() override;
+    void ModelFinishFluxInspect() override;
+    void ModelFinishCapzone() override;
+    void ModelFinishDomain() override;
+    void ModelAddParticleGrid() override;
+
 private:
     ElementDrawContext context();
     // Back to select mode after a single placement.
     void endPlacement(bool selectTexts);
     int appendVertex(bool SharedBoundary);
     void finishString();
+    std::int32_t appendSharedVertex(bool SharedBoundary);
+    void startBoundary(DomainKind kind, const QString &unitLabel);
+    void startBoundaryOfSelectedUnit(DomainKind kind);
+    void showLayer(const QString &array, int index);
+    void redraw();
+    void redrawLayer(void (*drawAll)(const ElementDrawContext &));
 
     MapView &mView;
     MapControlHost &mHost;
@@ -103,6 +170,11 @@ private:
     QList<MapPoint> mSelectionRing;
     ParticleProperties mParticleOptions;
     TextLabelProperties mLastText;
+    SelectionCommands *mSelection = nullptr;
+
+    LinesinkProperties mLastLinesink;
+    NoFlowProperties mLastNoFlow;
+    QString mGridCount; // the particle grid's count box keeps its text
 };
 
 } // namespace quarn

@@ -3,13 +3,19 @@
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/ShellState.h"
 #include "app/main_window/ViewMenu.h"
+#include "elements/Capzones.h"
+#include "elements/Domains.h"
 #include "elements/ElementDraw.h"
+#include "elements/FluxInspect.h"
+#include "elements/Inhomogeneities.h"
 #include "elements/Lakes.h"
 #include "elements/Linesinks.h"
 #include "elements/Barriers.h"
 #include "elements/Particles.h"
+#include "elements/TestPointScaling.h"
 #include "elements/TestPoints.h"
 #include "elements/TextLabels.h"
+#include "elements/UniformFlow.h"
 #include "elements/Wells.h"
 #include "results/display/ResultDrawing.h"
 #include "results/display/ResultsOverlay.h"
@@ -22,6 +28,8 @@
 #include "view/VGraphGDI.h"
 
 #include <QFileInfo>
+
+#include <memory>
 
 namespace quarn {
 
@@ -40,6 +48,15 @@ void setDisplaySwitches(ElementDisplay &d, const MapLayerSources &s, bool validS
     d.showStreamLinkages = s.shell->isChecked(key("Layermenu", 12));
     d.showHydrographyLabels = s.shell->isChecked(key("Layermenu", 7));
     d.showTestPoints = s.shell->isChecked(key("TESTDISPLAY", 1));
+    d.showInhoVertices = s.shell->isChecked(key("ShowVertices", 1));
+    d.showDomainVertices = s.shell->isChecked(key("ShowVertices", 2));
+    d.showUnitBoundaries = s.shell->isChecked(key("View_HU", 0));
+    d.showFarFieldBoundaries = s.shell->isChecked(key("View_HU", 1));
+    d.showCapzones = s.shell->isChecked(key("Layermenu", 6));
+    // Any string or polygon entry shows the polygon vertices; the entry of an
+    // inhomogeneity every inhomogeneity's vertices.
+    d.stringEntry = s.shell->mouseMode() == 5;
+    d.inhoEntry = d.stringEntry && s.shell->mouseAction() == 5;
 }
 
 ElementDrawContext elementContext(MapDrawContext &map, const MapLayerSources &s, const ModelParameters &params)
@@ -48,6 +65,25 @@ ElementDrawContext elementContext(MapDrawContext &map, const MapLayerSources &s,
                            rgbColor(255, 255, 255)};
     setDisplaySwitches(ctx.display, s, map.validSolution);
     return ctx;
+}
+
+// The test-point display from the View > Test Points ticks.  A scaling group
+// without a tick keeps the maximum it had, so the values live on between
+// passes.
+void applyTestPointScaling(const ShellState &shell, ElementDisplay &kept, ElementDisplay &display)
+{
+    TestPointScalingChecks checks;
+    checks.numericalValues = shell.isChecked(key("TESTDISPLAY", 2));
+    for (int i = 0; i < 3; ++i) {
+        checks.piezometers[i] = shell.isChecked(key("TPSCALING", i + 1));
+        checks.gages[i] = shell.isChecked(key("TGSCALING", i + 1));
+        checks.lakeStages[i] = shell.isChecked(key("TSSCALING", i + 1));
+    }
+    SetTestPointScaling(checks, kept);
+    display.tpMode = kept.tpMode;
+    display.tpMaxError = kept.tpMaxError;
+    display.tgMaxError = kept.tgMaxError;
+    display.tsMaxError = kept.tsMaxError;
 }
 
 ModelFrame modelFrame(const ModelParameters &p)
@@ -75,20 +111,31 @@ void installMapLayers(MapView &view, const MapLayerSources &sources)
         const char *routine;
         Draw draw;
     } elementLayers[] = {
+        {ElementLayer::UniformFlow, "ElemDrawUniformFlow", [](const ElementDrawContext &c) {
+             ElemDrawUniformFlow(c, DrawNormal);
+         }},
         {ElementLayer::Wells, "ElemDrawAllWells", &ElemDrawAllWells},
         {ElementLayer::Linesinks, "ElemDrawAllLinesinks", &ElemDrawAllLinesinks},
         {ElementLayer::Lakes, "ElemDrawAllLakes", &ElemDrawAllLakes},
         {ElementLayer::NoFlow, "ElemDrawAllNoFlow", &ElemDrawAllNoFlow},
+        {ElementLayer::Inhomogeneities, "ElemDrawAllInhos", &ElemDrawAllInhos},
         {ElementLayer::TestPoints, "ModelDrawAllTestPoints", &ModelDrawAllTestPoints},
         {ElementLayer::Particles, "ModelDrawAllParticles", &ModelDrawAllParticles},
+        {ElementLayer::FluxInspect, "ModelDrawAllFluxInspect", &ModelDrawAllFluxInspect},
+        {ElementLayer::Capzones, "ModelDrawAllCapzones", &ModelDrawAllCapzones},
+        {ElementLayer::Domains, "ModelDrawAllDomains", &ModelDrawAllDomains},
         {ElementLayer::Text, "ModelDrawAllText", &ModelDrawAllText},
     };
+    const auto testPointDisplay = std::make_shared<ElementDisplay>();
     for (const auto &l : elementLayers) {
         const Draw draw = l.draw;
-        view.setElementLayer(l.layer, QString::fromLatin1(l.routine), [sources, draw](MapDrawContext &map) {
-            const ModelParameters params = loadModelParameters(map.db);
-            draw(elementContext(map, sources, params));
-        });
+        view.setElementLayer(l.layer, QString::fromLatin1(l.routine),
+                             [sources, draw, testPointDisplay](MapDrawContext &map) {
+                                 const ModelParameters params = loadModelParameters(map.db);
+                                 ElementDrawContext ctx = elementContext(map, sources, params);
+                                 applyTestPointScaling(*sources.shell, *testPointDisplay, ctx.display);
+                                 draw(ctx);
+                             });
     }
 
     view.setResultLayer(ResultLayer::Contours, [sources](MapDrawContext &map) {

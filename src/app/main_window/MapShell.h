@@ -71,6 +71,8 @@ public:
     void enableMouse() override { mShell.enableMouse(); }
     int mouseMode() const override { return mShell.mouseMode(); }
     void elemTurnOffSelection() override;
+    // ElemTurnOffSelection of the selection commands, once they exist.
+    void setTurnOffSelection(std::function<void()> hook) { mHooks.elemTurnOffSelection = std::move(hook); }
     void dropSelection() override;
     int selectedElementKind() const override { return mShell.selectedElementKind(); }
     void startZoomWindowMode() override;

@@ -12,18 +12,7 @@ const QString kTools = QStringLiteral("TOOLSMENU");
 
 bool isStringOrPolygonKind(int kind)
 {
-    switch (kind) {
-    case 2:  // line-sink string
-    case 3:  // horizontal barrier
-    case 5:  // inhomogeneity
-    case 6:  // lake
-    case 23: // flux-inspection line
-    case 24: // protection area
-    case 35: // domain or boundary
-        return true;
-    default:
-        return false;
-    }
+    return isStringOrPolygonSelection(kind);
 }
 
 ShellState::ShellState(QObject *parent) : QObject(parent)
@@ -190,11 +179,11 @@ void ShellState::setUpToolbar()
     if (mProjectOpen) {
         for (const ToolbarButtonDef &def : toolbarButtons())
             setButtonVisible(def.key, true);
-        const bool selected = mSelectedKind != 0;
+        const bool selected = mSelection->kind != 0;
         for (const QString &key : editing)
             setButtonEnabled(key, selected);
         if (selected)
-            setButtonEnabled(QStringLiteral("EDITREFINE"), isStringOrPolygonKind(mSelectedKind));
+            setButtonEnabled(QStringLiteral("EDITREFINE"), isStringOrPolygonKind(mSelection->kind));
     } else {
         for (const ToolbarButtonDef &def : toolbarButtons()) {
             const bool fileButton = def.key == QLatin1String("FILENEW") || def.key == QLatin1String("FILEOPEN");
@@ -210,8 +199,8 @@ void ShellState::clearMouseMode()
 {
     mMouseMode = 0;
     mMouseAction = 0;
-    mCurrentPid = -1;
-    mSelectedKind = 0;
+    mSelection->CurrentPID = -1;
+    mSelection->kind = 0;
     setActivity(QStringLiteral("Select"));
     setFeedback(QStringLiteral("Click mouse button to select element"));
 }
@@ -221,7 +210,7 @@ void ShellState::enterNoProjectState()
     setVisible(QStringLiteral("LeakageCheck"), false);
     mProjectOpen = false;
     mMouseMode = 0;
-    mCurrentPid = -1;
+    mSelection->CurrentPID = -1;
     mMouseAction = 0;
     disableMouse();
     turnOffMenus();
@@ -267,7 +256,7 @@ void ShellState::startMapMode(const MapModeStart &start)
     mMouseMode = start.mouseMode;
     mMouseAction = start.mouseAction;
     if (start.resetPid)
-        mCurrentPid = -1;
+        mSelection->CurrentPID = -1;
     setActivity(start.activity);
     setFeedback(start.feedback);
     if (!start.keepPointer)

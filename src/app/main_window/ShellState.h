@@ -10,6 +10,7 @@
 // rules are tested headless.
 
 #include "app/main_window/MenuTable.h"
+#include "editing/SelectionState.h"
 
 #include <QHash>
 #include <QObject>
@@ -115,10 +116,15 @@ public:
         mMouseMode = mode;
         mMouseAction = action;
     }
-    int currentPid() const { return mCurrentPid; }
-    void setCurrentPid(int pid) { mCurrentPid = pid; }
-    int selectedElementKind() const { return mSelectedKind; }
-    void setSelectedElementKind(int kind) { mSelectedKind = kind; }
+    // The kind and CurrentPID are those of the program's one selection: the
+    // window binds it to the program state's (bindSelection); until then it
+    // is the shell's own.
+    int currentPid() const { return mSelection->CurrentPID; }
+    void setCurrentPid(int pid) { mSelection->CurrentPID = pid; }
+    int selectedElementKind() const { return mSelection->kind; }
+    void setSelectedElementKind(int kind) { mSelection->kind = kind; }
+    void bindSelection(SelectionState &selection) { mSelection = &selection; }
+    SelectionState &selection() { return *mSelection; }
     MapPointer mapPointer() const { return mPointer; }
     void setMapPointer(MapPointer pointer);
 
@@ -183,8 +189,8 @@ private:
     bool mDragInProgress = false;
     int mMouseMode = 0;
     int mMouseAction = 0;
-    int mCurrentPid = -1;
-    int mSelectedKind = 0;
+    SelectionState mOwnSelection;
+    SelectionState *mSelection = &mOwnSelection;
     MapPointer mPointer = MapPointer::Default;
     std::function<void()> mTurnOffSelection;
 };

@@ -18,6 +18,7 @@
 #include "app/project/ProjectSettings.h"
 #include "app/project/UnitDialogs.h"
 #include "db/Database.h"
+#include "editing/SelectionState.h"
 #include "solver/run/SolverSession.h"
 #include "view/VGraphGDI.h"
 #include "view/WorldWindow.h"
@@ -61,6 +62,10 @@ struct ProjectState
 
     QString VersionCaption;
     QString caption;
+
+    // The one selection of the program: the map, the menus, the property
+    // dialogs and the editing commands all read this object.
+    SelectionState selection;
 
     // Created on first use, discarded by CloseAll (which unbinds the project).
     std::unique_ptr<ProjectSettings> projectSettings;

@@ -37,6 +37,8 @@ QString noGradientText(const QString &label)
              "Failure to do this may corrupt your stream network.");
 }
 
+} // namespace
+
 QString oneLinesinkText(const QString &label)
 {
     return s("The line-sink string '") + label +
@@ -47,6 +49,8 @@ QString oneLinesinkText(const QString &label)
              "3) check 'Use stream flow routing' on the Routing tab\r\r"
              "Failure to do this may corrupt your stream network.");
 }
+
+namespace {
 
 QString duplicateText(const QString &table, const QString &label)
 {

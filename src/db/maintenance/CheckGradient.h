@@ -31,4 +31,8 @@ using HighlightLinesink = std::function<void(qint32 pid)>;
 // saved, so a failure leaves either part whole or not done.
 bool CheckGradient(Database &db, Prompter &prompter, const HighlightLinesink &highlight);
 
+// The warning for a routed string of a single segment, whose routing the
+// check (and the line-sink property editor) switch off.
+QString oneLinesinkText(const QString &label);
+
 } // namespace quarn

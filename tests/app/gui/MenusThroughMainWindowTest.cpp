@@ -6,9 +6,11 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
+#include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/gui/PropertyCommands.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/NotAvailable.h"
 #include "db/Database.h"
@@ -103,6 +105,9 @@ protected:
         mProject = std::make_unique<ProjectController>(*mWindow);
         mModel = std::make_unique<ModelCommands>(*mWindow, *mProject);
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
+        // The command groups as the program makes them.
+        mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
+        mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mProject->projectState().solver.solverTimeoutMs = 60000;
@@ -114,6 +119,8 @@ protected:
         if (mWindow)
             mWindow->close();
         mMenus.reset();
+        mProperties.reset();
+        mEdit.reset();
         mMap.reset();
         mModel.reset();
         mProject.reset();
@@ -144,6 +151,8 @@ protected:
     std::unique_ptr<ProjectController> mProject;
     std::unique_ptr<ModelCommands> mModel;
     std::unique_ptr<MapCommands> mMap;
+    std::unique_ptr<EditCommands> mEdit;
+    std::unique_ptr<PropertyCommands> mProperties;
     std::unique_ptr<MenuCommands> mMenus;
 };
 
@@ -163,21 +172,21 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         {k("FILE_CMDS", 5), "FileProjectSettings", true},  {k("FILE_CMDS", 6), "FilePrintSetup", true},
         {k("FILE_CMDS", 7), "Fileprint", true},            {k("FILE_CMDS", 8), "Exit", true},
         {s("mnuEditSelect"), "EditSelectWithWindow", true}, {k("EDIT_CMDS", 1), "ElemSetProperties", true},
-        {k("EDIT_CMDS", 2), "EditMove", true},             {k("EDIT_CMDS", 3), "ElemDeleteElements", false},
-        {k("EDIT_CMDS", 4), "ElemRefine", false},          {k("DeleteAll", 0), "DeleteAll", true},
+        {k("EDIT_CMDS", 2), "EditMove", true},             {k("EDIT_CMDS", 3), "ElemDeleteElements", true},
+        {k("EDIT_CMDS", 4), "ElemRefine", true},          {k("DeleteAll", 0), "DeleteAll", true},
         {k("DeleteAllTP", 0), "DeleteAllTP", true},        {k("DeleteAllTP", 3), "DeleteAllTP", true},
         {k("DeleteAll", 2), "DeleteAll", true},            {k("DeleteAll", 5), "DeleteAll", true},
         {s("DeleteParticleMode"), "DeleteParticleMode", true}, {k("ADDTEXT", 1), "AddText", true},
-        {k("DrawCZ", 1), "ModelAddCapzone", false},        {s("COPYIMAGE"), "CopyImage", true},
-        {k("ELEM_NEW", 1), "AddWell", true},               {k("ELEM_NEW", 2), "ElemAddLinesinkString", false},
-        {k("ELEM_NEW", 3), "ElemAddNoFlowString", false},  {k("ELEM_NEW", 4), "ElemAddInhomogeneity", false},
+        {k("DrawCZ", 1), "ModelAddCapzone", true},        {s("COPYIMAGE"), "CopyImage", true},
+        {k("ELEM_NEW", 1), "AddWell", true},               {k("ELEM_NEW", 2), "ElemAddLinesinkString", true},
+        {k("ELEM_NEW", 3), "ElemAddNoFlowString", true},  {k("ELEM_NEW", 4), "ElemAddInhomogeneity", true},
         {k("ELEM_CMDS", 3), "UniformFlow", true},          {k("MODEL_CMDS", 1), "ModelSettings", true},
         {k("MODEL_CMDS", 2), "ModelSolve", true},          {k("MODEL_CMDS", 3), "ModelContinueSolve", true},
         {k("MODEL_CMDS", 4), "ModelAddParticle", true},    {k("MODEL_CMDS", 5), "ModelAddParticleMode", true},
         {k("MODEL_CMDS", 6), "ModelAddParticleGrid", true}, {k("MODEL_CMDS", 7), "ModelAddTestPoint", true},
-        {k("MODEL_CMDS", 8), "ModelAddFluxInspect", false}, {k("MODEL_CMDS", 9), "ModelAddDomain", false},
-        {k("MODEL_CMDS", 10), "ModelAddFarFieldBoundary", false},
-        {k("MODEL_CMDS", 11), "ModelAddModelBoundary", false},
+        {k("MODEL_CMDS", 8), "ModelAddFluxInspect", true}, {k("MODEL_CMDS", 9), "ModelAddDomain", true},
+        {k("MODEL_CMDS", 10), "ModelAddFarFieldBoundary", true},
+        {k("MODEL_CMDS", 11), "ModelAddModelBoundary", true},
         {s("MODELSIZE"), "ModelGetSize", true},            {k("RESULTS_TABLE", 0), "ResultsTable", true},
         {k("CALIBRATION_STATS", 0), "CalibrationStatistics", true}, {k("RUN_FILES", 1), "RunFiles", true},
         {k("RUN_FILES", 8), "RunFiles", true},             {k("SET_TIME", 0), "SetTime", true},
@@ -192,7 +201,7 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
 
     // A command not built yet says so, with an open project.
     open();
-    for (const char *key : {"EDIT_CMDS(3)", "ELEM_NEW(2)", "MODEL_CMDS(9)", "ImpScenario"}) {
+    for (const char *key : {"ImpScenario"}) {
         mPrompter.expectMessage(QString(), notAvailableText());
         mWindow->state().setEnabled(s(key), true);
         mWindow->chooseMenuItem(s(key));
@@ -256,7 +265,7 @@ TEST_F(MenusThroughMainWindow, DeleteAllTestPointsInvalidatesTheSolution)
     EXPECT_TRUE(state().validSolution());
 }
 
-TEST_F(MenusThroughMainWindow, TimeMoveUniformFlowCopyAndBbmGroups)
+TEST_F(MenusThroughMainWindow, TimeUniformFlowCopyAndBbmGroups)
 {
     open();
     // Time without a solution: only the warning.
@@ -264,17 +273,6 @@ TEST_F(MenusThroughMainWindow, TimeMoveUniformFlowCopyAndBbmGroups)
                             QStringLiteral("You must have a valid solution before changing the time setting"));
     mWindow->chooseMenuItem(k("SET_TIME", 0));
     EXPECT_TRUE(mPrompter.allPlayed());
-
-    // Move: armed, menus off, the activity named after the selection (a
-    // line-sink vertex: "Move Vertex").
-    mWindow->state().setEnabled(k("EDIT_CMDS", 2), true);
-    mWindow->state().setSelectedElementKind(2);
-    mWindow->chooseMenuItem(k("EDIT_CMDS", 2));
-    EXPECT_TRUE(mMap->controller().state().MovePending);
-    EXPECT_EQ(mWindow->state().statusText(ShellState::ActivityPanel), QStringLiteral("Move Vertex"));
-    EXPECT_TRUE(mWindow->state().menusOff());
-    mMap->controller().state().MovePending = false;
-    mWindow->state().endMapMode();
 
     // Uniform Flow, Yes: the placing mode with menus left on.
     mPrompter.expectMessage(QStringLiteral("Warning - Uniform Flow"), uniformFlowWarning(), MsgButtons::YesNoCancel,

@@ -195,6 +195,36 @@ TEST_F(MapEntryTest, TooFewVerticesLeaveNoRowAndTheWindowUsable)
     EXPECT_EQ(invalidated, 0);
 }
 
+TEST_F(MapEntryTest, BarrierStarterEntersStringModeAndTheFinishStoresIt)
+{
+    prompter.expectMessage(QString(), QStringLiteral("Not available yet"), MsgButtons::Ok, MsgIcon::Information,
+                           MsgAnswer::Ok);
+    ops.ElemAddLinesinkString(); // its label comes from its dialog, which is not there
+    EXPECT_EQ(shell.mouseMode(), 0);
+
+    NoFlowProperties shown;
+    ops.sources().noFlowDialog = [&shown](const NoFlowProperties &preset) {
+        shown = preset;
+        NoFlowProperties wall = preset;
+        wall.Label = QStringLiteral("Wall");
+        return std::optional(wall);
+    };
+    ops.ElemAddNoFlowString();
+    EXPECT_EQ(shown.Thickness, 1.0) << "the dialog opens over the presets";
+    EXPECT_EQ(shell.mouseMode(), 5);
+    EXPECT_EQ(shell.mouseAction(), 3);
+    EXPECT_TRUE(shell.menusOff());
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Add No-flow"));
+    EXPECT_EQ(shell.feedback(), QStringLiteral("Click mouse at vertices -- right-click to end"));
+    click(1, 50, 50);
+    click(1, 150, 80);
+    click(2, 150, 80);
+    EXPECT_EQ(count("NoFlowStrings"), 1);
+    EXPECT_EQ(count("Vertices"), 2);
+    EXPECT_EQ(invalidated, 1);
+    expectSelectModeWithMenus();
+}
+
 TEST_F(MapEntryTest, AreaSelectionDeletesTheWellsInTheDraggedWindow)
 {
     for (double x : {100.0, 120.0, 300.0}) {
@@ -214,6 +244,161 @@ TEST_F(MapEntryTest, AreaSelectionDeletesTheWellsInTheDraggedWindow)
     EXPECT_EQ(invalidated, 1) << "deleting wells changes the model";
     expectSelectModeWithMenus();
     EXPECT_EQ(shell.feedback(), QStringLiteral("Click mouse button to select element"));
+}
+
+// --- inhomogeneities, Domains polygons, flux lines, protection areas,
+// particle grids and uniform flow ------------------------------------------
+
+InhomogeneityProperties zone(const QString &label)
+{
+    InhomogeneityProperties p;
+    p.Label = label;
+    p.HydCond = 3;
+    p.ChangeK = true;
+    return p;
+}
+
+TEST_F(MapEntryTest, InhomogeneitiesShareTheVerticesACtrlPressTakes)
+{
+    QList<InhomogeneityProperties> presets;
+    QString next = QStringLiteral("West");
+    ops.sources().inhoDialog = [&](const InhomogeneityProperties &preset) {
+        presets << preset;
+        return std::optional<InhomogeneityProperties>(zone(next));
+    };
+    ops.ElemAddInhomogeneity();
+    EXPECT_EQ(shell.mouseMode(), 5);
+    EXPECT_EQ(shell.mouseAction(), 5);
+    EXPECT_TRUE(shell.menusOff());
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Add Inhomogeneity"));
+    for (const QPointF p : {QPointF(50, 50), QPointF(150, 50), QPointF(150, 150), QPointF(50, 150)})
+        click(1, p.x(), p.y());
+    EXPECT_EQ(count("Polygons"), 0) << "nothing is written before the finish";
+    click(2, 50, 150);
+    EXPECT_EQ(count("Inhomogeneities"), 1);
+    EXPECT_EQ(invalidated, 1);
+    expectSelectModeWithMenus();
+
+    next = QStringLiteral("East");
+    ops.ElemAddInhomogeneity();
+    // A new polygon's dialog starts black and without scenarios.
+    EXPECT_EQ(presets.last().color, 0);
+    EXPECT_TRUE(presets.last().Label.isEmpty());
+    click(1, 250, 50);
+    click(1, 152, 52, 2);  // Ctrl alone: onto West's vertex
+    click(1, 148, 147, 2);
+    click(1, 250, 150);
+    EXPECT_EQ(controller.state().DragAnchor, controller.state().DragCurrent);
+    click(2, 250, 150);
+    const std::int32_t east = db.scalar(QStringLiteral("SELECT PID FROM Inhomogeneities WHERE Label = 'East'")).toInt();
+    const QList<VertexRow> v = loadVertices(db, east);
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_EQ(QPointF(v[1].X, v[1].Y), QPointF(150, 50));
+    EXPECT_EQ(QPointF(v[2].X, v[2].Y), QPointF(150, 150));
+    expectSelectModeWithMenus();
+}
+
+TEST_F(MapEntryTest, AFarFieldBoundaryThatMissesItsUnitIsEnteredAgain)
+{
+    int dialogs = 0;
+    ops.sources().namedFeatureDialog = [&](const NamedFeaturePreset &preset) {
+        ++dialogs;
+        return std::optional<NamedFeature>(
+            NamedFeature{preset.Label.isEmpty() ? QStringLiteral("Basin") : preset.Label, rgbColor(0, 0, 255)});
+    };
+    ops.ModelAddDomain();
+    EXPECT_EQ(shell.mouseAction(), 35);
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Specify Domain"));
+    EXPECT_TRUE(shell.isChecked(itemKey(QStringLiteral("View_HU"), 0)));
+    for (const QPointF p : {QPointF(150, 100), QPointF(250, 100), QPointF(250, 200)})
+        click(1, p.x(), p.y());
+    click(2, 250, 200);
+    ASSERT_EQ(count("Domains"), 1);
+    EXPECT_EQ(invalidated, 0);
+
+    shell.setCurrentPid(db.scalar(QStringLiteral("SELECT PID FROM Domains")).toInt());
+    ops.ModelAddFarFieldBoundary();
+    EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Specify FarField Boundary"));
+    EXPECT_TRUE(shell.isChecked(itemKey(QStringLiteral("View_HU"), 1)));
+    for (const QPointF p : {QPointF(160, 90), QPointF(300, 90), QPointF(300, 250)})
+        click(1, p.x(), p.y());
+    prompter.expectMessage(QStringLiteral("Please Re-enter FarField Boundary"),
+                           QStringLiteral("The Hydrologic Unit Boundary 'Basin' is not inside the\r"
+                                          "FarField boundary which you just entered.\r"
+                                          "Or the FarField Boundary is not inside the Model Boundary.\r\r"
+                                          "Please Re-enter the FarField boundary."));
+    click(2, 300, 250);
+    EXPECT_EQ(count("Domains"), 1);
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(shell.mouseAction(), 35) << "the boundary is entered again";
+    for (const QPointF p : {QPointF(100, 50), QPointF(350, 50), QPointF(350, 280), QPointF(100, 280)})
+        click(1, p.x(), p.y());
+    click(2, 100, 280);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Domains WHERE Label = 'Far_Field_Basin' "
+                                       "AND FarFieldBoundary <> 0")).toInt(), 1);
+    EXPECT_EQ(count("Polygons"), 2);
+}
+
+TEST_F(MapEntryTest, FluxLinesAndProtectionAreasLeaveTheSolutionAlone)
+{
+    ops.sources().namedFeatureDialog = [](const NamedFeaturePreset &preset) {
+        return std::optional<NamedFeature>(NamedFeature{preset.Prompt.left(4), 0});
+    };
+    ops.ModelAddFluxInspect();
+    EXPECT_EQ(shell.mouseAction(), 23);
+    EXPECT_TRUE(shell.isChecked(itemKey(QStringLiteral("Layermenu"), 6)));
+    click(1, 50, 50);
+    click(1, 150, 60);
+    prompter.expectMessage(QStringLiteral("Please Note"),
+                           QStringLiteral("To inspect results for the new inspection line, please click solve"));
+    click(2, 150, 60);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Label FROM FluxInspect")).toString(), QStringLiteral("Flux"));
+
+    ops.ModelAddCapzone();
+    EXPECT_EQ(shell.mouseAction(), 24);
+    click(1, 200, 200);
+    click(2, 200, 200);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Label FROM Capzones")).toString(), QStringLiteral("Capz"));
+    EXPECT_EQ(invalidated, 0);
+    expectSelectModeWithMenus();
+}
+
+TEST_F(MapEntryTest, ParticleGridFillsTheDraggedRectangle)
+{
+    int pathsStale = 0;
+    ops.sources().hooks.invalidatePaths = [&] { ++pathsStale; };
+    ops.sources().particleGridDialog = [](const ParticleGridEntry &) {
+        ParticleGridEntry e;
+        e.count = QStringLiteral("4");
+        return std::optional<ParticleGridEntry>(e);
+    };
+    shell.startMapMode(ShellState::particleGridMode());
+    const QPoint a = view.gdi().vgGDIWorldToDevice(100, 200);
+    const QPoint b = view.gdi().vgGDIWorldToDevice(200, 100);
+    controller.Map_MouseDown(1, 0, float(a.x()), float(a.y()));
+    controller.Map_MouseMove(1, 0, float(b.x()), float(b.y()));
+    controller.Map_MouseUp(1, 0, float(b.x()), float(b.y()));
+    EXPECT_EQ(count("Particles"), 4);
+    EXPECT_EQ(pathsStale, 1);
+    EXPECT_EQ(invalidated, 0);
+    expectSelectModeWithMenus();
+}
+
+TEST_F(MapEntryTest, UniformFlowIsPlacedByTheClickAfterItsWarning)
+{
+    ops.sources().uniformFlowDialog = [](const UniformFlowValues &) {
+        return std::optional<UniformFlowValues>(UniformFlowValues{20, 0.005, 45});
+    };
+    prompter.expectMessage(QStringLiteral("Warning - Uniform Flow"), uniformFlowWarning(), MsgAnswer::Yes);
+    ops.UniformFlowCommand();
+    EXPECT_EQ(shell.mouseMode(), 1);
+    EXPECT_EQ(shell.mouseAction(), 4);
+    click(1, 120, 80);
+    EXPECT_EQ(db.firstRow(QStringLiteral("SELECT UNIFLOWRefX, UNIFLOWRefY, UNIFLOWCompute FROM Model")),
+              (QVariantList{120.0, 80.0, 1}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Vertices WHERE PID = -10")).toInt(), 1);
+    EXPECT_EQ(invalidated, 1);
+    expectSelectModeWithMenus();
 }
 
 } // namespace

@@ -331,3 +331,73 @@ TEST(AnalyticSolutions, PartiallyPenetratingWellAgainstClosedForms)
         EXPECT_NEAR(model->head(Complex(0.0, 2.0 * H)), h0 - Q / (2 * kPi * T) * std::log(R / (2.0 * H)), 1e-9) << b;
     }
 }
+
+// The iteration report measures a head-specified partially penetrating well
+// at its screen-averaged head, which its condition holds exactly: no error
+// beyond rounding (1e-9), however short the screen.
+TEST(AnalyticSolutions, PartiallyPenetratingWellReportsNoFalseError)
+{
+    for (const double b : {0.25, 0.75}) {
+        auto model = aquiferModel(0.0, 20.0, 10.0);
+        model->addElement(std::make_unique<ReferencePoint>(Complex(5000.0, 0.0), 50.0));
+        model->addElement(std::make_unique<PPWell>(Well::Kind::Head, Complex(0, 0), 0.3, 45.0, 20.0, 20.0 * (1.0 - b),
+                                                   0.0, 20.0, "WL_000001"));
+        const SolveReport report = Solver::solve(*model, {});
+        EXPECT_LT(report.iterations.back().wells, 1e-9) << b;
+    }
+}
+
+// Strack's single potential with a Ghyben-Herzberg interface: continuous
+// through the toe and the top, inverted exactly (1e-9), zero at the sea.
+TEST(AnalyticSolutions, InterfacePotentialAndItsInverse)
+{
+    Aquifer a{-30.0, 60.0, 10.0, 0.25, 40.0, 0.0};
+    const double alpha = 40.0, d = 30.0, k = 10.0;
+    EXPECT_EQ(a.potentialAtHead(0.0), 0.0);
+    EXPECT_EQ(a.potentialAtHead(-1.0), 0.0);
+    EXPECT_EQ(a.headAtPotential(-5.0), 0.0);
+    const double toe = d / alpha;
+    EXPECT_NEAR(a.potentialAtHead(toe), k * (1 + alpha) * d * d / (2 * alpha * alpha), 1e-9);
+    // Beyond the toe: the ordinary potential less k d^2 (1 + alpha) / (2 alpha).
+    for (const double h : {1.0, 10.0, 29.0})
+        EXPECT_NEAR(a.potentialAtHead(h), 0.5 * k * (h + d) * (h + d) - 0.5 * k * d * d * (1 + alpha) / alpha, 1e-9);
+    for (const double h : {0.01, 0.3, toe, 0.9, 5.0, 30.0, 45.0}) {
+        EXPECT_NEAR(a.headAtPotential(a.potentialAtHead(h)), h, 1e-9) << h;
+        EXPECT_NEAR(a.saturatedThickness(h), std::min(h, 30.0) + std::min(alpha * h, d), 1e-12) << h;
+    }
+    EXPECT_NEAR(a.interfaceElevation(0.5), -20.0, 1e-12);
+    EXPECT_EQ(a.interfaceElevation(2.0), -30.0);
+    // A top below the toe's head: full above the sea while the interface is
+    // still in the aquifer.
+    Aquifer thin{-30.0, 30.5, 10.0, 0.25, 40.0, 0.0};
+    for (const double h : {0.2, 0.5, 0.6, 0.74, 0.76, 3.0})
+        EXPECT_NEAR(thin.headAtPotential(thin.potentialAtHead(h)), h, 1e-9) << h;
+}
+
+// A coastal aquifer with fresh water flowing Q0 per unit width to the sea at
+// x = 0: Phi = Q0 x, so the toe lies at x = k (1 + alpha) d^2 / (2 alpha^2
+// Q0) and inland of it the interface stands alpha phi below the sea, phi =
+// sqrt(2 Q0 x / (k (1 + alpha))).  Tolerance 1e-6 relative (bisection).
+TEST(AnalyticSolutions, InterfaceToeOfACoastalAquifer)
+{
+    const double k = 10.0, alpha = 40.0, d = 30.0, q0 = 0.1;
+    auto model = aquiferModel(-d, 60.0, k);
+    model->aquiferData().interfaceAlpha = alpha;
+    model->aquiferData().seaLevel = 0.0;
+    model->addElement(std::make_unique<UniformFlow>(-q0, 0.0, Complex(0.0, 0.0)));
+    model->addElement(std::make_unique<ReferencePoint>(Complex(0.0, 0.0), 0.0));
+    Solver::solve(*model, {});
+    auto interfaceAt = [&](double x) {
+        const Complex p(x, 250.0);
+        return model->aquifer().interfaceElevation(model->head(p));
+    };
+    double lo = 1.0, hi = 1e5;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (interfaceAt(mid) > -d ? lo : hi) = mid;
+    }
+    const double toe = k * (1 + alpha) * d * d / (2 * alpha * alpha * q0);
+    EXPECT_NEAR(lo, toe, 1e-6 * toe);
+    const double x = 0.25 * toe;
+    EXPECT_NEAR(interfaceAt(x), -alpha * std::sqrt(2 * q0 * x / (k * (1 + alpha))), 1e-9);
+}

@@ -273,12 +273,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{" Inhomogeneity", " Lake .1E+00 .1E+00 .1E+00 .1E+00 LAKE1 LK_000007_0000", " quit ", " stop"}, 2,
-         "Lakes cannot be solved by this version of quarn1."},
-        {{" linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 0.000000E+00", " stop"}, 3,
-         "Stream routing (the surface-water network) cannot be solved by this version of quarn1."},
-        {{" aquifer", " interface 1.0E+00 1.025E+00 0.0E+00", " quit ", " stop"}, 2,
-         "The saltwater interface cannot be solved by this version of quarn1."},
         {{" leakage", " origin 0 0", " quit", " stop"}, 1, "Leakage to a MODFLOW grid cannot be solved by this version of quarn1."},
         {{" solve conjunctive 10 3 0 1", " stop"}, 1,
          "The conjunctive surface water - groundwater solution cannot be solved by this version of quarn1."},
@@ -364,4 +358,118 @@ TEST(CommandParser, MalformedInputNamesTheLine)
         EXPECT_EQ(e.what(), c.message);
         EXPECT_EQ(e.line(), c.line) << c.message;
     }
+}
+
+// The stream-network block as the writer prints it: a stream and a lake,
+// each with its routing lines, a head and label per segment and a closing
+// line with the last vertex alone.
+TEST(CommandParser, ReadsTheStreamNetwork)
+{
+    const Script script = parseLines({
+        " aquifer", " base .00000E+00", " permeability 1.0000000E+01", " thickness 2.0000000E+01",
+        " reference    1.0000000E+04 1.0000000E+04 2.5000000E+01 ", " quit ", " linesink ",
+        "* stream parameter is End Inflow (L^3/day)", " stream 1.500000E+02", " end", " overlandflow 2.000000E-02",
+        " resistance 1.000000E+00 ", " width 5.00000E+00  1", " depth 5.00000E-01 ",
+        "  1.000000E+03 2.000000E+03 17.500000 LS_000007_0200",
+        "  1.300000E+03 2.400000E+03 12.000000 LS_000007_0300", " 1.300000E+03 3.000000E+03 ",
+        "* stream parameter is lake evaporation - precipitation (L/day)", " stream 3.000000E-03", " end",
+        " Lake LAKE1", " Levels 15 21", " overlandflow 0.000000E+00", " resistance 2.000000E+00 ",
+        " width 1.00000E+00  0", " depth 0.00000E+00 ", "  0 0 20.000000 LS_000008_0002",
+        "  100 0 20.000000 LS_000008_0003", "  100 100 20.000000 LS_000008_0004", " 0 0 ", " quit ", " stop"});
+    const auto& streams = script.setup.streams;
+    ASSERT_EQ(streams.size(), 2u);
+    const StreamSpec& s = streams[0];
+    EXPECT_EQ(s.routing.inflow, 150.0);
+    EXPECT_TRUE(s.routing.end);
+    EXPECT_FALSE(s.routing.lake);
+    EXPECT_EQ(s.routing.overland, 0.02);
+    EXPECT_EQ(s.bed.resistance, 1.0);
+    EXPECT_EQ(s.bed.width, 5.0);
+    EXPECT_EQ(s.bed.depth, 0.5);
+    ASSERT_EQ(s.vertices.size(), 3u);
+    EXPECT_EQ(s.vertices[2], Complex(1300.0, 3000.0));
+    EXPECT_EQ(s.heads, (std::vector<double>{17.5, 12.0}));
+    EXPECT_EQ(s.labels, (std::vector<std::string>{"LS_000007_0200", "LS_000007_0300"}));
+    const StreamSpec& lake = streams[1];
+    EXPECT_TRUE(lake.routing.lake);
+    EXPECT_EQ(lake.routing.lakeTable, "LAKE1");
+    EXPECT_EQ(lake.routing.lakeBottom, 15.0);
+    EXPECT_EQ(lake.routing.secondLevel, 21.0);
+    EXPECT_EQ(lake.routing.inflow, 0.003);
+    EXPECT_EQ(lake.bed.resistance, 2.0);
+    EXPECT_EQ(lake.vertices.size(), 4u);
+    EXPECT_TRUE(script.setup.lineSinks.empty());
+}
+
+TEST(CommandParser, MalformedStreamsNameTheirLine)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        int line;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{" linesink ", " stream 0", "  0 0 1 LS_1", " quit ", " stop"}, 2,
+         "The stream has no last vertex line (its x and y alone)."},
+        {{" linesink ", " stream 0", " 0 0 ", " quit ", " stop"}, 2, "A stream needs at least two vertices."},
+        {{" linesink ", " stream 0", "  0 0 1 LS_1", "  0 0 1 LS_2", " 5 5", " quit ", " stop"}, 2,
+         "A stream's segments need two different end points."},
+        {{" linesink ", " stream 0", " Lake L1", "  0 0 1 LS_1", " 5 5", " quit ", " stop"}, 2,
+         "A lake needs at least three vertices."},
+        {{" linesink ", " end", " quit ", " stop"}, 2, "The routing line \"end\" belongs after a stream line."},
+        {{" linesink ", " stream 0", "  0 0 1 LS_1", " end", " quit ", " stop"}, 4,
+         "The routing lines of a stream come before its vertices."},
+        {{" linesink ", " stream x", " quit ", " stop"}, 2, "Bad number \"x\" for the stream parameter."},
+    };
+    for (const Case& c : cases) {
+        const InputError e = parseError(c.lines);
+        EXPECT_EQ(e.what(), c.message);
+        EXPECT_EQ(e.line(), c.line) << c.message;
+    }
+}
+
+// " interface" in the aquifer block: the density ratio alpha = rho_f /
+// (rho_s - rho_f) and the sea level; in an extract, a point of the interface.
+TEST(CommandParser, ReadsTheSaltwaterInterface)
+{
+    const Script script = parseLines({" aquifer", " base -3.00000E+01", " thickness 6.0000000E+01",
+                                      " interface 1.0000000E+00 1.0250000E+00 .0000000E+00", " quit ",
+                                      " extract", " file _INSPECT.XTR", " interface 1.0000000E+03 2.0000000E+03",
+                                      " quit ", " stop"});
+    EXPECT_NEAR(script.setup.aquifer.interfaceAlpha, 40.0, 1e-9);
+    EXPECT_EQ(script.setup.aquifer.seaLevel, 0.0);
+    const auto& extract = std::get<ExtractAction>(script.actions.at(0));
+    ASSERT_EQ(extract.points.size(), 1u);
+    EXPECT_EQ(extract.points[0].kind, ExtractPoint::Kind::Interface);
+    EXPECT_EQ(extract.points[0].y, 2000.0);
+
+    EXPECT_EQ(std::string(parseError({" aquifer", " base -3.0E+01", " thickness 1.0E+01",
+                                      " interface 1.0 1.025 .0", " quit ", " stop"})
+                              .what()),
+              "The saltwater interface needs the aquifer's top at or above the sea level.");
+    EXPECT_EQ(std::string(parseError({" aquifer", " interface 1.0 1.0 .0", " quit ", " stop"}).what()),
+              "The salt water must be heavier than the fresh water, and both above 0.");
+}
+
+// A lake polygon: a zone of its interior conductivity losing E - R per unit
+// area; the stage-table name may be missing.
+TEST(CommandParser, ReadsLakePolygons)
+{
+    const Script script = parseLines({" Inhomogeneity",
+                                      " Lake 1.00000E+03 1.00000E-03 4.00000E-03 .00000E+00 LAKE1 LK_000007_0000",
+                                      "  1.000000E+02 .000000E+00 LK_000007_0001",
+                                      "  .000000E+00 1.000000E+02 LK_000007_0002",
+                                      "  -1.000000E+02 .000000E+00 LK_000007_0003",
+                                      " Lake 5.00000E+02 .00000E+00 .00000E+00 .00000E+00  LK_000008_0000", " quit ",
+                                      " stop"});
+    const auto& zones = script.setup.inhomogeneities;
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_TRUE(zones[0].lake);
+    EXPECT_EQ(zones[0].conductivity, 1000.0);
+    EXPECT_NEAR(zones[0].extraction, 0.003, 1e-15);
+    EXPECT_EQ(zones[0].stageTable, "LAKE1");
+    EXPECT_EQ(zones[0].label, "LK_000007_0000");
+    EXPECT_EQ(zones[0].vertices.size(), 3u);
+    EXPECT_EQ(zones[1].stageTable, "");
+    EXPECT_EQ(zones[1].label, "LK_000008_0000");
 }

@@ -824,3 +824,125 @@ TEST_F(Quarn1Run, TransientWellsAndSinkDiscsAreSolved)
     EXPECT_NE(readFile(path("message.log")).find("wells  3.314159E+02"), std::string::npos)
         << readFile(path("message.log"));
 }
+
+// The stream network end to end: a stream that feeds a lake which spills
+// over its stage table into an outlet; the extract carries the routed
+// segments with their base and overland flow, the stream linkages and the
+// gage and lake-stage points in their columns; Lakes.out holds the lake's
+// balance; a regrid from the saved solution writes the same extract.
+TEST_F(Quarn1Run, StreamNetworkWithLakeAndGages)
+{
+    std::vector<std::string> model = {
+        " modelorigin  0   0   2 ", " title basefile", " aquifer", " base .00000E+00",
+        " permeability 1.0000000E+01", " thickness 4.0000000E+01", " porosity 2.0000000E-01",
+        " reference    .0000000E+00 2.0000000E+04 5.0000000E+01 ", " quit ", " layout ",
+        " window -1500.00 -500.00 1500.00 500.00 ", " quit ", " linesink ",
+        "* stream parameter is End Inflow (L^3/day)", " stream 2.000000E+03", " overlandflow 1.000000E-01",
+        " resistance 5.000000E+00 ", " width 2.00000E+00  1", " depth 5.00000E-01 ",
+        "  -1.150000E+03 .000000E+00 55.000000 LS_000001_0002", "  -6.500000E+02 .000000E+00 53.000000 LS_000001_0003",
+        " -1.500000E+02 .000000E+00 ",
+        "* stream parameter is lake evaporation - precipitation (L/day)", " stream 1.000000E-03", " end",
+        " Lake LAKE1", " Levels 40 53", " overlandflow .000000E+00", " resistance 1.000000E+00 ",
+        " width 2.00000E+00  0", " depth .00000E+00 ", "  1.500000E+02 .000000E+00 52.000000 LS_000002_0002",
+        "  .000000E+00 1.500000E+02 52.000000 LS_000002_0003", "  -1.500000E+02 .000000E+00 52.000000 LS_000002_0004",
+        "  .000000E+00 -1.500000E+02 52.000000 LS_000002_0005", " 1.500000E+02 .000000E+00 ",
+        "* stream parameter is End Inflow (L^3/day)", " stream .000000E+00", " end", " Outlet __NONE__",
+        " overlandflow .000000E+00", " resistance 5.000000E+00 ", " width 2.00000E+00  1", " depth 5.00000E-01 ",
+        "  1.500000E+02 .000000E+00 51.000000 LS_000003_0002", "  6.500000E+02 .000000E+00 50.000000 LS_000003_0003",
+        " 1.150000E+03 .000000E+00 ", " quit ", " time 0", " solve 60 3 0 1", " ", " save basefile", "y"};
+    const std::vector<std::string> extract = {
+        " extract", " file basefile", " y", "  gage 6.000000E+02 1.000000E+01 TG_000011",
+        "  lake_stage 1.000000E+01 2.000000E+01 TS_000012", " linesink head", " quit", " stop"};
+    std::vector<std::string> lines = kHeader;
+    lines.insert(lines.end(), model.begin(), model.end());
+    lines.insert(lines.end(), extract.begin(), extract.end());
+    write("basefile.dat", crlf(lines));
+    write("lake1.stg", "* stage discharge\r\n50 0\r\n51 500\r\n53 3000\r\n");
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("error.log")), "*\r\n");
+    const std::vector<std::string> xtr = fileLines(path("basefile.xtr"));
+    ASSERT_GE(xtr.size(), 3u);
+    // The gage's flow in columns 44 to 56, the lake's stage in 50 to 62.
+    ASSERT_EQ(xtr[1].substr(0, 6), "@gage,");
+    const double gage = leadingNumber(trim(xtr[1].substr(43, 13)));
+    ASSERT_EQ(xtr[2].substr(0, 12), "@lake_stage,");
+    const double stage = leadingNumber(trim(xtr[2].substr(49, 13)));
+    EXPECT_GT(stage, 50.0);
+    EXPECT_LT(stage, 53.0);
+    const ExtractRecords records = readExtract(xtr);
+    // The outlet's first segment carries the lake's spill: the table's at its stage.
+    const auto& outletFirst = records.elements.at("LS_000003_0002");
+    EXPECT_EQ(outletFirst.first, 3);
+    ASSERT_EQ(outletFirst.second.size(), 14u);
+    const double spill = stage < 51.0 ? 500.0 * (stage - 50.0) : 500.0 + 1250.0 * (stage - 51.0);
+    const double firstGain = leadingNumber(outletFirst.second[6]) * 500.0;
+    EXPECT_NEAR(leadingNumber(outletFirst.second[10]), spill + firstGain, 1e-4 * spill);
+    // The gage beside the outlet's first segment reads that segment's flow.
+    EXPECT_NEAR(gage, leadingNumber(outletFirst.second[10]), 1e-5 * spill);
+    // The feeder's overland flow: 0.1 over each 500 m segment.
+    EXPECT_EQ(leadingNumber(records.elements.at("LS_000001_0002").second[11]), 50.0);
+    // Linkages: segment to segment, and the feeder's end into the lake.
+    EXPECT_EQ(records.elements.at("LS_000001_0002").first, 3);
+    bool intoLake = false;
+    for (const std::string& line : xtr)
+        intoLake = intoLake || line == " LS_000001_0003,LS_000002_0002";
+    EXPECT_TRUE(intoLake);
+    // Lakes.out: the header label, the last label and ten values in all.
+    const std::vector<std::string> lakes = fileLines(path("Lakes.out"));
+    ASSERT_EQ(lakes.size(), 11u);
+    EXPECT_EQ(lakes[0], "LS_000002_0002");
+    EXPECT_EQ(lakes[1], "LS_000002_0005");
+    EXPECT_NEAR(leadingNumber(trim(lakes[2])), stage, 1e-5 * stage);
+    EXPECT_NEAR(leadingNumber(trim(lakes[3])), 2 * 150.0 * 150.0, 1e-6);
+    EXPECT_NEAR(leadingNumber(trim(lakes[7])), spill, 1e-4 * spill);
+    EXPECT_LT(std::fabs(leadingNumber(trim(lakes[10]))), 1e-3);
+
+    // A regrid from the saved solution gives the same extract.
+    const std::string first = readFile(path("basefile.xtr"));
+    std::filesystem::remove(path("basefile.xtr"));
+    std::vector<std::string> regrid = {"* Written by QUARN for Windows 2.2.4", " error error_gr.log", " yes",
+                                       " picture off", " quit", " bfname  basefile", " load basefile",
+                                       " time          0 "};
+    regrid.insert(regrid.end(), extract.begin(), extract.end());
+    write("regrid.dat", crlf(regrid));
+    ASSERT_EQ(run("REGRID.DAT"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("basefile.xtr")), first);
+
+    // A stage table that is not there is fatal, with the lake's line.
+    std::filesystem::remove(path("lake1.stg"));
+    ASSERT_EQ(run("basefile"), 1);
+    EXPECT_NE(readFile(path("QUARN.OPS")).find("The stage table LAKE1.stg does not exist in the run folder."),
+              std::string::npos)
+        << readFile(path("QUARN.OPS"));
+}
+
+// The inspector's script with the saltwater interface on: its extra line
+// " interface X Y" answers with a three-field record, the interface's
+// elevation alpha (h - hs) below the sea; a grid of the interface agrees.
+TEST_F(Quarn1Run, SaltwaterInterfaceInTheInspectorAndTheGrid)
+{
+    std::vector<std::string> lines = kHeader;
+    for (const char* line : {
+             " modelorigin  0   0   2 ", " title basefile", " aquifer", " base -3.00000E+01",
+             " permeability 1.0000000E+01", " thickness 6.0000000E+01", " porosity 2.0000000E-01",
+             " interface 1.0000000E+00 1.0250000E+00 .0000000E+00", " uniflow      -1.0000000E-01 .0000000E+00",
+             " reference    .0000000E+00 .0000000E+00 .0000000E+00", " quit ", " layout ",
+             " window .00 .00 1000.00 500.00 ", " quit ", " time 0", " solve 1 3 0 1", " ", " save basefile", "y",
+             " extract", " file _INSPECT.XTR", " y", "  2.0000000E+02 1.0000000E+02 -5.00",
+             " interface 2.0000000E+02 1.0000000E+02", " quit ", " grid", " window .00 .00 1000.00 500.00 ",
+             " horizontalpoints  11", " plot interface", " go", " surfer basefile", " y ", " quit", " stop"})
+        lines.push_back(line);
+    write("basefile.dat", crlf(lines));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    const std::vector<std::string> xtr = fileLines(path("_INSPECT.XTR"));
+    ASSERT_EQ(xtr.size(), 3u);
+    EXPECT_GE(fields(xtr[1]).size(), 15u);
+    const auto f = fields(xtr[2]);
+    ASSERT_EQ(f.size(), 3u);
+    // Phi = 0.1 x = k (1 + alpha) phi^2 / 2 inland of the toe (x = 1097.6).
+    const double phi = std::sqrt(2.0 * 0.1 * 200.0 / (10.0 * 41.0));
+    EXPECT_NEAR(leadingNumber(trim(f[2])), -40.0 * phi, 1e-6);
+    // The grid's first value (0, 0) is at the sea: the interface at sea level.
+    const std::string grid = readFile(path("basefile.GRD"));
+    EXPECT_NE(grid.find("DSAA"), std::string::npos);
+}

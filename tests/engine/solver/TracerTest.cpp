@@ -7,6 +7,8 @@
 #include "solver/PathlineFile.h"
 #include "solver/PointFlow.h"
 #include "solver/ReferencePoint.h"
+#include "solver/SinkDisc.h"
+#include "solver/TheisWell.h"
 #include "solver/Solver.h"
 #include "solver/ThreadPool.h"
 #include "solver/Tracer.h"
@@ -405,4 +407,46 @@ TEST(PathlineFile, LayoutForEveryReader)
     EXPECT_EQ(y, -20.25);
     EXPECT_EQ(z, 7.5);
     EXPECT_EQ(PathlineFile::text({}), "");
+}
+
+// Paths end where water leaves the aquifer: at the rim of an extracting sink
+// disc (radial flow outside it, t = pi n b (r0^2 - R^2) / Q with Q = gamma
+// pi R^2; tolerance 1e-7 relative) and at the face of a transient well
+// pumping at the model time; a transient well that has not started yet
+// takes nothing.
+TEST(Tracer, SinkDiscsAndTransientWellsEndPaths)
+{
+    const double gamma = 0.01;
+    const double R = 50.0;
+    auto model = confinedModel(0.0);
+    model->addElement(std::make_unique<SinkDisc>(SinkDisc::Kind::Discharge, Complex(0.0, 0.0), R, gamma, "WL_000021"));
+    Solver::solve(*model, {});
+    TraceSettings settings;
+    settings.step = 2.0;
+    settings.maxTime = 1e5;
+    const double Q = gamma * kPi * R * R;
+    for (const double r0 : {60.0, 120.0}) {
+        const Pathline path = Tracer(*model, settings).trace(startAt(Complex(0.0, r0), 3.0));
+        EXPECT_EQ(path.end, PathEnd::Well) << r0;
+        EXPECT_EQ(path.endElement, "WL_000021");
+        EXPECT_NEAR(std::abs(Complex(path.points.back().x, path.points.back().y)), R, 1e-6);
+        const double expected = kPi * kN * kB * (r0 * r0 - R * R) / Q;
+        EXPECT_NEAR(path.points.back().time, expected, 1e-7 * expected) << r0;
+    }
+
+    auto transient = confinedModel(0.0);
+    transient->addElement(
+        std::make_unique<TheisWell>(Complex(2000.0, 0.0), 0.3, 800.0, 0.0, 1e-4, 10.0 * kB, "WL_000022"));
+    transient->addElement(
+        std::make_unique<TheisWell>(Complex(-2000.0, 0.0), 0.3, 800.0, 50.0, 1e-4, 10.0 * kB, "WL_000023"));
+    for (const auto& element : transient->elements())
+        if (auto* w = dynamic_cast<TheisWell*>(element.get()))
+            w->setTime(10.0);
+    Solver::solve(*transient, {});
+    const Tracer tracer(*transient, settings);
+    const Pathline toWell = tracer.trace(startAt(Complex(2010.0, 0.0), 3.0));
+    EXPECT_EQ(toWell.end, PathEnd::Well);
+    EXPECT_EQ(toWell.endElement, "WL_000022");
+    const Pathline pastIdle = tracer.trace(startAt(Complex(-1990.0, 0.0), 3.0));
+    EXPECT_NE(pastIdle.endElement, "WL_000023");
 }

@@ -77,3 +77,57 @@ TEST_F(Quarn1Import, SmallModelSolvedAndLoaded)
                      head - 17.0);
     EXPECT_EQ(mDb.scalar(QStringLiteral("SELECT COUNT(*) FROM FIResults WHERE PID = 31 AND Label = 'FL_000031'")).toInt(), 1);
 }
+
+// A routed stream into a lake whose stage quarn1 balances: the import takes
+// the routed flow of each segment as its base flow, the link of the stream
+// into the lake, the gage's routed flow and the lake's stage.
+TEST_F(Quarn1Import, RoutedStreamIntoALake)
+{
+    const QString solver = QStringLiteral(QUARN_BIN_DIR "/quarn1");
+    if (!QFile::exists(solver))
+        FAIL() << "quarn1 must be built beside the tests";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_TEST_DATA_DIR "/results/import/routed.dat"),
+                            mDir.filePath(QStringLiteral("routed.dat"))));
+    QProcess process;
+    process.setWorkingDirectory(mDir.path());
+    process.start(solver, {QStringLiteral("100"), QStringLiteral("routed")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    ASSERT_FALSE(QFile::exists(mDir.filePath(QStringLiteral("QUARN.OPS"))));
+    ASSERT_TRUE(QFile::exists(mDir.filePath(QStringLiteral("Lakes.out"))));
+
+    addString(1, QStringLiteral("Creek"));
+    addString(2, QStringLiteral("Pond"));
+    for (const char *label : {"LS_000001_0002", "LS_000001_0003"})
+        seedLineSink(QStringLiteral("Creek"), QString::fromLatin1(label));
+    for (const char *label : {"LS_000002_0002", "LS_000002_0003", "LS_000002_0004", "LS_000002_0005"})
+        seedLineSink(QStringLiteral("Pond"), QString::fromLatin1(label));
+    addTestPoint(22, QStringLiteral("G22"), QStringLiteral("Gage"), 0.0, 2000.0, -400.0, 10.0);
+    addTestPoint(23, QStringLiteral("S23"), QStringLiteral("Lake Stage"), 52.0, 0.0, 10.0, 20.0);
+    mRequest.solutionName = QStringLiteral("routed");
+
+    ScriptedPrompter prompter;
+    const ResultImportResult result = runImport(prompter);
+    ASSERT_EQ(result.outcome, ResultImportOutcome::Loaded);
+
+    const auto field = [&](const char *label, const char *name) {
+        return value(QStringLiteral("LSResults"), QStringLiteral("QuarnLabel"), QString::fromLatin1(label),
+                     QString::fromLatin1(name));
+    };
+    // The creek's flow: its inflow, its overland flow (50 a segment) and
+    // what it exchanges with the aquifer, added down the string.
+    const double first = 2000.0 + 50.0 + 500.0 * field("LS_000001_0002", "Discharge").toDouble();
+    EXPECT_NEAR(field("LS_000001_0002", "BaseFlow").toDouble(), first, 1e-3 * first);
+    const double second = first + 50.0 + 500.0 * field("LS_000001_0003", "Discharge").toDouble();
+    EXPECT_NEAR(field("LS_000001_0003", "BaseFlow").toDouble(), second, 1e-3 * second);
+    EXPECT_EQ(field("LS_000001_0002", "OverlandFlow").toDouble(), 50.0);
+    EXPECT_EQ(field("LS_000001_0002", "LinkedTo").toString(), QStringLiteral("LS_000001_0003"));
+    EXPECT_EQ(field("LS_000001_0003", "LinkedTo").toString(), QStringLiteral("LS_000002_0002"));
+    // The gage beside the creek's second segment reads its flow.
+    const double flow = value(QStringLiteral("TPResults"), QStringLiteral("VID"), 22, QStringLiteral("ModelFlow")).toDouble();
+    EXPECT_NEAR(flow, second, 1e-3 * second);
+    // The lake's stage is its segments' common specified head.
+    const double stage = value(QStringLiteral("TPResults"), QStringLiteral("VID"), 23, QStringLiteral("ModelHead")).toDouble();
+    EXPECT_NEAR(field("LS_000002_0003", "SpecifiedHead").toDouble(), stage, 1e-4);
+    EXPECT_GT(stage, 50.0);
+}

@@ -10,6 +10,7 @@
 #include "view/MapPrint.h"
 #include "view/MapZoom.h"
 #include "view/ProjectExtents.h"
+#include "elements/gui/ElementEntryDialogs.h"
 #include "elements/gui/SelectAreaDialog.h"
 #include "view/gui/DisplayOptionsDialog.h"
 #include "view/gui/MapWidget.h"
@@ -26,6 +27,10 @@
 namespace quarn {
 
 namespace {
+
+constexpr const char *kElementEntryCommands[] = {"ElemAddInhomogeneity", "UniformFlow", "ModelAddFluxInspect",
+                                                 "ModelAddCapzone", "ModelAddDomain", "ModelAddFarFieldBoundary",
+                                                 "ModelAddModelBoundary"};
 
 QString k(const char *array, int index)
 {
@@ -122,7 +127,10 @@ MapCommands::~MapCommands()
     mWindow.setMapModesEnabled(false);
     for (const char *command : {"ZoomActions", "RefreshRequest", "RedrawRequest", "Fileprint", "FilePrintSetup",
                                 "GUIOptions", "TimeTics", "ElevationTics", "EditorGrid", "BaseMapToggle",
-                                "ShowStreamLinkages", "EditSelectWithWindow"})
+                                "ShowStreamLinkages", "EditSelectWithWindow", "ElemAddLinesinkString",
+                                "ElemAddNoFlowString"})
+        mWindow.commands().removeHandler(QString::fromLatin1(command));
+    for (const char *command : kElementEntryCommands)
         mWindow.commands().removeHandler(QString::fromLatin1(command));
 }
 
@@ -140,6 +148,22 @@ void MapCommands::redrawRequest()
 void MapCommands::registerCommands()
 {
     CommandRegistry &commands = mWindow.commands();
+    // The commands that start the entry of an element (their map work is the
+    // controller's); nothing happens without an open project.
+    const auto entry = [this](void (AppMapOperations::*start)()) {
+        return [this, start](int) {
+            if (mProject.projectState().ProjectIsOpen)
+                (mOperations.get()->*start)();
+        };
+    };
+    commands.setHandler(QStringLiteral("ElemAddInhomogeneity"), entry(&AppMapOperations::ElemAddInhomogeneity));
+    commands.setHandler(QStringLiteral("UniformFlow"), entry(&AppMapOperations::UniformFlowCommand));
+    commands.setHandler(QStringLiteral("ModelAddFluxInspect"), entry(&AppMapOperations::ModelAddFluxInspect));
+    commands.setHandler(QStringLiteral("ModelAddCapzone"), entry(&AppMapOperations::ModelAddCapzone));
+    commands.setHandler(QStringLiteral("ModelAddDomain"), entry(&AppMapOperations::ModelAddDomain));
+    commands.setHandler(QStringLiteral("ModelAddFarFieldBoundary"),
+                        entry(&AppMapOperations::ModelAddFarFieldBoundary));
+    commands.setHandler(QStringLiteral("ModelAddModelBoundary"), entry(&AppMapOperations::ModelAddModelBoundary));
     commands.setHandler(QStringLiteral("ZoomActions"), [this](int code) {
         mView->ZoomActions(*mHost, code < 0 ? 0 : code);
         mRedrawQueued = false;
@@ -175,6 +199,14 @@ void MapCommands::registerCommands()
         redrawRequest();
     });
     commands.setHandler(QStringLiteral("EditSelectWithWindow"), [this](int) { selectWithWindow(); });
+    commands.setHandler(QStringLiteral("ElemAddLinesinkString"), [this](int) {
+        if (mProject.projectState().ProjectIsOpen)
+            mOperations->ElemAddLinesinkString();
+    });
+    commands.setHandler(QStringLiteral("ElemAddNoFlowString"), [this](int) {
+        if (mProject.projectState().ProjectIsOpen)
+            mOperations->ElemAddNoFlowString();
+    });
     commands.setHandler(QStringLiteral("ShowStreamLinkages"), [this](int) {
         const QString key = k("Layermenu", 12);
         if (!mHost->validSolution())
@@ -284,6 +316,16 @@ AppMapSources MapCommands::operationSources()
     hooks.showHydrographyLabels = [this] {
         mWindow.state().setEnabled(k("Layermenu", 7), true);
         mWindow.state().setChecked(k("Layermenu", 7), true);
+    };
+    sources.turnOffSelection = [this] { mHost->elemTurnOffSelection(); };
+    sources.uniformFlowDialog = uniformFlowDialog(&mWindow);
+    sources.inhoDialog = [this](const InhomogeneityProperties &preset) { return askInhomogeneity(preset, &mWindow); };
+    sources.particleGridDialog = particleGridDialog(&mWindow);
+    sources.namedFeatureDialog = [this](const NamedFeaturePreset &preset) -> std::optional<NamedFeature> {
+        Database *db = database();
+        if (!db)
+            return std::nullopt;
+        return namedFeatureDialog(*db, mWindow.prompter(), &mWindow)(preset);
     };
     sources.areaKind = [this] { return mSelectArea ? mSelectArea->selection() : AreaKind::None; };
     sources.areaDialogs.options = [this](const QString &label, bool noEdit) {

@@ -72,6 +72,7 @@ public:
     void modelCheckExtents(ProjectState &state) override;
     void viewGraphicsInit() override;
     void guiOptionsInit() override;
+    void elemTurnOffSelection() override { mHost->elemTurnOffSelection(); }
 
 private:
     void registerCommands();

@@ -2,7 +2,7 @@
 
 #include "app/gui/MainWindow.h"
 #include "app/main_window/MenuTable.h"
-#include "app/main_window/ModelMenuCommands.h"
+#include "app/main_window/SolutionTimeCommand.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
@@ -12,7 +12,6 @@
 #include "basemaps/BbmGroups.h"
 #include "basemaps/gui/BbmGroupDialog.h"
 #include "db/Database.h"
-#include "settings/ModelSettingsForm.h"
 #include "solver/run/ModelRunQuarn.h"
 #include "view/gui/MapWidget.h"
 #include "view/MapZoom.h"
@@ -54,9 +53,8 @@ BbmGroupDialog *MenuCommands::groupDialog() const
 
 QStringList MenuCommands::commandNames()
 {
-    return {QStringLiteral("DeleteAll"),         QStringLiteral("DeleteAllTP"),  QStringLiteral("ElemSetProperties"),
-            QStringLiteral("EditMove"),          QStringLiteral("ModelAddParticle"), QStringLiteral("ModelAddParticleMode"),
-            QStringLiteral("SetTime"),           QStringLiteral("UniformFlow"),  QStringLiteral("CopyImage"),
+    return {QStringLiteral("DeleteAll"),        QStringLiteral("DeleteAllTP"), QStringLiteral("ModelAddParticle"),
+            QStringLiteral("ModelAddParticleMode"), QStringLiteral("SetTime"), QStringLiteral("CopyImage"),
             QStringLiteral("SelectBBMGroup")};
 }
 
@@ -95,35 +93,11 @@ void MenuCommands::registerCommands()
         if (Database *db = mProject.projectState().database.get())
             DeleteAllTP_Click(index, *db, mWindow.prompter(), deleteAllHooks());
     });
-    // The property dialogs override this map operation; until then it shows
-    // "Not available yet" itself.
-    commands.setHandler(QStringLiteral("ElemSetProperties"), [this](int) {
-        if (mProject.projectState().ProjectIsOpen)
-            trapFailures(mWindow.prompter(), QStringLiteral("EDIT_CMDS_Click"), FailureForm::Long,
-                         [&] { mMap.operations().ElemSetProperties(); });
-    });
-    commands.setHandler(QStringLiteral("EditMove"), [this](int) { editMove(); });
     commands.setHandler(QStringLiteral("ModelAddParticle"), [this](int) { addParticle(false); });
     commands.setHandler(QStringLiteral("ModelAddParticleMode"), [this](int) { addParticle(true); });
     commands.setHandler(QStringLiteral("SetTime"), [this](int) { setTime(); });
-    commands.setHandler(QStringLiteral("UniformFlow"), [this](int) { uniformFlow(); });
     commands.setHandler(QStringLiteral("CopyImage"), [this](int) { copyImage(); });
     commands.setHandler(QStringLiteral("SelectBBMGroup"), [this](int) { selectBbmGroup(); });
-}
-
-void MenuCommands::editMove()
-{
-    ShellState &shell = mWindow.state();
-    if (!mProject.projectState().ProjectIsOpen)
-        return;
-    mMap.controller().requestMove();
-    switch (shell.selectedElementKind()) {
-    case 1: shell.setActivity(QStringLiteral("Move Well")); break;
-    case 21: shell.setActivity(QStringLiteral("Move Test Point")); break;
-    case 22: shell.setActivity(QStringLiteral("Move Particle")); break;
-    case 30: shell.setActivity(QStringLiteral("Move Text")); break;
-    default: shell.setActivity(QStringLiteral("Move Vertex")); break;
-    }
 }
 
 void MenuCommands::addParticle(bool multiple)
@@ -177,33 +151,6 @@ void MenuCommands::setTime()
     args.RedrawMsg = true;
     args.ShowLogs = true;
     mModel.runModel(args);
-}
-
-void MenuCommands::uniformFlow()
-{
-    Database *db = mProject.projectState().database.get();
-    if (!db)
-        return;
-    UniformFlowHooks hooks;
-    hooks.startPlacing = [this] {
-        MapModeStart start;
-        start.selectionOff = false;
-        start.menusOff = false;
-        start.mouseMode = 1;
-        start.mouseAction = 4;
-        start.resetPid = false;
-        start.activity = QStringLiteral("Uniform Flow");
-        start.feedback = QStringLiteral("Place mouse at the point of known head and click the button");
-        mWindow.state().startMapMode(start);
-    };
-    hooks.invalidateSolution = [this] { mModel.invalidateSolution(true, true); };
-    hooks.redraw = [this] { redraw(); };
-    hooks.modelRowChanged = [this] {
-        if (mModel.settingsLoaded())
-            mModel.settingsForm().load(*mProject.projectState().database);
-    };
-    trapFailures(mWindow.prompter(), QStringLiteral("ELEM_CMDS_Click"), FailureForm::Long,
-                 [&] { uniformFlowCommand(*db, mWindow.prompter(), hooks); });
 }
 
 void MenuCommands::copyImage()

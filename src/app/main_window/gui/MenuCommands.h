@@ -1,13 +1,12 @@
 #pragma once
 
-// The Edit, Element and Model menu items that the other command groups do not
-// register: Delete All and its Test Points submenu, Properties and Move, Add
-// Particle (single and click after click), Uniform Flow, Time, Copy to
-// Clipboard, and View > Base Map > Select BBM Group with its map click.
+// The Edit and Model menu items that the other command groups do not
+// register: Delete All and its Test Points submenu, Add Particle (single and
+// click after click), Time, Copy to Clipboard, and View > Base Map > Select
+// BBM Group with its map click.
 //
-// Items whose operation is not built yet (the element starters and the
-// selection's Delete and Refine, Implement Scenario) stay without a handler,
-// so the registry's fallback shows "Not available yet".
+// Items whose operation is not built yet (Implement Scenario) stay without a
+// handler, so the registry's fallback shows "Not available yet".
 
 #include "app/main_window/DeleteAllCommands.h"
 
@@ -39,10 +38,8 @@ public:
 
 private:
     void registerCommands();
-    void editMove();
     void addParticle(bool multiple);
     void setTime();
-    void uniformFlow();
     void copyImage();
     void selectBbmGroup();
     void bbmSelect(const MapPoint &point);

@@ -66,6 +66,8 @@ public:
     // ModelSettings.chkComputePaths as the settings now hold it.
     bool computePaths();
 
+    // ModelRunQuarn with all six switches off: a regrid of the kept solution.
+    void regrid();
     // Model > Settings...: the dialog, then what its OK decided.
     void showModelSettings();
     ModelSettingsDialog *settingsDialog() const;
@@ -91,7 +93,6 @@ private:
     void registerCommands();
     void syncSession();
     void applyMenus();
-    void regrid();
 
     MainWindow &mWindow;
     ProjectController &mProject;

@@ -255,6 +255,8 @@ void ProjectController::unloadProjectDialogs()
 {
     if (mProjectClosed)
         mProjectClosed();
+    for (const auto &hook : mMoreProjectClosed)
+        hook();
 }
 
 void ProjectController::showNewDatabaseWizard(NewDatabaseWizardValues &values)

@@ -16,6 +16,7 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace quarn {
@@ -41,6 +42,8 @@ public:
     // Called when the project's dialogs are unloaded at close, so that what
     // other controllers keep of the project (the model settings) goes with it.
     void setProjectClosedHook(std::function<void()> hook) { mProjectClosed = std::move(hook); }
+    // A further controller's share of the same moment (the element dialogs).
+    void addProjectClosedHook(std::function<void()> hook) { mMoreProjectClosed.push_back(std::move(hook)); }
     // The window's InvalidateSolution (menus applied, map redrawn), for the
     // close of a project with a valid solution.
     void setSolutionInvalidator(std::function<void(bool message, bool redraw)> invalidator)
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<ProjectLifecycle> mLifecycle;
     NewDatabaseWizardDialog *mWizard = nullptr;
     std::function<void()> mProjectClosed;
+    std::vector<std::function<void()>> mMoreProjectClosed;
     std::function<void(bool, bool)> mInvalidate;
     ProjectShell *mMap = nullptr;
 };

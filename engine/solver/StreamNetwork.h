@@ -1,0 +1,83 @@
+#pragma once
+// The surface-water network of the routed streams and lakes.  The command
+// file gives no links: a stream flows into whatever its downstream end
+// touches (a vertex, or a segment, of another stream; or a lake's string),
+// unless it is an end stream, whose water leaves the model.  A stream whose
+// first vertex lies on a lake's string is that lake's outlet and carries its
+// rating-table outflow.  The routing adds up, stream by stream from the
+// headwaters down, what each segment gains or loses.
+
+#include "solver/Element.h"
+
+#include <string>
+#include <vector>
+
+namespace quarn::engine {
+
+struct Aquifer;
+class Stream;
+
+class StreamNetwork {
+public:
+    // Where a stream's end flows: into segment `segment` of stream `stream`
+    // (its count: past that stream's last segment), or into the lake
+    // `stream` (segment -1); stream -1: out of the model.
+    struct Link {
+        int stream = -1;
+        int segment = -1;
+    };
+
+    // Links the streams by their geometry; the streams stay owned by the model.
+    explicit StreamNetwork(std::vector<Stream*> streams);
+
+    const std::vector<Stream*>& streams() const { return mStreams; }
+    const Link& link(int stream) const { return mLinks[static_cast<std::size_t>(stream)]; }
+    int indexOf(const Stream* stream) const;
+    // The lake a stream leaves (its outlet), or -1.
+    int sourceLake(int stream) const { return mSourceLake[static_cast<std::size_t>(stream)]; }
+
+    struct Flows {
+        std::vector<std::vector<double>> in;  // reaching each segment from upstream (tributaries included)
+        std::vector<std::vector<double>> out; // leaving each segment downstream
+        std::vector<double> lakeInflow;       // streams into each lake
+        std::vector<double> lakeOutflow;      // over each lake's rating at its stage
+    };
+    // The flows of the current strengths; lake stages through `aquifer`.
+    Flows route(const Aquifer& aquifer) const;
+
+    // The stream flow at a point: what leaves the routed segment nearest to
+    // it; false when the network has no segment.
+    bool flowNear(const Aquifer& aquifer, Complex point, double& flow, double& distance) const;
+    // The stage of the lake whose string encloses a point.
+    bool lakeStageAt(const Aquifer& aquifer, Complex point, double& stage) const;
+
+    // "stream linkages" records: each segment's label and the label of the
+    // element its water flows into, lines ended by CR LF.
+    std::string linkageRecords() const;
+    // Lakes.out: per lake its first segment's label, then its last label,
+    // stage, area, groundwater in and out, stream in and out, overland in,
+    // the balance error and that error in percent, a line each.
+    std::string lakesText(const Aquifer& aquifer) const;
+
+    // A lake's balance: inflows less outflows, and that in percent of the larger.
+    struct Balance {
+        double groundwaterIn = 0.0;
+        double groundwaterOut = 0.0;
+        double streamIn = 0.0;
+        double streamOut = 0.0;
+        double overlandIn = 0.0;
+        double net = 0.0; // precipitation less evaporation over the area
+        double error = 0.0;
+        double percent = 0.0;
+    };
+    Balance lakeBalance(int lake, const Flows& flows) const;
+
+private:
+    std::vector<Stream*> mStreams;
+    std::vector<Link> mLinks;
+    std::vector<int> mSourceLake;
+    std::vector<int> mOutletCount; // per lake: streams that leave it
+    std::vector<int> mOrder;       // headwaters first
+};
+
+} // namespace quarn::engine

@@ -1,0 +1,92 @@
+#include "app/main_window/SelectionCommands.h"
+
+#include "app/project/ProjectState.h"
+#include "editing/ElemDeleteElements.h"
+#include "editing/ElemFindVertex.h"
+#include "editing/ElemMoveVertex.h"
+#include "editing/ElemRefine.h"
+#include "editing/ElementSelection.h"
+
+namespace quarn {
+
+SelectionCommands::SelectionCommands(ShellState &shell, ProjectState &project, Prompter &prompter, Sources sources)
+    : mShell(shell), mProject(project), mPrompter(prompter), mSources(std::move(sources))
+{
+}
+
+SelectionState &SelectionCommands::selection()
+{
+    return mProject.selection;
+}
+
+template <typename Work>
+void SelectionCommands::run(const MapPoint &point, Work &&work)
+{
+    if (!mProject.ProjectIsOpen || !mProject.database || !mSources.drawContext)
+        return;
+    const std::optional<ElementDrawContext> draw = mSources.drawContext();
+    if (!draw)
+        return;
+    ShellEditingView view(mShell, mProject, *draw, mSources.hooks);
+    EditingContext ctx{*mProject.database, mProject.selection, view, mPrompter,
+                       mSources.pickTolerance ? mSources.pickTolerance() : 0.0, point};
+    work(ctx);
+}
+
+void SelectionCommands::select(std::int32_t vid, const MapPoint &point)
+{
+    const bool cellPick = mShell.mouseMode() == 1 && mShell.mouseAction() == 11;
+    run(point, [&](EditingContext &ctx) { ElemSelectElement(ctx, vid, mProject.selection.labelRowId, cellPick); });
+}
+
+std::int32_t SelectionCommands::findVertex(const MapPoint &point, bool CheckPast)
+{
+    std::int32_t result = -1;
+    run(point, [&](EditingContext &ctx) {
+        result = ElemFindVertex(ctx.db, ctx.selection.cycle, point.X, point.Y, CheckPast, ctx.PickTolerance,
+                                ctx.view.hydrographyLabelsShown(), ctx.prompter)
+                     .result;
+    });
+    return result;
+}
+
+void SelectionCommands::selectAfterDoubleClick(const MapPoint &point)
+{
+    FindVertexCycle &cycle = mProject.selection.cycle;
+    std::int32_t vid = 0;
+    if (!cycle.vids.isEmpty()) {
+        cycle.vids.removeLast();
+        vid = cycle.vids.isEmpty() ? cycle.RunOutVid : cycle.vids.last();
+    }
+    select(vid, point);
+}
+
+void SelectionCommands::turnOffSelection()
+{
+    run(MapPoint{}, [](EditingContext &ctx) { ElemTurnOffSelection(ctx); });
+    // Without a project (or a picture) there is nothing to draw, but the
+    // selection still ends.
+    if (!mProject.ProjectIsOpen) {
+        mProject.selection.kind = SelNone;
+        mProject.selection.CurrentPID = -1;
+    }
+}
+
+bool SelectionCommands::move(const MapPoint &point, bool snap)
+{
+    bool moved = false;
+    run(point, [&](EditingContext &ctx) { moved = ElemMoveVertex(ctx, snap); });
+    return moved;
+}
+
+void SelectionCommands::deleteSelected()
+{
+    run(MapPoint{}, [](EditingContext &ctx) { ElemDeleteElements(ctx); });
+}
+
+void SelectionCommands::refine()
+{
+    run(MapPoint{}, [](EditingContext &ctx) { ElemRefine(ctx); });
+}
+
+} // namespace quarn

@@ -1,0 +1,106 @@
+#include "app/main_window/gui/PropertyCommands.h"
+
+#include "app/gui/MainWindow.h"
+#include "app/main_window/gui/MapCommands.h"
+#include "app/main_window/gui/ModelCommands.h"
+#include "app/project/gui/ProjectController.h"
+#include "editing/SelectionState.h"
+#include "base/FailureReport.h"
+#include "base/Prompter.h"
+#include "dialogs/gui/PropertyDialogWindows.h"
+#include "settings/ModelSettingsForm.h"
+
+namespace quarn {
+
+PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &project, ModelCommands &model,
+                                   MapCommands &map)
+    : QObject(&window), mWindow(window), mProject(project), mModel(model), mMap(map),
+      mDialogs(std::make_unique<PropertyDialogWindows>(window.prompter(), &window)),
+      mEditor(std::make_unique<ElementPropertyEditor>(*this, *mDialogs))
+{
+    // The program's one selection says what is edited.
+    mSelection = [this] {
+        const SelectionState &selection = mProject.projectState().selection;
+        return SelectedElement{selection.kind, selection.vid, selection.CurrentPID};
+    };
+    mWindow.commands().setHandler(QStringLiteral("ElemSetProperties"), [this](int) { editSelection(); });
+    // The map's double click, and the dialogs of a new well and of a
+    // finished string.
+    AppMapSources &sources = mMap.operations().sources();
+    sources.setProperties = [this] { editSelection(); };
+    sources.wellDialog = [this](const WellProperties &presets) -> std::optional<WellProperties> {
+        Database *db = database();
+        return db ? mEditor->newWellDialog(*db, presets) : std::nullopt;
+    };
+    // Element > New > Linesink: the dialog first; on OK the map starts the
+    // string's entry with the mouse, and its finish shows the dialog again.
+    sources.linesinkDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
+        Database *db = database();
+        return db ? mEditor->startLinesinkDialog(*db) : std::nullopt;
+    };
+    sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
+        Database *db = database();
+        return db ? mEditor->finishLinesinkDialog(*db) : std::nullopt;
+    };
+    // The dialogs and their forms go with the project (CloseAll).
+    mProject.addProjectClosedHook([this] {
+        mEditor->closeAll();
+        mDialogs->closeAll();
+    });
+}
+
+PropertyCommands::~PropertyCommands()
+{
+    mWindow.commands().removeHandler(QStringLiteral("ElemSetProperties"));
+    AppMapSources &sources = mMap.operations().sources();
+    sources.setProperties = nullptr;
+    sources.wellDialog = nullptr;
+    sources.linesinkDialog = nullptr;
+    sources.linesinkFinishDialog = nullptr;
+}
+
+Database *PropertyCommands::database()
+{
+    ProjectState &state = mProject.projectState();
+    return state.ProjectIsOpen ? state.database.get() : nullptr;
+}
+
+void PropertyCommands::editSelection()
+{
+    if (Database *db = database())
+        mEditor->ElemSetProperties(*db, mSelection());
+}
+
+Prompter &PropertyCommands::prompter() { return mWindow.prompter(); }
+
+bool PropertyCommands::validSolution() const { return mProject.projectState().validSolution(); }
+
+void PropertyCommands::invalidateSolution() { mModel.invalidateSolution(true, true); }
+
+void PropertyCommands::setPathsOutOfDate() { mProject.projectState().solver.flags.validPath = false; }
+
+void PropertyCommands::regrid() { mModel.regrid(); }
+
+void PropertyCommands::redrawMap() { mMap.zoomActions(0); }
+
+// The map is drawn anew after the check; nothing to mark on its own.
+void PropertyCommands::highlightLinesink(std::int32_t) {}
+
+void PropertyCommands::resetPickCycle() { mProject.projectState().selection.cycle.close(); }
+
+void PropertyCommands::turnOffSelection()
+{
+    mMap.host().elemTurnOffSelection();
+    mMap.host().dropSelection();
+}
+
+QString PropertyCommands::aquiferBaseText() { return mModel.settingsForm().values().base; }
+
+QString PropertyCommands::aquiferThicknessText() { return mModel.settingsForm().values().thickness; }
+
+void PropertyCommands::notAvailable()
+{
+    prompter().message(notAvailableText(), MsgButtons::Ok, MsgIcon::Information);
+}
+
+} // namespace quarn

@@ -1,0 +1,72 @@
+#pragma once
+
+// Edit > Properties (and the toolbar's Properties button): the element
+// property editor of the open project, wired to the main window.  It is the
+// editor's host: the solution state and its questions come from
+// ModelCommands, the redraw and the end of the selection from MapCommands,
+// the aquifer base and thickness from the model settings.
+//
+// The selected element comes from a source the map's selection sets
+// (setSelectionSource); the map's double click reaches editSelection()
+// through the map operations.  It also gives the map the dialogs of a new
+// well and of a new line-sink string, and starts a string's entry
+// (Element > New > Linesink).
+
+#include "dialogs/PropertyEditing.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace quarn {
+
+class Database;
+class MainWindow;
+class MapCommands;
+class ModelCommands;
+class ProjectController;
+class PropertyDialogWindows;
+
+class PropertyCommands : public QObject, public PropertyEditHost
+{
+    Q_OBJECT
+public:
+    PropertyCommands(MainWindow &window, ProjectController &project, ModelCommands &model, MapCommands &map);
+    ~PropertyCommands() override;
+
+    // What is selected on the map (kind, picked vertex, owning string).
+    void setSelectionSource(std::function<SelectedElement()> source) { mSelection = std::move(source); }
+    // ElemSetProperties on the current selection.
+    void editSelection();
+    // ElemAddLinesinkString: the dialog, then the entry with the mouse.
+    ElementPropertyEditor &editor() { return *mEditor; }
+    PropertyDialogWindows &dialogs() { return *mDialogs; }
+
+    // PropertyEditHost
+    Prompter &prompter() override;
+    bool validSolution() const override;
+    void invalidateSolution() override;
+    void setPathsOutOfDate() override;
+    void regrid() override;
+    void redrawMap() override;
+    void highlightLinesink(std::int32_t pid) override;
+    void resetPickCycle() override;
+    void turnOffSelection() override;
+    QString aquiferBaseText() override;
+    QString aquiferThicknessText() override;
+    void notAvailable() override;
+
+private:
+    Database *database();
+
+    MainWindow &mWindow;
+    ProjectController &mProject;
+    ModelCommands &mModel;
+    MapCommands &mMap;
+    std::unique_ptr<PropertyDialogWindows> mDialogs;
+    std::unique_ptr<ElementPropertyEditor> mEditor;
+    std::function<SelectedElement()> mSelection;
+};
+
+} // namespace quarn

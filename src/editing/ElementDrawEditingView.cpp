@@ -1,0 +1,142 @@
+#include "editing/ElementDrawEditingView.h"
+
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "editing/SelectionState.h"
+#include "elements/Barriers.h"
+#include "elements/Lakes.h"
+#include "elements/Linesinks.h"
+#include "elements/Particles.h"
+#include "elements/TestPoints.h"
+#include "elements/TextLabels.h"
+#include "elements/VertexRecords.h"
+#include "elements/Wells.h"
+#include "view/VGraphGDI.h"
+
+#include <vector>
+
+namespace quarn {
+
+void ElementDrawEditingView::drawRing(int kind, std::int32_t pid, int mode)
+{
+    const QList<VertexRow> rows = loadVertices(mCtx.db, pid);
+    if (rows.isEmpty())
+        return;
+    ColorRef normal = rgbColor(0, 0, 0);
+    if (kind == SelInhomogeneity || kind == SelDomain)
+        normal = ColorRef(mCtx.db.scalar(QStringLiteral("SELECT Color FROM %1 WHERE PID = ?")
+                                              .arg(QLatin1String(ownerTableOf(kind))),
+                                          {pid})
+                              .toLongLong());
+    else if (kind == SelCapzone)
+        normal = rgbColor(0, 0, 255);
+    const ColorRef color = drawModeColor(mCtx, mode, normal);
+    const bool closed = kind != SelFluxInspect;
+    std::vector<double> xs, ys;
+    for (const VertexRow &v : rows) {
+        xs.push_back(v.X);
+        ys.push_back(v.Y);
+    }
+    if (closed && rows.size() > 2) {
+        xs.push_back(rows.first().X);
+        ys.push_back(rows.first().Y);
+    }
+    if (xs.size() > 1)
+        mCtx.gdi.vgGDIPolyline(xs, ys, int(xs.size()), color, 1, 0);
+    if (kind == SelFluxInspect || kind == SelCapzone || kind == SelDomain)
+        for (const VertexRow &v : rows)
+            ElemDrawVertex(mCtx, v.X, v.Y, mode);
+}
+
+void ElementDrawEditingView::drawElement(const ElementRef &e, int mode)
+{
+    Database &db = mCtx.db;
+    if (e.kind == SelTextLabel) {
+        const QVariantList l = db.firstRow(
+            QStringLiteral("SELECT Text, X, Y, FontName, FontSize, LabelType FROM TextLabels WHERE rowid = ?"),
+            {e.labelRowId});
+        if (l.isEmpty())
+            return;
+        const ColorRef color = drawModeColor(mCtx, mode, labelColor(l[5].toInt()));
+        mCtx.gdi.vgGDIText(l[1].toDouble(), l[2].toDouble(), l[0].toString(), l[3].toString(), l[4].toInt(), color, 0,
+                           AlignLeft, false);
+        return;
+    }
+    if (isStringOrPolygonSelection(e.kind)) {
+        switch (e.kind) {
+        case SelLinesink:
+            ElemDrawLinesinkString(mCtx, e.pid, mode);
+            return;
+        case SelNoFlow:
+            ElemDrawNoFlowString(
+                mCtx, e.pid, mode,
+                db.scalar(QStringLiteral("SELECT Closed FROM NoFlowStrings WHERE PID = ?"), {e.pid}).toInt() != 0);
+            return;
+        case SelLake:
+            ElemDrawLakes(mCtx, e.pid, mode, false,
+                          ColorRef(db.scalar(QStringLiteral("SELECT Color FROM Lakes WHERE PID = ?"), {e.pid})
+                                       .toLongLong()));
+            return;
+        default:
+            drawRing(e.kind, e.pid, mode);
+            return;
+        }
+    }
+    if (e.kind == SelUniformFlow) {
+        const QVariantList m = db.firstRow(QStringLiteral("SELECT UNIFLOWRefX, UNIFLOWRefY FROM Model"));
+        if (!m.isEmpty())
+            ElemDrawVertex(mCtx, m[0].toDouble(), m[1].toDouble(), mode);
+        return;
+    }
+    const QVariantList v = db.firstRow(QStringLiteral("SELECT X, Y FROM Vertices WHERE VID = ?"), {e.vid});
+    if (v.isEmpty())
+        return;
+    const double x = v[0].toDouble();
+    const double y = v[1].toDouble();
+    switch (e.kind) {
+    case SelWell: {
+        const QVariantList w = db.firstRow(
+            QStringLiteral("SELECT Setback, Radius, PPWell, Transient FROM Wells WHERE VID = ?"), {e.vid});
+        if (!w.isEmpty())
+            ElemDrawWell(mCtx, x, y, mode == DrawSelected ? 0.0 : w[0].toDouble(), w[1].toDouble(), w[2].toInt(),
+                         w[3].toInt(), mode);
+        return;
+    }
+    case SelTestPoint: {
+        const QString type = db.scalar(QStringLiteral("SELECT Type FROM TestPoints WHERE VID = ?"), {e.vid}).toString();
+        ModelDrawTestPoint(mCtx, x, y, 0, 0, 0, mode, type.isEmpty() ? QStringLiteral("Piezometer") : type);
+        return;
+    }
+    case SelParticle:
+        ModelDrawParticle(mCtx, x, y, mode);
+        return;
+    default:
+        return;
+    }
+}
+
+void ElementDrawEditingView::drawVertexMarker(double x, double y, int mode)
+{
+    ElemDrawVertex(mCtx, x, y, mode);
+}
+
+void ElementDrawEditingView::drawAllOfKind(int kind)
+{
+    if (kind == SelTestPoint) {
+        ModelDrawAllTestPoints(mCtx);
+        return;
+    }
+    const char *table = ownerTableOf(kind);
+    if (table[0] == '\0')
+        return;
+    SqlQuery q(mCtx.db, QStringLiteral("SELECT PID FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+    while (q.next())
+        drawElement(ElementRef{kind, std::int32_t(q.toInt(0)), 0, 0}, DrawNormal);
+}
+
+void ElementDrawEditingView::refresh()
+{
+    mCtx.gdi.vgGDIRefresh();
+}
+
+} // namespace quarn

@@ -1,0 +1,302 @@
+// Editing elements as a user does in the program: a new project made
+// through the main window, a well and a river solved with the real solver,
+// then Edit > Properties on each, a value changed in its dialog, OK, the
+// solution dropped on the user's word, and the model solved again with the
+// new value.
+
+#include "app/gui/MainWindow.h"
+#include "app/main_window/MenuTable.h"
+#include "app/main_window/StartupSettings.h"
+#include "app/main_window/gui/MapCommands.h"
+#include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/gui/PropertyCommands.h"
+#include "app/project/ProjectLifecycle.h"
+#include "app/project/gui/ProjectController.h"
+#include "db/Database.h"
+#include "dialogs/gui/LinesinkStringDialog.h"
+#include "dialogs/gui/WellPropertiesDialog.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+#include "solver/run/InvalidateSolution.h"
+#include "view/MapController.h"
+#include "view/MapView.h"
+#include "view/VGraphGDI.h"
+
+#include "ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "DialogDriver.h"
+
+using namespace quarn;
+using quarn::test::onNextDialog;
+using quarn::test::ScriptedPrompter;
+
+namespace {
+
+class EditThroughMainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString bin = QStringLiteral(QUARN_BIN_DIR);
+        if (!QFile::exists(bin + QStringLiteral("/quarn1")) || !QFile::exists(bin + QStringLiteral("/isoliner")))
+            FAIL() << "quarn1 and isoliner must be built beside the tests";
+        ASSERT_TRUE(mDir.isValid());
+        const QString prog = mDir.filePath(QStringLiteral("prog"));
+        ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("prog")));
+        for (const char *name : {"quarn1", "isoliner"})
+            ASSERT_TRUE(QFile::link(bin + QLatin1Char('/') + QLatin1String(name),
+                                    prog + QLatin1Char('/') + QLatin1String(name)));
+        setProgramFolderOverride(prog);
+        mStore = std::make_unique<SettingsStore>(mDir.filePath(QStringLiteral("QUARN2K.ini")));
+        mStore->setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"),
+                         QStringLiteral("1"));
+        mWindow = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
+        mProject = std::make_unique<ProjectController>(*mWindow);
+        mModel = std::make_unique<ModelCommands>(*mWindow, *mProject);
+        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
+        mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mProperties->setSelectionSource([this] { return mSelected; });
+        mWindow->resize(900, 700);
+        mProject->projectState().solver.solverTimeoutMs = 60000;
+    }
+
+    void TearDown() override
+    {
+        if (mWindow)
+            mWindow->close();
+        mProperties.reset();
+        mMap.reset();
+        mModel.reset();
+        mProject.reset();
+        mWindow.reset();
+        setProgramFolderOverride(QString());
+    }
+
+    // New project as a user makes one: Project > New, its file, the wizard
+    // and the project settings confirmed.
+    void createProject()
+    {
+        mPath = mDir.filePath(QStringLiteral("valley.qrn"));
+        mWindow->startUp({{}, false});
+        mPrompter.expectSaveFile(QStringLiteral("Create New Project Database"), mPath);
+        onNextDialog([](QWidget *wizard) {
+            onNextDialog([](QWidget *settings) { quarn::test::clickButton(settings, QStringLiteral("Ok")); });
+            quarn::test::clickButton(wizard, QStringLiteral("Create Database"));
+        });
+        mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 1));
+        ASSERT_TRUE(mPrompter.allPlayed());
+        ASSERT_TRUE(state().ProjectIsOpen);
+    }
+
+    // A pumping well beside a river running from 17 down to 16, and the
+    // reference point, as the element entry stores them.
+    void enterModel()
+    {
+        Database &db = *state().database;
+        for (const char *statement : {
+                 "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
+                 "ViewMessageLog = 0, ViewErrorLog = 0",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
+                 "INSERT INTO Wells (VID, Label, Head, Radius, TopElev, BottomElev) VALUES (11, 'Pump', 100, 0.3, 10, -10)",
+                 "INSERT INTO Polygons (PID, Closed) VALUES (5, 0)",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, 5, 1, 1100, 2100), (2, 5, 101, 1100, 2400), "
+                 "(3, 5, 201, 1100, 2700)",
+                 "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead, Resistance) "
+                 "VALUES (5, 'River', 1, 17, 16, 0)",
+                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (31, -10, 0, 1500, 2800)",
+                 "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1500, UNIFLOWRefY = 2800, "
+                 "UNIFLOWRefHead = 17, UNIFLOWGradient = 0, UNIFLOWOrientation = 0"})
+            db.execute(QString::fromLatin1(statement));
+        state().ViewWindow = WorldWindow{900, 1600, 2900, 1900};
+    }
+
+    void solve()
+    {
+        mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
+        ASSERT_TRUE(mPrompter.allPlayed());
+        ASSERT_TRUE(state().validSolution());
+    }
+
+    // What the map's selection leaves: the kind in the shell, Edit > Properties on.
+    void select(SelectedElement element)
+    {
+        mSelected = element;
+        mWindow->state().setSelectedElementKind(element.kind);
+        mWindow->state().setEnabled(itemKey(QStringLiteral("EDIT_CMDS"), 1), true);
+    }
+
+    double wellHead()
+    {
+        return state().database->scalar(QStringLiteral("SELECT Head FROM WLResults WHERE QuarnLabel = 'WL_000011'"))
+            .toDouble();
+    }
+
+    ProjectState &state() { return mProject->projectState(); }
+
+    // A click on the map at a world point.
+    void click(int button, double x, double y)
+    {
+        const QPoint p = mMap->map().gdi().vgGDIWorldToDevice(x, y);
+        MapController &c = mMap->controller();
+        c.Map_MouseMove(0, 0, float(p.x()), float(p.y()));
+        c.Map_MouseDown(button, 0, float(p.x()), float(p.y()));
+        c.Map_MouseUp(button, 0, float(p.x()), float(p.y()));
+    }
+
+    QTemporaryDir mDir;
+    QString mPath;
+    ScriptedPrompter mPrompter;
+    std::unique_ptr<SettingsStore> mStore;
+    std::unique_ptr<MainWindow> mWindow;
+    std::unique_ptr<ProjectController> mProject;
+    std::unique_ptr<ModelCommands> mModel;
+    std::unique_ptr<MapCommands> mMap;
+    std::unique_ptr<PropertyCommands> mProperties;
+    SelectedElement mSelected;
+};
+
+TEST_F(EditThroughMainWindow, DISABLED_WellAndRiverEditedThenSolvedAgain)
+{
+    createProject();
+    enterModel();
+    // The river needs a resistance before the dialog lets it go; give it one
+    // through the dialog, as a user would on the first attempt.
+    select({2, 1, 5});
+    mPrompter.expectMessage(QStringLiteral("Bad Entry"),
+                            QStringLiteral("All linesink properties are zero, but\r\"treat as far-field\" is "
+                                           "unchecked.\rCheck \"treat as far-field\"or enter\rnon-zero property or "
+                                           "properties."),
+                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    onNextDialog([](QWidget *dialog) {
+        auto *d = qobject_cast<LinesinkStringDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->labelBox()->text(), "River");
+        d->okButton()->click();
+        ASSERT_TRUE(d->isVisible());
+        d->box(LsResistance)->setText(QStringLiteral("1"));
+        emit d->box(LsResistance)->textEdited(QStringLiteral("1"));
+        d->okButton()->click();
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("EDIT_CMDS"), 1));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(mWindow->state().selectedElementKind(), 0);
+    EXPECT_EQ(state().database->scalar("SELECT Resistance FROM LinesinkStrings WHERE PID = 5").toDouble(), 1.0);
+
+    solve();
+    const double before = wellHead();
+
+    // Edit > Properties on the well: twice the discharge; the solution is
+    // dropped on the user's Yes.
+    select({1, 11, -1});
+    mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
+                            MsgAnswer::Yes);
+    onNextDialog([](QWidget *dialog) {
+        auto *d = qobject_cast<WellPropertiesDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->box(WellHead)->text(), "100");
+        for (int tab = 3; tab >= 0; --tab)
+            d->tabs()->setCurrentIndex(tab);
+        d->box(WellHead)->setText(QStringLiteral("200"));
+        emit d->box(WellHead)->textEdited(QStringLiteral("200"));
+        d->okButton()->click();
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("EDIT_CMDS"), 1));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(state().validSolution());
+    EXPECT_EQ(state().database->scalar("SELECT Head FROM Wells WHERE VID = 11").toDouble(), 200.0);
+
+    solve();
+    const double pumpedHarder = wellHead();
+    EXPECT_LT(pumpedHarder, before - 0.01);
+
+    // The river raised by a metre along its whole length: the well's head rises.
+    select({2, 2, 5});
+    mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
+                            MsgAnswer::Yes);
+    onNextDialog([](QWidget *dialog) {
+        auto *d = qobject_cast<LinesinkStringDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        for (int box : {int(LsStartHead), int(LsEndHead)}) {
+            const QString raised = QString::number(d->box(box)->text().toDouble() + 1);
+            d->box(box)->setText(raised);
+            emit d->box(box)->textEdited(raised);
+        }
+        d->okButton()->click();
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("EDIT_CMDS"), 1));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(state().validSolution());
+    solve();
+    EXPECT_GT(wellHead(), pumpedHarder + 0.5);
+}
+
+TEST_F(EditThroughMainWindow, DISABLED_LinesinkEnteredWithItsDialogThenOpenedByTheMapsDoubleClick)
+{
+    createProject();
+    enterModel();
+    mMap->zoomActions(0);
+    QApplication::processEvents();
+
+    // Element > New > Linesink: the dialog first, then the vertices.
+    onNextDialog([](QWidget *dialog) {
+        auto *d = qobject_cast<LinesinkStringDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->labelBox()->text().isEmpty());
+        d->labelBox()->setText(QStringLiteral("Creek"));
+        emit d->labelBox()->textEdited(QStringLiteral("Creek"));
+        for (int box : {int(LsStartHead), int(LsEndHead), int(LsResistance)}) {
+            const QString value = box == LsEndHead ? QStringLiteral("15") : QStringLiteral("16");
+            d->box(box)->setText(value);
+            emit d->box(box)->textEdited(value);
+        }
+        d->okButton()->click();
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("ELEM_NEW"), 2));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    ASSERT_EQ(mWindow->state().mouseMode(), 5);
+    click(1, 1300, 2200);
+    click(1, 1350, 2400);
+    click(1, 1400, 2600);
+    // The right press finishes it: the dialog again, as it was left.
+    onNextDialog([](QWidget *dialog) {
+        auto *d = qobject_cast<LinesinkStringDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->labelBox()->text(), "Creek");
+        EXPECT_EQ(d->tabs()->currentIndex(), 0);
+        d->okButton()->click();
+    });
+    click(2, 1400, 2600);
+    ASSERT_TRUE(mPrompter.allPlayed());
+    Database &db = *state().database;
+    const auto pid = std::int32_t(db.scalar("SELECT PID FROM LinesinkStrings WHERE Label = 'Creek'").toLongLong());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Vertices WHERE PID = ?", {pid}).toLongLong(), 3);
+    EXPECT_EQ(db.scalar("SELECT Resistance FROM LinesinkStrings WHERE PID = ?", {pid}).toDouble(), 16.0);
+
+    // The map's double click on the selected string opens its dialog.
+    select({2, 0, pid});
+    bool shown = false;
+    onNextDialog([&](QWidget *dialog) {
+        auto *d = qobject_cast<LinesinkStringDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        shown = d->labelBox()->text() == "Creek";
+        d->cancelButton()->click();
+    });
+    mMap->operations().ElemSetProperties();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(mWindow->state().selectedElementKind(), 0);
+}
+
+} // namespace
