@@ -4,11 +4,16 @@
 #include "db/SqlQuery.h"
 #include "editing/SelectionState.h"
 #include "elements/Barriers.h"
+#include "elements/Capzones.h"
+#include "elements/Domains.h"
+#include "elements/FluxInspect.h"
+#include "elements/Inhomogeneities.h"
 #include "elements/Lakes.h"
 #include "elements/Linesinks.h"
 #include "elements/Particles.h"
 #include "elements/TestPoints.h"
 #include "elements/TextLabels.h"
+#include "elements/UniformFlow.h"
 #include "elements/VertexRecords.h"
 #include "elements/Wells.h"
 #include "view/VGraphGDI.h"
@@ -17,35 +22,36 @@
 
 namespace quarn {
 
-void ElementDrawEditingView::drawRing(int kind, std::int32_t pid, int mode)
+void ElementDrawEditingView::drawRing(int kind, std::int32_t pid, int mode, std::int32_t vid)
 {
-    const QList<VertexRow> rows = loadVertices(mCtx.db, pid);
-    if (rows.isEmpty())
+    // Each polygon kind through its own layer routine, so a selected or
+    // erased polygon looks exactly as the layer draws it.
+    const auto colorOf = [&](const char *table) {
+        return ColorRef(mCtx.db.scalar(QStringLiteral("SELECT Color FROM %1 WHERE PID = ?").arg(QLatin1String(table)),
+                                       {pid})
+                            .toLongLong());
+    };
+    // A polygon a cascade has already taken out has nothing left to draw.
+    if (const char *table = ownerTableOf(kind); *table
+        && !mCtx.db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PID = ?").arg(QLatin1String(table)), {pid})
+                .toInt())
         return;
-    ColorRef normal = rgbColor(0, 0, 0);
-    if (kind == SelInhomogeneity || kind == SelDomain)
-        normal = ColorRef(mCtx.db.scalar(QStringLiteral("SELECT Color FROM %1 WHERE PID = ?")
-                                              .arg(QLatin1String(ownerTableOf(kind))),
-                                          {pid})
-                              .toLongLong());
-    else if (kind == SelCapzone)
-        normal = rgbColor(0, 0, 255);
-    const ColorRef color = drawModeColor(mCtx, mode, normal);
-    const bool closed = kind != SelFluxInspect;
-    std::vector<double> xs, ys;
-    for (const VertexRow &v : rows) {
-        xs.push_back(v.X);
-        ys.push_back(v.Y);
+    switch (kind) {
+    case SelInhomogeneity:
+        ElemDrawInho(mCtx, pid, mode, false, colorOf(ownerTableOf(kind)), mode == DrawSelected ? vid : 0);
+        return;
+    case SelDomain:
+        ModelDrawDomain(mCtx, pid, mode, colorOf(ownerTableOf(kind)), false);
+        return;
+    case SelFluxInspect:
+        ModelDrawFluxInspect(mCtx, pid, mode);
+        return;
+    case SelCapzone:
+        ModelDrawCapzone(mCtx, pid, mode, false);
+        return;
+    default:
+        return;
     }
-    if (closed && rows.size() > 2) {
-        xs.push_back(rows.first().X);
-        ys.push_back(rows.first().Y);
-    }
-    if (xs.size() > 1)
-        mCtx.gdi.vgGDIPolyline(xs, ys, int(xs.size()), color, 1, 0);
-    if (kind == SelFluxInspect || kind == SelCapzone || kind == SelDomain)
-        for (const VertexRow &v : rows)
-            ElemDrawVertex(mCtx, v.X, v.Y, mode);
 }
 
 void ElementDrawEditingView::drawElement(const ElementRef &e, int mode)
@@ -78,14 +84,12 @@ void ElementDrawEditingView::drawElement(const ElementRef &e, int mode)
                                        .toLongLong()));
             return;
         default:
-            drawRing(e.kind, e.pid, mode);
+            drawRing(e.kind, e.pid, mode, e.vid);
             return;
         }
     }
     if (e.kind == SelUniformFlow) {
-        const QVariantList m = db.firstRow(QStringLiteral("SELECT UNIFLOWRefX, UNIFLOWRefY FROM Model"));
-        if (!m.isEmpty())
-            ElemDrawVertex(mCtx, m[0].toDouble(), m[1].toDouble(), mode);
+        ElemDrawUniformFlow(mCtx, mode);
         return;
     }
     const QVariantList v = db.firstRow(QStringLiteral("SELECT X, Y FROM Vertices WHERE VID = ?"), {e.vid});

@@ -25,7 +25,7 @@ public:
     const ElementDrawContext &drawContext() const { return mCtx; }
 
 private:
-    void drawRing(int kind, std::int32_t pid, int mode);
+    void drawRing(int kind, std::int32_t pid, int mode, std::int32_t vid);
 
     ElementDrawContext mCtx;
 };

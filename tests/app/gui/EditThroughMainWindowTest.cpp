@@ -167,7 +167,7 @@ protected:
     SelectedElement mSelected;
 };
 
-TEST_F(EditThroughMainWindow, DISABLED_WellAndRiverEditedThenSolvedAgain)
+TEST_F(EditThroughMainWindow, WellAndRiverEditedThenSolvedAgain)
 {
     createProject();
     enterModel();
@@ -242,7 +242,7 @@ TEST_F(EditThroughMainWindow, DISABLED_WellAndRiverEditedThenSolvedAgain)
     EXPECT_GT(wellHead(), pumpedHarder + 0.5);
 }
 
-TEST_F(EditThroughMainWindow, DISABLED_LinesinkEnteredWithItsDialogThenOpenedByTheMapsDoubleClick)
+TEST_F(EditThroughMainWindow, LinesinkEnteredWithItsDialogThenOpenedByTheMapsDoubleClick)
 {
     createProject();
     enterModel();
