@@ -1,6 +1,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
+#include "app/main_window/gui/MenuCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/gui/PropertyCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     quarn::EditCommands edit(window, project, map, model);
     quarn::PropertyCommands properties(window, project, model, map);
     quarn::QueryCommands queries(window, project, model, &map);
+    quarn::MenuCommands menus(window, project, model, map);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
     map.setComputePathsSource([&model] { return model.computePaths(); });
     map.setInvalidateSolution([&model] { model.invalidateSolution(true, true); });

@@ -292,4 +292,13 @@ void AppMapOperations::ElemShowVertexInformation(std::int32_t vid)
     MapOperations::ElemShowVertexInformation(vid);
 }
 
+void AppMapOperations::BBMSelect()
+{
+    if (!mSources.bbmSelect) {
+        MapOperations::BBMSelect();
+        return;
+    }
+    mSources.bbmSelect(interaction().LastMousePoint);
+}
+
 } // namespace quarn

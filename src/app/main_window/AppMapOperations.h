@@ -71,6 +71,8 @@ struct AppMapSources
     std::function<bool(std::int32_t vid)> vertexInformation;
     // The inhomogeneity information pop-up, asked when vertexInformation has no window.
     std::function<bool(std::int32_t vid)> inhomogeneityInformation;
+    // The click of the BBM group picking: the base maps' group window.
+    std::function<void(const MapPoint &)> bbmSelect;
 };
 
 class AppMapOperations : public MapOperations
@@ -124,6 +126,7 @@ public:
     void ModelInspectResults(const MapPoint &point) override;
     void ModelTraceOneStreamline(const MapPoint &point) override;
     void ElemShowVertexInformation(std::int32_t vid) override;
+    void BBMSelect() override;
 
     // Uniform flow, inhomogeneities, Domains polygons, flux-inspection lines,
     // protection areas and particle grids (AppElementEntry.cpp).  The

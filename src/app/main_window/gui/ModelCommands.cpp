@@ -234,10 +234,14 @@ void ModelCommands::invalidateSolution(bool message, bool redrawFigure)
 
 void ModelCommands::regrid()
 {
+    runModel(RunArguments{});
+}
+
+void ModelCommands::runModel(RunArguments args)
+{
     const SolverRunTarget target = runTarget();
     if (!target.session)
         return;
-    RunArguments args;
     ModelRunQuarn(args, *target.session, target.services);
     applyMenus();
 }

@@ -36,6 +36,7 @@ class ResultViewer;
 class SearchWindow;
 class SolvePromptDialog;
 struct ProjectState;
+struct RunArguments;
 
 class ModelCommands : public QObject, public SolverRunHost
 {
@@ -73,6 +74,9 @@ public:
     // What one run gets from the window; brings the session up to date first
     // (live parameters, map window, run folder and name).
     SolverRunTarget runTarget();
+    // ModelRunQuarn with these arguments on the open project, the result
+    // menus switched after it (Model > Time's regrid).
+    void runModel(RunArguments args);
 
     // SolverRunHost
     bool continueSolveDialog() override;

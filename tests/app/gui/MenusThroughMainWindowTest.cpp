@@ -1,0 +1,378 @@
+// The Project, Edit, Element and Model menus as a user meets them: what each
+// item runs through the command registry, which items are enabled without a
+// project, with one open and with a valid solution, and the commands with
+// logic of their own chosen from the menus.
+
+#include "app/gui/MainWindow.h"
+#include "app/main_window/MenuTable.h"
+#include "app/main_window/StartupSettings.h"
+#include "app/main_window/gui/EditCommands.h"
+#include "app/main_window/gui/MapCommands.h"
+#include "app/main_window/gui/MenuCommands.h"
+#include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/gui/PropertyCommands.h"
+#include "app/project/gui/ProjectController.h"
+#include "base/NotAvailable.h"
+#include "db/Database.h"
+#include "db/NewDatabase.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+#include "solver/run/InvalidateSolution.h"
+#include "view/MapController.h"
+#include "view/VGraphGDI.h"
+#include "basemaps/gui/BbmGroupDialog.h"
+
+#include "../../basemaps/BaseMapFixtures.h"
+
+#include "ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quarn;
+using quarn::test::ScriptedPrompter;
+
+namespace {
+
+QString k(const char *array, int index)
+{
+    return itemKey(QString::fromLatin1(array), index);
+}
+QString uniformFlowWarning()
+{
+    return QStringLiteral("Uniform flow is not an analytic element, but an approximation\r"
+                          "of local ambient flow used for conceptual modeling purposes.\r"
+                          "While it technically can be combined with analytic elements it\r"
+                          "should not generally  be part of a groundwater flow model.\r\r"
+                          "Please refer to the the QUARN manual for details about the proper\r"
+                          "use of uniform flow.\r\r"
+                          "Press NO to remove any current uniform flow settings.\r\r"
+                          "Do you wish to use uniform flow? ");
+}
+QString s(const char *key)
+{
+    return QString::fromLatin1(key);
+}
+
+class MenusThroughMainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString bin = QStringLiteral(QUARN_BIN_DIR);
+        ASSERT_TRUE(mDir.isValid());
+        const QString prog = mDir.filePath(QStringLiteral("prog"));
+        ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("prog")));
+        for (const char *name : {"quarn1", "isoliner"})
+            ASSERT_TRUE(QFile::link(bin + QLatin1Char('/') + QLatin1String(name), prog + QLatin1Char('/') + QLatin1String(name)));
+        setProgramFolderOverride(prog);
+        mPath = mDir.filePath(QStringLiteral("menus.qrn"));
+        createProjectDatabase(mPath);
+        {
+            Database db = Database::open(mPath);
+            for (const char *statement : {
+                     "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
+                     "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18, "
+                     "ViewMessageLog = 0, ViewErrorLog = 0, WINDOWX1 = 900, WINDOWX2 = 1600, WINDOWY1 = 1900, "
+                     "WINDOWY2 = 2900",
+                     "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
+                     "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (11, 'Pump', 100, 0.3)",
+                     "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, 5, 1, 1100, 2100), (2, 5, 2, 1100, 2400), "
+                     "(3, 5, 3, 1100, 2700)",
+                     "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead) "
+                     "VALUES (5, 'River', 1, 16, 17)",
+                     "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (21, -2, 0, 1300, 2300), (22, -2, 0, 1350, 2350)",
+                     "INSERT INTO TestPoints (VID, Label, Type, ObsHead, PESTWeight, UCODEWeight) "
+                     "VALUES (21, 'P1', 'Piezometer', 16, 1, 1), (22, 'G1', 'Gage', 0, 1, 1)",
+                     "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (31, -10, 0, 1500, 2800)",
+                     "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1500, UNIFLOWRefY = 2800, "
+                     "UNIFLOWRefHead = 17, UNIFLOWGradient = 0, UNIFLOWOrientation = 0"})
+                db.execute(QString::fromLatin1(statement));
+            db.execute(QStringLiteral("update Project set QuarnBasePath = ?"), {mDir.path() + QLatin1Char('/')});
+        }
+        mStore = std::make_unique<SettingsStore>(mDir.filePath(QStringLiteral("QUARN2K.ini")));
+        mStore->setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"), QStringLiteral("1"));
+        mWindow = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
+        mProject = std::make_unique<ProjectController>(*mWindow);
+        mModel = std::make_unique<ModelCommands>(*mWindow, *mProject);
+        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
+        // The command groups as the program makes them.
+        mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
+        mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
+        mProject->projectState().solver.solverTimeoutMs = 60000;
+        mWindow->resize(900, 700);
+    }
+
+    void TearDown() override
+    {
+        if (mWindow)
+            mWindow->close();
+        mMenus.reset();
+        mProperties.reset();
+        mEdit.reset();
+        mMap.reset();
+        mModel.reset();
+        mProject.reset();
+        mWindow.reset();
+        setProgramFolderOverride(QString());
+    }
+
+    void open()
+    {
+        mWindow->startUp({{mPath}, false});
+        ASSERT_TRUE(state().ProjectIsOpen);
+        QApplication::processEvents();
+    }
+    void solve()
+    {
+        mWindow->chooseMenuItem(k("MODEL_CMDS", 2));
+        ASSERT_TRUE(state().validSolution());
+    }
+    ProjectState &state() { return mProject->projectState(); }
+    bool enabled(const QString &key) { return mWindow->state().isEnabled(key); }
+    int count(const char *sql) { return state().database->scalar(QString::fromLatin1(sql)).toInt(); }
+
+    QTemporaryDir mDir;
+    QString mPath;
+    ScriptedPrompter mPrompter;
+    std::unique_ptr<SettingsStore> mStore;
+    std::unique_ptr<MainWindow> mWindow;
+    std::unique_ptr<ProjectController> mProject;
+    std::unique_ptr<ModelCommands> mModel;
+    std::unique_ptr<MapCommands> mMap;
+    std::unique_ptr<EditCommands> mEdit;
+    std::unique_ptr<PropertyCommands> mProperties;
+    std::unique_ptr<MenuCommands> mMenus;
+};
+
+// What each item runs, and whether that command is built (a handler is
+// registered) or still answers "Not available yet".
+TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
+{
+    struct Row
+    {
+        QString key;
+        const char *command;
+        bool built;
+    };
+    const Row rows[] = {
+        {k("FILE_CMDS", 1), "FileNewProject", true},       {k("FILE_CMDS", 2), "FileOpenProject", true},
+        {k("FILE_CMDS", 3), "FileSaveAs", true},           {k("FILE_CMDS", 4), "FileCloseProject", true},
+        {k("FILE_CMDS", 5), "FileProjectSettings", true},  {k("FILE_CMDS", 6), "FilePrintSetup", true},
+        {k("FILE_CMDS", 7), "Fileprint", true},            {k("FILE_CMDS", 8), "Exit", true},
+        {s("mnuEditSelect"), "EditSelectWithWindow", true}, {k("EDIT_CMDS", 1), "ElemSetProperties", true},
+        {k("EDIT_CMDS", 2), "EditMove", true},             {k("EDIT_CMDS", 3), "ElemDeleteElements", true},
+        {k("EDIT_CMDS", 4), "ElemRefine", true},          {k("DeleteAll", 0), "DeleteAll", true},
+        {k("DeleteAllTP", 0), "DeleteAllTP", true},        {k("DeleteAllTP", 3), "DeleteAllTP", true},
+        {k("DeleteAll", 2), "DeleteAll", true},            {k("DeleteAll", 5), "DeleteAll", true},
+        {s("DeleteParticleMode"), "DeleteParticleMode", true}, {k("ADDTEXT", 1), "AddText", true},
+        {k("DrawCZ", 1), "ModelAddCapzone", true},        {s("COPYIMAGE"), "CopyImage", true},
+        {k("ELEM_NEW", 1), "AddWell", true},               {k("ELEM_NEW", 2), "ElemAddLinesinkString", true},
+        {k("ELEM_NEW", 3), "ElemAddNoFlowString", true},  {k("ELEM_NEW", 4), "ElemAddInhomogeneity", true},
+        {k("ELEM_CMDS", 3), "UniformFlow", true},          {k("MODEL_CMDS", 1), "ModelSettings", true},
+        {k("MODEL_CMDS", 2), "ModelSolve", true},          {k("MODEL_CMDS", 3), "ModelContinueSolve", true},
+        {k("MODEL_CMDS", 4), "ModelAddParticle", true},    {k("MODEL_CMDS", 5), "ModelAddParticleMode", true},
+        {k("MODEL_CMDS", 6), "ModelAddParticleGrid", true}, {k("MODEL_CMDS", 7), "ModelAddTestPoint", true},
+        {k("MODEL_CMDS", 8), "ModelAddFluxInspect", true}, {k("MODEL_CMDS", 9), "ModelAddDomain", true},
+        {k("MODEL_CMDS", 10), "ModelAddFarFieldBoundary", true},
+        {k("MODEL_CMDS", 11), "ModelAddModelBoundary", true},
+        {s("MODELSIZE"), "ModelGetSize", true},            {k("RESULTS_TABLE", 0), "ResultsTable", true},
+        {k("CALIBRATION_STATS", 0), "CalibrationStatistics", true}, {k("RUN_FILES", 1), "RunFiles", true},
+        {k("RUN_FILES", 8), "RunFiles", true},             {k("SET_TIME", 0), "SetTime", true},
+        {s("ImpScenario"), "ImplementScenario", false},    {s("SelectBBMGroup"), "SelectBBMGroup", true},
+    };
+    for (const Row &row : rows) {
+        const MenuItemDef *def = findMenuItem(row.key);
+        ASSERT_NE(def, nullptr) << row.key.toStdString();
+        EXPECT_EQ(def->command, QString::fromLatin1(row.command)) << row.key.toStdString();
+        EXPECT_EQ(mWindow->commands().hasHandler(def->command), row.built) << row.key.toStdString();
+    }
+
+    // A command not built yet says so, with an open project.
+    open();
+    for (const char *key : {"ImpScenario"}) {
+        mPrompter.expectMessage(QString(), notAvailableText());
+        mWindow->state().setEnabled(s(key), true);
+        mWindow->chooseMenuItem(s(key));
+        EXPECT_TRUE(mPrompter.allPlayed()) << key;
+    }
+}
+
+TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
+{
+    struct Row
+    {
+        QString key;
+        bool none, open, solved;
+    };
+    const Row rows[] = {
+        {s("FILEMENU"), true, true, true},         {k("FILE_CMDS", 1), true, true, true},
+        {k("FILE_CMDS", 3), false, true, true},    {k("FILE_CMDS", 4), false, true, true},
+        {k("FILE_CMDS", 5), false, true, true},    {k("FILE_CMDS", 7), false, true, true},
+        {s("EDITMENU"), false, true, true},        {s("ELEMMENU"), false, true, true},
+        {s("MODELMENU"), false, true, true},       {k("MODEL_CMDS", 2), true, true, true},
+        {k("MODEL_CMDS", 3), false, false, true},  {k("RESULTS_TABLE", 0), false, false, true},
+        {k("CALIBRATION_STATS", 0), false, false, true}, {k("MODELRUNFILES", 0), false, false, true},
+        {k("MODEL_CMDS", 10), false, false, false}, {k("MODEL_CMDS", 11), false, false, false},
+        {s("ImpScenario"), false, true, true},
+    };
+    // The program started without a project.
+    mWindow->startUp({{}, false});
+    for (const Row &row : rows)
+        EXPECT_EQ(enabled(row.key), row.none) << "no project " << row.key.toStdString();
+    open();
+    for (const Row &row : rows)
+        EXPECT_EQ(enabled(row.key), row.open) << "open " << row.key.toStdString();
+    solve();
+    for (const Row &row : rows)
+        EXPECT_EQ(enabled(row.key), row.solved) << "solved " << row.key.toStdString();
+}
+
+TEST_F(MenusThroughMainWindow, DeleteAllTestPointsInvalidatesTheSolution)
+{
+    open();
+    solve();
+    mPrompter.expectMessage(QStringLiteral("Delete All"), QStringLiteral("Delete all Piezometers from the database?"),
+                            MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::Yes);
+    mPrompter.expectMessage(QStringLiteral("Removed"), QStringLiteral("1 Piezometers were removed."));
+    mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
+                            MsgAnswer::Yes);
+    mWindow->chooseMenuItem(k("DeleteAllTP", 1));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(count("select count(*) from TestPoints"), 1);
+    EXPECT_EQ(count("select count(*) from Vertices where VID = 21"), 0);
+    EXPECT_FALSE(state().validSolution());
+    EXPECT_FALSE(enabled(k("RESULTS_TABLE", 0)));
+
+    // Time after a new solve: the regrid at the new time.
+    solve();
+    mPrompter.expectInput(QStringLiteral("Enter the time for the grid.\rNote: this will be ignored if no Theis wells are used"),
+                          QStringLiteral("30 days"));
+    mWindow->chooseMenuItem(k("SET_TIME", 0));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(state().solver.write.solutionTime, 30.0);
+    EXPECT_TRUE(state().validSolution());
+}
+
+TEST_F(MenusThroughMainWindow, TimeUniformFlowCopyAndBbmGroups)
+{
+    open();
+    // Time without a solution: only the warning.
+    mPrompter.expectMessage(QStringLiteral("Can't set time"),
+                            QStringLiteral("You must have a valid solution before changing the time setting"));
+    mWindow->chooseMenuItem(k("SET_TIME", 0));
+    EXPECT_TRUE(mPrompter.allPlayed());
+
+    // Uniform Flow, Yes: the placing mode with menus left on.
+    mPrompter.expectMessage(QStringLiteral("Warning - Uniform Flow"), uniformFlowWarning(), MsgButtons::YesNoCancel,
+                            MsgIcon::Exclamation, MsgAnswer::Yes);
+    mWindow->chooseMenuItem(k("ELEM_CMDS", 3));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(mWindow->state().mouseMode(), 1);
+    EXPECT_EQ(mWindow->state().mouseAction(), 4);
+    EXPECT_EQ(mWindow->state().statusText(ShellState::ActivityPanel), QStringLiteral("Uniform Flow"));
+    EXPECT_FALSE(mWindow->state().menusOff());
+
+    // Opening Delete All > Test Points asks nothing and changes no row.
+    ASSERT_NE(mWindow->menu(k("DeleteAll", 1)), nullptr);
+    emit mWindow->menu(k("DeleteAll", 1))->aboutToShow();
+    EXPECT_EQ(count("select count(*) from TestPoints"), 2);
+
+    // Copy to Clipboard: the map picture.
+    QApplication::clipboard()->clear();
+    mWindow->chooseMenuItem(s("COPYIMAGE"));
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), mMap->map().map().image().size());
+
+    // Select BBM Group without BBM maps: the box and select mode.
+    mWindow->state().endMapMode();
+    mPrompter.expectMessage(QStringLiteral("No Maps"), QStringLiteral("No BBM Maps are loaded in current project!"),
+                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    mWindow->chooseMenuItem(s("SelectBBMGroup"));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(mWindow->state().mouseAction(), 0);
+    EXPECT_FALSE(mWindow->state().menusOff());
+}
+
+} // namespace
+
+namespace {
+
+// A project whose base maps are a shapefile, a DXF, a GeoTIFF and three BBM
+// files (two overlapping, one apart), all over the model's window.
+void writeBaseMaps(const QString &folder, const QString &project)
+{
+    using namespace quarn::test;
+    BbmWriter a;
+    a.addLine({{95000, 195000}, {155000, 285000}});
+    a.addLine({{95000, 285000}, {155000, 195000}});
+    a.x1 = 95000, a.y1 = 195000, a.x2 = 155000, a.y2 = 285000;
+    BbmWriter b;
+    b.addLine({{120000, 200000}, {150000, 260000}, {100000, 280000}});
+    b.x1 = 100000, b.y1 = 200000, b.x2 = 150000, b.y2 = 280000;
+    BbmWriter apart;
+    apart.addLine({{158000, 282000}, {159000, 289000}});
+    apart.x1 = 158000, apart.y1 = 282000, apart.x2 = 159000, apart.y2 = 289000;
+    const QString shp = folder + QStringLiteral("/rivers.shp");
+    writeShapefile(shp, 1, {{QStringLiteral("NAME"), 4}},
+                   {{{1000, 2000, 1250, 2500, 1550, 2850}, {QStringLiteral("a")}},
+                    {{950, 2800, 1500, 2000}, {QStringLiteral("b")}}});
+    const double geo[6] = {1000, 5, 0, 2600, 0, -5};
+    writeGeoTiff(folder + QStringLiteral("/image.tif"), 100, 100, geo, qRgb(200, 230, 200));
+    Database db = Database::open(project);
+    for (const QString &path : {folder + QStringLiteral("/image.tif"), shp, writeSampleDxf(folder + QStringLiteral("/sample.dxf")),
+                                a.write(folder + QStringLiteral("/roads.bbm")), b.write(folder + QStringLiteral("/roads2.bbm")),
+                                apart.write(folder + QStringLiteral("/apart.bbm"))})
+        db.execute(QStringLiteral("insert into Basemaps (MapName, Show) values (?, 1)"), {path});
+}
+
+} // namespace
+
+TEST_F(MenusThroughMainWindow, SelectBbmGroupPicksTheGroupUnderTheClick)
+{
+    if (qEnvironmentVariableIsSet("QUARN_MENUS_DEMO_DIR")) {
+        // For looking at it under a real display: the same project kept.
+        const QString demo = qEnvironmentVariable("QUARN_MENUS_DEMO_DIR");
+        QDir().mkpath(demo);
+        QFile::remove(demo + QStringLiteral("/menus.qrn"));
+        QFile::copy(mPath, demo + QStringLiteral("/menus.qrn"));
+        writeBaseMaps(demo, demo + QStringLiteral("/menus.qrn"));
+    }
+    writeBaseMaps(mDir.path(), mPath);
+    open();
+    ASSERT_EQ(mProject->baseMaps().bbmaps().size(), 3u);
+    mWindow->chooseMenuItem(s("SelectBBMGroup"));
+    EXPECT_EQ(mWindow->state().mouseMode(), 1);
+    EXPECT_EQ(mWindow->state().mouseAction(), 36);
+    EXPECT_EQ(mWindow->state().statusText(ShellState::ActivityPanel), QStringLiteral("Select BBM Group"));
+    EXPECT_TRUE(mWindow->state().menusOff());
+    EXPECT_FALSE(mWindow->state().isEnabled(s("TOOLSMENU")));
+
+    // A left press inside both overlapping maps: the group of the two.
+    const QPoint pixel = mMap->map().gdi().vgGDIWorldToDevice(1250, 2400);
+    mMap->controller().Map_MouseDown(1, 0, float(pixel.x()), float(pixel.y()));
+    mMap->controller().Map_MouseUp(1, 0, float(pixel.x()), float(pixel.y()));
+    BbmGroupDialog *dialog = mMenus->groupDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->mapList()->count(), 2);
+    EXPECT_EQ(dialog->countText(), QStringLiteral("2"));
+    EXPECT_EQ(mWindow->state().mouseAction(), 36); // the picking goes on
+
+    // A right press ends the picking.
+    mMap->controller().Map_MouseDown(2, 0, float(pixel.x()), float(pixel.y()));
+    EXPECT_EQ(mWindow->state().mouseAction(), 0);
+    EXPECT_FALSE(mWindow->state().menusOff());
+    dialog->hide();
+}
