@@ -478,6 +478,19 @@ void FeaturePropertyEditor::editTestPoint(Database &db, std::int32_t vid)
     mHost.redrawMap();
 }
 
+std::optional<ParticleProperties> FeaturePropertyEditor::newParticleDialog(const ParticleProperties &last)
+{
+    ParticleDialogForm &form = particleForm();
+    form.setCount(QStringLiteral("1"), false);
+    form.setSatdThick(last.SatdThick);
+    form.setForward(last.Forward);
+    form.setElevation(last.Elevation);
+    if (mDialogs.showParticle(form) != ElementDialogResult::Ok)
+        return std::nullopt;
+    const ParticleRow got = form.gets();
+    return ParticleProperties{got.Forward, got.SatdThick, got.Elevation};
+}
+
 void FeaturePropertyEditor::editParticle(Database &db, std::int32_t vid)
 {
     const ParticleRow stored = loadParticleRow(db, vid);

@@ -21,6 +21,7 @@
 #include "dialogs/TextLabelDialogValues.h"
 #include "dialogs/UniformFlowDialogValues.h"
 #include "elements/Barriers.h"
+#include "elements/Particles.h"
 #include "elements/TextLabels.h"
 
 namespace quarn {
@@ -94,6 +95,9 @@ public:
     // presets in, the values on OK (nullopt on Cancel).
     std::optional<NoFlowProperties> newBarrierDialog(Database &db, const NoFlowProperties &preset);
     std::optional<TextLabelProperties> newTextLabelDialog(const TextLabelProperties &preset);
+    // New particles: the count box shows 1 and is off; the start options
+    // accepted last come in.
+    std::optional<ParticleProperties> newParticleDialog(const ParticleProperties &last);
 
     void editBarrier(Database &db, std::int32_t pid);
     void editInhomogeneity(Database &db, std::int32_t pid);

@@ -53,6 +53,7 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
         return db ? mFeatures->newBarrierDialog(*db, preset) : std::nullopt;
     };
     sources.textDialog = [this](const TextLabelProperties &preset) { return mFeatures->newTextLabelDialog(preset); };
+    sources.particleDialog = [this](const ParticleProperties &last) { return mFeatures->newParticleDialog(last); };
     sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
         Database *db = database();
         return db ? mEditor->finishLinesinkDialog(*db) : std::nullopt;
@@ -88,6 +89,7 @@ PropertyCommands::~PropertyCommands()
     sources.linesinkDialog = nullptr;
     sources.noFlowDialog = nullptr;
     sources.textDialog = nullptr;
+    sources.particleDialog = nullptr;
     sources.linesinkFinishDialog = nullptr;
 }
 
