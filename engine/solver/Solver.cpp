@@ -516,6 +516,18 @@ bool tableApplies(const std::optional<ConvergeTable>& table, int iterations)
     return !allZero && c.minimumIterations != iterations;
 }
 
+// A head-specified segment's error: the aquifer's head at its centre
+// against its stage, raised through the bed by the flow where it has one.
+void measureSegment(double head, double stage, double strength, const LineSink::Bed* bed, IterationReport& report)
+{
+    if (bed) {
+        const double required = stage + strength * bed->resistance / bed->width;
+        report.lineSinksWithResistance = std::max(report.lineSinksWithResistance, std::fabs(head - required));
+    } else {
+        report.lineSinksNoResistance = std::max(report.lineSinksNoResistance, std::fabs(head - stage));
+    }
+}
+
 // A routed stream's head errors (its wet segments) and dry reaches, a
 // lake's water balance in percent.
 void measureStream(const Model& model, const Stream& stream, IterationReport& report)
@@ -532,14 +544,8 @@ void measureStream(const Model& model, const Stream& stream, IterationReport& re
             continue;
         }
         const LineSink& s = stream.segments()[static_cast<std::size_t>(j)];
-        const double head = model.head(s.centre());
-        const double stage = stream.segmentStage(aquifer, j);
-        if (stream.hasResistance()) {
-            const double required = stage + stream.segmentStrength(j) * stream.bed().resistance / stream.bed().width;
-            report.lineSinksWithResistance = std::max(report.lineSinksWithResistance, std::fabs(head - required));
-        } else {
-            report.lineSinksNoResistance = std::max(report.lineSinksNoResistance, std::fabs(head - stage));
-        }
+        measureSegment(model.head(s.centre()), stream.segmentStage(aquifer, j), stream.segmentStrength(j),
+                       stream.hasResistance() ? &stream.bed() : nullptr, report);
     }
     if (stream.isLake() && stream.network()) {
         const StreamNetwork& network = *stream.network();
@@ -573,13 +579,9 @@ void measureElement(const Model& model, const Element* element, IterationReport&
         const double hg = model.aquifer().headAtPotential(gallery->galleryPotential());
         const auto& bed = gallery->bed();
         const bool resistance = bed.resistance > 0.0 && bed.width > 0.0;
-        for (std::size_t j = 0; j < gallery->segments().size(); ++j) {
-            const double head = model.head(gallery->segments()[j].centre());
-            const double required =
-                hg + (resistance ? gallery->segmentStrength(j) * bed.resistance / bed.width : 0.0);
-            double& worst = resistance ? report.lineSinksWithResistance : report.lineSinksNoResistance;
-            worst = std::max(worst, std::fabs(head - required));
-        }
+        for (std::size_t j = 0; j < gallery->segments().size(); ++j)
+            measureSegment(model.head(gallery->segments()[j].centre()), hg, gallery->segmentStrength(j),
+                           resistance ? &bed : nullptr, report);
     } else if (const auto* stream = dynamic_cast<const Stream*>(element)) {
         measureStream(model, *stream, report);
     } else if (const auto* sink = dynamic_cast<const LineSink*>(element)) {
@@ -593,16 +595,8 @@ void measureElement(const Model& model, const Element* element, IterationReport&
             ++report.percolating;
             return;
         }
-        const double head = model.head(sink->centre());
-        if (sink->hasResistance()) {
-            const double required =
-                sink->value() + sink->strength() * sink->bed().resistance / sink->bed().width;
-            report.lineSinksWithResistance =
-                std::max(report.lineSinksWithResistance, std::fabs(head - required));
-        } else {
-            report.lineSinksNoResistance =
-                std::max(report.lineSinksNoResistance, std::fabs(head - sink->value()));
-        }
+        measureSegment(model.head(sink->centre()), sink->value(), sink->strength(),
+                       sink->hasResistance() ? &sink->bed() : nullptr, report);
     }
 }
 
