@@ -235,13 +235,8 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
             influence.known(static_cast<Eigen::Index>(r)) =
                 weights[r] == 0.0 ? 0.0 : knownAt(layout, influence.points[r], influence.ends[r], values);
     };
-    if (pool) {
-        pool->parallelFor(layout.unknownElements.size(), fillColumns, 1);
-        pool->parallelFor(rows.size(), fillKnown);
-    } else {
-        fillColumns(0, layout.unknownElements.size());
-        fillKnown(0, rows.size());
-    }
+    forEachChunk(pool, layout.unknownElements.size(), fillColumns, 1);
+    forEachChunk(pool, rows.size(), fillKnown);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (const auto& [column, coefficient] : influence.edits[r].terms)
             buffer(static_cast<Eigen::Index>(r), column) += coefficient;
@@ -303,10 +298,7 @@ bool differenceOf(const Layout& layout, const std::vector<Row>& rows, const Infl
             difference.rows[k] = {ri, std::move(row)};
         }
     };
-    if (pool)
-        pool->parallelFor(changed.size(), build, 1);
-    else
-        build(0, changed.size());
+    forEachChunk(pool, changed.size(), build, 1);
     return true;
 }
 
@@ -490,10 +482,7 @@ void sumControlPotentials(Model& model, ThreadPool* pool)
         for (std::size_t k = begin; k < end; ++k)
             potentials[k].second = model.potential(potentials[k].first);
     };
-    if (pool)
-        pool->parallelFor(potentials.size(), sum);
-    else
-        sum(0, potentials.size());
+    forEachChunk(pool, potentials.size(), sum);
     model.setControlPotentials(std::move(potentials));
 }
 
@@ -620,13 +609,8 @@ IterationReport Solver::measure(const Model& model, ThreadPool* pool)
 {
     IterationReport report;
     const auto& elements = model.elements();
-    if (!pool) {
-        for (const auto& element : elements)
-            measureElement(model, element.get(), report);
-        return report;
-    }
     std::mutex mutex;
-    pool->parallelFor(elements.size(), [&](std::size_t begin, std::size_t end) {
+    forEachChunk(pool, elements.size(), [&](std::size_t begin, std::size_t end) {
         IterationReport part;
         for (std::size_t k = begin; k < end; ++k)
             measureElement(model, elements[k].get(), part);
