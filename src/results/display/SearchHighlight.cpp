@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace quarn {
 
 namespace {
@@ -79,12 +81,18 @@ HighlightFigure searchHighlightFigure(Database &db, const SearchQuery &query, co
     HighlightFigure figure;
     if (index < 0)
         return figure;
-    SqlQuery q(db, query.sql);
-    for (int i = 0; i < query.params.size(); ++i)
-        q.bind(i + 1, query.params.at(i));
-    for (int row = 0; row <= index; ++row)
-        if (!q.next())
-            return figure;
+    std::optional<SqlQuery> found;
+    try {
+        found.emplace(db, query.sql);
+        for (int i = 0; i < query.params.size(); ++i)
+            found->bind(i + 1, query.params.at(i));
+        for (int row = 0; row <= index; ++row)
+            if (!found->next())
+                return figure;
+    } catch (const QuarnError &) {
+        return figure;
+    }
+    SqlQuery &q = *found;
     const auto value = [&q](const char *column) { return q.toDouble(q.columnIndex(QString::fromLatin1(column))); };
     const QString table = query.table;
 

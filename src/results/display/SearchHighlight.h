@@ -36,7 +36,9 @@ struct HighlightFigure
 };
 
 // The figure of entry `index` (from 0).  Empty when the index lies beyond the
-// rows.  Throws QuarnError when a row or vertex it needs is missing.
+// rows, and when the search itself cannot run (a column the tables lack):
+// then nothing is drawn and nothing is said.  Throws QuarnError when a row or vertex it
+// needs is missing.
 HighlightFigure searchHighlightFigure(Database &db, const SearchQuery &query, const QString &category, int index);
 
 // Whether an error value meets the criterion text of a "% error" search

@@ -104,6 +104,16 @@ TEST_F(HighlightProject, FigureOfEachKindOfRow)
     EXPECT_EQ(points(f.lines.at(0)), QStringLiteral("0,90 80,90"));
 }
 
+// A search the tables cannot answer (a "% error" search names a column the
+// result tables lack) draws nothing and raises nothing.
+TEST_F(HighlightProject, SearchThatCannotRunDrawsNothingSilently)
+{
+    HighlightFigure f;
+    EXPECT_NO_THROW(f = searchHighlightFigure(db, query("Wells", "PercentError > 5"), QStringLiteral("Wells"), 0));
+    EXPECT_TRUE(f.lines.empty());
+    EXPECT_TRUE(f.marks.empty());
+}
+
 TEST_F(HighlightProject, InversionIsUndoneExactly)
 {
     ScriptedPrompter prompter;
