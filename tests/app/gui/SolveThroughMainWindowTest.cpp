@@ -5,16 +5,9 @@
 // solution.  The flags, menus and result tables must agree at every step,
 // since they are one state shared by the project, the runs and the settings.
 
-#include "app/gui/MainWindow.h"
-#include "app/main_window/MenuTable.h"
-#include "app/main_window/StartupSettings.h"
-#include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "app/project/ProjectLifecycle.h"
-#include "app/project/gui/ProjectController.h"
 #include "db/Database.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SettingsStore.h"
 #include "settings/ModelSettingsCommit.h"
 #include "settings/ModelSettingsValues.h"
 #include "results/import/gui/ResultViewer.h"
@@ -26,85 +19,30 @@
 #include "solver/run/InvalidateSolution.h"
 #include "solver/run/SolutionMenus.h"
 
-#include "ScriptedPrompter.h"
+#include "MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
 #include <functional>
-#include <memory>
 
 #include <gtest/gtest.h>
-
-#include "DialogDriver.h"
 
 using namespace quarn;
 using quarn::test::clickButton;
 using quarn::test::onNextDialog;
-using quarn::test::ScriptedPrompter;
 
 namespace {
 
-class SolveThroughMainWindow : public ::testing::Test
+class SolveThroughMainWindow : public quarn::test::MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        const QString bin = QStringLiteral(QUARN_BIN_DIR);
-        if (!QFile::exists(bin + QStringLiteral("/quarn1")) || !QFile::exists(bin + QStringLiteral("/isoliner")))
-            FAIL() << "quarn1 and isoliner must be built beside the tests";
-        ASSERT_TRUE(mDir.isValid());
-        // The program folder holds the real programs; its settings files stay
-        // in the temporary folder.
-        const QString prog = mDir.filePath(QStringLiteral("prog"));
-        ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("prog")));
-        for (const char *name : {"quarn1", "isoliner"})
-            ASSERT_TRUE(QFile::link(bin + QLatin1Char('/') + QLatin1String(name),
-                                    prog + QLatin1Char('/') + QLatin1String(name)));
-        setProgramFolderOverride(prog);
-        mStore = std::make_unique<SettingsStore>(mDir.filePath(QStringLiteral("QUARN2K.ini")));
-        mStore->setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"),
-                         QStringLiteral("1"));
-        mWindow = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
-        mProject = std::make_unique<ProjectController>(*mWindow);
-        mModel = std::make_unique<ModelCommands>(*mWindow, *mProject);
-        mProject->projectState().solver.solverTimeoutMs = 60000;
-    }
-
-    void TearDown() override
-    {
-        if (mWindow)
-            mWindow->close();
-        mModel.reset();
-        mProject.reset();
-        mWindow.reset();
-        setProgramFolderOverride(QString());
-    }
-
-    // New project as a new user makes one: Project > New Database, the
-    // wizard and the project settings confirmed.
-    void createProject()
-    {
-        mPath = mDir.filePath(QStringLiteral("valley.qrn"));
-        mWindow->startUp({{}, false});
-        mPrompter.expectSaveFile(QStringLiteral("Create New Project Database"), mPath);
-        onNextDialog([](QWidget *wizard) {
-            onNextDialog([](QWidget *settings) { clickButton(settings, QStringLiteral("Ok")); });
-            clickButton(wizard, QStringLiteral("Create Database"));
-        });
-        mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 1));
-        ASSERT_TRUE(mPrompter.allPlayed());
-        ASSERT_TRUE(state().ProjectIsOpen);
-    }
-
     // A pumping well between a river at 16 to 17 and a reference point, as the
     // element dialogs store them.
     void enterModel()
@@ -131,7 +69,6 @@ protected:
         state().ViewWindow.Y2 = 2900;
     }
 
-    ProjectState &state() { return mProject->projectState(); }
     bool enabled(const QString &key) { return mWindow->state().isEnabled(key); }
 
     qint64 scalar(const QString &sql)
@@ -144,14 +81,6 @@ protected:
         Database db = Database::open(mPath, Database::OpenMode::ReadOnly);
         return db.scalar(QStringLiteral("SELECT Head FROM WLResults WHERE QuarnLabel = 'WL_000011'")).toDouble();
     }
-
-    QTemporaryDir mDir;
-    QString mPath;
-    ScriptedPrompter mPrompter;
-    std::unique_ptr<SettingsStore> mStore;
-    std::unique_ptr<MainWindow> mWindow;
-    std::unique_ptr<ProjectController> mProject;
-    std::unique_ptr<ModelCommands> mModel;
 };
 
 TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
