@@ -58,8 +58,7 @@ protected:
     {
         Database &db = *state().database;
         for (const char *statement : {
-                 "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
-                 "ViewMessageLog = 0, ViewErrorLog = 0",
+                 "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5",
                  "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
                  "INSERT INTO Wells (VID, Label, Head, Radius, TopElev, BottomElev) VALUES (11, 'Pump', 100, 0.3, 10, -10)",
                  "INSERT INTO Polygons (PID, Closed) VALUES (5, 0)",
@@ -74,11 +73,14 @@ protected:
         state().ViewWindow = WorldWindow{900, 1600, 2900, 1900};
     }
 
+    // Model > Solve; a new project shows the message log after the run,
+    // which the user reads and closes.
     void solve()
     {
         mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
         ASSERT_TRUE(mPrompter.allPlayed());
         ASSERT_TRUE(state().validSolution());
+        EXPECT_EQ(closeLogViewers(), QStringList{QStringLiteral("message.log")});
     }
 
     // What the map's selection leaves: the kind in the shell, Edit > Properties on.

@@ -77,7 +77,7 @@ protected:
             for (const char *statement : {
                      "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
                      "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18, "
-                     "ViewMessageLog = 0, ViewErrorLog = 0, WINDOWX1 = 900, WINDOWX2 = 1600, WINDOWY1 = 1900, "
+                     "WINDOWX1 = 900, WINDOWX2 = 1600, WINDOWY1 = 1900, "
                      "WINDOWY2 = 2900",
                      "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
                      "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (11, 'Pump', 100, 0.3)",
@@ -121,6 +121,8 @@ protected:
     {
         mWindow->chooseMenuItem(k("MODEL_CMDS", 2));
         ASSERT_TRUE(state().validSolution());
+        // A new project shows the message log after the run; the user closes it.
+        EXPECT_EQ(closeLogViewers(), QStringList{QStringLiteral("message.log")});
     }
     bool enabled(const QString &key) { return mWindow->state().isEnabled(key); }
     int count(const char *sql) { return state().database->scalar(QString::fromLatin1(sql)).toInt(); }

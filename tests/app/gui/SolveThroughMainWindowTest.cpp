@@ -50,8 +50,7 @@ protected:
         Database db = Database::open(mPath);
         for (const char *statement : {
                  "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
-                 "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18, "
-                 "ViewMessageLog = 0, ViewErrorLog = 0",
+                 "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18",
                  "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
                  "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (11, 'Pump', 100, 0.3)",
                  "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, 5, 1, 1100, 2100), (2, 5, 2, 1100, 2400), "
@@ -96,6 +95,8 @@ TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
     // Model > Solve (F9).
     mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
     EXPECT_TRUE(mPrompter.allPlayed());
+    // A new project shows the message log after the run; the user closes it.
+    EXPECT_EQ(closeLogViewers(), QStringList{QStringLiteral("message.log")});
     const SolutionState &flags = state().solver.flags;
     ASSERT_TRUE(flags.validSolution);
     EXPECT_TRUE(flags.validContour);
@@ -249,6 +250,7 @@ TEST_F(SolveThroughMainWindow, ANewProjectAtItsDefaultsSolvesWithPathlines)
     const SolutionState &flags = state().solver.flags;
     ASSERT_TRUE(flags.validSolution);
     EXPECT_TRUE(flags.validPath);
+    EXPECT_EQ(closeLogViewers(), QStringList{QStringLiteral("message.log")});
     EXPECT_TRUE(enabled(SolutionMenuKeys::pathlines()));
     const QString runFolder = state().solutionPath();
     const QString base = state().solutionName();

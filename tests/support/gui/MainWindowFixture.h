@@ -13,6 +13,7 @@
 #include "app/project/gui/ProjectController.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/TextViewer.h"
 
 #include "DialogDriver.h"
 #include "ScriptedPrompter.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -84,6 +86,22 @@ protected:
         mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 1));
         ASSERT_TRUE(mPrompter.allPlayed());
         ASSERT_TRUE(state().ProjectIsOpen);
+    }
+
+    // The log files a solve opened (a new project views them after every
+    // solve), by their window titles; the user reads and closes them.
+    QStringList closeLogViewers()
+    {
+        QStringList titles;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *viewer = qobject_cast<TextViewer *>(window);
+            if (!viewer || !viewer->isVisible())
+                continue;
+            titles << viewer->windowTitle().toLower();
+            viewer->close();
+        }
+        titles.sort();
+        return titles;
     }
 
     ProjectState &state() { return mProject->projectState(); }
