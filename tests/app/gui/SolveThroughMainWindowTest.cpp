@@ -5,6 +5,7 @@
 // solution.  The flags, menus and result tables must agree at every step,
 // since they are one state shared by the project, the runs and the settings.
 
+#include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "app/project/ProjectLifecycle.h"
 #include "db/Database.h"
@@ -353,6 +354,8 @@ TEST_F(SolveThroughMainWindow, ModelAndToolsCommandsWorkOnTheOpenProject)
 
 TEST_F(SolveThroughMainWindow, PointQueriesOnTheSolvedModel)
 {
+    // The map's redraw after the solve enables the inspector's settings.
+    MapCommands map(*mWindow, *mProject);
     QueryCommands queries(*mWindow, *mProject, *mModel);
     createProject();
     enterModel();
@@ -380,11 +383,14 @@ TEST_F(SolveThroughMainWindow, PointQueriesOnTheSolvedModel)
     EXPECT_FALSE(mWindow->state().isChecked(QStringLiteral("SolverIntegrityCheck")));
 
     // The settings dialog, then a backward trace from beside the river.
-    onNextDialog([](QWidget *dialog) {
+    bool shown = false;
+    onNextDialog([&shown](QWidget *dialog) {
+        shown = true;
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Instant Inspector Settings    (F1 for Help)"));
         clickButton(dialog, QStringLiteral("OK"));
     });
     mWindow->chooseMenuItem(itemKey(QStringLiteral("INSPECTORMENU"), 0));
+    EXPECT_TRUE(shown);
     EXPECT_EQ(queries.settings().TraceDirection(), 1);
     const QString pth = state().solutionPath() + state().solutionName() + QStringLiteral(".PTH");
     const qint64 before = QFileInfo(pth).size();
