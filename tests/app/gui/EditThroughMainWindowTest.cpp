@@ -4,102 +4,52 @@
 // solution dropped on the user's word, and the model solved again with the
 // new value.
 
-#include "app/gui/MainWindow.h"
-#include "app/main_window/MenuTable.h"
-#include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/gui/PropertyCommands.h"
-#include "app/project/ProjectLifecycle.h"
-#include "app/project/gui/ProjectController.h"
 #include "db/Database.h"
 #include "dialogs/gui/BarrierPropertiesDialog.h"
 #include "dialogs/gui/LinesinkStringDialog.h"
 #include "dialogs/gui/TextLabelPropertiesDialog.h"
 #include "dialogs/gui/WellPropertiesDialog.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SettingsStore.h"
 #include "solver/run/InvalidateSolution.h"
 #include "view/MapController.h"
 #include "view/MapView.h"
 #include "view/VGraphGDI.h"
 
-#include "ScriptedPrompter.h"
+#include "MainWindowFixture.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "DialogDriver.h"
-
 using namespace quarn;
 using quarn::test::onNextDialog;
-using quarn::test::ScriptedPrompter;
 
 namespace {
 
-class EditThroughMainWindow : public ::testing::Test
+class EditThroughMainWindow : public quarn::test::MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        const QString bin = QStringLiteral(QUARN_BIN_DIR);
-        if (!QFile::exists(bin + QStringLiteral("/quarn1")) || !QFile::exists(bin + QStringLiteral("/isoliner")))
-            FAIL() << "quarn1 and isoliner must be built beside the tests";
-        ASSERT_TRUE(mDir.isValid());
-        const QString prog = mDir.filePath(QStringLiteral("prog"));
-        ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("prog")));
-        for (const char *name : {"quarn1", "isoliner"})
-            ASSERT_TRUE(QFile::link(bin + QLatin1Char('/') + QLatin1String(name),
-                                    prog + QLatin1Char('/') + QLatin1String(name)));
-        setProgramFolderOverride(prog);
-        mStore = std::make_unique<SettingsStore>(mDir.filePath(QStringLiteral("QUARN2K.ini")));
-        mStore->setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"),
-                         QStringLiteral("1"));
-        mWindow = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
-        mProject = std::make_unique<ProjectController>(*mWindow);
-        mModel = std::make_unique<ModelCommands>(*mWindow, *mProject);
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
         mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
         mProperties->setSelectionSource([this] { return mSelected; });
         mWindow->resize(900, 700);
-        mProject->projectState().solver.solverTimeoutMs = 60000;
     }
 
-    void TearDown() override
+    void releaseCommands() override
     {
-        if (mWindow)
-            mWindow->close();
         mProperties.reset();
         mMap.reset();
-        mModel.reset();
-        mProject.reset();
-        mWindow.reset();
-        setProgramFolderOverride(QString());
-    }
-
-    // New project as a user makes one: Project > New, its file, the wizard
-    // and the project settings confirmed.
-    void createProject()
-    {
-        mPath = mDir.filePath(QStringLiteral("valley.qrn"));
-        mWindow->startUp({{}, false});
-        mPrompter.expectSaveFile(QStringLiteral("Create New Project Database"), mPath);
-        onNextDialog([](QWidget *wizard) {
-            onNextDialog([](QWidget *settings) { quarn::test::clickButton(settings, QStringLiteral("Ok")); });
-            quarn::test::clickButton(wizard, QStringLiteral("Create Database"));
-        });
-        mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 1));
-        ASSERT_TRUE(mPrompter.allPlayed());
-        ASSERT_TRUE(state().ProjectIsOpen);
     }
 
     // A pumping well beside a river running from 17 down to 16, and the
@@ -108,8 +58,7 @@ protected:
     {
         Database &db = *state().database;
         for (const char *statement : {
-                 "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
-                 "ViewMessageLog = 0, ViewErrorLog = 0",
+                 "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5",
                  "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
                  "INSERT INTO Wells (VID, Label, Head, Radius, TopElev, BottomElev) VALUES (11, 'Pump', 100, 0.3, 10, -10)",
                  "INSERT INTO Polygons (PID, Closed) VALUES (5, 0)",
@@ -124,11 +73,14 @@ protected:
         state().ViewWindow = WorldWindow{900, 1600, 2900, 1900};
     }
 
+    // Model > Solve; a new project shows the message log after the run,
+    // which the user reads and closes.
     void solve()
     {
         mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
         ASSERT_TRUE(mPrompter.allPlayed());
         ASSERT_TRUE(state().validSolution());
+        EXPECT_EQ(closeLogViewers(), QStringList{QStringLiteral("message.log")});
     }
 
     // What the map's selection leaves: the kind in the shell, Edit > Properties on.
@@ -145,8 +97,6 @@ protected:
             .toDouble();
     }
 
-    ProjectState &state() { return mProject->projectState(); }
-
     // A click on the map at a world point.
     void click(int button, double x, double y)
     {
@@ -157,13 +107,6 @@ protected:
         c.Map_MouseUp(button, 0, float(p.x()), float(p.y()));
     }
 
-    QTemporaryDir mDir;
-    QString mPath;
-    ScriptedPrompter mPrompter;
-    std::unique_ptr<SettingsStore> mStore;
-    std::unique_ptr<MainWindow> mWindow;
-    std::unique_ptr<ProjectController> mProject;
-    std::unique_ptr<ModelCommands> mModel;
     std::unique_ptr<MapCommands> mMap;
     std::unique_ptr<PropertyCommands> mProperties;
     SelectedElement mSelected;

@@ -24,7 +24,7 @@
 
 #include "../../basemaps/BaseMapFixtures.h"
 
-#include "ScriptedPrompter.h"
+#include "MainWindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,7 +39,6 @@
 #include <memory>
 
 using namespace quarn;
-using quarn::test::ScriptedPrompter;
 
 namespace {
 
@@ -63,18 +62,14 @@ QString s(const char *key)
     return QString::fromLatin1(key);
 }
 
-class MenusThroughMainWindow : public ::testing::Test
+class MenusThroughMainWindow : public quarn::test::MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        const QString bin = QStringLiteral(QUARN_BIN_DIR);
-        ASSERT_TRUE(mDir.isValid());
-        const QString prog = mDir.filePath(QStringLiteral("prog"));
-        ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("prog")));
-        for (const char *name : {"quarn1", "isoliner"})
-            ASSERT_TRUE(QFile::link(bin + QLatin1Char('/') + QLatin1String(name), prog + QLatin1Char('/') + QLatin1String(name)));
-        setProgramFolderOverride(prog);
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         mPath = mDir.filePath(QStringLiteral("menus.qrn"));
         createProjectDatabase(mPath);
         {
@@ -82,7 +77,7 @@ protected:
             for (const char *statement : {
                      "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
                      "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18, "
-                     "ViewMessageLog = 0, ViewErrorLog = 0, WINDOWX1 = 900, WINDOWX2 = 1600, WINDOWY1 = 1900, "
+                     "WINDOWX1 = 900, WINDOWX2 = 1600, WINDOWY1 = 1900, "
                      "WINDOWY2 = 2900",
                      "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
                      "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (11, 'Pump', 100, 0.3)",
@@ -99,33 +94,21 @@ protected:
                 db.execute(QString::fromLatin1(statement));
             db.execute(QStringLiteral("update Project set QuarnBasePath = ?"), {mDir.path() + QLatin1Char('/')});
         }
-        mStore = std::make_unique<SettingsStore>(mDir.filePath(QStringLiteral("QUARN2K.ini")));
-        mStore->setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"), QStringLiteral("1"));
-        mWindow = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
-        mProject = std::make_unique<ProjectController>(*mWindow);
-        mModel = std::make_unique<ModelCommands>(*mWindow, *mProject);
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
         // The command groups as the program makes them.
         mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
         mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
-        mProject->projectState().solver.solverTimeoutMs = 60000;
         mWindow->resize(900, 700);
     }
 
-    void TearDown() override
+    void releaseCommands() override
     {
-        if (mWindow)
-            mWindow->close();
         mMenus.reset();
         mProperties.reset();
         mEdit.reset();
         mMap.reset();
-        mModel.reset();
-        mProject.reset();
-        mWindow.reset();
-        setProgramFolderOverride(QString());
     }
 
     void open()
@@ -138,18 +121,12 @@ protected:
     {
         mWindow->chooseMenuItem(k("MODEL_CMDS", 2));
         ASSERT_TRUE(state().validSolution());
+        // A new project shows the message log after the run; the user closes it.
+        EXPECT_EQ(closeLogViewers(), QStringList{QStringLiteral("message.log")});
     }
-    ProjectState &state() { return mProject->projectState(); }
     bool enabled(const QString &key) { return mWindow->state().isEnabled(key); }
     int count(const char *sql) { return state().database->scalar(QString::fromLatin1(sql)).toInt(); }
 
-    QTemporaryDir mDir;
-    QString mPath;
-    ScriptedPrompter mPrompter;
-    std::unique_ptr<SettingsStore> mStore;
-    std::unique_ptr<MainWindow> mWindow;
-    std::unique_ptr<ProjectController> mProject;
-    std::unique_ptr<ModelCommands> mModel;
     std::unique_ptr<MapCommands> mMap;
     std::unique_ptr<EditCommands> mEdit;
     std::unique_ptr<PropertyCommands> mProperties;

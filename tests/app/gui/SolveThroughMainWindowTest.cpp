@@ -5,16 +5,10 @@
 // solution.  The flags, menus and result tables must agree at every step,
 // since they are one state shared by the project, the runs and the settings.
 
-#include "app/gui/MainWindow.h"
-#include "app/main_window/MenuTable.h"
-#include "app/main_window/StartupSettings.h"
-#include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "app/project/ProjectLifecycle.h"
-#include "app/project/gui/ProjectController.h"
 #include "db/Database.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SettingsStore.h"
 #include "settings/ModelSettingsCommit.h"
 #include "settings/ModelSettingsValues.h"
 #include "results/import/gui/ResultViewer.h"
@@ -26,85 +20,30 @@
 #include "solver/run/InvalidateSolution.h"
 #include "solver/run/SolutionMenus.h"
 
-#include "ScriptedPrompter.h"
+#include "MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
 #include <functional>
-#include <memory>
 
 #include <gtest/gtest.h>
-
-#include "DialogDriver.h"
 
 using namespace quarn;
 using quarn::test::clickButton;
 using quarn::test::onNextDialog;
-using quarn::test::ScriptedPrompter;
 
 namespace {
 
-class SolveThroughMainWindow : public ::testing::Test
+class SolveThroughMainWindow : public quarn::test::MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        const QString bin = QStringLiteral(QUARN_BIN_DIR);
-        if (!QFile::exists(bin + QStringLiteral("/quarn1")) || !QFile::exists(bin + QStringLiteral("/isoliner")))
-            FAIL() << "quarn1 and isoliner must be built beside the tests";
-        ASSERT_TRUE(mDir.isValid());
-        // The program folder holds the real programs; its settings files stay
-        // in the temporary folder.
-        const QString prog = mDir.filePath(QStringLiteral("prog"));
-        ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("prog")));
-        for (const char *name : {"quarn1", "isoliner"})
-            ASSERT_TRUE(QFile::link(bin + QLatin1Char('/') + QLatin1String(name),
-                                    prog + QLatin1Char('/') + QLatin1String(name)));
-        setProgramFolderOverride(prog);
-        mStore = std::make_unique<SettingsStore>(mDir.filePath(QStringLiteral("QUARN2K.ini")));
-        mStore->setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("WelcomeBox"),
-                         QStringLiteral("1"));
-        mWindow = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
-        mProject = std::make_unique<ProjectController>(*mWindow);
-        mModel = std::make_unique<ModelCommands>(*mWindow, *mProject);
-        mProject->projectState().solver.solverTimeoutMs = 60000;
-    }
-
-    void TearDown() override
-    {
-        if (mWindow)
-            mWindow->close();
-        mModel.reset();
-        mProject.reset();
-        mWindow.reset();
-        setProgramFolderOverride(QString());
-    }
-
-    // New project as a new user makes one: Project > New Database, the
-    // wizard and the project settings confirmed.
-    void createProject()
-    {
-        mPath = mDir.filePath(QStringLiteral("valley.qrn"));
-        mWindow->startUp({{}, false});
-        mPrompter.expectSaveFile(QStringLiteral("Create New Project Database"), mPath);
-        onNextDialog([](QWidget *wizard) {
-            onNextDialog([](QWidget *settings) { clickButton(settings, QStringLiteral("Ok")); });
-            clickButton(wizard, QStringLiteral("Create Database"));
-        });
-        mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 1));
-        ASSERT_TRUE(mPrompter.allPlayed());
-        ASSERT_TRUE(state().ProjectIsOpen);
-    }
-
     // A pumping well between a river at 16 to 17 and a reference point, as the
     // element dialogs store them.
     void enterModel()
@@ -112,8 +51,7 @@ protected:
         Database db = Database::open(mPath);
         for (const char *statement : {
                  "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
-                 "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18, "
-                 "ViewMessageLog = 0, ViewErrorLog = 0",
+                 "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18",
                  "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
                  "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (11, 'Pump', 100, 0.3)",
                  "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, 5, 1, 1100, 2100), (2, 5, 2, 1100, 2400), "
@@ -131,7 +69,6 @@ protected:
         state().ViewWindow.Y2 = 2900;
     }
 
-    ProjectState &state() { return mProject->projectState(); }
     bool enabled(const QString &key) { return mWindow->state().isEnabled(key); }
 
     qint64 scalar(const QString &sql)
@@ -144,14 +81,6 @@ protected:
         Database db = Database::open(mPath, Database::OpenMode::ReadOnly);
         return db.scalar(QStringLiteral("SELECT Head FROM WLResults WHERE QuarnLabel = 'WL_000011'")).toDouble();
     }
-
-    QTemporaryDir mDir;
-    QString mPath;
-    ScriptedPrompter mPrompter;
-    std::unique_ptr<SettingsStore> mStore;
-    std::unique_ptr<MainWindow> mWindow;
-    std::unique_ptr<ProjectController> mProject;
-    std::unique_ptr<ModelCommands> mModel;
 };
 
 TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
@@ -167,6 +96,8 @@ TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
     // Model > Solve (F9).
     mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
     EXPECT_TRUE(mPrompter.allPlayed());
+    // A new project shows the message log after the run; the user closes it.
+    EXPECT_EQ(closeLogViewers(), QStringList{QStringLiteral("message.log")});
     const SolutionState &flags = state().solver.flags;
     ASSERT_TRUE(flags.validSolution);
     EXPECT_TRUE(flags.validContour);
@@ -320,6 +251,7 @@ TEST_F(SolveThroughMainWindow, ANewProjectAtItsDefaultsSolvesWithPathlines)
     const SolutionState &flags = state().solver.flags;
     ASSERT_TRUE(flags.validSolution);
     EXPECT_TRUE(flags.validPath);
+    EXPECT_EQ(closeLogViewers(), QStringList{QStringLiteral("message.log")});
     EXPECT_TRUE(enabled(SolutionMenuKeys::pathlines()));
     const QString runFolder = state().solutionPath();
     const QString base = state().solutionName();
@@ -422,6 +354,8 @@ TEST_F(SolveThroughMainWindow, ModelAndToolsCommandsWorkOnTheOpenProject)
 
 TEST_F(SolveThroughMainWindow, PointQueriesOnTheSolvedModel)
 {
+    // The map's redraw after the solve enables the inspector's settings.
+    MapCommands map(*mWindow, *mProject);
     QueryCommands queries(*mWindow, *mProject, *mModel);
     createProject();
     enterModel();
@@ -449,11 +383,14 @@ TEST_F(SolveThroughMainWindow, PointQueriesOnTheSolvedModel)
     EXPECT_FALSE(mWindow->state().isChecked(QStringLiteral("SolverIntegrityCheck")));
 
     // The settings dialog, then a backward trace from beside the river.
-    onNextDialog([](QWidget *dialog) {
+    bool shown = false;
+    onNextDialog([&shown](QWidget *dialog) {
+        shown = true;
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Instant Inspector Settings    (F1 for Help)"));
         clickButton(dialog, QStringLiteral("OK"));
     });
     mWindow->chooseMenuItem(itemKey(QStringLiteral("INSPECTORMENU"), 0));
+    EXPECT_TRUE(shown);
     EXPECT_EQ(queries.settings().TraceDirection(), 1);
     const QString pth = state().solutionPath() + state().solutionName() + QStringLiteral(".PTH");
     const qint64 before = QFileInfo(pth).size();

@@ -3,57 +3,33 @@
 // program makes it: events in, rows and messages out.
 
 #include "app/main_window/AppMapOperations.h"
-#include "app/main_window/MapShell.h"
-#include "base/BusyBox.h"
-#include "base/BusyView.h"
 #include "db/Database.h"
-#include "db/NewDatabase.h"
 #include "elements/Linesinks.h"
 #include "elements/VertexRecords.h"
 #include "view/DisplayOptions.h"
 #include "view/MapController.h"
 #include "view/MapView.h"
 #include "view/VGraphGDI.h"
-
-#include "ScriptedPrompter.h"
-
-#include <QTemporaryDir>
+#include "MapShellFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace quarn {
 namespace {
 
-using test::ScriptedPrompter;
-
-class SilentBusy : public BusyView
-{
-public:
-    void showBusy(const QString &, int) override {}
-    void hideBusy() override {}
-};
-
-class MapEntryTest : public ::testing::Test
+class MapEntryTest : public test::MapShellFixture
 {
 protected:
+    MapEntryTest() : MapShellFixture(QSize(400, 300)) {}
+
     void SetUp() override
     {
-        const QString path = dir.filePath(QStringLiteral("m.qrn"));
-        createProjectDatabase(path);
-        db = Database::open(path);
-        shell.enterNoProjectState();
+        MapShellFixture::SetUp();
         project.ViewWindow = WorldWindow{0, 400, 300, 0};
         project.ProjectIsOpen = true;
         project.MapUnitSuffix = QStringLiteral(" m");
         shell.setProjectOpen(true);
         view.ZoomActions(host, 0);
-    }
-    MapShell::Hooks hooks()
-    {
-        MapShell::Hooks h;
-        h.database = [this] { return &db; };
-        h.clientSize = [] { return QSize(400, 300); };
-        return h;
     }
     AppMapSources sources()
     {
@@ -100,16 +76,6 @@ protected:
         EXPECT_FALSE(controller.state().RubberBandActive);
     }
 
-    QTemporaryDir dir;
-    Database db;
-    ScriptedPrompter prompter;
-    SilentBusy busyView;
-    BusyBox busy{busyView, prompter};
-    DisplayOptions options;
-    MapView view{prompter, busy, options};
-    ShellState shell;
-    ProjectState project;
-    MapShell host{shell, project, hooks()};
     AppMapOperations ops{view, host, prompter, sources()};
     MapController controller{view, host, ops, prompter};
     AreaKind areaKind = AreaKind::Wells;

@@ -1,31 +1,15 @@
-#include "app/main_window/MapShell.h"
+#include "MapShellFixture.h"
 
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/ViewMenu.h"
-#include "base/BusyBox.h"
-#include "base/BusyView.h"
 #include "db/Database.h"
-#include "db/NewDatabase.h"
 #include "view/DisplayOptions.h"
 #include "view/MapView.h"
-
-#include "ScriptedPrompter.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace quarn {
 namespace {
-
-using test::ScriptedPrompter;
-
-class SilentBusy : public BusyView
-{
-public:
-    void showBusy(const QString &, int) override {}
-    void hideBusy() override {}
-};
 
 QString k(const char *array, int index)
 {
@@ -34,35 +18,16 @@ QString k(const char *array, int index)
 
 // The redraw on the window's own shell state: what the user finds enabled
 // after it, with no project, an open project and a valid solution.
-class MapShellTest : public ::testing::Test
+class MapShellTest : public test::MapShellFixture
 {
 protected:
+    MapShellTest() : MapShellFixture(QSize(200, 250)) {}
+
     void SetUp() override
     {
-        const QString path = dir.filePath(QStringLiteral("m.qrn"));
-        createProjectDatabase(path);
-        db = Database::open(path);
-        shell.enterNoProjectState();
+        MapShellFixture::SetUp();
         project.ViewWindow = WorldWindow{0, 100, 100, 0};
     }
-    MapShell::Hooks hooks()
-    {
-        MapShell::Hooks h;
-        h.database = [this] { return &db; };
-        h.clientSize = [] { return QSize(200, 250); };
-        return h;
-    }
-
-    QTemporaryDir dir;
-    Database db;
-    ScriptedPrompter prompter;
-    SilentBusy busyView;
-    BusyBox busy{busyView, prompter};
-    DisplayOptions options;
-    MapView view{prompter, busy, options};
-    ShellState shell;
-    ProjectState project;
-    MapShell host{shell, project, hooks()};
 };
 
 TEST_F(MapShellTest, MenuStatesAfterRedraw)

@@ -84,12 +84,16 @@ TEST_F(MapDialogs, DisplayOptionsKeepsAnInvalidHazeLevelOpen)
     DisplayOptionsDialog dialog(options, prompter);
     bool bbm = false;
     prompter.expectMessage(DisplayOptions::invalidHazeTitle(), DisplayOptions::invalidHazeText());
+    // Typed into the box, as the user types: the dialog carries it over.
+    const auto type = [&](const QString &text) {
+        dialog.hazeLevelBox()->setText(text);
+        emit dialog.hazeLevelBox()->textEdited(text);
+    };
     onNextDialog([&](QWidget *) {
-        dialog.hazeLevelBox()->setText(QStringLiteral("9"));
-        options.setHazeLevelText(QStringLiteral("9"));
+        type(QStringLiteral("9"));
         dialog.clickOk();
         EXPECT_TRUE(dialog.isVisible()) << "refused: the dialog stays";
-        options.setHazeLevelText(QStringLiteral("5"));
+        type(QStringLiteral("5"));
         dialog.clickOk();
     });
     EXPECT_TRUE(dialog.run(db, bbm));

@@ -1,0 +1,65 @@
+#pragma once
+
+// The window's own shell state and map view over a project made as the
+// program makes it, without widgets: what the map's redraw and element entry
+// tests start from.
+
+#include "app/main_window/MapShell.h"
+#include "base/BusyBox.h"
+#include "base/BusyView.h"
+#include "db/Database.h"
+#include "db/NewDatabase.h"
+#include "view/DisplayOptions.h"
+#include "view/MapView.h"
+
+#include "ScriptedPrompter.h"
+
+#include <QSize>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quarn::test {
+
+class SilentBusy : public BusyView
+{
+public:
+    void showBusy(const QString &, int) override {}
+    void hideBusy() override {}
+};
+
+class MapShellFixture : public ::testing::Test
+{
+protected:
+    // clientSize: the map's client area in pixels.
+    explicit MapShellFixture(QSize clientSize) : mClientSize(clientSize) {}
+
+    void SetUp() override
+    {
+        const QString path = dir.filePath(QStringLiteral("m.qrn"));
+        createProjectDatabase(path);
+        db = Database::open(path);
+        shell.enterNoProjectState();
+    }
+    MapShell::Hooks hooks()
+    {
+        MapShell::Hooks h;
+        h.database = [this] { return &db; };
+        h.clientSize = [this] { return mClientSize; };
+        return h;
+    }
+
+    QSize mClientSize;
+    QTemporaryDir dir;
+    Database db;
+    ScriptedPrompter prompter;
+    SilentBusy busyView;
+    BusyBox busy{busyView, prompter};
+    DisplayOptions options;
+    MapView view{prompter, busy, options};
+    ShellState shell;
+    ProjectState project;
+    MapShell host{shell, project, hooks()};
+};
+
+} // namespace quarn::test
