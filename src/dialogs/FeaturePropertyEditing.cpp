@@ -491,6 +491,83 @@ std::optional<ParticleProperties> FeaturePropertyEditor::newParticleDialog(const
     return ParticleProperties{got.Forward, got.SatdThick, got.Elevation};
 }
 
+std::optional<ParticleGridEntry> FeaturePropertyEditor::newParticleGridDialog(const ParticleGridEntry &preset)
+{
+    ParticleDialogForm &form = particleForm();
+    form.setCount(preset.count, true);
+    form.setSatdThick(preset.options.SatdThick);
+    form.setForward(preset.options.Forward);
+    form.setElevation(preset.options.Elevation);
+    if (mDialogs.showParticle(form) != ElementDialogResult::Ok)
+        return std::nullopt;
+    const ParticleRow got = form.gets();
+    return ParticleGridEntry{ParticleProperties{got.Forward, got.SatdThick, got.Elevation}, form.values().count};
+}
+
+std::optional<InhomogeneityProperties> FeaturePropertyEditor::newInhomogeneityDialog(
+    Database &db, const InhomogeneityProperties &preset)
+{
+    InhomogeneityRow row;
+    row.Label = preset.Label;
+    row.ChangeK = preset.ChangeK;
+    row.ChangeR = preset.ChangeR;
+    row.ChangeP = preset.ChangeP;
+    row.ChangeB = preset.ChangeB;
+    row.ChangeA = preset.ChangeA;
+    row.HydCond = preset.HydCond;
+    row.Recharge = preset.Recharge;
+    row.Porosity = preset.Porosity;
+    row.BottomElevation = preset.BottomElevation;
+    row.AverageHead = preset.AverageHead;
+    row.chkScenarioHydCond = preset.chkScenarioHydCond;
+    row.chkScenarioRecharge = preset.chkScenarioRecharge;
+    row.ScenHydCond = preset.Scenario_HydCond;
+    row.ScenRecharge = preset.Scenario_Recharge;
+    row.Color = preset.color;
+    InhomogeneityDialogForm &form = inhomogeneityForm(db);
+    form.init();
+    form.load(row);
+    form.init();
+    // A new inhomogeneity has no label of its own yet: every stored one is taken.
+    if (mDialogs.showInhomogeneity(form, {QString(), featureLabelLookup(db, FeatureTable::Inhomogeneities)})
+        != ElementDialogResult::Ok)
+        return std::nullopt;
+    const InhomogeneityRow got = form.gets();
+    InhomogeneityProperties p = preset;
+    p.Label = got.Label;
+    p.ChangeK = got.ChangeK;
+    p.ChangeR = got.ChangeR;
+    p.ChangeP = got.ChangeP;
+    p.ChangeB = got.ChangeB;
+    p.ChangeA = got.ChangeA;
+    p.HydCond = got.HydCond;
+    p.Recharge = got.Recharge;
+    p.Porosity = got.Porosity;
+    p.BottomElevation = got.BottomElevation;
+    p.AverageHead = got.AverageHead;
+    p.chkScenarioHydCond = got.chkScenarioHydCond;
+    p.chkScenarioRecharge = got.chkScenarioRecharge;
+    p.Scenario_HydCond = got.ScenHydCond;
+    p.Scenario_Recharge = got.ScenRecharge;
+    p.color = got.Color;
+    return p;
+}
+
+std::optional<UniformFlowValues> FeaturePropertyEditor::newUniformFlowDialog(Database &db,
+                                                                             const UniformFlowValues &stored)
+{
+    UniformFlowStored shown = loadUniformFlow(db);
+    shown.head = stored.Head;
+    shown.gradient = stored.Gradient;
+    shown.orientation = stored.Orientation;
+    UniformFlowDialogValues values = uniformFlowValuesOf(shown);
+    const auto aquiferBase = [&db] { return loadUniformFlow(db).aquiferBase; };
+    if (mDialogs.showUniformFlow(values, aquiferBase) != ElementDialogResult::Ok)
+        return std::nullopt;
+    return UniformFlowValues{boxValue(values.boxes[UniformHead]), boxValue(values.boxes[UniformGradient]),
+                             boxValue(values.boxes[UniformOrientation])};
+}
+
 void FeaturePropertyEditor::editParticle(Database &db, std::int32_t vid)
 {
     const ParticleRow stored = loadParticleRow(db, vid);
