@@ -2,22 +2,13 @@
 
 #include "base/NumberFormat.h"
 #include "base/QuarnError.h"
-#include "db/SqlQuery.h"
+#include "dialogs/FeatureLabels.h"
 
 namespace quarn {
 
 LabelLookup labelLookup(Database &db, LabelTable table)
 {
-    const QString sql = table == LabelTable::Wells
-                            ? QStringLiteral("SELECT Label FROM Wells WHERE Label = ? COLLATE NOCASE LIMIT 1")
-                            : QStringLiteral("SELECT Label FROM LinesinkStrings WHERE Label = ? COLLATE NOCASE LIMIT 1");
-    return [&db, sql](const QString &label) -> std::optional<QString> {
-        SqlQuery q(db, sql);
-        q.bind(1, label);
-        if (q.next())
-            return q.toText(0);
-        return std::nullopt;
-    };
+    return featureLabelLookup(db, table == LabelTable::Wells ? FeatureTable::Wells : FeatureTable::LinesinkStrings);
 }
 
 std::optional<DialogCheckFailure> duplicateLabelCheck(const QString &kindWord, const QString &label,

@@ -14,6 +14,8 @@ LabelLookup featureLabelLookup(Database &db, FeatureTable table)
     case FeatureTable::TestPoints: name = QStringLiteral("TestPoints"); break;
     case FeatureTable::FluxInspect: name = QStringLiteral("FluxInspect"); break;
     case FeatureTable::Domains: name = QStringLiteral("Domains"); break;
+    case FeatureTable::Wells: name = QStringLiteral("Wells"); break;
+    case FeatureTable::LinesinkStrings: name = QStringLiteral("LinesinkStrings"); break;
     }
     const QString sql = QStringLiteral("SELECT Label FROM %1 WHERE Label = ? COLLATE NOCASE LIMIT 1").arg(name);
     return [&db, sql](const QString &label) -> std::optional<QString> {

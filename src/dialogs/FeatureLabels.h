@@ -1,7 +1,8 @@
 #pragma once
 
 // Label look-ups of the feature tables for the duplicate-label checks of the
-// barrier, inhomogeneity, test-point and named-feature dialogs.  The label is
+// well, line-sink, barrier, inhomogeneity, test-point and named-feature
+// dialogs.  The label is
 // bound as a value; the database compares it ignoring letter case.
 
 #include "dialogs/ElementDialogCheck.h"
@@ -10,7 +11,7 @@
 
 namespace quarn {
 
-enum class FeatureTable { NoFlowStrings, Inhomogeneities, TestPoints, FluxInspect, Domains };
+enum class FeatureTable { NoFlowStrings, Inhomogeneities, TestPoints, FluxInspect, Domains, Wells, LinesinkStrings };
 
 LabelLookup featureLabelLookup(Database &db, FeatureTable table);
 

@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "db/Database.h"
+#include "db/DbErrors.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 
@@ -10,7 +11,7 @@ namespace quarn {
 
 namespace {
 
-QuarnError noCurrentRecord() { return QuarnError(3021, QStringLiteral("No current record.")); }
+QuarnError noCurrentRecord() { return QuarnError(dberr::NoCurrentRecord, QStringLiteral("No current record.")); }
 
 void expectOneRow(int rows)
 {
@@ -47,9 +48,7 @@ BarrierRow loadBarrierRow(Database &db, std::int32_t pid)
 {
     SqlQuery q(db, QStringLiteral("SELECT HydCond, Thickness, Porosity, BottomElevation, Closed, Label "
                                   "FROM NoFlowStrings WHERE PID = ?"));
-    q.bind(1, pid);
-    if (!q.next())
-        throw noCurrentRecord();
+    readKeyedRow(q, pid);
     BarrierRow r;
     r.HydCond = q.toDouble(0);
     r.Thickness = q.toDouble(1);
@@ -72,9 +71,7 @@ InhomogeneityRow loadInhomogeneityRow(Database &db, std::int32_t pid)
     SqlQuery q(db, QStringLiteral("SELECT Label, ChangeK, HydCond, ChangeR, Recharge, ChangeP, Porosity, ChangeB, "
                                   "BottomElevation, AverageHead, ChangeA, chkScenarioHydCond, chkScenarioRecharge, "
                                   "ScenHydCond, ScenRecharge, Color FROM Inhomogeneities WHERE PID = ?"));
-    q.bind(1, pid);
-    if (!q.next())
-        throw noCurrentRecord();
+    readKeyedRow(q, pid);
     InhomogeneityRow r;
     r.Label = q.toText(0);
     r.ChangeK = q.toBool(1);
@@ -111,9 +108,7 @@ LakeRow loadLakeRow(Database &db, std::int32_t pid)
 {
     SqlQuery q(db, QStringLiteral("SELECT Label, InterriorConductivity, AddedRechargeRate, Evapotranspiration, "
                                   "Resistance, Width, StageTableFilename, Color FROM Lakes WHERE PID = ?"));
-    q.bind(1, pid);
-    if (!q.next())
-        throw noCurrentRecord();
+    readKeyedRow(q, pid);
     LakeRow r;
     r.Label = q.toText(0);
     r.InterriorConductivity = q.toDouble(1);
@@ -141,9 +136,7 @@ TestPointRow loadTestPointRow(Database &db, std::int32_t vid)
 {
     SqlQuery q(db, QStringLiteral("SELECT t.Label, t.Type, t.ObsHead, t.ObsStreamFlow, v.X, v.Y "
                                   "FROM TestPoints t JOIN Vertices v ON v.VID = t.VID WHERE t.VID = ?"));
-    q.bind(1, vid);
-    if (!q.next())
-        throw noCurrentRecord();
+    readKeyedRow(q, vid);
     TestPointRow r;
     r.Label = q.toText(0);
     r.Type = q.toText(1);
@@ -167,9 +160,7 @@ void writeTestPointRow(Database &db, std::int32_t vid, const TestPointRow &r)
 ParticleRow loadParticleRow(Database &db, std::int32_t vid)
 {
     SqlQuery q(db, QStringLiteral("SELECT SatdThick, Forward, Elevation FROM Particles WHERE VID = ?"));
-    q.bind(1, vid);
-    if (!q.next())
-        throw noCurrentRecord();
+    readKeyedRow(q, vid);
     ParticleRow r;
     r.SatdThick = std::int32_t(q.toInt(0));
     r.Forward = std::int32_t(q.toInt(1));
@@ -188,9 +179,7 @@ TextLabelRow loadTextLabelRow(Database &db, std::int64_t id)
 {
     SqlQuery q(db, QStringLiteral("SELECT Text, FontName, FontSize, FontBold, FontItalic, LabelType "
                                   "FROM TextLabels WHERE rowid = ?"));
-    q.bind(1, qint64(id));
-    if (!q.next())
-        throw noCurrentRecord();
+    readKeyedRow(q, qint64(id));
     TextLabelRow r;
     r.Text = q.toText(0);
     r.FontName = q.toText(1);
@@ -213,9 +202,7 @@ void writeTextLabelRow(Database &db, std::int64_t id, const TextLabelRow &r)
 QString loadNamedLabel(Database &db, NamedTable table, std::int32_t pid)
 {
     SqlQuery q(db, QStringLiteral("SELECT Label FROM %1 WHERE PID = ?").arg(tableName(table)));
-    q.bind(1, pid);
-    if (!q.next())
-        throw noCurrentRecord();
+    readKeyedRow(q, pid);
     return q.toText(0);
 }
 
@@ -228,9 +215,7 @@ void writeNamedLabel(Database &db, NamedTable table, std::int32_t pid, const QSt
 DomainRow loadDomainRow(Database &db, std::int32_t pid)
 {
     SqlQuery q(db, QStringLiteral("SELECT Label, Color FROM Domains WHERE PID = ?"));
-    q.bind(1, pid);
-    if (!q.next())
-        throw noCurrentRecord();
+    readKeyedRow(q, pid);
     return DomainRow{q.toText(0), colorOf(q, 1)};
 }
 
@@ -489,6 +474,83 @@ std::optional<ParticleProperties> FeaturePropertyEditor::newParticleDialog(const
         return std::nullopt;
     const ParticleRow got = form.gets();
     return ParticleProperties{got.Forward, got.SatdThick, got.Elevation};
+}
+
+std::optional<ParticleGridEntry> FeaturePropertyEditor::newParticleGridDialog(const ParticleGridEntry &preset)
+{
+    ParticleDialogForm &form = particleForm();
+    form.setCount(preset.count, true);
+    form.setSatdThick(preset.options.SatdThick);
+    form.setForward(preset.options.Forward);
+    form.setElevation(preset.options.Elevation);
+    if (mDialogs.showParticle(form) != ElementDialogResult::Ok)
+        return std::nullopt;
+    const ParticleRow got = form.gets();
+    return ParticleGridEntry{ParticleProperties{got.Forward, got.SatdThick, got.Elevation}, form.values().count};
+}
+
+std::optional<InhomogeneityProperties> FeaturePropertyEditor::newInhomogeneityDialog(
+    Database &db, const InhomogeneityProperties &preset)
+{
+    InhomogeneityRow row;
+    row.Label = preset.Label;
+    row.ChangeK = preset.ChangeK;
+    row.ChangeR = preset.ChangeR;
+    row.ChangeP = preset.ChangeP;
+    row.ChangeB = preset.ChangeB;
+    row.ChangeA = preset.ChangeA;
+    row.HydCond = preset.HydCond;
+    row.Recharge = preset.Recharge;
+    row.Porosity = preset.Porosity;
+    row.BottomElevation = preset.BottomElevation;
+    row.AverageHead = preset.AverageHead;
+    row.chkScenarioHydCond = preset.chkScenarioHydCond;
+    row.chkScenarioRecharge = preset.chkScenarioRecharge;
+    row.ScenHydCond = preset.Scenario_HydCond;
+    row.ScenRecharge = preset.Scenario_Recharge;
+    row.Color = preset.color;
+    InhomogeneityDialogForm &form = inhomogeneityForm(db);
+    form.init();
+    form.load(row);
+    form.init();
+    // A new inhomogeneity has no label of its own yet: every stored one is taken.
+    if (mDialogs.showInhomogeneity(form, {QString(), featureLabelLookup(db, FeatureTable::Inhomogeneities)})
+        != ElementDialogResult::Ok)
+        return std::nullopt;
+    const InhomogeneityRow got = form.gets();
+    InhomogeneityProperties p = preset;
+    p.Label = got.Label;
+    p.ChangeK = got.ChangeK;
+    p.ChangeR = got.ChangeR;
+    p.ChangeP = got.ChangeP;
+    p.ChangeB = got.ChangeB;
+    p.ChangeA = got.ChangeA;
+    p.HydCond = got.HydCond;
+    p.Recharge = got.Recharge;
+    p.Porosity = got.Porosity;
+    p.BottomElevation = got.BottomElevation;
+    p.AverageHead = got.AverageHead;
+    p.chkScenarioHydCond = got.chkScenarioHydCond;
+    p.chkScenarioRecharge = got.chkScenarioRecharge;
+    p.Scenario_HydCond = got.ScenHydCond;
+    p.Scenario_Recharge = got.ScenRecharge;
+    p.color = got.Color;
+    return p;
+}
+
+std::optional<UniformFlowValues> FeaturePropertyEditor::newUniformFlowDialog(Database &db,
+                                                                             const UniformFlowValues &stored)
+{
+    UniformFlowStored shown = loadUniformFlow(db);
+    shown.head = stored.Head;
+    shown.gradient = stored.Gradient;
+    shown.orientation = stored.Orientation;
+    UniformFlowDialogValues values = uniformFlowValuesOf(shown);
+    const auto aquiferBase = [&db] { return loadUniformFlow(db).aquiferBase; };
+    if (mDialogs.showUniformFlow(values, aquiferBase) != ElementDialogResult::Ok)
+        return std::nullopt;
+    return UniformFlowValues{boxValue(values.boxes[UniformHead]), boxValue(values.boxes[UniformGradient]),
+                             boxValue(values.boxes[UniformOrientation])};
 }
 
 void FeaturePropertyEditor::editParticle(Database &db, std::int32_t vid)

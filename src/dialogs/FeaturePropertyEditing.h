@@ -21,8 +21,11 @@
 #include "dialogs/TextLabelDialogValues.h"
 #include "dialogs/UniformFlowDialogValues.h"
 #include "elements/Barriers.h"
+#include "elements/Inhomogeneities.h"
+#include "elements/ParticleGrid.h"
 #include "elements/Particles.h"
 #include "elements/TextLabels.h"
+#include "elements/UniformFlow.h"
 
 namespace quarn {
 
@@ -98,6 +101,12 @@ public:
     // New particles: the count box shows 1 and is off; the start options
     // accepted last come in.
     std::optional<ParticleProperties> newParticleDialog(const ParticleProperties &last);
+    // The entry of a new inhomogeneity, uniform flow and particle grid shows
+    // the same dialogs, with the same checks, as their property editing.
+    std::optional<InhomogeneityProperties> newInhomogeneityDialog(Database &db, const InhomogeneityProperties &preset);
+    std::optional<UniformFlowValues> newUniformFlowDialog(Database &db, const UniformFlowValues &stored);
+    // The count box enabled, holding the preset's text.
+    std::optional<ParticleGridEntry> newParticleGridDialog(const ParticleGridEntry &preset);
 
     void editBarrier(Database &db, std::int32_t pid);
     void editInhomogeneity(Database &db, std::int32_t pid);

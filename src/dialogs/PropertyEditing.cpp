@@ -5,6 +5,7 @@
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "db/Database.h"
+#include "db/DbErrors.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "db/maintenance/CheckGradient.h"
@@ -15,9 +16,16 @@ namespace quarn {
 
 namespace {
 
-QuarnError noCurrentRecord() { return QuarnError(3021, QStringLiteral("No current record.")); }
+QuarnError noCurrentRecord() { return QuarnError(dberr::NoCurrentRecord, QStringLiteral("No current record.")); }
 
 } // namespace
+
+void readKeyedRow(SqlQuery &q, const QVariant &key)
+{
+    q.bind(1, key);
+    if (!q.next())
+        throw noCurrentRecord();
+}
 
 WellProperties loadWellRow(Database &db, std::int32_t vid)
 {
@@ -25,9 +33,7 @@ WellProperties loadWellRow(Database &db, std::int32_t vid)
                                   "w.BottomElev, w.TopElev, w.Transient, w.Cyclic, w.SS, w.StartHead, w.Time, "
                                   "w.Cycles, w.Setback, w.NParticles, w.StartElev "
                                   "FROM Wells w JOIN Vertices v ON v.VID = w.VID WHERE w.VID = ?"));
-    q.bind(1, vid);
-    if (!q.next())
-        throw noCurrentRecord();
+    readKeyedRow(q, vid);
     WellProperties w;
     w.Label = q.toText(0);
     w.HeadSpecified = std::int32_t(q.toInt(1));
@@ -75,9 +81,7 @@ LinesinkRow loadLinesinkRow(Database &db, std::int32_t pid)
                                   "ScenResistance, ScenFluxName, chkScenario, Drain, Gallery, Lake, TotalDischarge, "
                                   "InletStream, OutletStream, OutletTable, Farfield, AutoSWIZC "
                                   "FROM LinesinkStrings WHERE PID = ?"));
-    q.bind(1, pid);
-    if (!q.next())
-        throw noCurrentRecord();
+    readKeyedRow(q, pid);
     const auto whole = [&q](int column) { return std::int32_t(q.toInt(column)); };
     LinesinkRow r;
     r.Label = q.toText(0);

@@ -23,6 +23,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,7 @@ namespace quarn {
 
 class Database;
 class Prompter;
+class SqlQuery;
 
 // SelectedElementKind: the mouse-action code of the element's creation command.
 enum class SelectedKind : int {
@@ -88,6 +90,10 @@ public:
     virtual ElementDialogResult showLinesink(LinesinkDialogForm &form, const LinesinkCheckContext &context,
                                              int tab) = 0;
 };
+
+// Binds the key to the query's one parameter and steps onto the row it
+// names; throws QuarnError 3021 when there is none (the element is gone).
+void readKeyedRow(SqlQuery &q, const QVariant &key);
 
 // The rows of one well (Wells and its vertex).  Throws QuarnError 3021 when
 // the well or its vertex is gone.

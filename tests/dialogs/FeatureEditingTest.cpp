@@ -456,5 +456,66 @@ TEST_F(FeatureEditing, UniformFlowEdit)
     EXPECT_EQ(field("SELECT UNIFLOWRefHead FROM Model").toDouble(), 20);
 }
 
+
+// The entry of a new uniform flow, inhomogeneity and particle grid shows the
+// property dialogs with their checks: what they refuse never reaches the entry.
+TEST_F(FeatureEditing, EntryDialogsCheckAsTheirPropertyDialogs)
+{
+    db.execute("UPDATE Model SET AQBase = 12.5");
+    features.uniform = [](UniformFlowDialogValues &v) {
+        EXPECT_EQ(v.boxes[UniformHead], boxText(30));
+        v.boxes[UniformHead] = "10";
+    };
+    EXPECT_FALSE(featureEditor.newUniformFlowDialog(db, UniformFlowValues{30, 0.001, 45}));
+    ASSERT_TRUE(features.lastCheck);
+    EXPECT_TRUE(features.lastCheck->message.startsWith("Specified Reference Head is below aquifer base of 12.5"));
+    features.uniform = [](UniformFlowDialogValues &v) { v.boxes = {"20", "0.005", "-90"}; };
+    EXPECT_EQ(featureEditor.newUniformFlowDialog(db, UniformFlowValues{30, 0.001, 45}),
+              (UniformFlowValues{20, 0.005, -90}));
+
+    addInhomogeneity("I1");
+    InhomogeneityProperties preset;
+    preset.Label = "i1";
+    EXPECT_FALSE(featureEditor.newInhomogeneityDialog(db, preset));
+    ASSERT_TRUE(features.lastCheck);
+    EXPECT_EQ(features.lastCheck->title, "Duplicate Label");
+    features.inhomogeneity = [](InhomogeneityDialogForm &f) {
+        f.setLabel("Wetland");
+        f.setChange(InhoHydCond, true);
+        f.setText(InhoHydCond, "3.5");
+        f.setColor(0x0000ff);
+    };
+    const std::optional<InhomogeneityProperties> inho = featureEditor.newInhomogeneityDialog(db, preset);
+    ASSERT_TRUE(inho) << features.lastCheck->message.toStdString();
+    EXPECT_EQ(inho->Label, "Wetland");
+    EXPECT_TRUE(inho->ChangeK);
+    EXPECT_EQ(inho->HydCond, 3.5);
+    EXPECT_EQ(inho->color, 0x0000ffu);
+
+    features.particle = [](ParticleDialogForm &f) {
+        EXPECT_EQ(f.values().count, "12");
+        EXPECT_TRUE(f.values().countEnabled);
+        f.setCount("40", true);
+        f.chooseForward(false);
+        f.setSatdThick(0);
+        f.setElevationText("bad");
+    };
+    ParticleGridEntry grid;
+    grid.count = "12";
+    EXPECT_FALSE(featureEditor.newParticleGridDialog(grid));
+    ASSERT_TRUE(features.lastCheck);
+    EXPECT_EQ(features.lastCheck->title, "Invalid Entry");
+    features.particle = [](ParticleDialogForm &f) {
+        f.setCount("40", true);
+        f.chooseForward(false);
+        f.setSatdThickBox(false);
+        f.setElevationText("-3");
+    };
+    const std::optional<ParticleGridEntry> got = featureEditor.newParticleGridDialog(grid);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->count, "40");
+    EXPECT_EQ(got->options, (ParticleProperties{0, 0, -3}));
+}
+
 } // namespace
 } // namespace quarn::test

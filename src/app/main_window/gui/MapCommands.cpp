@@ -318,9 +318,8 @@ AppMapSources MapCommands::operationSources()
         mWindow.state().setChecked(k("Layermenu", 7), true);
     };
     sources.turnOffSelection = [this] { mHost->elemTurnOffSelection(); };
-    sources.uniformFlowDialog = uniformFlowDialog(&mWindow);
-    sources.inhoDialog = [this](const InhomogeneityProperties &preset) { return askInhomogeneity(preset, &mWindow); };
-    sources.particleGridDialog = particleGridDialog(&mWindow);
+    // The inhomogeneity, uniform-flow and particle-grid dialogs are the
+    // property dialogs, which PropertyCommands gives.
     sources.namedFeatureDialog = [this](const NamedFeaturePreset &preset) -> std::optional<NamedFeature> {
         Database *db = database();
         if (!db)

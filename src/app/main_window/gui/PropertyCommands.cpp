@@ -54,6 +54,19 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
     };
     sources.textDialog = [this](const TextLabelProperties &preset) { return mFeatures->newTextLabelDialog(preset); };
     sources.particleDialog = [this](const ParticleProperties &last) { return mFeatures->newParticleDialog(last); };
+    // The entry of a new inhomogeneity, uniform flow and particle grid shows
+    // the property dialogs of its kind.
+    sources.inhoDialog = [this](const InhomogeneityProperties &preset) -> std::optional<InhomogeneityProperties> {
+        Database *db = database();
+        return db ? mFeatures->newInhomogeneityDialog(*db, preset) : std::nullopt;
+    };
+    sources.uniformFlowDialog = [this](const UniformFlowValues &stored) -> std::optional<UniformFlowValues> {
+        Database *db = database();
+        return db ? mFeatures->newUniformFlowDialog(*db, stored) : std::nullopt;
+    };
+    sources.particleGridDialog = [this](const ParticleGridEntry &preset) {
+        return mFeatures->newParticleGridDialog(preset);
+    };
     sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
         Database *db = database();
         return db ? mEditor->finishLinesinkDialog(*db) : std::nullopt;
@@ -90,6 +103,9 @@ PropertyCommands::~PropertyCommands()
     sources.noFlowDialog = nullptr;
     sources.textDialog = nullptr;
     sources.particleDialog = nullptr;
+    sources.inhoDialog = nullptr;
+    sources.uniformFlowDialog = nullptr;
+    sources.particleGridDialog = nullptr;
     sources.linesinkFinishDialog = nullptr;
 }
 
