@@ -108,8 +108,7 @@ protected:
     {
         Database &db = *state().database;
         for (const char *statement : {
-                 "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
-                 "ViewMessageLog = 0, ViewErrorLog = 0",
+                 "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5",
                  "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
                  "INSERT INTO Wells (VID, Label, Head, Radius, TopElev, BottomElev) VALUES (11, 'Pump', 100, 0.3, 10, -10)",
                  "INSERT INTO Polygons (PID, Closed) VALUES (5, 0)",
