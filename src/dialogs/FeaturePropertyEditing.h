@@ -22,6 +22,7 @@
 #include "dialogs/UniformFlowDialogValues.h"
 #include "elements/Barriers.h"
 #include "elements/Particles.h"
+#include "elements/TestPoints.h"
 #include "elements/TextLabels.h"
 
 namespace quarn {
@@ -98,6 +99,9 @@ public:
     // New particles: the count box shows 1 and is off; the start options
     // accepted last come in.
     std::optional<ParticleProperties> newParticleDialog(const ParticleProperties &last);
+    // A new test point: the dialog opens on the preset (the clicked point);
+    // its label must not be one a test point already has.
+    std::optional<TestPointProperties> newTestPointDialog(Database &db, const TestPointProperties &preset);
 
     void editBarrier(Database &db, std::int32_t pid);
     void editInhomogeneity(Database &db, std::int32_t pid);

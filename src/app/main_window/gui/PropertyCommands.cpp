@@ -54,6 +54,10 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
     };
     sources.textDialog = [this](const TextLabelProperties &preset) { return mFeatures->newTextLabelDialog(preset); };
     sources.particleDialog = [this](const ParticleProperties &last) { return mFeatures->newParticleDialog(last); };
+    sources.testPointDialog = [this](const TestPointProperties &preset) -> std::optional<TestPointProperties> {
+        Database *db = database();
+        return db ? mFeatures->newTestPointDialog(*db, preset) : std::nullopt;
+    };
     sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
         Database *db = database();
         return db ? mEditor->finishLinesinkDialog(*db) : std::nullopt;
@@ -90,6 +94,7 @@ PropertyCommands::~PropertyCommands()
     sources.noFlowDialog = nullptr;
     sources.textDialog = nullptr;
     sources.particleDialog = nullptr;
+    sources.testPointDialog = nullptr;
     sources.linesinkFinishDialog = nullptr;
 }
 
