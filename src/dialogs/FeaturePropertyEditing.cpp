@@ -448,6 +448,25 @@ void FeaturePropertyEditor::editDomain(Database &db, std::int32_t pid)
     mHost.redrawMap();
 }
 
+std::optional<TestPointProperties> FeaturePropertyEditor::newTestPointDialog(Database &db,
+                                                                           const TestPointProperties &preset)
+{
+    TestPointDialogForm &form = testPointForm(db);
+    form.load(TestPointRow{preset.Label, preset.TType, preset.ObsHead, preset.ObsStreamFlow, preset.X, preset.Y});
+    if (mDialogs.showTestPoint(form, {QString(), featureLabelLookup(db, FeatureTable::TestPoints)})
+        != ElementDialogResult::Ok)
+        return std::nullopt;
+    const TestPointRow got = form.gets();
+    TestPointProperties p;
+    p.Label = got.Label;
+    p.X = got.X;
+    p.Y = got.Y;
+    p.ObsHead = got.ObsHead;
+    p.ObsStreamFlow = got.ObsStreamFlow;
+    p.TType = got.Type;
+    return p;
+}
+
 void FeaturePropertyEditor::editTestPoint(Database &db, std::int32_t vid)
 {
     const TestPointRow stored = loadTestPointRow(db, vid);

@@ -24,6 +24,7 @@
 #include "elements/Inhomogeneities.h"
 #include "elements/ParticleGrid.h"
 #include "elements/Particles.h"
+#include "elements/TestPoints.h"
 #include "elements/TextLabels.h"
 #include "elements/UniformFlow.h"
 
@@ -107,6 +108,9 @@ public:
     std::optional<UniformFlowValues> newUniformFlowDialog(Database &db, const UniformFlowValues &stored);
     // The count box enabled, holding the preset's text.
     std::optional<ParticleGridEntry> newParticleGridDialog(const ParticleGridEntry &preset);
+    // A new test point: the dialog opens on the preset (the clicked point);
+    // its label must not be one a test point already has.
+    std::optional<TestPointProperties> newTestPointDialog(Database &db, const TestPointProperties &preset);
 
     void editBarrier(Database &db, std::int32_t pid);
     void editInhomogeneity(Database &db, std::int32_t pid);

@@ -6,16 +6,6 @@
 
 namespace quarn {
 
-std::optional<VertexAt> vertexRow(Database &db, std::int32_t vid)
-{
-    SqlQuery q(db, QStringLiteral("SELECT VID, PID, Seq, X, Y FROM Vertices WHERE VID = ?"));
-    q.bind(1, vid);
-    if (!q.next())
-        return std::nullopt;
-    return VertexAt{std::int32_t(q.toInt(0)), std::int32_t(q.toInt(1)), std::int32_t(q.toInt(2)), q.toDouble(3),
-                    q.toDouble(4)};
-}
-
 bool hasRow(Database &db, const QString &table, const char *key, qint64 value)
 {
     return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, QLatin1String(key)), {value})
@@ -24,10 +14,7 @@ bool hasRow(Database &db, const QString &table, const char *key, qint64 value)
 
 Ring ringOf(Database &db, std::int32_t pid)
 {
-    Ring ring;
-    for (const VertexRow &v : loadVertices(db, pid))
-        ring.append(MapPoint{v.X, v.Y});
-    return ring;
+    return positionsOf(loadVertices(db, pid));
 }
 
 QList<VertexAt> coincidentVertices(Database &db, double x, double y, std::int32_t exceptVid)

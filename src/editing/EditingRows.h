@@ -16,7 +16,6 @@ class Database;
 
 using VertexAt = VertexRow;
 
-std::optional<VertexAt> vertexRow(Database &db, std::int32_t vid);
 // True when `table` (one of the program's own tables) has a row whose `key`
 // column equals `value`.
 bool hasRow(Database &db, const QString &table, const char *key, qint64 value);

@@ -222,18 +222,9 @@ void ElemTurnOffSelection(EditingContext &ctx)
 
 namespace {
 
-struct OwnerKind
-{
-    int kind;
-    const char *table;
-};
-
 // The string and polygon kinds in the order the owner search asks them.
-constexpr OwnerKind kOwnerOrder[] = {
-    {SelLake, "Lakes"},           {SelLinesink, "LinesinkStrings"}, {SelInhomogeneity, "Inhomogeneities"},
-    {SelNoFlow, "NoFlowStrings"}, {SelFluxInspect, "FluxInspect"},  {SelDomain, "Domains"},
-    {SelCapzone, "Capzones"},
-};
+constexpr int kOwnerOrder[] = {SelLake,        SelLinesink, SelInhomogeneity, SelNoFlow,
+                               SelFluxInspect, SelDomain,   SelCapzone};
 
 void domainExtras(EditingContext &ctx, std::int32_t pid)
 {
@@ -274,16 +265,16 @@ bool findOwner(EditingContext &ctx, std::int32_t V)
     }
     const double x = ctx.LastMousePoint.X;
     const double y = ctx.LastMousePoint.Y;
-    for (const OwnerKind &owner : kOwnerOrder) {
-        const QString table = QLatin1String(owner.table);
+    for (const int kind : kOwnerOrder) {
+        const QString table = QLatin1String(ownerTableOf(kind));
         if (!ctx.db.scalar(QStringLiteral("SELECT 1 FROM Vertices WHERE PID IN (SELECT PID FROM %1) LIMIT 1")
                                .arg(table))
                  .isValid())
             continue;
         std::int32_t vid = V;
         std::int32_t P = vertex->PID;
-        if (owner.kind == SelInhomogeneity || owner.kind == SelDomain) {
-            vid = owner.kind == SelInhomogeneity ? CheckInhomogeneity(ctx, P, V, x, y) : CheckDomain(ctx, P, V, x, y);
+        if (kind == SelInhomogeneity || kind == SelDomain) {
+            vid = kind == SelInhomogeneity ? CheckInhomogeneity(ctx, P, V, x, y) : CheckDomain(ctx, P, V, x, y);
             const std::optional<VertexAt> moved = vertexRow(ctx.db, vid);
             if (!moved)
                 continue;
@@ -291,13 +282,13 @@ bool findOwner(EditingContext &ctx, std::int32_t V)
         }
         if (!hasRow(ctx.db, table, "PID", P))
             continue;
-        if (owner.kind == SelDomain) {
+        if (kind == SelDomain) {
             const bool farField =
                 ctx.db.scalar(QStringLiteral("SELECT FarFieldBoundary FROM Domains WHERE PID = ?"), {P}).toInt() != 0;
             if ((farField && !ctx.view.farFieldBoundariesShown()) || (!farField && !ctx.view.hydrologicUnitsShown()))
                 return false;
         }
-        sel.kind = owner.kind;
+        sel.kind = kind;
         sel.vid = vid;
         sel.CurrentPID = P;
         return true;

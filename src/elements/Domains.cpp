@@ -20,13 +20,10 @@ std::optional<NamedFeature> boundaryDialog(const QString &prompt, const QString 
 
 Ring ringOfLabel(Database &db, const QString &label)
 {
-    Ring ring;
     const QVariant pid = db.scalar(QStringLiteral("SELECT PID FROM Domains WHERE Label = ? COLLATE NOCASE"), {label});
     if (!pid.isValid())
-        return ring;
-    for (const VertexRow &v : loadVertices(db, std::int32_t(pid.toInt())))
-        ring.append(MapPoint{v.X, v.Y});
-    return ring;
+        return Ring();
+    return positionsOf(loadVertices(db, std::int32_t(pid.toInt())));
 }
 
 bool labelExists(Database &db, const QString &label)

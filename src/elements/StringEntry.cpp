@@ -268,13 +268,9 @@ void StringEntry::draw(const ElementDrawContext &ctx) const
     case StringEntryKind::Lake:
         drawLake(ctx, mVertices, DrawNormal, true, mLake.color);
         break;
-    case StringEntryKind::ModflowSelection: {
-        QList<MapPoint> ring;
-        for (const VertexRow &v : mVertices)
-            ring.append(MapPoint{v.X, v.Y});
-        ElemDrawModflowSelectionPolygon(ctx, ring, false);
+    case StringEntryKind::ModflowSelection:
+        ElemDrawModflowSelectionPolygon(ctx, positionsOf(mVertices), false);
         break;
-    }
     case StringEntryKind::Inhomogeneity: {
         ElementDrawContext entry = ctx;
         entry.display.stringEntry = true;
@@ -423,10 +419,7 @@ StringEntry::FinishResult StringEntry::finish(Database &db, Prompter &prompter, 
     case StringEntryKind::Capzone:
         break;
     case StringEntryKind::Domain: {
-        Ring ring;
-        for (const VertexRow &v : mVertices)
-            ring.append(MapPoint{v.X, v.Y});
-        if (!ModelCheckBoundary(db, mDomainKind, mFeature.Label, ring, prompter)) {
+        if (!ModelCheckBoundary(db, mDomainKind, mFeature.Label, positionsOf(mVertices), prompter)) {
             result.reenterBoundary = true;
             result.domainKind = mDomainKind;
             result.unitLabel = mFeature.Label.mid(mDomainKind == DomainKind::FarField ? 10 : 6);
@@ -435,8 +428,7 @@ StringEntry::FinishResult StringEntry::finish(Database &db, Prompter &prompter, 
         break;
     }
     case StringEntryKind::ModflowSelection:
-        for (const VertexRow &v : mVertices)
-            result.ring.append(MapPoint{v.X, v.Y});
+        result.ring = positionsOf(mVertices);
         return done();
     case StringEntryKind::None:
         break;

@@ -77,6 +77,24 @@ QList<VertexRow> loadVertices(Database &db, std::int32_t pid)
     return rows;
 }
 
+std::optional<VertexRow> vertexRow(Database &db, std::int32_t vid)
+{
+    SqlQuery q(db, QStringLiteral("SELECT VID, PID, Seq, X, Y FROM Vertices WHERE VID = ?"));
+    q.bind(1, vid);
+    if (!q.next())
+        return std::nullopt;
+    return vertexRowOf(q);
+}
+
+QList<MapPoint> positionsOf(const QList<VertexRow> &rows)
+{
+    QList<MapPoint> points;
+    points.reserve(rows.size());
+    for (const VertexRow &v : rows)
+        points.append(MapPoint{v.X, v.Y});
+    return points;
+}
+
 QHash<std::int32_t, QList<VertexRow>> loadVerticesOfOwners(Database &db, const QString &ownerTable)
 {
     QHash<std::int32_t, QList<VertexRow>> byOwner;

@@ -69,6 +69,13 @@ void ElemDrawVertex(const ElementDrawContext &ctx, double rx, double ry, int mod
 // The vertices of one owner in ascending Seq (then VID).
 QList<VertexRow> loadVertices(Database &db, std::int32_t pid);
 
+// The row of one vertex, when it exists.
+std::optional<VertexRow> vertexRow(Database &db, std::int32_t vid);
+
+// The positions of the rows, in their order: the outline of a string or
+// polygon for the geometry routines.
+QList<MapPoint> positionsOf(const QList<VertexRow> &rows);
+
 // The vertices of every owner that has a row in `ownerTable` (one of the
 // program's element tables keyed by PID), each owner's list in ascending Seq
 // (then VID).  One pass over Vertices: the element layers draw large models

@@ -34,8 +34,7 @@ QList<BaseInhomogeneity> loadBaseInhomogeneities(Database &db)
         BaseInhomogeneity inho;
         inho.pid = int(q.toInt(0));
         inho.bottomElevation = q.toDouble(1);
-        for (const VertexRow &v : loadVertices(db, inho.pid))
-            inho.ring.append(MapPoint{v.X, v.Y});
+        inho.ring = positionsOf(loadVertices(db, inho.pid));
         list.append(inho);
     }
     return list;

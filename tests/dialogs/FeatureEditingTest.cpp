@@ -390,6 +390,43 @@ TEST_F(FeatureEditing, TestPointMovedKeepsTheSolution)
     EXPECT_EQ(prompter.records().size(), 1);
 }
 
+TEST_F(FeatureEditing, NewTestPointOpensOnTheClickAndRefusesATakenLabel)
+{
+    const std::int32_t vid = addVertex(-1, 10, 20);
+    db.execute("INSERT INTO TestPoints (VID, ObsHead, ObsStreamFlow, Label, Type) VALUES (?, 12, 0, 'TP1', "
+               "'Piezometer')",
+               {vid});
+    TestPointProperties click;
+    click.X = 250.5;
+    click.Y = -75;
+
+    TestPointDialogValues opened;
+    features.testPoint = [&](TestPointDialogForm &f) {
+        opened = f.values();
+        f.setLabel("TP2");
+        f.setType(TestPointType::Gage);
+        f.setObservedText("300");
+    };
+    const std::optional<TestPointProperties> got = featureEditor.newTestPointDialog(db, click);
+    EXPECT_EQ(opened.label, "");
+    EXPECT_EQ(opened.type, TestPointType::Piezometer);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->Label, "TP2");
+    EXPECT_EQ(got->TType, "Gage");
+    EXPECT_EQ(got->ObsStreamFlow, 300);
+    EXPECT_EQ(got->ObsHead, 0);
+    EXPECT_EQ(got->X, 250.5);
+    EXPECT_EQ(got->Y, -75);
+
+    features.testPoint = [](TestPointDialogForm &f) { f.setLabel("TP1"); };
+    EXPECT_FALSE(featureEditor.newTestPointDialog(db, click));
+    EXPECT_TRUE(features.lastCheck);
+
+    features.testPoint = nullptr;
+    features.answer = ElementDialogResult::Cancel;
+    EXPECT_FALSE(featureEditor.newTestPointDialog(db, click));
+}
+
 TEST_F(FeatureEditing, ParticleMarksOnlyThePathlines)
 {
     const std::int32_t vid = addVertex(-1, 1, 1);

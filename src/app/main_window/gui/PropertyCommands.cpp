@@ -67,6 +67,10 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
     sources.particleGridDialog = [this](const ParticleGridEntry &preset) {
         return mFeatures->newParticleGridDialog(preset);
     };
+    sources.testPointDialog = [this](const TestPointProperties &preset) -> std::optional<TestPointProperties> {
+        Database *db = database();
+        return db ? mFeatures->newTestPointDialog(*db, preset) : std::nullopt;
+    };
     sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
         Database *db = database();
         return db ? mEditor->finishLinesinkDialog(*db) : std::nullopt;
@@ -106,6 +110,7 @@ PropertyCommands::~PropertyCommands()
     sources.inhoDialog = nullptr;
     sources.uniformFlowDialog = nullptr;
     sources.particleGridDialog = nullptr;
+    sources.testPointDialog = nullptr;
     sources.linesinkFinishDialog = nullptr;
 }
 
