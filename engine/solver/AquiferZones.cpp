@@ -1,6 +1,7 @@
 #include "solver/AquiferZones.h"
 
 #include "solver/AreaSink.h"
+#include "solver/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,18 +30,7 @@ bool AquiferZones::contains(const AquiferZone& zone, Complex point)
     const double y = point.imag();
     if (x < zone.xmin || x > zone.xmax || y < zone.ymin || y > zone.ymax)
         return false;
-    bool inside = false;
-    const std::size_t n = zone.polygon.size();
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const Complex a = zone.polygon[i];
-        const Complex b = zone.polygon[j];
-        if ((a.imag() > y) != (b.imag() > y)) {
-            const double cross = (b.real() - a.real()) * (y - a.imag()) / (b.imag() - a.imag()) + a.real();
-            if (x < cross)
-                inside = !inside;
-        }
-    }
-    return inside;
+    return polygonContains(zone.polygon, point);
 }
 
 int AquiferZones::zoneAt(Complex point) const

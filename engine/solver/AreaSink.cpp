@@ -46,17 +46,6 @@ const std::vector<std::pair<double, double>>& gauss13()
 
 } // namespace
 
-double signedArea(const std::vector<Complex>& polygon)
-{
-    double twice = 0.0;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const Complex a = polygon[i];
-        const Complex b = polygon[(i + 1) % polygon.size()];
-        twice += a.real() * b.imag() - b.real() * a.imag();
-    }
-    return 0.5 * twice;
-}
-
 AreaSink::AreaSink(std::vector<Complex> polygon, double extraction, std::string label)
     : mPolygon(std::move(polygon)), mLabel(std::move(label))
 {

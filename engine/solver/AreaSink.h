@@ -19,6 +19,7 @@
 // stream function where water is added, so omega carries the potential only.
 
 #include "solver/Element.h"
+#include "solver/PlaneGeometry.h"
 
 #include <vector>
 
@@ -57,8 +58,5 @@ private:
     double mOrientation = 1.0; // +1 counter-clockwise
     std::string mLabel;
 };
-
-// Signed area of a polygon (positive counter-clockwise).
-double signedArea(const std::vector<Complex>& polygon);
 
 } // namespace quarn::engine

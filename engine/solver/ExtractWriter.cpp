@@ -4,6 +4,7 @@
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
+#include "solver/PlaneGeometry.h"
 #include "solver/PointFlow.h"
 #include "solver/PolygonExtract.h"
 #include "solver/PPWell.h"
@@ -60,15 +61,6 @@ std::string recordLine(const std::vector<double>& values, const std::string& lab
     for (double v : values)
         line += v14(v) + ",";
     return line + label;
-}
-
-double distanceToSegment(Complex p, Complex a, Complex b)
-{
-    const Complex d = b - a;
-    const double len2 = std::norm(d);
-    double t = len2 > 0.0 ? ((p - a) * std::conj(d)).real() / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::abs(p - (a + t * d));
 }
 
 // "LS_000012_0200" -> "LS_000012": the string a segment belongs to.

@@ -357,10 +357,10 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
             out << "twell " << n(t->centre().real()) << ' ' << n(t->centre().imag()) << ' ' << n(t->radius()) << ' '
                 << n(t->strengths()[0]) << ' ' << n(t->startTime()) << ' ' << n(t->storage()) << ' '
                 << n(t->transmissivity()) << ' ' << labelText(t->label()) << '\n';
-        } else if (const auto* d = dynamic_cast<const SinkDisc*>(element.get())) {
-            out << "sinkdisc " << (d->kind() == SinkDisc::Kind::Head ? 'H' : 'D') << ' ' << n(d->centre().real())
-                << ' ' << n(d->centre().imag()) << ' ' << n(d->radius()) << ' ' << n(d->value()) << ' '
-                << n(d->extraction()) << ' ' << labelText(d->label()) << '\n';
+        } else if (const auto* disc = dynamic_cast<const SinkDisc*>(element.get())) {
+            out << "sinkdisc " << (disc->kind() == SinkDisc::Kind::Head ? 'H' : 'D') << ' '
+                << n(disc->centre().real()) << ' ' << n(disc->centre().imag()) << ' ' << n(disc->radius()) << ' '
+                << n(disc->value()) << ' ' << n(disc->extraction()) << ' ' << labelText(disc->label()) << '\n';
         } else if (const auto* s = dynamic_cast<const LineSink*>(element.get())) {
             const char kind = s->kind() == LineSink::Kind::Discharge ? 'D'
                               : s->kind() == LineSink::Kind::Head    ? 'H'

@@ -235,13 +235,8 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
             influence.known(static_cast<Eigen::Index>(r)) =
                 weights[r] == 0.0 ? 0.0 : knownAt(layout, influence.points[r], influence.ends[r], values);
     };
-    if (pool) {
-        pool->parallelFor(layout.unknownElements.size(), fillColumns, 1);
-        pool->parallelFor(rows.size(), fillKnown);
-    } else {
-        fillColumns(0, layout.unknownElements.size());
-        fillKnown(0, rows.size());
-    }
+    forEachChunk(pool, layout.unknownElements.size(), fillColumns, 1);
+    forEachChunk(pool, rows.size(), fillKnown);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (const auto& [column, coefficient] : influence.edits[r].terms)
             buffer(static_cast<Eigen::Index>(r), column) += coefficient;
@@ -303,10 +298,7 @@ bool differenceOf(const Layout& layout, const std::vector<Row>& rows, const Infl
             difference.rows[k] = {ri, std::move(row)};
         }
     };
-    if (pool)
-        pool->parallelFor(changed.size(), build, 1);
-    else
-        build(0, changed.size());
+    forEachChunk(pool, changed.size(), build, 1);
     return true;
 }
 
@@ -490,10 +482,7 @@ void sumControlPotentials(Model& model, ThreadPool* pool)
         for (std::size_t k = begin; k < end; ++k)
             potentials[k].second = model.potential(potentials[k].first);
     };
-    if (pool)
-        pool->parallelFor(potentials.size(), sum);
-    else
-        sum(0, potentials.size());
+    forEachChunk(pool, potentials.size(), sum);
     model.setControlPotentials(std::move(potentials));
 }
 
@@ -516,6 +505,18 @@ bool tableApplies(const std::optional<ConvergeTable>& table, int iterations)
     return !allZero && c.minimumIterations != iterations;
 }
 
+// A head-specified segment's error: the aquifer's head at its centre
+// against its stage, raised through the bed by the flow where it has one.
+void measureSegment(double head, double stage, double strength, const LineSink::Bed* bed, IterationReport& report)
+{
+    if (bed) {
+        const double required = stage + strength * bed->resistance / bed->width;
+        report.lineSinksWithResistance = std::max(report.lineSinksWithResistance, std::fabs(head - required));
+    } else {
+        report.lineSinksNoResistance = std::max(report.lineSinksNoResistance, std::fabs(head - stage));
+    }
+}
+
 // A routed stream's head errors (its wet segments) and dry reaches, a
 // lake's water balance in percent.
 void measureStream(const Model& model, const Stream& stream, IterationReport& report)
@@ -532,14 +533,8 @@ void measureStream(const Model& model, const Stream& stream, IterationReport& re
             continue;
         }
         const LineSink& s = stream.segments()[static_cast<std::size_t>(j)];
-        const double head = model.head(s.centre());
-        const double stage = stream.segmentStage(aquifer, j);
-        if (stream.hasResistance()) {
-            const double required = stage + stream.segmentStrength(j) * stream.bed().resistance / stream.bed().width;
-            report.lineSinksWithResistance = std::max(report.lineSinksWithResistance, std::fabs(head - required));
-        } else {
-            report.lineSinksNoResistance = std::max(report.lineSinksNoResistance, std::fabs(head - stage));
-        }
+        measureSegment(model.head(s.centre()), stream.segmentStage(aquifer, j), stream.segmentStrength(j),
+                       stream.hasResistance() ? &stream.bed() : nullptr, report);
     }
     if (stream.isLake() && stream.network()) {
         const StreamNetwork& network = *stream.network();
@@ -573,13 +568,9 @@ void measureElement(const Model& model, const Element* element, IterationReport&
         const double hg = model.aquifer().headAtPotential(gallery->galleryPotential());
         const auto& bed = gallery->bed();
         const bool resistance = bed.resistance > 0.0 && bed.width > 0.0;
-        for (std::size_t j = 0; j < gallery->segments().size(); ++j) {
-            const double head = model.head(gallery->segments()[j].centre());
-            const double required =
-                hg + (resistance ? gallery->segmentStrength(j) * bed.resistance / bed.width : 0.0);
-            double& worst = resistance ? report.lineSinksWithResistance : report.lineSinksNoResistance;
-            worst = std::max(worst, std::fabs(head - required));
-        }
+        for (std::size_t j = 0; j < gallery->segments().size(); ++j)
+            measureSegment(model.head(gallery->segments()[j].centre()), hg, gallery->segmentStrength(j),
+                           resistance ? &bed : nullptr, report);
     } else if (const auto* stream = dynamic_cast<const Stream*>(element)) {
         measureStream(model, *stream, report);
     } else if (const auto* sink = dynamic_cast<const LineSink*>(element)) {
@@ -593,16 +584,8 @@ void measureElement(const Model& model, const Element* element, IterationReport&
             ++report.percolating;
             return;
         }
-        const double head = model.head(sink->centre());
-        if (sink->hasResistance()) {
-            const double required =
-                sink->value() + sink->strength() * sink->bed().resistance / sink->bed().width;
-            report.lineSinksWithResistance =
-                std::max(report.lineSinksWithResistance, std::fabs(head - required));
-        } else {
-            report.lineSinksNoResistance =
-                std::max(report.lineSinksNoResistance, std::fabs(head - sink->value()));
-        }
+        measureSegment(model.head(sink->centre()), sink->value(), sink->strength(),
+                       sink->hasResistance() ? &sink->bed() : nullptr, report);
     }
 }
 
@@ -626,13 +609,8 @@ IterationReport Solver::measure(const Model& model, ThreadPool* pool)
 {
     IterationReport report;
     const auto& elements = model.elements();
-    if (!pool) {
-        for (const auto& element : elements)
-            measureElement(model, element.get(), report);
-        return report;
-    }
     std::mutex mutex;
-    pool->parallelFor(elements.size(), [&](std::size_t begin, std::size_t end) {
+    forEachChunk(pool, elements.size(), [&](std::size_t begin, std::size_t end) {
         IterationReport part;
         for (std::size_t k = begin; k < end; ++k)
             measureElement(model, elements[k].get(), part);

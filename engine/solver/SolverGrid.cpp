@@ -114,10 +114,7 @@ SolverGrid SolverGrid::compute(const Model& model, const Window& window, int hor
             grid.values[i] = value;
         }
     };
-    if (pool)
-        pool->parallelFor(grid.values.size(), body, 64);
-    else
-        body(0, grid.values.size());
+    forEachChunk(pool, grid.values.size(), body, 64);
     return grid;
 }
 

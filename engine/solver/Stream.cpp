@@ -1,6 +1,7 @@
 #include "solver/Stream.h"
 
 #include "solver/Aquifer.h"
+#include "solver/PlaneGeometry.h"
 #include "solver/StreamNetwork.h"
 
 #include <cmath>
@@ -34,13 +35,7 @@ Stream::Stream(const Routing& routing, const LineSink::Bed& bed, const std::vect
     mStates.assign(mSegments.size(), SegmentState{});
     mStrengths.assign(static_cast<std::size_t>(parameterCount()), 0.0);
     // The lake's area: the polygon of its string, closed back to its start.
-    double twice = 0.0;
-    for (std::size_t k = 0; k < vertices.size(); ++k) {
-        const Complex a = vertices[k];
-        const Complex b = vertices[(k + 1) % vertices.size()];
-        twice += a.real() * b.imag() - b.real() * a.imag();
-    }
-    mArea = 0.5 * std::fabs(twice);
+    mArea = std::fabs(signedArea(vertices));
 }
 
 void Stream::omegaInfluence(Complex point, Complex* out) const

@@ -2,6 +2,7 @@
 
 #include "solver/Aquifer.h"
 #include "solver/NumberText.h"
+#include "solver/PlaneGeometry.h"
 #include "solver/Stream.h"
 
 #include <algorithm>
@@ -13,14 +14,6 @@ namespace quarn::engine {
 namespace {
 
 constexpr const char* kEol = "\r\n";
-
-double distanceToSegment(Complex p, Complex a, Complex b)
-{
-    const Complex d = b - a;
-    const double len2 = std::norm(d);
-    const double t = len2 > 0.0 ? std::clamp(((p - a) * std::conj(d)).real() / len2, 0.0, 1.0) : 0.0;
-    return std::abs(p - (a + t * d));
-}
 
 // Points of the network closer than this are one point: vertices the
 // program shares between strings are written with seven digits.
@@ -40,19 +33,6 @@ bool onString(const Stream& s, Complex p, double tolerance)
         if (distanceToSegment(p, v[k], v[k + 1]) <= tolerance)
             return true;
     return false;
-}
-
-bool inside(const std::vector<Complex>& polygon, Complex p)
-{
-    bool in = false;
-    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const Complex a = polygon[i];
-        const Complex b = polygon[j];
-        if ((a.imag() > p.imag()) != (b.imag() > p.imag())
-            && p.real() < (b.real() - a.real()) * (p.imag() - a.imag()) / (b.imag() - a.imag()) + a.real())
-            in = !in;
-    }
-    return in;
 }
 
 std::string valueLine(double value)
@@ -252,7 +232,7 @@ bool StreamNetwork::flowNear(const Aquifer& aquifer, Complex point, double& flow
 bool StreamNetwork::lakeStageAt(const Aquifer& aquifer, Complex point, double& stage) const
 {
     for (const Stream* s : mStreams) {
-        if (s->isLake() && s->vertices().size() >= 3 && inside(s->vertices(), point)) {
+        if (s->isLake() && s->vertices().size() >= 3 && polygonContains(s->vertices(), point)) {
             stage = aquifer.headAtPotential(s->stagePotential());
             return true;
         }

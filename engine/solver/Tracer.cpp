@@ -453,10 +453,7 @@ std::vector<Pathline> Tracer::traceAll(const std::vector<TraceStart>& starts, Th
         for (std::size_t i = begin; i < end; ++i)
             paths[i] = trace(starts[i]);
     };
-    if (pool)
-        pool->parallelFor(starts.size(), body, 1);
-    else
-        body(0, starts.size());
+    forEachChunk(pool, starts.size(), body, 1);
     return paths;
 }
 
