@@ -3,6 +3,7 @@
 #include "base/FailureReport.h"
 #include "base/NumberFormat.h"
 #include "base/Prompter.h"
+#include "base/QuarnError.h"
 #include "base/WholeNumberFit.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -44,9 +45,18 @@ bool ContinueSolveForm::ok(Database &db, ModelSettingsForm *settings, Prompter &
                                         MsgIcon::Exclamation, 1});
         return false;
     };
-    if (!fitsInteger(leadingNumber(mValues.iterations)))
+    // A text beyond the range of numbers altogether ("1e999") does not fit
+    // either; reading it must not throw out of the dialog's OK.
+    const auto fits = [](const QString &text, bool (*field)(double)) {
+        try {
+            return field(leadingNumber(text));
+        } catch (const QuarnError &) {
+            return false;
+        }
+    };
+    if (!fits(mValues.iterations, fitsInteger))
         return refuse("Number of additional iterations is too large.\rPlease enter a value up to 32767.");
-    if (!fitsLong(leadingNumber(mValues.outerIterations)))
+    if (!fits(mValues.outerIterations, fitsLong))
         return refuse("Number of outside loop iterations is too large.\rPlease enter a value up to 2147483647.");
     return trapFailures(prompter, operationName(), FailureForm::Short, [&] {
         mCancel = 0;

@@ -96,6 +96,10 @@ TEST_F(ContinueTest, CountBeyondItsFieldIsRefusedAndLeavesTheRow)
         {"99999", "0", "Number of additional iterations is too large.\rPlease enter a value up to 32767."},
         {"1", "2147483648",
          "Number of outside loop iterations is too large.\rPlease enter a value up to 2147483647."},
+        // Beyond the range of numbers: refused the same way, not thrown out of OK.
+        {"1e999", "0", "Number of additional iterations is too large.\rPlease enter a value up to 32767."},
+        {"1", "1e999",
+         "Number of outside loop iterations is too large.\rPlease enter a value up to 2147483647."},
         {"32767", "2147483647", nullptr},
     };
     for (const Case &c : cases) {

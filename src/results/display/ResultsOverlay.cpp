@@ -19,10 +19,13 @@ namespace {
 
 constexpr double kScaleFactor = 12;
 
+// The boxes hold numbers in the display form, whose decimal mark may be a
+// comma: it reads as the point, or a proposed scale of "0,35" would read as 0
+// and switch the bars off.
 double number(const QString &text)
 {
     try {
-        return leadingNumber(text);
+        return leadingNumber(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
     } catch (...) {
         return 0;
     }
@@ -150,8 +153,8 @@ bool selectOverlayOption(ResultOverlaySettings &settings, int option, Database &
     settings.minText = displayNumber(low);
     settings.maxText = displayNumber(high);
     // Read back as the boxes show them.
-    const double shownLow = number(QString(settings.minText).replace(QLatin1Char(','), QLatin1Char('.')));
-    const double shownHigh = number(QString(settings.maxText).replace(QLatin1Char(','), QLatin1Char('.')));
+    const double shownLow = number(settings.minText);
+    const double shownHigh = number(settings.maxText);
     const double proposal = std::abs(shownHigh) > std::abs(shownLow) ? std::abs(shownHigh) : std::abs(shownLow);
     settings.scaleText = displayNumber(proposal);
     return true;

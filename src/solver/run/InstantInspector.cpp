@@ -8,6 +8,7 @@
 #include "base/TextHelpers.h"
 #include "db/Database.h"
 #include "settings/ModelParameters.h"
+#include "solver/run/InspectorSettings.h"
 #include "solver/run/RunFiles.h"
 #include "solver/run/SolverSession.h"
 
@@ -22,15 +23,6 @@ constexpr int kSlots = 8;
 QString sci(double value) { return formatNumber(value, QStringLiteral("0.0000000E+00")); }
 QString box(double value) { return formatNumber(value, QStringLiteral(" 0.0000E+00")); }
 QString fixed1(double value) { return formatNumber(value, QStringLiteral("########.0")); }
-
-double fieldNumber(const QString &text)
-{
-    try {
-        return leadingNumber(text);
-    } catch (...) {
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -73,7 +65,7 @@ InspectRecords readInspectRecords(const QStringList &lines, const ModelFrame &fr
         const int count = ParseString(line.mid(1), fields, QStringLiteral(","));
         if (count < 15) {
             if (count == 3) {
-                records.interfaceElevation = fieldNumber(fields.at(3));
+                records.interfaceElevation = inspectorNumber(fields.at(3));
             } else {
                 prompter.message(
                     QStringLiteral("Bad DATA record: Record in QUARN inspection file\rCannot view model results"),
@@ -85,7 +77,7 @@ InspectRecords readInspectRecords(const QStringList &lines, const ModelFrame &fr
             throw QuarnError(9, QStringLiteral("Subscript out of range"));
         InspectSlot slot{};
         for (int i = 0; i < 14; ++i)
-            slot[std::size_t(i)] = fieldNumber(fields.at(i + 1));
+            slot[std::size_t(i)] = inspectorNumber(fields.at(i + 1));
         slot[0] = MToW_X(frame, slot[0]);
         slot[1] = MToW_Y(frame, slot[1]);
         if (slot[8] < slot[2])

@@ -6,6 +6,7 @@
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "base/TextHelpers.h"
+#include "solver/run/InspectorSettings.h"
 #include "solver/run/RunFiles.h"
 #include "solver/run/SolverSession.h"
 
@@ -40,15 +41,8 @@ LeakageTotals readLeakageTotals(const QStringList &lines)
         QStringList fields;
         if (ParseString(line, fields, QStringLiteral(" ")) < 3 || fields.at(1) != QLatin1String("leakage"))
             continue;
-        const auto number = [](const QString &text) {
-            try {
-                return leadingNumber(text);
-            } catch (...) {
-                return 0.0;
-            }
-        };
-        totals.cells = number(fields.at(2));
-        totals.integrated = number(fields.at(3));
+        totals.cells = inspectorNumber(fields.at(2));
+        totals.integrated = inspectorNumber(fields.at(3));
     }
     return totals;
 }

@@ -11,6 +11,7 @@
 #include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,23 @@ TEST_F(OverlayProject, OptionRangesAndProposals)
     EXPECT_FALSE(selectOverlayOption(s, 4, db));
     EXPECT_EQ(s.scaleText, QStringLiteral("7"));
     EXPECT_EQ(s.option, 4);
+}
+
+// Under a comma decimal mark the proposed scale is shown as "0,35"; the
+// drawing must read it as 0.35, not as 0 (which would draw no bars).
+TEST_F(OverlayProject, ProposedScaleReadsUnderACommaDecimalMark)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    segment(0, 0, 10, 0, 5, 0.1, 0.35);
+    ResultOverlaySettings s;
+    const bool selected = selectOverlayOption(s, 1, db);
+    const QString shown = s.scaleText;
+    const double scale = s.LSScaleMax();
+    QLocale::setDefault(before);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(shown, QStringLiteral("0,35"));
+    EXPECT_DOUBLE_EQ(scale, 0.35);
 }
 
 TEST_F(OverlayProject, OkWarnsOfAZeroScale)

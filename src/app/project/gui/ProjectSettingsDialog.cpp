@@ -186,9 +186,9 @@ void ProjectSettingsDialog::onAddMaps()
         if (mListsInit)
             mListsInit();
     } catch (...) {
-        // A failure ends the command; rows added before it stay.
+        // A failure ends the command; rows added before it stay, and the
+        // list below shows them.
         QuarnErrorAnalysis(mPrompter, failureFrom(std::current_exception()).number(), QString());
-        return;
     }
     refreshMapList();
 }
