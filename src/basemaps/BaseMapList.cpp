@@ -6,6 +6,7 @@
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
 #include "db/Database.h"
+#include "db/Transaction.h"
 
 namespace quarn {
 
@@ -138,18 +139,13 @@ AddBaseMapsCommandResult addBaseMapsCommand(Database &db, Prompter &prompter, co
 
 void removeBaseMap(Database &db, BaseMapSet *loaded, const QString &path)
 {
-    db.beginTransaction();
-    try {
-        // Only the rows of this map go, compared exactly; the other rows keep
-        // their place and every field.
-        db.execute(QStringLiteral("delete from Basemaps where MapName = ? collate binary"), {path});
-        if (baseMapKind(path) == BaseMapKind::Shapefile)
-            db.execute(QStringLiteral("delete from MapLabels where MapName = ?"), {path});
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    Transaction tx(db);
+    // Only the rows of this map go, compared exactly; the other rows keep
+    // their place and every field.
+    db.execute(QStringLiteral("delete from Basemaps where MapName = ? collate binary"), {path});
+    if (baseMapKind(path) == BaseMapKind::Shapefile)
+        db.execute(QStringLiteral("delete from MapLabels where MapName = ?"), {path});
+    tx.commit();
     if (loaded) {
         loaded->unloadMap(path);
         loaded->lists().removeEntries(path);

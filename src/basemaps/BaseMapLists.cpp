@@ -2,6 +2,7 @@
 
 #include "basemaps/BaseMapKind.h"
 #include "db/Database.h"
+#include "db/Transaction.h"
 
 namespace quarn {
 
@@ -36,18 +37,13 @@ void BaseMapLists::init(Database &db)
 
 void BaseMapLists::SaveDBChanges(Database &db) const
 {
-    db.beginTransaction();
-    try {
-        for (const QList<BaseMapEntry> *list : {&VectorList, &RasterList})
-            for (const BaseMapEntry &e : *list)
-                db.execute(QStringLiteral("update Basemaps set Show = ? where rowid = "
-                                          "(select rowid from Basemaps where MapName = ? order by rowid limit 1)"),
-                           {e.selected, e.path});
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    Transaction tx(db);
+    for (const QList<BaseMapEntry> *list : {&VectorList, &RasterList})
+        for (const BaseMapEntry &e : *list)
+            db.execute(QStringLiteral("update Basemaps set Show = ? where rowid = "
+                                      "(select rowid from Basemaps where MapName = ? order by rowid limit 1)"),
+                       {e.selected, e.path});
+    tx.commit();
 }
 
 void BaseMapLists::selectAll(bool vector, bool select)

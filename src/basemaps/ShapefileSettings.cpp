@@ -4,6 +4,7 @@
 #include "basemaps/MapControl.h"
 #include "basemaps/VectorLayer.h"
 #include "db/Database.h"
+#include "db/Transaction.h"
 
 namespace quarn {
 
@@ -116,24 +117,19 @@ void applyShapefileSettings(VectorLayer &layer, const ShapefileSettingsValues &v
 void storeShapefileSettings(Database &db, const ShapefileSettingsValues &values)
 {
     const QString &path = values.currentFile;
-    db.beginTransaction();
-    try {
-        db.execute(QStringLiteral("delete from MapLabels where MapName = ?"), {path});
-        for (const auto &t : values.textList)
-            if (t.selected)
-                db.execute(QStringLiteral("insert into MapLabels (MapName, TextField) values (?, ?)"), {path, t.name});
-        if (!values.useColorField) {
-            db.execute(QStringLiteral("update Basemaps set Color = ?, ColorField = ?, UseColorField = 0 where MapName = ?"),
-                       {values.fixedColor, kNone, path});
-        } else if (!values.selectedColorField().isEmpty()) {
-            db.execute(QStringLiteral("update Basemaps set ColorField = ?, UseColorField = 1 where MapName = ?"),
-                       {values.selectedColorField(), path});
-        }
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
+    Transaction tx(db);
+    db.execute(QStringLiteral("delete from MapLabels where MapName = ?"), {path});
+    for (const auto &t : values.textList)
+        if (t.selected)
+            db.execute(QStringLiteral("insert into MapLabels (MapName, TextField) values (?, ?)"), {path, t.name});
+    if (!values.useColorField) {
+        db.execute(QStringLiteral("update Basemaps set Color = ?, ColorField = ?, UseColorField = 0 where MapName = ?"),
+                   {values.fixedColor, kNone, path});
+    } else if (!values.selectedColorField().isEmpty()) {
+        db.execute(QStringLiteral("update Basemaps set ColorField = ?, UseColorField = 1 where MapName = ?"),
+                   {values.selectedColorField(), path});
     }
+    tx.commit();
 }
 
 void shapefileSettingsFile(Database &db, MapControl &control, const QString &path)

@@ -234,42 +234,39 @@ void MapController::subsequentPress(int Shift, const MapPoint &world)
         return;
     }
     setLastMousePoint(world);
-    const bool ctrl = Shift == 2; // Ctrl alone; Ctrl+Alt never snaps
-    bool restart = false;
-    switch (mHost.mouseAction()) {
-    case ActionLinesinkVertex:
-        restart = mOps->ElemAddLinesinkVertex(ctrl) == 0;
-        break;
-    case ActionBarrierVertex:
-        restart = mOps->ElemAddNoFlowVertex() == 0;
-        break;
-    case ActionInhomogeneityVertex:
-        restart = mOps->ElemAddInhoVertex(ctrl) != 0;
-        break;
-    case ActionLakeVertex:
-        restart = mOps->ElemAddLakeVertex() == 0;
-        break;
-    case ActionFluxLineVertex:
-        restart = mOps->ModelAddFluxVertex() == 0;
-        break;
-    case ActionCaptureZoneVertex:
-        restart = mOps->ModelAddCZVertex() == 0;
-        break;
-    case ActionDomainVertex:
-        restart = mOps->ModelAddDMVertex(ctrl) != 0;
-        break;
-    case ActionCouplingPolygonVertex:
-        mOps->ModflowAddSelectionVertex();
-        mState.RubberBandActive = true;
+    const int action = mHost.mouseAction();
+    const bool restart = addEntryVertex(action, Shift == 2); // Ctrl alone; Ctrl+Alt never snaps
+    if (action == ActionCouplingPolygonVertex)
         mState.PressActive = true;
-        restart = true;
-        break;
-    default:
-        break;
-    }
     // The band now starts where the last move left its end.
     if (restart)
         mState.DragAnchor = mState.DragCurrent;
+}
+
+bool MapController::addEntryVertex(int action, bool sharedBoundary)
+{
+    switch (action) {
+    case ActionLinesinkVertex:
+        return mOps->ElemAddLinesinkVertex(sharedBoundary) == 0;
+    case ActionBarrierVertex:
+        return mOps->ElemAddNoFlowVertex() == 0;
+    case ActionInhomogeneityVertex:
+        return mOps->ElemAddInhoVertex(sharedBoundary) != 0;
+    case ActionLakeVertex:
+        return mOps->ElemAddLakeVertex() == 0;
+    case ActionFluxLineVertex:
+        return mOps->ModelAddFluxVertex() == 0;
+    case ActionCaptureZoneVertex:
+        return mOps->ModelAddCZVertex() == 0;
+    case ActionDomainVertex:
+        return mOps->ModelAddDMVertex(sharedBoundary) != 0;
+    case ActionCouplingPolygonVertex:
+        mOps->ModflowAddSelectionVertex();
+        mState.RubberBandActive = true;
+        return true;
+    default:
+        return false;
+    }
 }
 
 void MapController::firstPress(QPointF pixel, const MapPoint &world)
@@ -286,36 +283,9 @@ void MapController::firstPress(QPointF pixel, const MapPoint &world)
         singleClick(action);
         break;
     case MouseStringEntry:
-        switch (action) {
-        case ActionLinesinkVertex:
-            mOps->ElemAddLinesinkVertex(false);
-            break;
-        case ActionBarrierVertex:
-            mOps->ElemAddNoFlowVertex();
-            break;
-        case ActionInhomogeneityVertex:
-            mOps->ElemAddInhoVertex(false);
-            break;
-        case ActionLakeVertex:
-            mOps->ElemAddLakeVertex();
-            break;
-        case ActionFluxLineVertex:
-            mOps->ModelAddFluxVertex();
-            break;
-        case ActionCaptureZoneVertex:
-            mOps->ModelAddCZVertex();
-            break;
-        case ActionDomainVertex:
-            mOps->ModelAddDMVertex(false);
-            break;
-        case ActionCouplingPolygonVertex:
-            mOps->ModflowAddSelectionVertex();
-            mState.RubberBandActive = true;
+        addEntryVertex(action, false);
+        if (action == ActionCouplingPolygonVertex)
             mState.PressActive = false;
-            break;
-        default:
-            break;
-        }
         break;
     default:
         mState.PressActive = true;

@@ -104,6 +104,9 @@ private:
     void press(int Button, int Shift, QPointF pixel);
     void subsequentPress(int Shift, const MapPoint &world);
     void firstPress(QPointF pixel, const MapPoint &world);
+    // Appends the next vertex of the entry under way at LastMousePoint; true
+    // when the rubber band restarts at its moving end.
+    bool addEntryVertex(int action, bool sharedBoundary);
     void singleClick(int action);
     void rightPress();
     void finishEntry();

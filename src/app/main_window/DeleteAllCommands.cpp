@@ -63,12 +63,14 @@ int deleteLabels(Database &db, int labelType)
 
 struct KindTexts
 {
-    QString question, sql, countText, countTitle, noneText, noneTitle;
+    QString question, countText, countTitle, noneText, noneTitle;
 };
 
-void report(Prompter &prompter, int count, const KindTexts &t)
+// The nothing-found message when the selection was empty, else the count of
+// the rows that went (rows kept for a missing vertex are not counted).
+void report(Prompter &prompter, bool found, int count, const KindTexts &t)
 {
-    if (count == 0)
+    if (!found)
         prompter.message(t.noneText, MsgButtons::Ok, MsgIcon::Information, t.noneTitle);
     else
         prompter.message(QString::number(count) + t.countText, MsgButtons::Ok, MsgIcon::Information, t.countTitle);
@@ -95,16 +97,16 @@ int DeleteAll_Click(int index, Database &db, Prompter &prompter, const DeleteAll
         case 3: {
             const bool hydro = index == 0;
             const KindTexts t = hydro
-                ? KindTexts{QStringLiteral("Delete all the Hydrography Labels from the database?"), {},
+                ? KindTexts{QStringLiteral("Delete all the Hydrography Labels from the database?"),
                             QStringLiteral(" Hydrogrpahy labels were deleted."), QStringLiteral("Labels Deleted"),
                             QStringLiteral("No Hydrography labels were found!"), QStringLiteral("No Labels")}
-                : KindTexts{QStringLiteral("Delete all Text Labels from the database?"), {},
+                : KindTexts{QStringLiteral("Delete all Text Labels from the database?"),
                             QStringLiteral(" Text Labels were removed."), QStringLiteral("Labels Removed"),
                             QStringLiteral("No Text Labels were found!"), QStringLiteral("No Labels")};
             if (!confirmed(prompter, t.question))
                 return;
             removed = deleteLabels(db, hydro ? 1 : 0);
-            report(prompter, removed, t);
+            report(prompter, removed > 0, removed, t);
             if (hydro)
                 call(hooks.hydrographyLabelsOff);
             call(hooks.redraw);
@@ -113,7 +115,7 @@ int DeleteAll_Click(int index, Database &db, Prompter &prompter, const DeleteAll
         case 2: {
             const KindTexts t{QStringLiteral("Delete all particles from the database?  NOTE: particles associated\r"
                                              "with wells will be retained."),
-                              {}, QStringLiteral(" Particles were removed."), QStringLiteral("Particles Removed"),
+                              QStringLiteral(" Particles were removed."), QStringLiteral("Particles Removed"),
                               QStringLiteral("No Particles were found!"), QStringLiteral("No Particles")};
             if (!confirmed(prompter, t.question)) {
                 call(hooks.redraw);
@@ -121,11 +123,7 @@ int DeleteAll_Click(int index, Database &db, Prompter &prompter, const DeleteAll
             }
             const bool any = countRows(db, QStringLiteral("Particles"), QString()) > 0;
             removed = deleteWithVertices(db, QStringLiteral("Particles"), QString(), MissingVertex::KeepRow);
-            if (!any)
-                prompter.message(t.noneText, MsgButtons::Ok, MsgIcon::Information, t.noneTitle);
-            else
-                prompter.message(QString::number(removed) + t.countText, MsgButtons::Ok, MsgIcon::Information,
-                                 t.countTitle);
+            report(prompter, any, removed, t);
             call(hooks.invalidatePaths);
             call(hooks.redraw);
             return;
@@ -134,10 +132,10 @@ int DeleteAll_Click(int index, Database &db, Prompter &prompter, const DeleteAll
         case 5: {
             const bool head = index == 5;
             const KindTexts t = head
-                ? KindTexts{QStringLiteral("Delete all Head Specified Wells from the database?"), {},
+                ? KindTexts{QStringLiteral("Delete all Head Specified Wells from the database?"),
                             QStringLiteral(" Head Specified Wells deleted."), QStringLiteral("Wells Deleted"),
                             QStringLiteral("No Head Specified Wells were found!"), QStringLiteral("No Wells")}
-                : KindTexts{QStringLiteral("Delete all Discharge Specified Wells from the database?"), {},
+                : KindTexts{QStringLiteral("Delete all Discharge Specified Wells from the database?"),
                             QStringLiteral(" Discharge Specified Wells were removed."), QStringLiteral("Wells Removed"),
                             QStringLiteral("No Discharge Specified Wells were found!"), QStringLiteral("No Wells")};
             if (!confirmed(prompter, t.question))
@@ -145,7 +143,7 @@ int DeleteAll_Click(int index, Database &db, Prompter &prompter, const DeleteAll
             removed = deleteWithVertices(db, QStringLiteral("Wells"),
                                          head ? QStringLiteral("HeadSpecified = 1") : QStringLiteral("HeadSpecified = 0"),
                                          MissingVertex::DeleteRow);
-            report(prompter, removed, t);
+            report(prompter, removed > 0, removed, t);
             call(hooks.redraw);
             return;
         }
@@ -171,20 +169,17 @@ int DeleteAllTP_Click(int index, Database &db, Prompter &prompter, const DeleteA
         return 0;
     const Kind &kind = kinds[index];
     const QString word = QString::fromLatin1(kind.word);
+    const KindTexts t{QString::fromLatin1(kind.question), QLatin1Char(' ') + word + QStringLiteral(" were removed."),
+                      QStringLiteral("Removed"), QStringLiteral("No ") + word + QStringLiteral(" were found!"),
+                      QStringLiteral("None Found")};
     int removed = 0;
-    bool found = false;
     const bool ok = trapFailures(prompter, QStringLiteral("DeleteAllTP"), FailureForm::Long, [&] {
-        if (!confirmed(prompter, QString::fromLatin1(kind.question)))
+        if (!confirmed(prompter, t.question))
             return;
         const QString where = QString::fromLatin1(kind.where);
-        found = countRows(db, QStringLiteral("TestPoints"), where) > 0;
+        const bool found = countRows(db, QStringLiteral("TestPoints"), where) > 0;
         removed = deleteWithVertices(db, QStringLiteral("TestPoints"), where, MissingVertex::KeepRow);
-        if (!found)
-            prompter.message(QStringLiteral("No ") + word + QStringLiteral(" were found!"), MsgButtons::Ok,
-                             MsgIcon::Information, QStringLiteral("None Found"));
-        else
-            prompter.message(QString::number(removed) + QLatin1Char(' ') + word + QStringLiteral(" were removed."),
-                             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Removed"));
+        report(prompter, found, removed, t);
     });
     if (ok && removed > 0) {
         call(hooks.invalidateSolution);

@@ -59,14 +59,6 @@ void setDisplaySwitches(ElementDisplay &d, const MapLayerSources &s, bool validS
     d.inhoEntry = d.stringEntry && s.shell->mouseAction() == 5;
 }
 
-ElementDrawContext elementContext(MapDrawContext &map, const MapLayerSources &s, const ModelParameters &params)
-{
-    ElementDrawContext ctx{map.gdi, map.db, *s.prompter, {}, params.basemapConvert(), map.host.viewWindow(),
-                           rgbColor(255, 255, 255)};
-    setDisplaySwitches(ctx.display, s, map.validSolution);
-    return ctx;
-}
-
 // The test-point display from the View > Test Points ticks.  A scaling group
 // without a tick keeps the maximum it had, so the values live on between
 // passes.
@@ -131,8 +123,8 @@ void installMapLayers(MapView &view, const MapLayerSources &sources)
         const Draw draw = l.draw;
         view.setElementLayer(l.layer, QString::fromLatin1(l.routine),
                              [sources, draw, testPointDisplay](MapDrawContext &map) {
-                                 const ModelParameters params = loadModelParameters(map.db);
-                                 ElementDrawContext ctx = elementContext(map, sources, params);
+                                 ElementDrawContext ctx = elementDrawContext(map.gdi, map.db, sources,
+                                                                             map.host.viewWindow(), map.validSolution);
                                  applyTestPointScaling(*sources.shell, *testPointDisplay, ctx.display);
                                  draw(ctx);
                              });

@@ -232,6 +232,28 @@ TEST_F(DeleteAll, MissingVerticesAndEmptySelections)
     EXPECT_TRUE(prompter.allPlayed());
 }
 
+TEST_F(DeleteAll, RowsFoundButNoneDeletableGiveACountOfZero)
+{
+    // The selection holds rows, none with a vertex: the count message with 0,
+    // not the nothing-found message; test points then neither invalidate nor redraw.
+    db.execute(QStringLiteral("delete from Vertices where VID in (select VID from Particles)"));
+    db.execute(QStringLiteral("delete from Vertices where VID in (select VID from TestPoints where Type = 'Gage')"));
+    const QList<int> before = census();
+
+    prompter.expectMessage(QStringLiteral("Delete All"), question(false, 2), MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::Yes);
+    prompter.expectMessage(QStringLiteral("Particles Removed"), QStringLiteral("0 Particles were removed."));
+    EXPECT_EQ(DeleteAll_Click(2, db, prompter, hooks()), 0);
+
+    calls = {};
+    prompter.expectMessage(QStringLiteral("Delete All"), question(true, 2), MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::Yes);
+    prompter.expectMessage(QStringLiteral("Removed"), QStringLiteral("0 Gages were removed."));
+    EXPECT_EQ(DeleteAllTP_Click(2, db, prompter, hooks()), 0);
+    EXPECT_EQ(calls.redraw + calls.invalidate, 0);
+
+    EXPECT_EQ(census(), before);
+    EXPECT_TRUE(prompter.allPlayed());
+}
+
 TEST_F(DeleteAll, AFailureLeavesEveryRow)
 {
     // A trigger makes the second statement fail: the transaction puts the

@@ -47,6 +47,7 @@ void EditCommands::armMove()
 EditCommands::~EditCommands()
 {
     mWindow.state().setTurnOffSelection({});
+    mMap.host().setTurnOffSelection({});
     mMap.operations().setSelectionCommands(nullptr);
     for (const char *command : {"ElemDeleteElements", "ElemRefine", "EditMove"})
         mWindow.commands().removeHandler(QString::fromLatin1(command));

@@ -72,15 +72,7 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
     window.state().bindMouseDisabled(project.projectState().MouseDisabled);
     // The base maps under everything else.
     mView->setBaseMapPainter(&project.baseMaps());
-    MapLayerSources layers;
-    layers.prompter = &window.prompter();
-    layers.shell = &window.state();
-    layers.options = &mOptions;
-    layers.tics = &mTics;
-    layers.overlay = &mOverlay;
-    layers.solutionFolder = [this] { return mProject.projectState().solutionPath(); };
-    layers.solutionName = [this] { return mProject.projectState().solutionName(); };
-    installMapLayers(*mView, layers);
+    installMapLayers(*mView, layerSources());
 
     mWidget = new MapWidget(mView->map(), &window);
     window.setMapWidget(mWidget);
@@ -141,8 +133,7 @@ Database *MapCommands::database()
 
 void MapCommands::redrawRequest()
 {
-    mView->ZoomActions(*mHost, ZoomCmdRedraw);
-    mRedrawQueued = false;
+    zoomActions(ZoomCmdRedraw);
 }
 
 void MapCommands::registerCommands()
@@ -164,15 +155,9 @@ void MapCommands::registerCommands()
     commands.setHandler(QStringLiteral("ModelAddFarFieldBoundary"),
                         entry(&AppMapOperations::ModelAddFarFieldBoundary));
     commands.setHandler(QStringLiteral("ModelAddModelBoundary"), entry(&AppMapOperations::ModelAddModelBoundary));
-    commands.setHandler(QStringLiteral("ZoomActions"), [this](int code) {
-        mView->ZoomActions(*mHost, code < 0 ? 0 : code);
-        mRedrawQueued = false;
-    });
+    commands.setHandler(QStringLiteral("ZoomActions"), [this](int code) { zoomActions(code < 0 ? 0 : code); });
     commands.setHandler(QStringLiteral("RedrawRequest"), [this](int) { redrawRequest(); });
-    commands.setHandler(QStringLiteral("RefreshRequest"), [this](int) {
-        mView->ZoomActions(*mHost, ZoomCmdRefresh);
-        mRedrawQueued = false;
-    });
+    commands.setHandler(QStringLiteral("RefreshRequest"), [this](int) { zoomActions(ZoomCmdRefresh); });
     commands.setHandler(QStringLiteral("Fileprint"), [this](int) { printMap(); });
     commands.setHandler(QStringLiteral("FilePrintSetup"), [this](int) { pageSetup(); });
     commands.setHandler(QStringLiteral("GUIOptions"), [this](int) { showDisplayOptions(); });
@@ -199,14 +184,8 @@ void MapCommands::registerCommands()
         redrawRequest();
     });
     commands.setHandler(QStringLiteral("EditSelectWithWindow"), [this](int) { selectWithWindow(); });
-    commands.setHandler(QStringLiteral("ElemAddLinesinkString"), [this](int) {
-        if (mProject.projectState().ProjectIsOpen)
-            mOperations->ElemAddLinesinkString();
-    });
-    commands.setHandler(QStringLiteral("ElemAddNoFlowString"), [this](int) {
-        if (mProject.projectState().ProjectIsOpen)
-            mOperations->ElemAddNoFlowString();
-    });
+    commands.setHandler(QStringLiteral("ElemAddLinesinkString"), entry(&AppMapOperations::ElemAddLinesinkString));
+    commands.setHandler(QStringLiteral("ElemAddNoFlowString"), entry(&AppMapOperations::ElemAddNoFlowString));
     commands.setHandler(QStringLiteral("ShowStreamLinkages"), [this](int) {
         const QString key = k("Layermenu", 12);
         if (!mHost->validSolution())
@@ -292,13 +271,23 @@ void MapCommands::showDisplayOptions()
         redrawRequest();
 }
 
+MapLayerSources MapCommands::layerSources()
+{
+    MapLayerSources layers;
+    layers.prompter = &mWindow.prompter();
+    layers.shell = &mWindow.state();
+    layers.options = &mOptions;
+    layers.tics = &mTics;
+    layers.overlay = &mOverlay;
+    layers.solutionFolder = [this] { return mProject.projectState().solutionPath(); };
+    layers.solutionName = [this] { return mProject.projectState().solutionName(); };
+    return layers;
+}
+
 AppMapSources MapCommands::operationSources()
 {
     AppMapSources sources;
-    sources.layers.prompter = &mWindow.prompter();
-    sources.layers.shell = &mWindow.state();
-    sources.layers.options = &mOptions;
-    sources.layers.tics = &mTics;
+    sources.layers = layerSources();
     ElementEditHooks &hooks = sources.hooks;
     hooks.invalidateSolution = [this] {
         if (mInvalidate)

@@ -81,6 +81,8 @@ private:
     void printMap();
     void pageSetup();
     void showDisplayOptions();
+    // What the layer routines and the element operations read of the window.
+    MapLayerSources layerSources();
     AppMapSources operationSources();
     void selectWithWindow();
 

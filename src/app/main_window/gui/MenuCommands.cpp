@@ -69,11 +69,8 @@ DeleteAllHooks MenuCommands::deleteAllHooks()
     hooks.turnOffSelection = [this] { mMap.host().elemTurnOffSelection(); };
     hooks.redraw = [this] { redraw(); };
     hooks.invalidateSolution = [this] { mModel.invalidateSolution(true, true); };
-    hooks.invalidatePaths = [this] {
-        SolutionState &flags = mProject.projectState().solver.flags;
-        if (flags.validSolution)
-            flags.validPath = false;
-    };
+    // The same step an element edit takes when only the pathlines go stale.
+    hooks.invalidatePaths = mMap.operations().sources().hooks.invalidatePaths;
     hooks.hydrographyLabelsOff = [this] {
         const QString key = itemKey(QStringLiteral("Layermenu"), 7);
         mWindow.state().setChecked(key, false);
