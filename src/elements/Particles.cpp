@@ -62,4 +62,26 @@ std::int32_t ModelAddParticle(const ElementDrawContext &ctx, const MapPoint &Las
     return vid;
 }
 
+bool ModelDeleteParticle(const ElementDrawContext &ctx, std::int32_t vid, const ElementEditHooks &hooks)
+{
+    if (vid <= 0)
+        return false;
+    const QVariantList at = ctx.db.firstRow(
+        QStringLiteral("SELECT Vertices.X, Vertices.Y FROM Particles, Vertices "
+                       "WHERE Particles.VID = ? AND Vertices.VID = Particles.VID"),
+        {vid});
+    if (at.isEmpty())
+        return false;
+    {
+        Transaction tx(ctx.db);
+        ctx.db.execute(QStringLiteral("DELETE FROM Particles WHERE VID = ?"), {vid});
+        ctx.db.execute(QStringLiteral("DELETE FROM Vertices WHERE VID = ?"), {vid});
+        tx.commit();
+    }
+    ModelDrawParticle(ctx, at[0].toDouble(), at[1].toDouble(), DrawErase);
+    callHook(hooks.invalidatePaths);
+    ctx.gdi.vgGDIRefresh();
+    return true;
+}
+
 } // namespace quarn

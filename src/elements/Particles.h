@@ -49,4 +49,9 @@ std::int32_t ModelAddParticle(const ElementDrawContext &ctx, const MapPoint &Las
                               ParticleProperties &options, const ParticleDialog &dialog,
                               const ElementEditHooks &hooks);
 
+// Deletes the particle whose vertex is `vid` (its row and its vertex in one
+// transaction), erases its marker and marks the pathlines out of date; the
+// solution stays.  False when `vid` is no particle's vertex.
+bool ModelDeleteParticle(const ElementDrawContext &ctx, std::int32_t vid, const ElementEditHooks &hooks);
+
 } // namespace quarn

@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -137,7 +138,7 @@ private:
     WelcomeBox *mWelcome = nullptr;
     BrowsePdf *mBrowsePdf = nullptr;
     QToolBar *mToolbar = nullptr;
-    QWidget *mMap = nullptr;
+    QPointer<QWidget> mMap; // the map widget goes with the map commands that made it
     QHash<QString, QAction *> mActions;
     QHash<QString, QMenu *> mMenus;
     QHash<QString, QAction *> mButtons;

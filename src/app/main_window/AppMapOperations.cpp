@@ -127,6 +127,17 @@ std::int32_t AppMapOperations::ElemFindVertex(const MapPoint &point, bool CheckP
     return CheckPast ? hit->VID : 0;
 }
 
+// Repeated presses at one spot step through the vertices there, so a
+// particle under another vertex can be reached.
+bool AppMapOperations::ModelDeleteParticleAt(const MapPoint &point)
+{
+    bool deleted = false;
+    trapFailures(prompter(), QStringLiteral("ModelDeleteParticle"), FailureForm::Long, [&] {
+        deleted = ModelDeleteParticle(context(), ElemFindVertex(point, true), mSources.hooks);
+    });
+    return deleted;
+}
+
 void AppMapOperations::ElemSetProperties()
 {
     if (mSources.setProperties)

@@ -108,6 +108,7 @@ public:
     void ElemAddNoFlowString();
 
     std::int32_t ElemFindVertex(const MapPoint &point, bool CheckPast) override;
+    bool ModelDeleteParticleAt(const MapPoint &point) override;
     void ElemSetProperties() override;
     void ElemAddWell() override;
     void ModelAddTestPoint() override;

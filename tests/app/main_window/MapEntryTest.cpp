@@ -350,6 +350,44 @@ TEST_F(MapEntryTest, ParticleGridFillsTheDraggedRectangle)
     expectSelectModeWithMenus();
 }
 
+TEST_F(MapEntryTest, DeleteParticleModeRemovesTheClickedParticleUntilARightClick)
+{
+    int pathsStale = 0;
+    ops.sources().hooks.invalidatePaths = [&] { ++pathsStale; };
+    ops.sources().particleGridDialog = [](const ParticleGridEntry &) {
+        ParticleGridEntry e;
+        e.count = QStringLiteral("4");
+        return std::optional<ParticleGridEntry>(e);
+    };
+    shell.startMapMode(ShellState::particleGridMode());
+    const QPoint a = view.gdi().vgGDIWorldToDevice(100, 200);
+    const QPoint b = view.gdi().vgGDIWorldToDevice(200, 100);
+    controller.Map_MouseDown(1, 0, float(a.x()), float(a.y()));
+    controller.Map_MouseMove(1, 0, float(b.x()), float(b.y()));
+    controller.Map_MouseUp(1, 0, float(b.x()), float(b.y()));
+    ASSERT_EQ(count("Particles"), 4);
+    const QVariantList first = db.firstRow(QStringLiteral(
+        "SELECT Vertices.VID, X, Y FROM Particles, Vertices WHERE Vertices.VID = Particles.VID ORDER BY Vertices.VID"));
+    pathsStale = 0;
+
+    shell.startMapMode(ShellState::deleteParticleMode());
+    click(1, 390, 10); // nowhere near a particle
+    EXPECT_EQ(count("Particles"), 4);
+    EXPECT_EQ(pathsStale, 0);
+
+    click(1, first[1].toDouble(), first[2].toDouble());
+    EXPECT_EQ(count("Particles"), 3);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Vertices WHERE VID = ?"), {first[0]}).toLongLong(), 0);
+    EXPECT_EQ(count("Vertices"), 3);
+    EXPECT_EQ(pathsStale, 1);
+    EXPECT_EQ(invalidated, 0);
+    EXPECT_EQ(shell.mouseAction(), 33); // the mode lasts for the next particle
+
+    click(2, 390, 10);
+    expectSelectModeWithMenus();
+    EXPECT_EQ(count("Particles"), 3);
+}
+
 TEST_F(MapEntryTest, UniformFlowIsPlacedByTheClickAfterItsWarning)
 {
     ops.sources().uniformFlowDialog = [](const UniformFlowValues &) {

@@ -115,6 +115,9 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
 
 MapCommands::~MapCommands()
 {
+    // The widget paints from this object's picture: it must not outlive it,
+    // even when the window that holds it lives on.
+    delete mWidget;
     mProject.setMapShell(nullptr);
     mWindow.setMapModesEnabled(false);
     for (const char *command : {"ZoomActions", "RefreshRequest", "RedrawRequest", "Fileprint", "FilePrintSetup",

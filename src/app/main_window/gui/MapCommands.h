@@ -22,6 +22,7 @@
 #include "view/DisplayOptions.h"
 #include "view/MapController.h"
 #include "view/MapView.h"
+#include "view/gui/MapWidget.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,7 +34,6 @@ namespace quarn {
 
 class DisplayOptionsDialog;
 class MainWindow;
-class MapWidget;
 class PageSetupDialog;
 class SelectAreaDialog;
 class SelectAreaOptionsDialog;
@@ -91,7 +91,7 @@ private:
     DisplayOptions mOptions;
     std::unique_ptr<MapView> mView;
     std::unique_ptr<MapShell> mHost;
-    MapWidget *mWidget = nullptr;
+    QPointer<MapWidget> mWidget;
     QPointer<PageSetupDialog> mPageSetup;
     QPointer<DisplayOptionsDialog> mOptionsDialog;
     std::function<void(double)> mDefaultStep;
