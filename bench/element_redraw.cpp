@@ -17,6 +17,7 @@
 #include "elements/Particles.h"
 #include "elements/TestPoints.h"
 #include "elements/TextLabels.h"
+#include "elements/VertexRecords.h"
 #include "elements/Wells.h"
 #include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
@@ -141,5 +142,29 @@ void BM_FullRedraw(benchmark::State &state) { runLayer(state, elementPass, true)
 
 BENCHMARK(BM_ElementPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+// Reading the strings' vertices, the larger part of the line-sink layer:
+// the bare table scan, and the scan kept by owner as the layer gets it.
+void BM_ScanVertices(benchmark::State &state)
+{
+    Project &p = project();
+    for (auto _ : state) {
+        quarn::SqlQuery q(p.db, QStringLiteral("SELECT VID, PID, Seq, X, Y FROM Vertices WHERE PID >= 0"));
+        double sum = 0;
+        while (q.next())
+            sum += q.toDouble(3) + q.toDouble(4) + double(q.toInt(0) + q.toInt(1) + q.toInt(2));
+        benchmark::DoNotOptimize(sum);
+    }
+}
+void BM_LoadStringVertices(benchmark::State &state)
+{
+    Project &p = project();
+    for (auto _ : state) {
+        auto byOwner = quarn::loadVerticesOfOwners(p.db, QStringLiteral("LinesinkStrings"));
+        benchmark::DoNotOptimize(byOwner);
+    }
+}
+BENCHMARK(BM_ScanVertices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStringVertices)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace quarn {
 
@@ -107,6 +108,16 @@ QHash<std::int32_t, QList<VertexRow>> loadVerticesOfOwners(Database &db, const Q
         return byOwner;
     // One scan in VID order, kept by owner here; sorting each owner's few rows
     // by Seq afterwards costs far less than having the database sort them all.
+    // The rows go to one array first, as runs of one owner, so that each
+    // owner's list is allocated once at its final size.
+    struct Run
+    {
+        QList<VertexRow> *owner;
+        std::size_t first;
+    };
+    std::vector<VertexRow> scanned;
+    std::vector<Run> runs;
+    QHash<QList<VertexRow> *, qsizetype> sizes;
     SqlQuery q(db, QStringLiteral("SELECT VID, PID, Seq, X, Y FROM Vertices WHERE PID >= 0"));
     QList<VertexRow> *current = nullptr;
     std::int32_t currentPid = -1;
@@ -116,9 +127,20 @@ QHash<std::int32_t, QList<VertexRow>> loadVerticesOfOwners(Database &db, const Q
             const auto it = byOwner.find(pid);
             current = it == byOwner.end() ? nullptr : &*it;
             currentPid = pid;
+            if (current)
+                runs.push_back(Run{current, scanned.size()});
         }
         if (current)
-            current->append(vertexRowOf(q));
+            scanned.push_back(vertexRowOf(q));
+    }
+    const auto runEnd = [&](std::size_t i) { return i + 1 < runs.size() ? runs[i + 1].first : scanned.size(); };
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        sizes[runs[i].owner] += qsizetype(runEnd(i) - runs[i].first);
+    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+        it.key()->reserve(it.value());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        for (std::size_t r = runs[i].first, end = runEnd(i); r < end; ++r)
+            runs[i].owner->append(scanned[r]);
     }
     const auto bySeq = [](const VertexRow &a, const VertexRow &b) { return a.Seq < b.Seq; };
     for (QList<VertexRow> &rows : byOwner) {

@@ -130,43 +130,60 @@ template<typename Plot>
 void rasterWideSegment(QPoint a, QPoint b, int width, const QRect &clip, Plot &&plot)
 {
     const double r = width * 0.5;
+    const double r2 = r * r;
     const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
     const double dx = bx - ax, dy = by - ay;
     const double len = std::sqrt(dx * dx + dy * dy);
     const double nx = len > 0 ? -dy / len * r : 0.0;
     const double ny = len > 0 ? dx / len * r : 0.0;
-    // The side edges of the body: A+n -> B+n and A-n -> B-n.
-    const double ex[2][2] = {{ax + nx, bx + nx}, {ax - nx, bx - nx}};
-    const double ey[2][2] = {{ay + ny, by + ny}, {ay - ny, by - ny}};
+    // The capsule is convex, so a row meets it in one span whose ends lie on
+    // the end disks or on the two long sides of the body (A+n -> B+n and
+    // A-n -> B-n); the short sides are diameters of the disks and never
+    // reach beyond them.
+    struct Side
+    {
+        double x0, y0, yMin, yMax, slope; // slope: x per unit of y
+        bool flat;
+        double xMin, xMax;
+    };
+    const auto side = [&](double sx0, double sy0, double sx1, double sy1) {
+        Side e{sx0, sy0, std::min(sy0, sy1), std::max(sy0, sy1), 0.0, sy1 == sy0, std::min(sx0, sx1),
+               std::max(sx0, sx1)};
+        if (!e.flat)
+            e.slope = (sx1 - sx0) / (sy1 - sy0);
+        return e;
+    };
+    const Side sides[2] = {side(ax + nx, ay + ny, bx + nx, by + ny), side(ax - nx, ay - ny, bx - nx, by - ny)};
+    const bool body = len > 0;
     const double yTop = std::max<double>(std::min(ay, by) - r, clip.top());
     const double yBottom = std::min<double>(std::max(ay, by) + r, clip.bottom() + 1.0);
     for (double yc = std::ceil(yTop); yc < yBottom; yc += 1.0) {
         double left = std::numeric_limits<double>::infinity();
         double right = -left;
-        const auto disk = [&](double cx, double cy) {
-            const double h = r * r - (yc - cy) * (yc - cy);
-            if (h >= 0) {
-                const double half = std::sqrt(h);
-                left = std::min(left, cx - half);
-                right = std::max(right, cx + half);
-            }
-        };
-        disk(ax, ay);
-        disk(bx, by);
-        if (len > 0) {
-            // The body is the quadrilateral A+n, B+n, B-n, A-n; a horizontal
-            // line meets it between its crossings with the four edges.
-            const double qx[4] = {ex[0][0], ex[0][1], ex[1][1], ex[1][0]};
-            const double qy[4] = {ey[0][0], ey[0][1], ey[1][1], ey[1][0]};
-            for (int i = 0; i < 4; ++i) {
-                const int j = (i + 1) % 4;
-                const double y0 = qy[i], y1 = qy[j];
-                if ((yc < std::min(y0, y1)) || (yc > std::max(y0, y1)))
+        const double da = yc - ay, db = yc - by;
+        const double ha = r2 - da * da, hb = r2 - db * db;
+        if (ha >= 0) {
+            const double half = std::sqrt(ha);
+            left = ax - half;
+            right = ax + half;
+        }
+        if (hb >= 0) {
+            const double half = std::sqrt(hb);
+            left = std::min(left, bx - half);
+            right = std::max(right, bx + half);
+        }
+        if (body) {
+            for (const Side &e : sides) {
+                if (yc < e.yMin || yc > e.yMax)
                     continue;
-                const double x = y1 == y0 ? std::min(qx[i], qx[j]) : qx[i] + (yc - y0) * (qx[j] - qx[i]) / (y1 - y0);
-                const double x2 = y1 == y0 ? std::max(qx[i], qx[j]) : x;
-                left = std::min(left, x);
-                right = std::max(right, x2);
+                if (e.flat) {
+                    left = std::min(left, e.xMin);
+                    right = std::max(right, e.xMax);
+                } else {
+                    const double x = e.x0 + (yc - e.y0) * e.slope;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
             }
         }
         if (!(left < right))

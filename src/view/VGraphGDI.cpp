@@ -1,5 +1,6 @@
 #include "view/VGraphGDI.h"
 
+#include "view/CircleRaster.h"
 #include "view/DrawMath.h"
 #include "view/LineRaster.h"
 #include "view/PictureBox.h"
@@ -689,6 +690,66 @@ void VGraphGDI::rasterFigure(std::span<const QPoint> points, bool closed, ColorR
     mBox->invertMasked(mask, rect);
 }
 
+bool VGraphGDI::rasterCircle(QPoint centre, std::int32_t radius, ColorRef color, int width, int style,
+                             ColorRef brushColor)
+{
+    // Walking the outline costs its length; a circle far larger than any
+    // picture (a setback seen at a close zoom) is left to the painter, which
+    // clips it first.
+    constexpr std::int32_t kLargestWalked = 16384;
+    if (radius > kLargestWalked)
+        return false;
+    const bool outline = style != kNullPen;
+    const bool fill = brushColor >= 0;
+    QRect clip = mBox->image().rect();
+    if (mBox->clipRect())
+        clip &= *mBox->clipRect();
+    const int reach = radius + std::max(width, 1);
+    const std::int64_t cx = centre.x(), cy = centre.y();
+    const QRect bounds = clip.isEmpty() || cx + reach < clip.left() || cx - reach > clip.right()
+                                 || cy + reach < clip.top() || cy - reach > clip.bottom()
+                             ? QRect()
+                             : QRect(QPoint(int(cx - reach), int(cy - reach)), QPoint(int(cx + reach), int(cy + reach)))
+                                   & clip;
+    if (bounds.isEmpty())
+        return true; // nothing of it shows
+    const DashPattern dash = width > 1 ? DashPattern{} : dashFor(style);
+    const auto disk = [&](auto &&plot) {
+        circleraster::annulusSpans(centre, -1.0, double(radius), bounds, [&plot](int y, int x0, int x1) {
+            for (int x = x0; x < x1; ++x)
+                plot(x, y);
+        });
+    };
+    const auto ring = [&](auto &&plot) {
+        rasterCircleOutline(centre, radius, width, dash, bounds, mCirclePixels, plot);
+    };
+
+    if (!invertMode()) {
+        QImage &image = mBox->image();
+        uchar *bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        const auto setter = [bits, stride](QRgb rgb) {
+            return [bits, stride, rgb](int x, int y) { reinterpret_cast<QRgb *>(bits + y * stride)[x] = rgb; };
+        };
+        if (fill)
+            disk(setter(0xFF000000u | QRgb(toQColor(brushColor).rgb())));
+        if (outline)
+            ring(setter(0xFF000000u | QRgb(toQColor(color).rgb())));
+        return true;
+    }
+    // Inverted: outline and fill go into one mask, so each pixel flips once.
+    QImage &mask = mBox->scratchMask(bounds);
+    uchar *bits = mask.bits();
+    const qsizetype stride = mask.bytesPerLine();
+    const auto mark = [bits, stride](int x, int y) { bits[y * stride + x] = 0xFF; };
+    if (fill)
+        disk(mark);
+    if (outline)
+        ring(mark);
+    mBox->invertMasked(mask, bounds);
+    return true;
+}
+
 void VGraphGDI::vgGDIDrawPolyline(std::span<QPoint> points, ColorRef color, int width, int penStyle)
 {
     if (mSuspended)
@@ -737,6 +798,8 @@ void VGraphGDI::vgGDIDrawCircle(QPoint centre, std::int32_t radius, ColorRef pen
     const std::int32_t right = addLong(centre.x(), radius);
     const std::int32_t bottom = addLong(centre.y(), radius);
     const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized();
+    if (mBox && rasterCircle(centre, std::abs(radius), penColor, penWidth, penStyle, brushColor))
+        return;
     const QPen pen = makePen(penColor, penWidth, penStyle);
     const int grow = std::max(penWidth, 1) + 2;
     paintFigure(box.adjusted(-grow, -grow, grow, grow), pen, makeBrush(brushColor), [centre, radius](QPainter &p) {

@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QPaintDevice;
 class QPagedPaintDevice;
@@ -213,6 +214,9 @@ private:
     // Lines and outlines on a picture box, drawn pixel by pixel.
     void rasterFigure(std::span<const QPoint> points, bool closed, ColorRef color, int width, int style,
                       ColorRef brushColor);
+    // A circle on a picture box, drawn pixel by pixel; false when it is too
+    // large to walk and the painter must draw it.
+    bool rasterCircle(QPoint centre, std::int32_t radius, ColorRef color, int width, int style, ColorRef brushColor);
     bool invertMode() const;
     void drawTextUnchecked(QPoint point, const QString &text, int size, double angle, int alignment,
                            ColorRef color, const QString &faceName, bool offset);
@@ -226,6 +230,7 @@ private:
     bool mSuspended = false;
     // World polylines convert into this fixed buffer: no allocation per line.
     std::array<QPoint, 5001> mBuffer;
+    std::vector<QPoint> mCirclePixels; // reused by every circle
 };
 
 } // namespace quarn

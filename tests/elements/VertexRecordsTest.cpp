@@ -78,6 +78,42 @@ TEST_F(VertexRecords, LoadingFollowsSeqNotEntryOrder)
     EXPECT_EQ(rows[2].X, 3);
 }
 
+// A layer reads every owner's vertices in one go: each owner gets its own
+// rows in Seq order, however the rows of owners interleave in the table.
+TEST_F(VertexRecords, OwnersGetTheirOwnVerticesInSeqOrder)
+{
+    const std::int32_t a = ElemAddPolygon(db, false);
+    const std::int32_t b = ElemAddPolygon(db, false);
+    const std::int32_t empty = ElemAddPolygon(db, false);
+    const std::int32_t other = ElemAddPolygon(db, false); // another kind's string
+    for (const std::int32_t pid : {a, b, empty})
+        db.execute(QStringLiteral("INSERT INTO LinesinkStrings (PID, Label) VALUES (?, ?)"),
+                   {pid, QStringLiteral("S%1").arg(pid)});
+    std::int32_t next = 0;
+    ElemAddVertex(db, 1, 0, a, 100, next, prompter);
+    ElemAddVertex(db, 3, 0, a, 300, next, prompter);
+    ElemAddVertex(db, 10, 0, b, 100, next, prompter);
+    ElemAddVertex(db, 99, 0, other, 100, next, prompter);
+    ElemAddVertex(db, 2, 0, a, 200, next, prompter); // refined later
+    ElemAddVertex(db, 11, 0, b, 200, next, prompter);
+    ElemAddVertex(db, 0, 0, a, 50, next, prompter);
+    ElemAddVertex(db, 50, 50, -1, 0, next, prompter); // a point element's vertex
+
+    const QHash<std::int32_t, QList<VertexRow>> byOwner = loadVerticesOfOwners(db, QStringLiteral("LinesinkStrings"));
+    const auto xs = [&](std::int32_t pid) {
+        QList<double> out;
+        for (const VertexRow &v : byOwner.value(pid))
+            out << v.X;
+        return out;
+    };
+    EXPECT_EQ(byOwner.size(), 3);
+    EXPECT_EQ(xs(a), (QList<double>{0, 1, 2, 3}));
+    EXPECT_EQ(xs(b), (QList<double>{10, 11}));
+    EXPECT_TRUE(byOwner.contains(empty));
+    EXPECT_TRUE(xs(empty).isEmpty());
+    EXPECT_FALSE(byOwner.contains(other));
+}
+
 TEST_F(VertexRecords, InsertingBetweenNeighboursRenumbersWhenNoSeqIsFree)
 {
     std::int32_t next = 0;

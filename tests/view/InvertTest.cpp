@@ -46,6 +46,8 @@ protected:
         gdi.vgGDIPolyline(xs, ys, 3, rgbColor(0, 0, 255), 4, PenSolid);
         gdi.vgGDIPolygon(xs, ys, 5, 0, 2, PenSolid, rgbColor(0, 255, 0)); // self-crossing, filled
         gdi.vgGDICircle(200, 150, 60, 0, 3, PenSolid);
+        gdi.vgGDICircle(120, 140, 37, rgbColor(255, 0, 0), 1, PenDot);
+        gdi.vgGDICircle(390, 150, 25, 0, 1, PenSolid); // half outside
         for (int kind = FilledDiamond; kind <= DiamondInDiamond; ++kind)
             gdi.vgGDISymbol(30 * kind, 60, kind, rgbColor(0, 0, 128), 2, 45, 1);
         gdi.vgGDIText(200, 100, QStringLiteral("Moving well"), QStringLiteral("Arial"), 14, 0, 20, 1, false);

@@ -383,6 +383,25 @@ TEST_F(ScreenTest, CircleRadiusFollowsTheScaleAndOverflowReachesTheCaller)
     }
 }
 
+// However large or far off, a circle shows just where it crosses the picture.
+TEST_F(ScreenTest, CircleShowsOnlyWhereItCrossesThePicture)
+{
+    WorldWindow w{0, 200, 100, 0}; // 5 pixels a unit
+    ASSERT_EQ(gdi.vgGDIInitObject(map, w, false, 0), 0);
+    gdi.vgGDICircle(500, 50, 20, rgbColor(0, 0, 255), 1, PenSolid); // wholly to the right
+    gdi.vgGDICircle(100, 500, 20, rgbColor(0, 0, 255), 3, PenDot);  // wholly above
+    EXPECT_TRUE(test::paintedRect(map.image()).isNull());
+    // 100,000 pixels across: its top crosses the picture through the middle
+    // row, falling 2.5 pixels to either side.
+    gdi.vgGDICircle(100, 50 - 10000, 10000, rgbColor(0, 0, 255), 1, PenSolid);
+    const QRect painted = test::paintedRect(map.image());
+    EXPECT_EQ(painted.left(), 0);
+    EXPECT_EQ(painted.right(), 999);
+    EXPECT_GE(painted.top(), 249);
+    EXPECT_LE(painted.bottom(), 253);
+    EXPECT_EQ(test::pixel(map.image(), 500, 250), 0x0000FFu);
+}
+
 TEST_F(ScreenTest, RedrawingInTheBackColourLeavesNothingBehind)
 {
     WorldWindow w{0, 200, 100, 0};
