@@ -401,6 +401,7 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
     Eigen::VectorXd x;
     Eigen::VectorXd y;
     bool solved = false;
+    bool iterativeConverged = true;
     if (iterativeFor(layout, options.method)) {
         std::vector<IterativeSystem::Row> systemRows;
         systemRows.reserve(rows.size());
@@ -411,8 +412,9 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
         rhs = rhsOf(known);
         checkFinite();
         x = currentStrengths(layout);
-        if (!system.solve(rhs, x))
-            x.setConstant(std::nan(""));
+        // GMRES stops short of its own tolerance when rounding stalls it;
+        // the residual check below decides whether what it reached will do.
+        iterativeConverged = system.solve(rhs, x);
         if (x.allFinite())
             y = system.multiply(x);
         report.iterative = true;
@@ -436,9 +438,14 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
     if (!report.iterative)
         y = x.allFinite() ? product(influence, difference, x) : x;
     const double scale = std::max(1.0, rhs.cwiseAbs().maxCoeff());
-    if (!x.allFinite() || !y.allFinite() || (y - rhs).cwiseAbs().maxCoeff() > 1e-6 * scale)
+    if (!x.allFinite() || !y.allFinite() || (y - rhs).cwiseAbs().maxCoeff() > 1e-6 * scale) {
+        if (report.iterative && !iterativeConverged)
+            throw SolveError("The iterative solution of the system of equations did not converge: two "
+                             "head-specified elements may share a control point, or the conditions contradict "
+                             "each other.");
         throw SolveError("The system of equations is singular: two head-specified elements "
                          "share a control point, or the conditions contradict each other.");
+    }
     for (const auto& [element, first] : layout.unknownElements)
         for (int p = 0; p < element->parameterCount(); ++p)
             element->strengths()[static_cast<std::size_t>(p)] = x(first + p);

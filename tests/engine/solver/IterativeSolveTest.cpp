@@ -187,3 +187,33 @@ TEST(IterativeSolve, AgreesWithTheDenseSolveOnEveryKindOfRow)
     EXPECT_TRUE(report.iterative);
     expectSameHeads(*dense, *iterative, 1e-9);
 }
+
+// Two head-specified wells on one spot with different heads: no solution.
+// Each path says why it stopped.
+TEST(IterativeSolve, ContradictoryConditionsAreReportedByEachPath)
+{
+    struct Case
+    {
+        SolveMethod method;
+        const char* message;
+    };
+    const Case cases[] = {
+        {SolveMethod::Dense,
+         "The system of equations is singular: two head-specified elements share a control point, or the "
+         "conditions contradict each other."},
+        {SolveMethod::Iterative,
+         "The iterative solution of the system of equations did not converge: two head-specified elements may "
+         "share a control point, or the conditions contradict each other."},
+    };
+    for (const Case& c : cases) {
+        auto model = rivers(2, 10, 0);
+        model->addElement(std::make_unique<Well>(Well::Kind::Head, Complex(5000.0, 3000.0), 0.3, 30.0, "WA"));
+        model->addElement(std::make_unique<Well>(Well::Kind::Head, Complex(5000.0, 3000.0), 0.3, 32.0, "WB"));
+        try {
+            solveBy(*model, c.method, 1, nullptr);
+            ADD_FAILURE() << "solved";
+        } catch (const SolveError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
