@@ -222,6 +222,9 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
     SolverRunHost &host = *services.host;
     SolutionMenus &menus = *services.menus;
     bool busyShown = false;
+    // A run that fails after naming its contours takes the name down again:
+    // there are no contours to name.
+    bool noteShown = false;
     try {
         if (args.ContinueSolve && !host.continueSolveDialog())
             return RunOutcome::Cancelled;
@@ -270,9 +273,15 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
         writeServices.busy = services.busy;
         session.write.validGrid = session.flags.validGrid;
         session.write.validPath = session.flags.validPath;
+        session.write.statusNote.clear();
         for (const int type : writeTypesFor(decision.kind)) {
             if (!ModelWriteInputFile(type, false, false, session.params, session.write, writeServices))
                 throw RunFailure{QuarnError(QStringLiteral("The command file was not written")), true};
+        }
+        // The status bar names the contour type once a grid is asked for.
+        if (!session.write.statusNote.isEmpty()) {
+            host.setNote(session.write.statusNote);
+            noteShown = true;
         }
         session.flags.validGrid = session.write.validGrid;
         session.flags.validPath = session.write.validPath;
@@ -306,6 +315,8 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
                            runFileExists(folder, extractName), extractName, session.solverTimeoutMs);
         if (end.end == SolverEnd::FatalError) {
             reportFatalError(session, prompter);
+            if (noteShown)
+                host.setNote(QString());
             return RunOutcome::FatalError;
         }
         if (end.end == SolverEnd::Failed)
@@ -319,6 +330,8 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
             // (the writer and the contouring set their flags before the import).
             clearAllFlags(session.flags);
             solutionMenusOff(session, menus, host);
+            if (noteShown)
+                host.setNote(QString());
         }
         return processed ? RunOutcome::Solved : RunOutcome::Failed;
     } catch (...) {
@@ -337,6 +350,8 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
         if (!shown)
             ShowUnhandledError(prompter, QStringLiteral("ModelRunQuarn"), FailureForm::Long, error);
         InvalidateSolution(false, true, session, menus, host, prompter);
+        if (noteShown)
+            host.setNote(QString());
         // The writer may have marked the grid and paths before the run failed;
         // nothing of a failed run may count as current.
         clearAllFlags(session.flags);

@@ -63,8 +63,9 @@ TEST_F(RunQuarn, FreshSolveStartsTheSolverInTheSolutionFolderAndTakesTheResultsI
                                             QStringLiteral("show Running Solver... 2520"), QStringLiteral("hide"),
                                             QStringLiteral("show Contouring... 2520"),
                                             QStringLiteral("show Loading Results... 2520")}));
-    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("select mode"), QStringLiteral("redraw 1"),
-                                        QStringLiteral("view message.log")}));
+    // The grid block names the contour type in the status bar.
+    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("select mode"), QStringLiteral("note 'Contours: Heads'"),
+                                        QStringLiteral("redraw 1"), QStringLiteral("view message.log")}));
     namespace K = SolutionMenuKeys;
     for (const QString &key : {K::resultsTable(), K::modelRunFiles(), K::calibrationStats(), K::integrityCheck(),
                                K::continueSolve(), K::contours(), K::testPoints(), K::pathlines()})
@@ -119,7 +120,9 @@ TEST_F(RunQuarn, HowTheSolverEndsDecidesTheRun)
         EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("basefile.XTR"))));
         EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("QUARN1.INI"))));
         EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("isoliner.txt"))));
-        EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("solve prompt"), QStringLiteral("select mode")}));
+        // The contour type named when the grid was asked for goes with the run.
+        EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("solve prompt"), QStringLiteral("select mode"),
+                                            QStringLiteral("note 'Contours: Heads'"), QStringLiteral("note ''")}));
         EXPECT_EQ(mBusyView.calls.mid(mBusyView.calls.size() - 2),
                   (QStringList{QStringLiteral("show Running Solver... 2520"), QStringLiteral("hide")}));
         EXPECT_EQ(mMenus.enabled(SolutionMenuKeys::resultsTable()), false);

@@ -46,8 +46,9 @@ TEST_F(Quarn1Run, SolveContinueRegridAndInvalidate)
     EXPECT_GT(head, 5.0);
     EXPECT_LT(head, 17.0);
     EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM TPResults WHERE VID = 21 AND ModelHead <> 0")), 0);
-    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("select mode"), QStringLiteral("redraw 1"),
-                                        QStringLiteral("view message.log")}));
+    // The grid block names the contour type in the status bar.
+    EXPECT_EQ(mHost.calls, (QStringList{QStringLiteral("select mode"), QStringLiteral("note 'Contours: Heads'"),
+                                        QStringLiteral("redraw 1"), QStringLiteral("view message.log")}));
 
     // Continue the saved solution: same results, contours drawn again.
     mHost.calls.clear();
