@@ -123,19 +123,8 @@ void rasterCircleOutline(QPoint centre, std::int32_t r, int width, const DashPat
     circleraster::outline(r, scratch);
     std::int64_t pos = 0;
     for (const QPoint &p : scratch) {
-        const std::int64_t at = pos++;
-        if (dash.period > 0) {
-            std::int64_t phase = at % dash.period;
-            bool on = true;
-            for (int run : dash.runs) {
-                if (phase < run)
-                    break;
-                phase -= run;
-                on = !on;
-            }
-            if (!on)
-                continue;
-        }
+        if (!dashOn(dash, pos++))
+            continue;
         const std::int64_t x = std::int64_t(centre.x()) + p.x(), y = std::int64_t(centre.y()) + p.y();
         if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
             plot(int(x), int(y));

@@ -28,6 +28,22 @@ struct DashPattern
     int period = 0;
 };
 
+// Whether the pixel at `pos` along a line is on in the dash pattern.
+inline bool dashOn(const DashPattern &dash, std::int64_t pos)
+{
+    if (dash.period <= 0)
+        return true;
+    std::int64_t p = pos % dash.period;
+    bool on = true;
+    for (int run : dash.runs) {
+        if (p < run)
+            break;
+        p -= run;
+        on = !on;
+    }
+    return on;
+}
+
 namespace lineraster {
 
 inline std::int64_t floorDiv(std::int64_t a, std::int64_t b)
@@ -92,18 +108,8 @@ void rasterSegment(QPoint a, QPoint b, bool includeEnd, const DashPattern &dash,
     if (lineraster::visibleSteps(a, b, clip, first, last)) {
         const bool xMajor = std::llabs(dx) >= std::llabs(dy);
         for (std::int64_t i = first; i <= last; ++i) {
-            if (dash.period > 0) {
-                std::int64_t p = (startPos + i) % dash.period;
-                bool on = true;
-                for (int run : dash.runs) {
-                    if (p < run)
-                        break;
-                    p -= run;
-                    on = !on;
-                }
-                if (!on)
-                    continue;
-            }
+            if (!dashOn(dash, startPos + i))
+                continue;
             // The minor coordinate rounds half up: i * d / n + 1/2, floored.
             std::int64_t x, y;
             if (xMajor) {

@@ -68,6 +68,21 @@ protected:
     {
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table)).toLongLong();
     }
+    // A grid of four particles asked for by dragging from (100, 200) to (200, 100).
+    void dragParticleGrid()
+    {
+        ops.sources().particleGridDialog = [](const ParticleGridEntry &) {
+            ParticleGridEntry e;
+            e.count = QStringLiteral("4");
+            return std::optional<ParticleGridEntry>(e);
+        };
+        shell.startMapMode(ShellState::particleGridMode());
+        const QPoint a = view.gdi().vgGDIWorldToDevice(100, 200);
+        const QPoint b = view.gdi().vgGDIWorldToDevice(200, 100);
+        controller.Map_MouseDown(1, 0, float(a.x()), float(a.y()));
+        controller.Map_MouseMove(1, 0, float(b.x()), float(b.y()));
+        controller.Map_MouseUp(1, 0, float(b.x()), float(b.y()));
+    }
     void expectSelectModeWithMenus()
     {
         EXPECT_EQ(shell.mouseMode(), 0);
@@ -333,17 +348,7 @@ TEST_F(MapEntryTest, ParticleGridFillsTheDraggedRectangle)
 {
     int pathsStale = 0;
     ops.sources().hooks.invalidatePaths = [&] { ++pathsStale; };
-    ops.sources().particleGridDialog = [](const ParticleGridEntry &) {
-        ParticleGridEntry e;
-        e.count = QStringLiteral("4");
-        return std::optional<ParticleGridEntry>(e);
-    };
-    shell.startMapMode(ShellState::particleGridMode());
-    const QPoint a = view.gdi().vgGDIWorldToDevice(100, 200);
-    const QPoint b = view.gdi().vgGDIWorldToDevice(200, 100);
-    controller.Map_MouseDown(1, 0, float(a.x()), float(a.y()));
-    controller.Map_MouseMove(1, 0, float(b.x()), float(b.y()));
-    controller.Map_MouseUp(1, 0, float(b.x()), float(b.y()));
+    dragParticleGrid();
     EXPECT_EQ(count("Particles"), 4);
     EXPECT_EQ(pathsStale, 1);
     EXPECT_EQ(invalidated, 0);
@@ -354,17 +359,7 @@ TEST_F(MapEntryTest, DeleteParticleModeRemovesTheClickedParticleUntilARightClick
 {
     int pathsStale = 0;
     ops.sources().hooks.invalidatePaths = [&] { ++pathsStale; };
-    ops.sources().particleGridDialog = [](const ParticleGridEntry &) {
-        ParticleGridEntry e;
-        e.count = QStringLiteral("4");
-        return std::optional<ParticleGridEntry>(e);
-    };
-    shell.startMapMode(ShellState::particleGridMode());
-    const QPoint a = view.gdi().vgGDIWorldToDevice(100, 200);
-    const QPoint b = view.gdi().vgGDIWorldToDevice(200, 100);
-    controller.Map_MouseDown(1, 0, float(a.x()), float(a.y()));
-    controller.Map_MouseMove(1, 0, float(b.x()), float(b.y()));
-    controller.Map_MouseUp(1, 0, float(b.x()), float(b.y()));
+    dragParticleGrid();
     ASSERT_EQ(count("Particles"), 4);
     const QVariantList first = db.firstRow(QStringLiteral(
         "SELECT Vertices.VID, X, Y FROM Particles, Vertices WHERE Vertices.VID = Particles.VID ORDER BY Vertices.VID"));
