@@ -169,6 +169,10 @@ TEST_F(DialogWidgets, StageTablesOfTheRunFolderAreListed)
         EXPECT_TRUE(d->stageList()->isEnabled());
         emit d->stageList()->itemClicked(d->stageList()->item(0));
         EXPECT_EQ(d->box(LsOutletTable)->text(), "overflow");
+        d->kind(LinesinkKind::Lake)->click(); // the evapotranspiration box too
+        // Every prompt and unit sits in the dialog; none opens a window of its own.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QLabel *>(w) && w->isVisible()) << w->objectName().toStdString();
         d->okButton()->click();
     });
     editor.ElemSetProperties(db, {2, 0, pid});

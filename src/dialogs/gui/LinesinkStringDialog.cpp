@@ -38,6 +38,17 @@ LinesinkStringDialog::LinesinkStringDialog(Prompter &prompter, QWidget *parent)
     tabs()->addTab(buildGeneralTab(), QStringLiteral("General"));
     tabs()->addTab(buildRoutingTab(), QStringLiteral("Routing"));
     tabs()->addTab(buildScenarioTab(), QStringLiteral("Scenarios"));
+    // Prompts and units that no row places (the evapotranspiration box sits
+    // under the end inflow's; the stage table has no unit) go: unplaced, they
+    // would leak, and showing one would open it as a window of its own.
+    for (int i = 0; i < kLinesinkBoxCount; ++i) {
+        for (QLabel **label : {&mPrompts[i], &mUnits[i]}) {
+            if (!(*label)->parentWidget()) {
+                delete *label;
+                *label = nullptr;
+            }
+        }
+    }
 
     auto *note = new QGroupBox(QStringLiteral("* Note on Lake feature"));
     auto *noteText = new QLabel(QStringLiteral("Only check this option for lakes where the stage is to be calculated "
@@ -189,18 +200,20 @@ void LinesinkStringDialog::refresh()
         mBoxes[i]->setVisible(c.boxShown[i]);
     }
     for (int i = 0; i < kLinesinkBoxCount; ++i) {
-        if (i == LsEvapotranspiration)
-            continue;
-        mPrompts[i]->setText(c.prompt[i]);
-        mUnits[i]->setText(c.unit[i]);
         // The end-inflow row's prompt and unit serve the evapotranspiration box too.
         const bool shown = i == LsEndInflow ? c.boxShown[i] || c.boxShown[LsEvapotranspiration] : c.boxShown[i];
         const bool enabled =
             i == LsEndInflow ? c.boxEnabled[i] || c.boxEnabled[LsEvapotranspiration] : c.boxEnabled[i];
-        mPrompts[i]->setVisible(shown);
-        mUnits[i]->setVisible(shown);
-        mPrompts[i]->setEnabled(i == LsOutletTable ? c.stagePromptEnabled : enabled);
-        mUnits[i]->setEnabled(enabled);
+        if (mPrompts[i]) {
+            mPrompts[i]->setText(c.prompt[i]);
+            mPrompts[i]->setVisible(shown);
+            mPrompts[i]->setEnabled(i == LsOutletTable ? c.stagePromptEnabled : enabled);
+        }
+        if (mUnits[i]) {
+            mUnits[i]->setText(c.unit[i]);
+            mUnits[i]->setVisible(shown);
+            mUnits[i]->setEnabled(enabled);
+        }
     }
     for (int k = 0; k < 5; ++k)
         mKinds[k]->setChecked(v.kind && int(*v.kind) == k);
