@@ -35,6 +35,8 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 for m in proc sys dev dev/pts; do
   mkdir -p "$root/$m"
+  # A run that was killed cannot have unmounted: start from a bare root.
+  if mountpoint -q "$root/$m"; then umount -l "$root/$m"; fi
   case "$m" in
     proc) mount -t proc proc "$root/proc" ;;
     sys) mount -t sysfs sys "$root/sys" ;;
