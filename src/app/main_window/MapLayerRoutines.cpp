@@ -3,6 +3,7 @@
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/ShellState.h"
 #include "app/main_window/ViewMenu.h"
+#include "editing/SelectionState.h"
 #include "elements/Capzones.h"
 #include "elements/Domains.h"
 #include "elements/ElementDraw.h"
@@ -12,6 +13,7 @@
 #include "elements/Linesinks.h"
 #include "elements/Barriers.h"
 #include "elements/Particles.h"
+#include "elements/SelectionHighlight.h"
 #include "elements/TestPointScaling.h"
 #include "elements/TestPoints.h"
 #include "elements/TextLabels.h"
@@ -128,6 +130,15 @@ void installMapLayers(MapView &view, const MapLayerSources &sources)
                                  applyTestPointScaling(*sources.shell, *testPointDisplay, ctx.display);
                                  draw(ctx);
                              });
+    }
+
+    if (sources.selection) {
+        view.setSelectionHighlight([sources](MapDrawContext &map) {
+            const SelectionState &selected = *sources.selection;
+            ElementDrawContext ctx = elementDrawContext(map.gdi, map.db, sources, map.host.viewWindow(),
+                                                        map.validSolution);
+            ElemDrawSelectedElement(ctx, selected.kind, selected.vid, selected.labelRowId);
+        });
     }
 
     view.setResultLayer(ResultLayer::Contours, [sources](MapDrawContext &map) {

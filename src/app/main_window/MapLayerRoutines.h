@@ -21,6 +21,7 @@ class Prompter;
 class ShellState;
 class VGraphGDI;
 struct ResultOverlaySettings;
+struct SelectionState;
 struct TicSpacings;
 
 struct MapLayerSources
@@ -30,6 +31,9 @@ struct MapLayerSources
     const DisplayOptions *options = nullptr; // line colours, widths and styles
     const TicSpacings *tics = nullptr;
     const ResultOverlaySettings *overlay = nullptr; // null: no overlay layer
+    // The element selection, drawn once more after the element layers so that
+    // a redraw keeps its highlight; null: no highlight.
+    const SelectionState *selection = nullptr;
     // The solution folder (ending in "/") and run-file name of the open project.
     std::function<QString()> solutionFolder;
     std::function<QString()> solutionName;

@@ -3,6 +3,8 @@
 // program makes it: events in, rows and messages out.
 
 #include "app/main_window/AppMapOperations.h"
+#include "app/main_window/MapLayerRoutines.h"
+#include "editing/SelectionState.h"
 #include "db/Database.h"
 #include "elements/Linesinks.h"
 #include "elements/VertexRecords.h"
@@ -11,6 +13,9 @@
 #include "view/MapView.h"
 #include "view/VGraphGDI.h"
 #include "MapShellFixture.h"
+
+#include <QPdfWriter>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +118,46 @@ TEST_F(MapEntryTest, PointElementsArePlacedByOneClickEachInOneRow)
     EXPECT_EQ(count("TestPoints"), 1);
     expectSelectModeWithMenus();
     EXPECT_EQ(shell.statusText(ShellState::ActivityPanel), QStringLiteral("Select"));
+}
+
+// A screen redraw switches the selection off first; the printed map keeps
+// it, and draws the selected element once more in the highlight colour.
+TEST_F(MapEntryTest, ThePrintedMapHighlightsTheSelectedElement)
+{
+    shell.bindSelection(project.selection);
+    MapLayerSources layers = sources().layers;
+    layers.selection = &project.selection;
+    layers.solutionFolder = [this] { return dir.path() + QLatin1Char('/'); };
+    layers.solutionName = [] { return QStringLiteral("basefile"); };
+    installMapLayers(view, layers);
+    shell.startMapMode(ShellState::addWellMode());
+    click(1, 100, 100);
+
+    // The pure red pixels of the printed page.
+    const auto redOnPrint = [&] {
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(300);
+            EXPECT_TRUE(view.RedrawToPrinter(host, writer, PrintMargins{1, 1, 1, 1}));
+        }
+        QProcess run;
+        run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), pdf, pdf});
+        EXPECT_TRUE(run.waitForFinished(60000) && run.exitCode() == 0) << "pdftoppm (poppler-utils)";
+        const QImage page(pdf + QStringLiteral(".png"));
+        EXPECT_FALSE(page.isNull());
+        int red = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                red += (page.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u ? 1 : 0;
+        return red;
+    };
+    EXPECT_EQ(redOnPrint(), 0); // a well's own purple
+
+    project.selection.kind = SelWell;
+    project.selection.vid = std::int32_t(db.scalar(QStringLiteral("SELECT VID FROM Wells")).toInt());
+    EXPECT_GT(redOnPrint(), 0);
 }
 
 TEST_F(MapEntryTest, LinesinkStringIsStoredAtTheRightClickWithItsSequence)

@@ -282,6 +282,7 @@ MapLayerSources MapCommands::layerSources()
     layers.options = &mOptions;
     layers.tics = &mTics;
     layers.overlay = &mOverlay;
+    layers.selection = &mProject.projectState().selection;
     layers.solutionFolder = [this] { return mProject.projectState().solutionPath(); };
     layers.solutionName = [this] { return mProject.projectState().solutionName(); };
     return layers;
