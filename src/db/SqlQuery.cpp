@@ -72,6 +72,11 @@ QString SqlQuery::toText(int column) const
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(st, column)) : QString();
 }
 
+int SqlQuery::columnCount() const
+{
+    return mStatement->columnCount();
+}
+
 int SqlQuery::columnIndex(const QString &name) const
 {
     for (int i = 0; i < mStatement->columnCount(); ++i) {

@@ -41,6 +41,7 @@ public:
     QString toText(int column) const; // Null gives the empty text
     // The column of that name in the result (case-insensitive); throws 3265 when absent.
     int columnIndex(const QString &name) const;
+    int columnCount() const;
 
 private:
     std::unique_ptr<dbdetail::Statement> mStatement;

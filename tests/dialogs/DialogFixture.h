@@ -7,6 +7,7 @@
 
 #include "db/Database.h"
 #include "db/NewDatabase.h"
+#include "db/SqlQuery.h"
 #include "dialogs/PropertyEditing.h"
 
 #include "ScriptedPrompter.h"
@@ -125,6 +126,20 @@ protected:
         for (int i = 0; i < vertices; ++i)
             addVertex(pid, 10.0 * i, 0, 1 + 100 * i);
         return pid;
+    }
+
+    // Every row of `table` in rowid order, its fields joined by "|".
+    QStringList rows(const QString &table)
+    {
+        QStringList all;
+        SqlQuery q(db, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"));
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.columnCount(); ++i)
+                values << q.toText(i);
+            all << values.join('|');
+        }
+        return all;
     }
 
     QTemporaryDir mDir;

@@ -148,23 +148,6 @@ protected:
                    {label, pid, color});
         return pid;
     }
-    QStringList rows(const QString &table)
-    {
-        QStringList all;
-        SqlQuery q(db, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"));
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < 30; ++i) {
-                try {
-                    values << q.toText(i);
-                } catch (...) {
-                    break;
-                }
-            }
-            all << values.join('|');
-        }
-        return all;
-    }
     QVariant field(const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params); }
 };
 

@@ -27,23 +27,6 @@ protected:
         return db.scalar(QStringLiteral("SELECT ") + field + QStringLiteral(" FROM LinesinkStrings WHERE PID = ?"),
                          {pid});
     }
-    QStringList rows(const QString &table)
-    {
-        QStringList all;
-        SqlQuery q(db, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"));
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < 40; ++i) {
-                try {
-                    values << q.toText(i);
-                } catch (...) {
-                    break;
-                }
-            }
-            all << values.join('|');
-        }
-        return all;
-    }
 };
 
 TEST_F(PropertyEditing, NothingSelectedShowsNoDialog)
