@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -19,6 +20,14 @@ void setElementDialogFlags(QDialog *dialog)
 void selectAllSoon(QLineEdit *edit)
 {
     QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+}
+
+void focusLabelOrOk(QLineEdit *label, QPushButton *ok)
+{
+    if (label->text().isEmpty())
+        label->setFocus();
+    else
+        ok->setFocus();
 }
 
 void setTextKeepingCursor(QLineEdit *edit, const QString &text)

@@ -8,6 +8,7 @@
 
 class QDialog;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 
 namespace quarn {
@@ -20,6 +21,10 @@ void setElementDialogFlags(QDialog *dialog);
 
 // Selects the whole text once the click that gave the focus has placed the cursor.
 void selectAllSoon(QLineEdit *edit);
+
+// A dialog opening on an unnamed element starts in its label box; on a named
+// one, on OK.
+void focusLabelOrOk(QLineEdit *label, QPushButton *ok);
 
 // Sets the text only when it differs, so typing keeps its cursor.
 void setTextKeepingCursor(QLineEdit *edit, const QString &text);

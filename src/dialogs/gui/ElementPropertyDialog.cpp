@@ -61,10 +61,7 @@ void ElementPropertyDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // The label as the dialog opens is exempt from the duplicate test.
     setOpeningLabel(mLabel->text());
-    if (mLabel->text().isEmpty())
-        mLabel->setFocus();
-    else
-        mOk->setFocus();
+    focusLabelOrOk(mLabel, mOk);
 }
 
 bool ElementPropertyDialog::eventFilter(QObject *watched, QEvent *event)

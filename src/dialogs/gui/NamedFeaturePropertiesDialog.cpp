@@ -72,10 +72,7 @@ void NamedFeaturePropertiesDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     mContext.openingLabel = mLabel->text();
-    if (mLabel->text().isEmpty())
-        mLabel->setFocus();
-    else
-        mOk->setFocus();
+    focusLabelOrOk(mLabel, mOk);
 }
 
 void NamedFeaturePropertiesDialog::onOk()

@@ -119,10 +119,7 @@ void TestPointPropertiesDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     mContext.openingLabel = mLabel->text();
-    if (mLabel->text().isEmpty())
-        mLabel->setFocus();
-    else
-        mOk->setFocus();
+    focusLabelOrOk(mLabel, mOk);
 }
 
 void TestPointPropertiesDialog::onOk()
