@@ -51,31 +51,6 @@ void deleteElementRows(Database &db, const char *table, std::int32_t pid)
     db.execute(QStringLiteral("DELETE FROM Polygons WHERE PID = ?"), {pid});
 }
 
-int fewestVertices(int kind, Database &db, std::int32_t pid)
-{
-    switch (kind) {
-    case SelFluxInspect:
-        return 2;
-    case SelNoFlow:
-        return db.scalar(QStringLiteral("SELECT Closed FROM NoFlowStrings WHERE PID = ?"), {pid}).toInt() != 0 ? 3 : 2;
-    case SelLake:
-    case SelInhomogeneity:
-    case SelCapzone:
-    case SelDomain:
-        return 3;
-    default:
-        return 2;
-    }
-}
-
-void refuseTooFew(EditingContext &ctx, int fewest)
-{
-    const QString text =
-        fewest == 3 ? QStringLiteral("A polygon needs at least three vertices.  Delete the entire polygon instead.")
-                    : QStringLiteral("A line needs at least two vertices.  Delete the entire line instead.");
-    ctx.prompter.message(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Confirm..."));
-}
-
 // Point elements and labels; returns the solution effect to apply after the commit.
 enum class After { Nothing, Invalidate, Paths };
 
@@ -232,16 +207,6 @@ After deleteOneVertex(EditingContext &ctx, const VertexAt &v)
             if (hasRow(db, QStringLiteral("Inhomogeneities"), "PID", other.PID))
                 doomed.append(other);
     }
-    if (kind != SelLinesink && kind != SelNoFlow) {
-        for (const VertexAt &d : doomed) {
-            const int fewest = fewestVertices(kind, db, d.PID);
-            if (vertexCount(db, d.PID) - 1 < fewest) {
-                refuseTooFew(ctx, fewest);
-                return After::Nothing;
-            }
-        }
-    }
-
     Transaction tx(db);
     for (const VertexAt &d : doomed) {
         const ElementRef ref{kind, d.PID, d.VID, 0};

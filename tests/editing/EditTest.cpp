@@ -207,24 +207,26 @@ TEST_F(Editing, AClosedBarrierLeftWithOneVertexIsDeletedOnceAndAsksOnce)
     EXPECT_EQ(view->invalidations, 1);
 }
 
-TEST_F(Editing, APolygonIsNeverLeftWithFewerThanThreeVertices)
+// No clean-up runs for polygons and flux lines: a lake may lose vertex after
+// vertex and keep its rows (the solver leaves a polygon without area out and
+// says so); a flux line may keep a single vertex.
+TEST_F(Editing, APolygonLosesVerticesOneByOneAndKeepsItsRows)
 {
     const std::int32_t lake = addElement(QStringLiteral("Lakes"), QStringLiteral("L"), {{0, 0}, {50, 0}, {25, 40}});
-    const QString before = snapshot();
-    selectVertex(vids(lake).at(2));
     view->answer = 1;
-    prompter.expectMessage(QStringLiteral("Confirm..."),
-                           QStringLiteral("A polygon needs at least three vertices.  Delete the entire polygon instead."),
-                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
-    ElemDeleteElements(ec());
-    EXPECT_EQ(snapshot(), before);
+    for (int left = 2; left >= 0; --left) {
+        selectVertex(vids(lake).at(0));
+        ElemDeleteElements(ec());
+        EXPECT_EQ(vertexCount(lake), left);
+    }
+    EXPECT_EQ(count(QStringLiteral("Lakes")), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Polygons WHERE PID = ?"), {lake}).toInt(), 1);
+
     const std::int32_t flux = addElement(QStringLiteral("FluxInspect"), QStringLiteral("F"), {{100, 100}, {150, 100}});
     selectVertex(vids(flux).at(0));
-    prompter.expectMessage(QStringLiteral("Confirm..."),
-                           QStringLiteral("A line needs at least two vertices.  Delete the entire line instead."),
-                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     ElemDeleteElements(ec());
-    EXPECT_EQ(vertexCount(flux), 2);
+    EXPECT_EQ(vertexCount(flux), 1);
+    EXPECT_EQ(count(QStringLiteral("FluxInspect")), 1);
 }
 
 TEST_F(Editing, ASharedInhomogeneityVertexGoesFromEveryInhomogeneity)
