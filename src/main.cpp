@@ -1,4 +1,5 @@
 #include "app/gui/MainWindow.h"
+#include "app/gui/SubsystemCommands.h"
 #include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     quarn::PropertyCommands properties(window, project, model, map);
     quarn::QueryCommands queries(window, project, model, &map);
     quarn::MenuCommands menus(window, project, model, map);
+    quarn::SubsystemCommands subsystems(window, project, model, map);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
     map.setComputePathsSource([&model] { return model.computePaths(); });
     map.setInvalidateSolution([&model] { model.invalidateSolution(true, true); });

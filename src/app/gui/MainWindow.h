@@ -14,7 +14,7 @@
 // Hooks for the project lifecycle: setStartupProjectOpener (the command-line
 // project), setCloseAll (shut-down), setHelpTopicHandler, setMapWidget.
 
-#include "app/main_window/CommandRegistry.h"
+#include "base/CommandRegistry.h"
 #include "app/main_window/ShellState.h"
 
 #include <QHash>
@@ -99,6 +99,8 @@ public:
 
     // Runs the command of a menu item or toolbar button as a click would.
     void chooseMenuItem(const QString &key);
+    // Opens the help page of a topic (F1, the Help menu).
+    void showHelpTopic(int topic);
     void clickToolbarButton(const QString &key);
 
 protected:
@@ -118,7 +120,6 @@ private:
     void syncPointer();
     void applyPlacement();
     void requestRedraw();
-    void showHelpTopic(int topic);
     void notAvailable(const QString &command);
     void startMapMode(const QString &command, const MapModeStart &start);
     void handleKey(int qtKey);

@@ -1,6 +1,6 @@
 #include "app/main_window/SolverRunCommands.h"
 
-#include "app/main_window/CommandRegistry.h"
+#include "base/CommandRegistry.h"
 #include "app/main_window/ShellState.h"
 #include "solver/run/SolutionMenus.h"
 

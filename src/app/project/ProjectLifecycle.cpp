@@ -341,6 +341,7 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
     }
     mShell.guiOptionsInit();
     DBIntegrity(*mState.database, mPrompter, mBusy);
+    mShell.projectOpened();
     return OpenOutcome::Opened;
 }
 

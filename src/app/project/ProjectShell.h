@@ -57,6 +57,8 @@ public:
     virtual void loadInspector() {}
     virtual void unloadInspector() {}
     virtual void guiOptionsInit() {}
+    // The open has finished: every part of the program may read the project.
+    virtual void projectOpened() {}
     // Unloads the dialogs that hold project state (line-sink string, well,
     // model settings, print setup, map target) and closes the bound sources.
     virtual void unloadProjectDialogs() {}

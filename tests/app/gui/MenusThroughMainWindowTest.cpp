@@ -4,6 +4,7 @@
 // logic of their own chosen from the menus.
 
 #include "app/gui/MainWindow.h"
+#include "app/gui/SubsystemCommands.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/EditCommands.h"
@@ -99,12 +100,14 @@ protected:
         mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
         mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(900, 700);
     }
 
     void releaseCommands() override
     {
+        mSubsystems.reset();
         mMenus.reset();
         mProperties.reset();
         mEdit.reset();
@@ -131,6 +134,7 @@ protected:
     std::unique_ptr<EditCommands> mEdit;
     std::unique_ptr<PropertyCommands> mProperties;
     std::unique_ptr<MenuCommands> mMenus;
+    std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
 // What each item runs, and whether that command is built (a handler is
@@ -173,7 +177,7 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         const MenuItemDef *def = findMenuItem(row.key);
         ASSERT_NE(def, nullptr) << row.key.toStdString();
         EXPECT_EQ(def->command, QString::fromLatin1(row.command)) << row.key.toStdString();
-        EXPECT_EQ(mWindow->commands().hasHandler(def->command), row.built) << row.key.toStdString();
+        EXPECT_EQ(mWindow->commands().hasHandler(def->command, row.key), row.built) << row.key.toStdString();
     }
 
     // A command not built yet says so, with an open project.

@@ -3,7 +3,7 @@
 
 #include "RunFixture.h"
 
-#include "app/main_window/CommandRegistry.h"
+#include "base/CommandRegistry.h"
 #include "app/main_window/ShellState.h"
 #include "app/main_window/SolverRunCommands.h"
 

@@ -267,6 +267,12 @@ void ProjectController::showNewDatabaseWizard(NewDatabaseWizardValues &values)
 }
 
 
+void ProjectController::projectOpened()
+{
+    for (const auto &hook : mProjectOpened)
+        hook();
+}
+
 void ProjectController::loadDataControls()
 {
     // A source that fails to bind has shown its box; the open goes on, as the

@@ -44,6 +44,8 @@ public:
     void setProjectClosedHook(std::function<void()> hook) { mProjectClosed = std::move(hook); }
     // A further controller's share of the same moment (the element dialogs).
     void addProjectClosedHook(std::function<void()> hook) { mMoreProjectClosed.push_back(std::move(hook)); }
+    // Called when an open has finished.
+    void addProjectOpenedHook(std::function<void()> hook) { mProjectOpened.push_back(std::move(hook)); }
     // The window's InvalidateSolution (menus applied, map redrawn), for the
     // close of a project with a valid solution.
     void setSolutionInvalidator(std::function<void(bool message, bool redraw)> invalidator)
@@ -71,6 +73,7 @@ public:
     void setUpLayers() override;
     void modelCheckExtents(ProjectState &state) override;
     void guiOptionsInit() override;
+    void projectOpened() override;
     void showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject) override;
     void showNewDatabaseWizard(NewDatabaseWizardValues &values) override;
     void unloadProjectDialogs() override;
@@ -96,6 +99,7 @@ private:
     NewDatabaseWizardDialog *mWizard = nullptr;
     std::function<void()> mProjectClosed;
     std::vector<std::function<void()>> mMoreProjectClosed;
+    std::vector<std::function<void()>> mProjectOpened;
     std::function<void(bool, bool)> mInvalidate;
     ProjectShell *mMap = nullptr;
 };

@@ -7,6 +7,14 @@
 // Window items and the zoom buttons give their zoom code), or -1 for a single
 // item.  A command nobody has registered yet is not run: the fallback tells the
 // user that it is not available, so nothing pretends to work.
+//
+// Items of one array may belong to different subsystems (Tools > Export holds
+// the DXF, shapefile and exchange-file exports under the one command "Export"):
+// a subsystem then registers its own item as the command with its index
+// ("Export(4)"), which wins over a handler of the whole command.
+//
+// The registry lives at the bottom of the layers so that each subsystem can
+// register its own commands; the main window owns the one instance.
 
 #include "base/NotAvailable.h"
 
@@ -22,9 +30,11 @@ class CommandRegistry
 public:
     using Handler = std::function<void(int index)>;
 
+    // command is a bare name ("ZoomActions") or one item of an array ("Export(4)").
     void setHandler(const QString &command, Handler handler);
     void removeHandler(const QString &command);
-    bool hasHandler(const QString &command) const;
+    // Whether running command (through itemKey) finds a handler.
+    bool hasHandler(const QString &command, const QString &itemKey = QString()) const;
     // Called with the command name when a command without handler is chosen.
     void setFallback(std::function<void(const QString &command)> fallback) { mFallback = std::move(fallback); }
 
@@ -38,6 +48,8 @@ public:
     static int indexOf(const QString &key);
 
 private:
+    const Handler *find(const QString &command, const QString &itemKey, int *index) const;
+
     QHash<QString, Handler> mHandlers;
     std::function<void(const QString &)> mFallback;
 };

@@ -1,4 +1,4 @@
-#include "app/main_window/CommandRegistry.h"
+#include "base/CommandRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -32,4 +32,25 @@ TEST(CommandRegistry, IndexParsing)
     EXPECT_EQ(CommandRegistry::indexOf(QStringLiteral("COPYIMAGE")), -1);
     EXPECT_EQ(CommandRegistry::indexOf(QStringLiteral("Bad(x)")), -1);
     EXPECT_EQ(CommandRegistry::baseName(QStringLiteral("ZoomActions(3)")), QStringLiteral("ZoomActions"));
+}
+
+TEST(CommandRegistry, AnItemOfAnArrayMayHaveAHandlerOfItsOwn)
+{
+    CommandRegistry registry;
+    QStringList ran;
+    QStringList missing;
+    registry.setFallback([&](const QString &command) { missing << command; });
+    registry.setHandler(QStringLiteral("Export(4)"), [&](int index) { ran << QStringLiteral("shape %1").arg(index); });
+
+    EXPECT_TRUE(registry.hasHandler(QStringLiteral("Export"), QStringLiteral("EXPORT(4)")));
+    EXPECT_FALSE(registry.hasHandler(QStringLiteral("Export"), QStringLiteral("EXPORT(0)")));
+    EXPECT_TRUE(registry.run(QStringLiteral("Export"), QStringLiteral("EXPORT(4)")));
+    EXPECT_FALSE(registry.run(QStringLiteral("Export"), QStringLiteral("EXPORT(0)")));
+    EXPECT_EQ(missing, QStringList{QStringLiteral("Export")});
+
+    // A handler of the whole command takes the items nobody claimed.
+    registry.setHandler(QStringLiteral("Export"), [&](int index) { ran << QStringLiteral("any %1").arg(index); });
+    EXPECT_TRUE(registry.run(QStringLiteral("Export"), QStringLiteral("EXPORT(0)")));
+    EXPECT_TRUE(registry.run(QStringLiteral("Export"), QStringLiteral("EXPORT(4)")));
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("shape 4"), QStringLiteral("any 0"), QStringLiteral("shape 4")}));
 }

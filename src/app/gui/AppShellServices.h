@@ -1,0 +1,58 @@
+#pragma once
+
+// The shell's services for the subsystems' commands, on the main window, the
+// project controller, the model commands and the map commands of the program.
+
+#include "base/ShellServices.h"
+
+namespace quarn {
+
+class MainWindow;
+class MapCommands;
+class ModelCommands;
+class ProjectController;
+
+class AppShellServices : public ShellServices
+{
+public:
+    AppShellServices(MainWindow &window, ProjectController &project, ModelCommands &model, MapCommands &map);
+
+    CommandRegistry &commands() override;
+    Prompter &prompter() override;
+    BusyBox &busyBox() override;
+    ProcessRunner &processRunner() override;
+    QWidget *dialogParent() override;
+
+    void setItemEnabled(const QString &key, bool enabled) override;
+    void setItemVisible(const QString &key, bool visible) override;
+    void setItemChecked(const QString &key, bool checked) override;
+    bool isItemEnabled(const QString &key) const override;
+    bool isItemChecked(const QString &key) const override;
+    void setStatus(const QString &activity, const QString &feedback) override;
+    void turnOffMenus() override;
+    void turnOnMenus() override;
+
+    Database *database() override;
+    QString projectFolder() const override;
+    SolverSession &solver() override;
+    ModelSettingsForm &modelSettings() override;
+    void invalidateSolution(bool message, bool redraw) override;
+    void solveModel() override;
+
+    MapView &map() override;
+    void redrawMap() override;
+
+    void addProjectOpenedListener(std::function<void()> listener) override;
+    void addProjectClosedListener(std::function<void()> listener) override;
+
+    void showHelpTopic(int topic) override;
+    void showTextFile(const QString &path) override;
+
+private:
+    MainWindow &mWindow;
+    ProjectController &mProject;
+    ModelCommands &mModel;
+    MapCommands &mMap;
+};
+
+} // namespace quarn

@@ -1,0 +1,86 @@
+#pragma once
+
+// What the program's shell offers the commands of each subsystem.
+//
+// Each subsystem owns its menu and toolbar commands: a small object in its own
+// gui/ folder that registers handlers with the command registry and calls the
+// subsystem's operations.  It cannot include the main window (includes point
+// down), so the shell hands it this interface instead; app/ implements it once
+// and creates every subsystem's commands with it.  Operations below the
+// commands still take what they need as arguments (a Database&, a Prompter&),
+// never this interface.
+//
+// The project-level objects are only declared here: a subsystem includes the
+// header of what it uses (db/Database.h, solver/run/SolverSession.h, ...).
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace quarn {
+
+class BusyBox;
+class CommandRegistry;
+class Database;
+class MapView;
+class ModelSettingsForm;
+class ProcessRunner;
+class Prompter;
+struct SolverSession;
+
+class ShellServices
+{
+public:
+    virtual ~ShellServices() = default;
+
+    // The shell's one registry: register handlers by command name, or by the
+    // command and item index ("Export(4)") for one item of a shared array.
+    virtual CommandRegistry &commands() = 0;
+    virtual Prompter &prompter() = 0;
+    virtual BusyBox &busyBox() = 0;
+    virtual ProcessRunner &processRunner() = 0;
+    // The main window: the parent of every dialog and window a command opens.
+    virtual QWidget *dialogParent() = 0;
+
+    // Menu items and toolbar buttons by key ("EXPORT(4)", "PestMenu").
+    virtual void setItemEnabled(const QString &key, bool enabled) = 0;
+    virtual void setItemVisible(const QString &key, bool visible) = 0;
+    virtual void setItemChecked(const QString &key, bool checked) = 0;
+    virtual bool isItemEnabled(const QString &key) const = 0;
+    virtual bool isItemChecked(const QString &key) const = 0;
+    // The status bar's Activity and Feedback panels.
+    virtual void setStatus(const QString &activity, const QString &feedback) = 0;
+    // Menus off while a long operation or a map mode runs, and back on.
+    virtual void turnOffMenus() = 0;
+    virtual void turnOnMenus() = 0;
+
+    // The open project's one connection; nullptr while no project is open.
+    virtual Database *database() = 0;
+    // The folder of the open project, ending in "/"; empty when none is open.
+    virtual QString projectFolder() const = 0;
+    // The one solution state (flags, solution folder and name, run settings).
+    virtual SolverSession &solver() = 0;
+    // The live model settings of the open project (loaded on first use).
+    // Throws QuarnError when the Model row cannot be read or no project is open.
+    virtual ModelSettingsForm &modelSettings() = 0;
+    // InvalidateSolution with the menus it switches, as every model edit calls it.
+    virtual void invalidateSolution(bool message, bool redraw) = 0;
+    // Model > Solve as the user starts it (F9), with every question it asks.
+    virtual void solveModel() = 0;
+
+    // The map: its view (drawing layers, transforms) and a full redraw.
+    virtual MapView &map() = 0;
+    virtual void redrawMap() = 0;
+
+    // Called after a project has opened, and after it has closed.
+    virtual void addProjectOpenedListener(std::function<void()> listener) = 0;
+    virtual void addProjectClosedListener(std::function<void()> listener) = 0;
+
+    // The help page of a topic; a text file in the program's read-only viewer.
+    virtual void showHelpTopic(int topic) = 0;
+    virtual void showTextFile(const QString &path) = 0;
+};
+
+} // namespace quarn
