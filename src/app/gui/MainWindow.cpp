@@ -15,6 +15,7 @@
 #include "platform/PromptMapping.h"
 #include "platform/QtProcessRunner.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/GuardedApplication.h"
 #include "platform/gui/PleaseWait.h"
 #include "platform/gui/QtPrompter.h"
 #include "platform/gui/TextViewer.h"
@@ -43,10 +44,18 @@ bool shellToggles(const QString &command)
     return commands.contains(command);
 }
 
-// The name failures of a menu item are reported under: its click handler.
+// The name failures of a menu item are reported under: its click handler,
+// as the failure boxes have always spelt it (three differ from their arrays).
 QString handlerName(const QString &key)
 {
-    return CommandRegistry::baseName(key) + QStringLiteral("_Click");
+    const QString array = CommandRegistry::baseName(key);
+    if (array == QLatin1String("FILE_CMDS"))
+        return QStringLiteral("File_CMDS_Click");
+    if (array == QLatin1String("MODEL_CMDS"))
+        return QStringLiteral("Model_cmds_Click");
+    if (array == QLatin1String("Layermenu"))
+        return QStringLiteral("layermenu_Click");
+    return array + QStringLiteral("_Click");
 }
 
 Qt::CursorShape cursorShape(MapPointer pointer)
@@ -101,10 +110,17 @@ MainWindow::MainWindow(SettingsStore *settings, Prompter *prompter, QWidget *par
     registerShellCommands();
     // The window sees every key before the control with the focus.
     qApp->installEventFilter(this);
+    // A failure that a handler let through is shown in the standard box of
+    // the window the handler belongs to; the program goes on.
+    mOuterReporter = GuardedApplication::setReporter([this](QObject *receiver, std::exception_ptr failure) {
+        ShowUnhandledError(*mPrompter, GuardedApplication::handlerNameOf(receiver), FailureForm::Long,
+                           failureFrom(failure));
+    });
 }
 
 MainWindow::~MainWindow()
 {
+    GuardedApplication::setReporter(std::move(mOuterReporter));
     qApp->removeEventFilter(this);
 }
 

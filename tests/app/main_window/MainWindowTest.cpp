@@ -348,9 +348,47 @@ TEST_F(MainWindowTest, FailuresInMenuAndToolbarCommandsAreReported)
     mPrompter.expectMessage(QString(), QStringLiteral("Path not found (error number 76)  Toolbar1_ButtonClick"),
                             MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
     window->clickToolbarButton(QStringLiteral("FILEPRINT"));
-    mPrompter.expectMessage(QString(), QStringLiteral("Path not found (error number 76)  FILE_CMDS_Click"),
+    mPrompter.expectMessage(QString(), QStringLiteral("Path not found (error number 76)  File_CMDS_Click"),
                             MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
     window->chooseMenuItem(QStringLiteral("FILE_CMDS(7)"));
+    EXPECT_TRUE(mPrompter.allPlayed());
+}
+
+// The failure boxes of the menu arrays name their click handlers as the boxes
+// have always spelt them, which for three arrays is not the array's own name.
+TEST_F(MainWindowTest, MenuFailureBoxesNameTheirHandlers)
+{
+    auto window = startedWindow();
+    openProject(*window);
+    struct Case
+    {
+        const char *item;
+        const char *command;
+        const char *handler;
+    };
+    const Case cases[] = {
+        {"MODEL_CMDS(1)", "ModelSettings", "Model_cmds_Click"},
+        {"Layermenu(1)", "ViewToggle", "layermenu_Click"},
+        {"EDIT_CMDS(1)", "ElemSetProperties", "EDIT_CMDS_Click"},
+        {"TOOLS_CMDS(0)", "GUIOptions", "TOOLS_CMDS_Click"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString item = QString::fromLatin1(c.item);
+        const MenuItemDef *def = findMenuItem(item);
+        ASSERT_NE(def, nullptr);
+        ASSERT_EQ(def->command, QString::fromLatin1(c.command));
+        window->state().setEnabled(item, true);
+        window->commands().setHandler(def->command, [](int) { throw QuarnError(0, QStringLiteral("Disk full")); });
+        mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                                QStringLiteral("Unhandled error in ") + QString::fromLatin1(c.handler)
+                                    + QStringLiteral("\r"
+                                                     "QUARN may have become unstable.  For best results, exit QUARN "
+                                                     "and restart\r"
+                                                     "If the problem persists, contact the authors\rDisk full"));
+        window->chooseMenuItem(item);
+        EXPECT_TRUE(mPrompter.allPlayed());
+    }
 }
 
 TEST_F(MainWindowTest, ShutDownWritesPlacementAndClosesTheProject)
