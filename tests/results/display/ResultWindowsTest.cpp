@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 using namespace quarn;
@@ -84,6 +85,10 @@ TEST_F(ResultWindows, LakeWindowShowsTheBalanceAndHidesOnAClick)
     EXPECT_EQ(window.label("DataTotalIn")->text(), "109"); // 1 + 3 + 5 + 100
     EXPECT_EQ(window.label("UnitsInflows")->text(), "m^3/day");
     EXPECT_EQ(window.label("LabelErrorPercent")->text(), "Error ");
+    // Escape leaves the window open; a click closes it.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &escape);
+    EXPECT_TRUE(window.isVisible());
     click(window.label("LabelArea"));
     EXPECT_FALSE(window.isVisible());
 }
