@@ -29,10 +29,11 @@ MenuCommands::MenuCommands(MainWindow &window, ProjectController &project, Model
     mMap.operations().sources().bbmSelect = [this](const MapPoint &point) { bbmSelect(point); };
     // Opening Delete All > Test Points turns the selection off, whatever is chosen then.
     if (QMenu *testPoints = mWindow.menu(itemKey(QStringLiteral("DeleteAll"), 1)))
-        connect(testPoints, &QMenu::aboutToShow, this, [this] {
-            if (Database *db = mProject.projectState().database.get())
-                DeleteAll_Click(1, *db, mWindow.prompter(), deleteAllHooks());
-        });
+        connect(testPoints, &QMenu::aboutToShow, this,
+                guarded(mWindow.prompter(), QStringLiteral("DeleteAllTP"), FailureForm::Long, [this] {
+                    if (Database *db = mProject.projectState().database.get())
+                        DeleteAll_Click(1, *db, mWindow.prompter(), deleteAllHooks());
+                }));
     mModel.addProjectClosedListener([self = QPointer<MenuCommands>(this)] {
         if (self && self->mGroupDialog)
             self->mGroupDialog->hide();

@@ -117,7 +117,9 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
         mSettings.cancel();
         done(QDialog::Rejected);
     });
-    connect(changeUnits, &QPushButton::clicked, this, &ProjectSettingsDialog::onChangeUnits);
+    connect(changeUnits, &QPushButton::clicked, this,
+            guarded(mPrompter, QStringLiteral("ProjectSettings.ChangeUnits_Click"), FailureForm::Long,
+                    [this] { onChangeUnits(); }));
     connect(mBaseDrive, &QComboBox::activated, this, &ProjectSettingsDialog::onDriveChosen);
     // The folder list fills in the background; the chosen folder is brought
     // into view once the folders around it are there.
