@@ -2,6 +2,7 @@
 #include "platform/gui/WindowPlacement.h"
 #include "app/gui/StatusPanels.h"
 
+#include "app/main_window/HelpTopics.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/RunFiles.h"
 #include "app/main_window/StartupSettings.h"
@@ -16,6 +17,7 @@
 #include "platform/QtProcessRunner.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/GuardedApplication.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/PleaseWait.h"
 #include "platform/gui/QtPrompter.h"
 #include "platform/gui/TextViewer.h"
@@ -404,6 +406,20 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // is looked at here and then passed on, not consumed.
     if (event->type() == QEvent::KeyPress && mStarted && watched == windowHandle())
         handleKey(static_cast<QKeyEvent *>(event)->key());
+    // F1 in a dialog opens the help topic its caption announces.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() != this) {
+            std::optional<int> topic = helpTopicOf(widget);
+            if (!topic)
+                topic = helpTopicOfCaption(widget->window()->windowTitle());
+            if (topic) {
+                trapFailures(*mPrompter, QStringLiteral("Form_KeyDown"), FailureForm::Long,
+                             [&] { showHelpTopic(*topic); });
+                return true;
+            }
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

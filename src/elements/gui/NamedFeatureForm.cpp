@@ -1,6 +1,7 @@
 #include "elements/gui/NamedFeatureForm.h"
 
 #include "base/Prompter.h"
+#include "platform/gui/HelpTopic.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@ NamedFeatureForm::NamedFeatureForm(Database &db, Prompter &prompter, const Named
     : QDialog(parent), mDb(db), mPrompter(prompter), mOpeningLabel(preset.Label), mColor(preset.color)
 {
     setWindowTitle(preset.Prompt);
+    setHelpTopic(this, preset.helpContext);
     setMinimumWidth(360); // wide enough for the longest caption
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);

@@ -5,12 +5,15 @@
 #include "app/main_window/gui/WelcomeBox.h"
 #include "base/QuarnError.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/TextViewer.h"
+#include "app/main_window/HelpTopics.h"
 
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -417,6 +420,44 @@ TEST_F(MainWindowTest, ShutDownWritesPlacementAndClosesTheProject)
     EXPECT_EQ(again->geometry(), before);
     again->close();
     EXPECT_EQ(readStartupValues(*mStore).placement, stored);
+}
+
+// F1 in a dialog opens the topic of its caption, or the topic its caller set.
+TEST_F(MainWindowTest, F1InADialogOpensItsHelpTopic)
+{
+    auto window = startedWindow();
+    QList<int> opened;
+    window->setHelpTopicHandler([&opened](int topic) { opened << topic; });
+    const auto pressF1 = [](QWidget *target) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    };
+    QDialog options(window.get());
+    options.setWindowTitle(QStringLiteral("GUI Options                                   (F1 for Help)"));
+    auto *box = new QCheckBox(QStringLiteral("Suppress Coordinate Translation"), &options);
+    pressF1(box);
+    QDialog named(window.get());
+    named.setWindowTitle(QStringLiteral("Flux Inspection Line Properties"));
+    setHelpTopic(&named, 10583);
+    pressF1(&named);
+    QDialog other(window.get());
+    other.setWindowTitle(QStringLiteral("Something else"));
+    pressF1(&other);
+    EXPECT_EQ(opened, (QList<int>{20020, 10583}));
+}
+
+TEST(HelpTopics, CaptionsNameTheirTopics)
+{
+    EXPECT_EQ(captionName(QStringLiteral("Line-sink Information:         ( F1 for Help)")),
+              QStringLiteral("Line-sink Information"));
+    EXPECT_EQ(captionName(QStringLiteral("Recommended # Iterations              (F1 for Help)")),
+              QStringLiteral("Recommended # Iterations"));
+    EXPECT_EQ(captionName(QStringLiteral("Search") + QString(95, QLatin1Char(' ')) + QStringLiteral("(F1 for Help)")),
+              QStringLiteral("Search"));
+    EXPECT_EQ(helpTopicOfCaption(QStringLiteral("Barrier Properties                     (F1 for help)")), 20032);
+    EXPECT_EQ(helpTopicOfCaption(QStringLiteral("Valid Solution Present... Resolve?              (F1 for Help)")),
+              20015);
+    EXPECT_EQ(helpTopicOfCaption(QStringLiteral("Lake Information")), std::nullopt);
 }
 
 TEST(AboutBox, SplashHidesItselfAndClicksHideIt)
