@@ -1,6 +1,7 @@
 #include "dialogs/gui/DialogControls.h"
 
 #include "base/Prompter.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -15,6 +16,7 @@ void setElementDialogFlags(QDialog *dialog)
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                            | Qt::WindowTitleHint);
     dialog->setModal(true);
+    openAtOwnPosition(*dialog);
 }
 
 void selectAllSoon(QLineEdit *edit)

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "platform/gui/HelpTopic.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@ NamedFeatureForm::NamedFeatureForm(Database &db, Prompter &prompter, const Named
 {
     setWindowTitle(preset.Prompt);
     setHelpTopic(this, preset.helpContext);
+    openAtOwnPosition(*this);
     setMinimumWidth(360); // wide enough for the longest caption
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);

@@ -1,5 +1,6 @@
 #include "WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -49,6 +50,43 @@ void sizeAndCentreOn(QWidget &window, const QSize &wanted, const QRect &area)
         window.resize(wanted);
     }
     centreOn(window, target);
+}
+
+namespace {
+
+class OwnPosition : public QObject
+{
+public:
+    explicit OwnPosition(QWidget &window) : QObject(&window), mWindow(window) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Before the dialog's own show handling, which centres a window that
+        // has not been placed.
+        if (watched == &mWindow && event->type() == QEvent::Show && !mWindow.testAttribute(Qt::WA_Moved))
+            mWindow.move(firstWindowPosition(mWindow));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &mWindow;
+};
+
+} // namespace
+
+QPoint firstWindowPosition(const QWidget &window)
+{
+    const QPoint step(48, 64);
+    if (const QWidget *parent = window.parentWidget())
+        return parent->window()->frameGeometry().topLeft() + step;
+    if (const QScreen *screen = window.screen())
+        return screen->availableGeometry().topLeft() + step;
+    return step;
+}
+
+void openAtOwnPosition(QWidget &window)
+{
+    window.installEventFilter(new OwnPosition(window));
 }
 
 } // namespace quarn

@@ -17,4 +17,12 @@ void centreOn(QWidget &window, const QRect &area);
 // whole on `area`.  An empty area stands for that screen's free area.
 void sizeAndCentreOn(QWidget &window, const QSize &wanted, const QRect &area);
 
+// A window that opens at its own position, not centred on its parent as Qt
+// places dialogs: its first showing places it where a new window opens (a
+// step in from the main window's corner); later showings find it where the
+// user left it, for a window that is hidden between uses.
+void openAtOwnPosition(QWidget &window);
+// Where such a window first opens.
+QPoint firstWindowPosition(const QWidget &window);
+
 } // namespace quarn
