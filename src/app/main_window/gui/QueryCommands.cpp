@@ -40,6 +40,12 @@ QueryCommands::QueryCommands(MainWindow &window, ProjectController &controller, 
         if (self)
             self->projectClosed();
     });
+    // The inspector's elevation starts from the aquifer base stored when the
+    // project opened, not from what the model settings hold at its first use.
+    mProject.addProjectOpenedHook([self = QPointer<QueryCommands>(this)] {
+        if (self)
+            self->settings();
+    });
     if (mMap) {
         AppMapSources &ops = mMap->operations().sources();
         ops.inspect = [this](const MapPoint &point) { inspectAt(point); };
