@@ -92,7 +92,8 @@ public:
     // Registers the branches with the property editor.
     void install(ElementPropertyEditor &editor);
     void edit(Database &db, const SelectedElement &selected);
-    // The forms go with the project.
+    // Closing the project leaves these dialogs as they are: they stay loaded
+    // while the program runs.
     void closeAll();
 
     // The dialogs that start a new barrier and place a new text label: the
@@ -129,6 +130,8 @@ public:
 
 private:
     InhomogeneityDefaults inhomogeneityDefaults() const;
+    // The text-label dialog keeps the font and type it last showed.
+    void keepTextLabelDialog(const TextLabelRow &shown);
 
     PropertyEditHost &mHost;
     FeatureDialogs &mDialogs;
@@ -137,6 +140,9 @@ private:
     std::unique_ptr<InhomogeneityDialogForm> mInhomogeneity;
     std::unique_ptr<TestPointDialogForm> mTestPoint;
     std::unique_ptr<ParticleDialogForm> mParticle;
+    // The font and type of a new label: Arial 10, a permanent label, until
+    // the dialog is used.
+    TextLabelRow mTextLabel;
 };
 
 } // namespace quarn
