@@ -17,6 +17,11 @@ bool scenarioTagAcceptable(const QString &tag)
     return true;
 }
 
+bool scenarioTagGiven(const QString &tag)
+{
+    return !tag.trimmed().isEmpty() && scenarioTagAcceptable(tag);
+}
+
 QString scenarioTagMessage()
 {
     return QStringLiteral("Scenario tags may not include spaces or the characters - , or _.\r\n"

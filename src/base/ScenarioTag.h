@@ -21,6 +21,10 @@ inline constexpr int kScenarioTagLength = 12;
 // is acceptable.
 bool scenarioTagAcceptable(const QString &tag);
 
+// The tag of a value whose switch "Include in scenarios" is on: acceptable
+// and, without its blanks, not empty.  Every dialog with a tag checks it so.
+bool scenarioTagGiven(const QString &tag);
+
 // The "Bad Entry" text for a tag that is not acceptable, as the settings
 // dialog words it (two lines joined by CR LF).
 QString scenarioTagMessage();

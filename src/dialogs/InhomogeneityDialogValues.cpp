@@ -1,5 +1,7 @@
 #include "dialogs/InhomogeneityDialogValues.h"
 
+#include "base/ScenarioTag.h"
+
 namespace quarn {
 
 QString inhomogeneityDialogCaption()
@@ -133,17 +135,6 @@ InhomogeneityRow InhomogeneityDialogForm::gets() const
     return r;
 }
 
-bool validScenarioTag(const QString &tag)
-{
-    const QString t = tag.trimmed();
-    if (t.isEmpty() || t.size() > 12 || t == QStringLiteral("__NONE__"))
-        return false;
-    for (const QChar c : t)
-        if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char(','))
-            return false;
-    return true;
-}
-
 std::optional<DialogCheckFailure> checkInhomogeneityDialog(const InhomogeneityDialogValues &values,
                                                            const InhomogeneityCheckContext &context)
 {
@@ -170,7 +161,7 @@ std::optional<DialogCheckFailure> checkInhomogeneityDialog(const InhomogeneityDi
                 InhoPorosity};
     }
     for (int tag = 0; tag < 2; ++tag)
-        if (values.scenario[tag] && !validScenarioTag(values.tags[tag]))
+        if (values.scenario[tag] && !scenarioTagGiven(values.tags[tag]))
             return DialogCheckFailure{
                 checkFailureTitle(),
                 QStringLiteral("You must specify a valid scenario tag.\r\nScenario tags may not include spaces or the "

@@ -102,9 +102,6 @@ struct InhomogeneityCheckContext
 std::optional<DialogCheckFailure> checkInhomogeneityDialog(const InhomogeneityDialogValues &values,
                                                            const InhomogeneityCheckContext &context);
 
-// A scenario tag: trimmed, 1 to 12 characters, no blank, "-", "_" or ",", not "__NONE__".
-bool validScenarioTag(const QString &tag);
-
 QString inhomogeneityDialogCaption();
 
 } // namespace quarn
