@@ -493,10 +493,11 @@ void FeaturePropertyEditor::editTestPoint(Database &db, std::int32_t vid)
     mHost.redrawMap();
 }
 
-std::optional<ParticleProperties> FeaturePropertyEditor::newParticleDialog(const ParticleProperties &last)
+std::optional<ParticleProperties> FeaturePropertyEditor::newParticleDialog(const ParticleProperties &last,
+                                                                         const QString &countText)
 {
     ParticleDialogForm &form = particleForm();
-    form.setCount(QStringLiteral("1"), false);
+    form.setCount(countText, false);
     form.setSatdThick(last.SatdThick);
     form.setForward(last.Forward);
     form.setElevation(last.Elevation);

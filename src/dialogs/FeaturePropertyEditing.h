@@ -100,9 +100,9 @@ public:
     // presets in, the values on OK (nullopt on Cancel).
     std::optional<NoFlowProperties> newBarrierDialog(Database &db, const NoFlowProperties &preset);
     std::optional<TextLabelProperties> newTextLabelDialog(const TextLabelProperties &preset);
-    // New particles: the count box shows 1 and is off; the start options
-    // accepted last come in.
-    std::optional<ParticleProperties> newParticleDialog(const ParticleProperties &last);
+    // New particles: the count box is off and shows countText; the start
+    // options given come in.
+    std::optional<ParticleProperties> newParticleDialog(const ParticleProperties &last, const QString &countText);
     // The entry of a new inhomogeneity, uniform flow and particle grid shows
     // the same dialogs, with the same checks, as their property editing.
     std::optional<InhomogeneityProperties> newInhomogeneityDialog(Database &db, const InhomogeneityProperties &preset);

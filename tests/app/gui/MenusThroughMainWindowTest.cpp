@@ -22,6 +22,7 @@
 #include "view/MapController.h"
 #include "view/VGraphGDI.h"
 #include "basemaps/gui/BbmGroupDialog.h"
+#include "dialogs/gui/ParticlePropertiesDialog.h"
 
 #include "../../basemaps/BaseMapFixtures.h"
 
@@ -31,6 +32,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -40,6 +42,8 @@
 #include <memory>
 
 using namespace quarn;
+using quarn::test::clickButton;
+using quarn::test::onNextDialog;
 
 namespace {
 
@@ -218,6 +222,28 @@ TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
     solve();
     for (const Row &row : rows)
         EXPECT_EQ(enabled(row.key), row.solved) << "solved " << row.key.toStdString();
+}
+
+// Model > Add Particle shows the count "0", Add Particle Mode "Not
+// Applicable", each in a disabled box.
+TEST_F(MenusThroughMainWindow, ParticleDialogsShowTheirCount)
+{
+    open();
+    for (const auto &[item, count] : {std::pair{4, "0"}, std::pair{5, "Not Applicable"}}) {
+        QString shown;
+        bool enabled = true;
+        onNextDialog([&](QWidget *dialog) {
+            auto *d = qobject_cast<ParticlePropertiesDialog *>(dialog);
+            ASSERT_NE(d, nullptr);
+            shown = d->countBox()->text();
+            enabled = d->countBox()->isEnabled();
+            clickButton(d, QStringLiteral("Cancel"));
+        });
+        mWindow->chooseMenuItem(k("MODEL_CMDS", item));
+        EXPECT_EQ(shown, QString::fromLatin1(count));
+        EXPECT_FALSE(enabled);
+        EXPECT_EQ(mWindow->state().mouseAction(), 0);
+    }
 }
 
 TEST_F(MenusThroughMainWindow, DeleteAllTestPointsInvalidatesTheSolution)

@@ -117,7 +117,9 @@ void MenuCommands::addParticle(bool multiple)
         // One particle always starts forward from the top of the saturated thickness.
         preset = ParticleProperties{};
     }
-    const std::optional<ParticleProperties> chosen = dialog(preset);
+    // The count box shows "0" for one particle; it has no meaning for the repeating mode.
+    const std::optional<ParticleProperties> chosen =
+        dialog(preset, multiple ? QStringLiteral("Not Applicable") : QStringLiteral("0"));
     if (!chosen)
         return;
     ops.particleOptions() = *chosen;

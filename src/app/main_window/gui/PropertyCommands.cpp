@@ -53,7 +53,9 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
         return db ? mFeatures->newBarrierDialog(*db, preset) : std::nullopt;
     };
     sources.textDialog = [this](const TextLabelProperties &preset) { return mFeatures->newTextLabelDialog(preset); };
-    sources.particleDialog = [this](const ParticleProperties &last) { return mFeatures->newParticleDialog(last); };
+    sources.particleDialog = [this](const ParticleProperties &last, const QString &countText) {
+        return mFeatures->newParticleDialog(last, countText);
+    };
     // The entry of a new inhomogeneity, uniform flow and particle grid shows
     // the property dialogs of its kind.
     sources.inhoDialog = [this](const InhomogeneityProperties &preset) -> std::optional<InhomogeneityProperties> {
