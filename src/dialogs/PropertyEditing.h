@@ -144,7 +144,8 @@ public:
     // with nothing set.  nullopt: Cancel.
     std::optional<WellProperties> newWellDialog(Database &db, const WellProperties &presets);
     std::optional<LinesinkProperties> startLinesinkDialog(Database &db);
-    std::optional<LinesinkProperties> finishLinesinkDialog(Database &db);
+    // The dialog of a string's finish: its values and whether they change the solution.
+    std::optional<LinesinkFinish> finishLinesinkDialog(Database &db);
 
     // The contexts of OK's checks for the open project; the dialog fills in
     // the opening label when it is shown.

@@ -282,6 +282,10 @@ void AppMapOperations::ModelFinishCapzone()
 void AppMapOperations::ModelFinishDomain()
 {
     const StringEntry::FinishResult result = mEntry.finish(mHost.database(), prompter(), mSources.hooks);
+    if (result.failed) {
+        ElemResumeEntry();
+        return;
+    }
     redraw();
     if (result.reenterBoundary)
         startBoundary(result.domainKind, result.unitLabel);

@@ -228,10 +228,18 @@ void AppMapOperations::ModflowAddSelectionVertex()
 
 void AppMapOperations::finishString()
 {
-    mEntry.finish(mHost.database(), prompter(), mSources.hooks, mSources.linesinkFinishDialog);
+    const StringEntry::FinishResult result =
+        mEntry.finish(mHost.database(), prompter(), mSources.hooks, mSources.linesinkFinishDialog);
+    if (result.failed) {
+        ElemResumeEntry();
+        return;
+    }
     // The entry's own drawing goes: a stored element is drawn by its layer,
     // a refused one not at all.
-    mView.ZoomActions(mHost, ZoomCmdRedraw);
+    if (result.redraw)
+        mView.ZoomActions(mHost, ZoomCmdRedraw);
+    if (result.invalidate)
+        callHook(mSources.hooks.invalidateSolution);
 }
 
 void AppMapOperations::ElemFinishLinesinkString()
@@ -260,6 +268,26 @@ void AppMapOperations::ModflowCloseSelectionPolygon()
 void AppMapOperations::ElemCancelEntry()
 {
     mEntry.cancel();
+}
+
+bool AppMapOperations::ElemEntryActive()
+{
+    return mEntry.isActive() && mEntry.kind() != StringEntryKind::ModflowSelection;
+}
+
+void AppMapOperations::ElemResumeEntry()
+{
+    if (!ElemEntryActive())
+        return;
+    enterStringMode();
+    MapMouseState &band = interaction();
+    if (!mEntry.vertices().isEmpty()) {
+        const VertexRow &last = mEntry.vertices().last();
+        band.DragAnchor = band.DragCurrent = QPointF(mView.gdi().vgGDIWorldToDevice(last.X, last.Y));
+        band.RubberBandActive = true;
+    }
+    mEntry.draw(context());
+    mView.map().refresh();
 }
 
 void AppMapOperations::ModelSelectArea()

@@ -73,7 +73,7 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
         Database *db = database();
         return db ? mFeatures->newTestPointDialog(*db, preset) : std::nullopt;
     };
-    sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
+    sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkFinish> {
         Database *db = database();
         return db ? mEditor->finishLinesinkDialog(*db) : std::nullopt;
     };
