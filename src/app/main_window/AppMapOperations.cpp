@@ -324,11 +324,15 @@ void AppMapOperations::ModelTraceOneStreamline(const MapPoint &point)
 
 void AppMapOperations::ElemShowVertexInformation(std::int32_t vid)
 {
+    if (!mSources.vertexInformation && !mSources.inhomogeneityInformation) {
+        MapOperations::ElemShowVertexInformation(vid);
+        return;
+    }
     if (mSources.vertexInformation && mSources.vertexInformation(vid))
         return;
-    if (mSources.inhomogeneityInformation && mSources.inhomogeneityInformation(vid))
-        return;
-    MapOperations::ElemShowVertexInformation(vid);
+    if (mSources.inhomogeneityInformation)
+        mSources.inhomogeneityInformation(vid);
+    // A vertex of any other kind (a well, a barrier) has no window: nothing.
 }
 
 void AppMapOperations::BBMSelect()

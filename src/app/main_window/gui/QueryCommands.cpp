@@ -15,6 +15,7 @@
 #include "solver/run/gui/SolverIntegrityForm.h"
 #include "results/display/gui/ResultOverlayDialog.h"
 #include "results/display/gui/LakeInfoWindow.h"
+#include "results/display/LineSinkInfo.h"
 #include "results/display/gui/LineSinkInfoWindow.h"
 #include "results/display/gui/SearchWindow.h"
 #include "view/VGraphGDI.h"
@@ -161,6 +162,15 @@ void QueryCommands::lineSinkInfoAt(qint32 vid)
 {
     if (!project().ProjectIsOpen)
         return;
+    // No segment ends at a string's first vertex.
+    bool first = false;
+    if (!trapFailures(mWindow.prompter(), QStringLiteral("Map_MouseDown"), FailureForm::Long,
+                      [&] { first = isFirstLinesinkVertex(*project().database, vid); }))
+        return;
+    if (first) {
+        showNoLinesinkSelected(mWindow.prompter());
+        return;
+    }
     if (!mLineSinkInfo) {
         mLineSinkInfo = new LineSinkInfoWindow(&mWindow);
         mLineSinkInfo->setLakeInformation([this](qint32 lakeVertex) {
