@@ -614,7 +614,9 @@ void FeaturePropertyEditor::editUniformFlow(Database &db)
     }
     writeUniformFlow(db, boxValue(values.boxes[UniformHead]), boxValue(values.boxes[UniformGradient]),
                      boxValue(values.boxes[UniformOrientation]));
+    // As a placement does: the redraw, View > Elements on, then the question.
     mHost.redrawMap();
+    mHost.showElementsLayer();
     mHost.invalidateSolution();
 }
 

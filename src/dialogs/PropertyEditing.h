@@ -76,6 +76,8 @@ public:
     virtual QString aquiferThicknessText() = 0;
     // A kind whose dialog is still to come.
     virtual void notAvailable() = 0;
+    // Enable and check View > Elements (the uniform flow's edit shows the elements).
+    virtual void showElementsLayer() {}
 };
 
 // Shows a dialog modally over its form: the form holds the values (loaded by

@@ -465,6 +465,8 @@ TEST_F(FeatureEditing, UniformFlowEdit)
     EXPECT_EQ(field("SELECT UNIFLOWOrientation FROM Model").toDouble(), 90);
     EXPECT_EQ(field("SELECT UNIFLOWCompute FROM Model").toInt(), 1);
     EXPECT_EQ(host.invalidations, 1);
+    // As a placement: the redraw, View > Elements on, then the question.
+    EXPECT_EQ(host.order, (QStringList{"redraw", "elements", "question"}));
 
     features.answer = ElementDialogResult::Cancel;
     prompter.expectMessage("No Change", "Uniform Flow settings have not been changed.", MsgButtons::Ok,

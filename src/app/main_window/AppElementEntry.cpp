@@ -208,9 +208,9 @@ void AppMapOperations::ElemAddUniformFlow(bool JustSetProperties)
         notAvailable();
         return;
     }
-    if (quarn::ElemAddUniformFlow(mHost.database(), prompter(), mSources.hooks, at, JustSetProperties,
-                                  mSources.uniformFlowDialog))
-        redraw();
+    ElementEditHooks hooks = mSources.hooks;
+    hooks.redraw = [this] { redraw(); };
+    quarn::ElemAddUniformFlow(mHost.database(), prompter(), hooks, at, JustSetProperties, mSources.uniformFlowDialog);
 }
 
 std::int32_t AppMapOperations::appendSharedVertex(bool SharedBoundary)

@@ -155,6 +155,13 @@ QString PropertyCommands::aquiferBaseText() { return mModel.settingsForm().value
 
 QString PropertyCommands::aquiferThicknessText() { return mModel.settingsForm().values().thickness; }
 
+void PropertyCommands::showElementsLayer()
+{
+    const QString elements = QStringLiteral("Layermenu(1)");
+    mWindow.state().setEnabled(elements, true);
+    mWindow.state().setChecked(elements, true);
+}
+
 void PropertyCommands::notAvailable()
 {
     prompter().message(notAvailableText(), MsgButtons::Ok, MsgIcon::Information);
