@@ -432,6 +432,24 @@ TEST_F(Editing, LinesinkVerticesSnapOntoAnotherStringOnlyWithCtrl)
     EXPECT_EQ(shape(a).at(1), QStringLiteral("101:59:151"));
 }
 
+// The vertex search answers a hit for a text label near the release even when
+// the nearest vertex lies far away: only a vertex within the pick tolerance
+// attracts the moved vertex.
+TEST_F(Editing, AMovedVertexSnapsOnlyWithinThePickTolerance)
+{
+    const std::int32_t a = addElement(QStringLiteral("LinesinkStrings"), QStringLiteral("A"), {{20, 20}, {60, 20}});
+    addElement(QStringLiteral("LinesinkStrings"), QStringLiteral("B"), {{150, 150}, {190, 150}});
+    db.execute(QStringLiteral("INSERT INTO TextLabels (Text, X, Y, FontName, FontSize) VALUES ('Ford', 100, 100, "
+                              "'Arial', 10)"));
+    selectVertex(vids(a).at(1));
+    click(102, 101); // beside the label; string B's nearest vertex is 60 units away
+    ElemMoveVertex(ec(), true);
+    EXPECT_EQ(shape(a).at(1), QStringLiteral("101:102:101"));
+    click(152, 149); // within the tolerance of B's vertex
+    ElemMoveVertex(ec(), true);
+    EXPECT_EQ(shape(a).at(1), QStringLiteral("101:150:150"));
+}
+
 TEST_F(Editing, DomainVerticesKeepTheUnitInsideItsBoundaries)
 {
     const std::int32_t unit = addElement(QStringLiteral("Domains"), QStringLiteral("A"), {{80, 80}, {120, 80}, {100, 120}});
