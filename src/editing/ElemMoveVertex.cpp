@@ -147,6 +147,20 @@ void moveLabel(EditingContext &ctx)
 
 } // namespace
 
+void highlightBeforeMove(EditingContext &ctx)
+{
+    const SelectionState &sel = ctx.selection;
+    if (sel.kind != SelInhomogeneity && sel.kind != SelDomain)
+        return;
+    const std::optional<VertexAt> v = vertexRow(ctx.db, sel.vid);
+    if (!v)
+        return;
+    ctx.view.drawAllOfKind(sel.kind);
+    ctx.view.drawElement(ElementRef{sel.kind, v->PID, sel.vid, 0}, DrawSelected);
+    ctx.view.drawVertexMarker(v->X, v->Y, DrawSelected);
+    ctx.view.refresh();
+}
+
 bool ElemMoveVertex(EditingContext &ctx, bool snap)
 {
     SelectionState &sel = ctx.selection;

@@ -341,6 +341,28 @@ TEST_F(Editing, AFailurePartWayThroughACascadeLeavesEveryTableAsItWas)
 
 // --- Moving ------------------------------------------------------------------
 
+// Arming a move of an inhomogeneity vertex draws the inhomogeneities again
+// and highlights the picked one with its vertex; a well draws nothing.
+TEST_F(Editing, ArmingAMoveHighlightsThePolygonAndItsVertex)
+{
+    const std::int32_t inho = addElement(QStringLiteral("Inhomogeneities"), QStringLiteral("I"),
+                                         {{60, 60}, {140, 60}, {140, 140}, {60, 140}});
+    selectVertex(vids(inho).at(1));
+    ASSERT_EQ(selection.kind, SelInhomogeneity);
+    box->clear();
+    highlightBeforeMove(ec());
+    EXPECT_EQ(at(100, 140), rgb(255, 0, 0)) << "the polygon's edge in the selection colour";
+    EXPECT_EQ(at(60, 100), rgb(255, 0, 0));
+    EXPECT_NE(at(140, 60), rgb(255, 255, 255)) << "the vertex's marker";
+
+    addWell(20, 180);
+    selectAt(20, 180);
+    ASSERT_EQ(selection.kind, SelWell);
+    box->clear();
+    highlightBeforeMove(ec());
+    EXPECT_TRUE(blank());
+}
+
 TEST_F(Editing, MovingAWellStoresItsPositionAndDropsTheSolutionOnce)
 {
     const std::int32_t well = addWell(20, 20);

@@ -41,6 +41,7 @@ void EditCommands::armMove()
     if (kind == SelNone)
         return;
     mMap.controller().requestMove();
+    mCommands->highlightBeforeMove();
     mWindow.state().setActivity(moveActivityText(kind));
 }
 
