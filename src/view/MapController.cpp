@@ -205,7 +205,7 @@ void MapController::press(int Button, int Shift, QPointF pixel)
                 gdi.vgGDISymbol(world.X, world.Y, Plus, rgbColor(255, 0, 0), 1, 0.0, 1.0);
                 refresh();
                 mOps->ModelInspectResults(world);
-                gdi.vgGDISymbol(world.X, world.Y, Plus, mView.map().backColor(), 1, 0.0, 1.0);
+                gdi.vgGDISymbol(world.X, world.Y, Plus, mView.map().eraseColor(), 1, 0.0, 1.0);
                 refresh();
             } else {
                 mOps->ModelTraceOneStreamline(world);

@@ -26,7 +26,7 @@ ElementDrawContext AppMapOperations::context()
 {
     ElementDrawContext ctx = elementDrawContext(mView.gdi(), mHost.database(), mSources.layers, mHost.viewWindow(),
                                                 mHost.validSolution());
-    ctx.backColor = mView.map().backColor();
+    ctx.backColor = mView.map().eraseColor();
     return ctx;
 }
 

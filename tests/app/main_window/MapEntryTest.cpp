@@ -7,6 +7,8 @@
 #include "editing/SelectionState.h"
 #include "db/Database.h"
 #include "elements/Linesinks.h"
+#include "elements/Particles.h"
+#include "view/PictureBox.h"
 #include "elements/VertexRecords.h"
 #include "view/DisplayOptions.h"
 #include "view/MapController.h"
@@ -487,6 +489,35 @@ TEST_F(MapEntryTest, DeleteParticleModeRemovesTheClickedParticleUntilARightClick
     click(2, 390, 10);
     expectSelectModeWithMenus();
     EXPECT_EQ(count("Particles"), 3);
+}
+
+// Over a base map, an erase gives back the base map under the element: a
+// deleted particle leaves no white mark.
+TEST_F(MapEntryTest, ADeletedParticleLeavesTheBaseMapUnderIt)
+{
+    dragParticleGrid();
+    const QVariantList first = db.firstRow(QStringLiteral(
+        "SELECT Vertices.VID, X, Y FROM Particles, Vertices WHERE Vertices.VID = Particles.VID ORDER BY Vertices.VID"));
+    // A base map of one colour, under the elements as a redraw puts it.
+    const QRgb ground = qRgb(30, 160, 60);
+    view.basePicture().endPainting();
+    view.basePicture().image().fill(ground);
+    PictureBox &map = view.map();
+    map.endPainting();
+    map.image().fill(ground);
+    ElementDrawContext drawn{view.gdi(), db, prompter, ElementDisplay{}, 1.0, project.ViewWindow};
+    ModelDrawParticle(drawn, first[1].toDouble(), first[2].toDouble(), DrawNormal);
+    const QPoint at = view.gdi().vgGDIWorldToDevice(first[1].toDouble(), first[2].toDouble());
+    map.endPainting();
+    ASSERT_NE(map.image().pixel(at), ground);
+
+    shell.startMapMode(ShellState::deleteParticleMode());
+    click(1, first[1].toDouble(), first[2].toDouble());
+    ASSERT_EQ(count("Particles"), 3);
+    map.endPainting();
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            EXPECT_EQ(map.image().pixel(at + QPoint(dx, dy)), ground) << dx << "," << dy;
 }
 
 TEST_F(MapEntryTest, UniformFlowIsPlacedByTheClickAfterItsWarning)

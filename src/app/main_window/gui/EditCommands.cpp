@@ -68,7 +68,7 @@ std::optional<ElementDrawContext> EditCommands::drawContext()
         return std::nullopt;
     ElementDrawContext ctx = elementDrawContext(mMap.map().gdi(), *state.database, mMap.operations().sources().layers,
                                                 state.ViewWindow, state.validSolution());
-    ctx.backColor = mMap.map().map().backColor();
+    ctx.backColor = mMap.map().map().eraseColor();
     return ctx;
 }
 
