@@ -286,6 +286,7 @@ MapLayerSources MapCommands::layerSources()
     layers.tics = &mTics;
     layers.overlay = &mOverlay;
     layers.selection = &mProject.projectState().selection;
+    layers.testPointDisplay = &mTestPointDisplay;
     layers.solutionFolder = [this] { return mProject.projectState().solutionPath(); };
     layers.solutionName = [this] { return mProject.projectState().solutionName(); };
     return layers;

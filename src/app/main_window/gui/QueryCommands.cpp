@@ -2,6 +2,7 @@
 
 #include "app/gui/MainWindow.h"
 #include "app/main_window/AppMapOperations.h"
+#include "app/main_window/MapLayerRoutines.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
@@ -63,13 +64,14 @@ QueryCommands::QueryCommands(MainWindow &window, ProjectController &controller, 
                 return;
             const SearchQuery query = *search.lastQuery();
             const QString category = search.searchCategory();
-            Database &db = *project().database;
             try {
-                mHighlighter.setEntry(index, selected, view.screenRedraws(), [&] {
-                    const HighlightFigure figure = searchHighlightFigure(db, query, category, index);
-                    invertHighlightFigure(view.gdi(), view.map(), figure);
-                });
+                ElementDrawContext ctx =
+                    elementDrawContext(view.gdi(), *project().database, mMap->operations().sources().layers,
+                                       project().ViewWindow, project().validSolution());
+                ctx.backColor = view.map().eraseColor();
+                searchHighlight(ctx, query, category, index, selected);
             } catch (...) {
+                view.gdi().vgGDIRefresh();
                 mWindow.prompter().message(QStringLiteral("Unable to highlight!"), MsgButtons::Ok, MsgIcon::Critical,
                                            QStringLiteral("Can't Highlight"));
             }
