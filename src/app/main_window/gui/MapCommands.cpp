@@ -220,10 +220,12 @@ void MapCommands::modelCheckExtents(ProjectState &state)
     Database *db = database();
     if (!db)
         return;
-    BaseMapPainter *baseMaps = mView->baseMapPainter();
-    const ExtentsResult result = checkProjectExtents(*db, state.ViewWindow,
-                                                     baseMaps ? baseMaps->extents() : std::nullopt,
-                                                     mOptions.suppressTranslation());
+    std::optional<WorldWindow> mapExtents;
+    if (BaseMapPainter *baseMaps = mView->baseMapPainter())
+        trapFailures(mWindow.prompter(), QStringLiteral("ModelCheckMapExtents"), FailureForm::Long,
+                     [&] { mapExtents = baseMaps->extents(*db); });
+    const ExtentsResult result =
+        checkProjectExtents(*db, state.ViewWindow, mapExtents, mOptions.suppressTranslation());
     state.ModelExtents = result.extents;
 }
 
