@@ -383,3 +383,44 @@ TEST_F(MenusThroughMainWindow, SelectBbmGroupPicksTheGroupUnderTheClick)
     EXPECT_FALSE(mWindow->state().menusOff());
     dialog->hide();
 }
+
+// Removing every BBM map through the group dialog: after the last one the
+// picking ends with the "No Maps" box, so no later click meets an empty
+// collection.
+TEST_F(MenusThroughMainWindow, RemovingEveryBbmMapEndsThePicking)
+{
+    writeBaseMaps(mDir.path(), mPath);
+    open();
+    ASSERT_EQ(mProject->baseMaps().bbmaps().size(), 3u);
+    mWindow->chooseMenuItem(s("SelectBBMGroup"));
+    const QString question = QStringLiteral("Are you sure you want to remove\rthe selected maps from the database?");
+    const auto pickAndRemove = [&](double x, double y, int maps, bool last) {
+        const QPoint pixel = mMap->map().gdi().vgGDIWorldToDevice(x, y);
+        mMap->controller().Map_MouseDown(1, 0, float(pixel.x()), float(pixel.y()));
+        mMap->controller().Map_MouseUp(1, 0, float(pixel.x()), float(pixel.y()));
+        BbmGroupDialog *dialog = mMenus->groupDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_EQ(dialog->mapList()->count(), maps);
+        mPrompter.expectMessage(QStringLiteral("Remove Maps?"), question, MsgButtons::YesNo, MsgIcon::None,
+                                MsgAnswer::Yes);
+        if (last)
+            mPrompter.expectMessage(QStringLiteral("No Maps"),
+                                    QStringLiteral("No BBM Maps are loaded in current project!"), MsgButtons::Ok,
+                                    MsgIcon::Exclamation, MsgAnswer::Ok);
+        clickButton(dialog, QStringLiteral("Remove Map(s)"));
+        EXPECT_FALSE(dialog->isVisible());
+    };
+    pickAndRemove(1250, 2400, 2, false);
+    EXPECT_EQ(mProject->baseMaps().bbmaps().size(), 1u);
+    EXPECT_EQ(mWindow->state().mouseAction(), 36); // one map is left: the picking goes on
+
+    pickAndRemove(1585, 2855, 1, true);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(mProject->baseMaps().bbmaps().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Basemaps WHERE MapName LIKE '%.bbm'"), 0);
+    EXPECT_EQ(mWindow->state().mouseMode(), 0);
+    EXPECT_EQ(mWindow->state().mouseAction(), 0);
+    EXPECT_FALSE(mWindow->state().menusOff());
+    EXPECT_TRUE(mWindow->state().isEnabled(s("TOOLSMENU")));
+}

@@ -212,7 +212,9 @@ void MenuCommands::bbmSelect(const MapPoint &point)
             mGroupDialog->setRedrawAndPick([this] {
                 mProject.projectState().BBMMapChange = true;
                 redraw();
-                drawBbmGroups();
+                // The picking starts anew over the new picture; with no BBM
+                // map left it ends with its "No Maps" box.
+                selectBbmGroup();
             });
             mGroupDialog->setDone([this] {
                 mWindow.state().endMapMode();
