@@ -250,6 +250,8 @@ void MapCommands::printMap()
         return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, &mWindow);
+    // Printing goes to a printer only: no print-to-file choice.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
     Fileprint(printer, mView->map().image(), state.printMargins, state.printDrawBox, mWindow.prompter());
