@@ -239,7 +239,7 @@ void MainWindow::syncStatus(int panel)
     QLabel *label = mPanels.value(panel - 1);
     if (!label)
         return;
-    label->setText(mState.statusText(ShellState::Panel(panel)));
+    mStatusPanels->setPanelText(panel - 1, mState.statusText(ShellState::Panel(panel)));
     if (panel == ShellState::NotePanel && mState.notePanelWidthPixels() >= 0)
         mStatusPanels->setPanelWidth(panel - 1, mState.notePanelWidthPixels());
 }
@@ -406,6 +406,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // is looked at here and then passed on, not consumed.
     if (event->type() == QEvent::KeyPress && mStarted && watched == windowHandle())
         handleKey(static_cast<QKeyEvent *>(event)->key());
+    // Every other window shows its whole title at the desktop's font.
+    if (event->type() == QEvent::Show) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->isWindow() && widget != this)
+            fitTitle(*widget);
+    }
     // F1 in a dialog opens the help topic its caption announces.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
         auto *widget = qobject_cast<QWidget *>(watched);

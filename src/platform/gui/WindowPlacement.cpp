@@ -1,13 +1,60 @@
 #include "WindowPlacement.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace quarn {
+
+int titleBarWidth(const QWidget &window)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The icon, three frame buttons and the frame's padding.
+    return metrics.horizontalAdvance(window.windowTitle()) + 6 * metrics.height() + 16;
+}
+
+void fitTitle(QWidget &window)
+{
+    if (!window.isWindow() || window.windowTitle().isEmpty() || qobject_cast<QMessageBox *>(&window))
+        return;
+    const int need = titleBarWidth(window);
+    if (window.property("quarnTitleWidth").toInt() >= need)
+        return;
+    window.setProperty("quarnTitleWidth", need);
+    if (window.minimumWidth() == window.maximumWidth()) {
+        if (window.width() < need)
+            window.setFixedWidth(need);
+        return;
+    }
+    if (QLayout *layout = window.layout()) {
+        const QMargins m = layout->contentsMargins();
+        const int inner = need - m.left() - m.right();
+        if (auto *box = qobject_cast<QBoxLayout *>(layout);
+            box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+            box->addStrut(inner);
+        } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            grid->addItem(new QSpacerItem(inner, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                          std::max(1, grid->columnCount()));
+        } else {
+            window.setMinimumWidth(std::max(window.minimumWidth(), need));
+        }
+        layout->activate();
+    } else {
+        window.setMinimumWidth(std::max(window.minimumWidth(), need));
+    }
+    if (window.width() < need)
+        window.resize(need, window.height());
+}
 
 void centreOn(QWidget &window, const QRect &area)
 {

@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/gui/HelpTopic.h"
 #include "platform/gui/TextViewer.h"
+#include "platform/gui/WindowPlacement.h"
 #include "app/main_window/HelpTopics.h"
 
 #include "ScriptedPrompter.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <functional>
@@ -171,6 +174,62 @@ TEST_F(MainWindowTest, NoProjectStatusBarHasFiveEmptyPanelsAtTheirWidths)
     window->resize(300, window->height());
     QApplication::processEvents();
     EXPECT_NEAR(window->statusPanel(2)->width(), 4815 * dpi / 1440.0, 1.0);
+}
+
+// A panel whose text needs more than its design width takes that width, so
+// "Add Particle Grid" or a long selection note shows whole; the panels after
+// it move on.
+TEST_F(MainWindowTest, StatusPanelsWidenForTheirText)
+{
+    auto window = startedWindow();
+    const double dpi = window->logicalDpiX();
+    window->state().setActivity(QStringLiteral("Add Particle Grid"));
+    window->state().setFeedback(QStringLiteral("Linesink: River   Starting Head: 100.00 Ending Head: 108.00 "
+                                               "Resistance: 0.00 Width: 10.00 Depth: 1.00"));
+    QApplication::processEvents();
+    int left = 0;
+    for (int panel = 1; panel <= 5; ++panel) {
+        QLabel *label = window->statusPanel(panel);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << panel;
+        EXPECT_EQ(label->x(), left) << panel;
+        left += label->width();
+    }
+    EXPECT_NEAR(window->statusPanel(3)->width(), 1200 * dpi / 1440.0, 1.0) << "an empty panel keeps its width";
+}
+
+// Every other window widens to show its whole title at the desktop's font:
+// fixed, laid out (box or grid) and free windows alike.
+TEST_F(MainWindowTest, WindowsShowTheirWholeTitle)
+{
+    auto window = startedWindow();
+    const QString title = QStringLiteral("Line-sink Information:         ( F1 for Help)");
+    QDialog fixed(window.get());
+    fixed.setWindowTitle(title);
+    fixed.setFixedSize(120, 80);
+    QDialog boxed(window.get());
+    boxed.setWindowTitle(title);
+    auto *box = new QVBoxLayout(&boxed);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+    box->addWidget(new QLabel(QStringLiteral("x"), &boxed));
+    QDialog gridded(window.get());
+    gridded.setWindowTitle(title);
+    auto *grid = new QGridLayout(&gridded);
+    grid->addWidget(new QLabel(QStringLiteral("a"), &gridded), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("b"), &gridded), 0, 1);
+    QDialog free(window.get());
+    free.setWindowTitle(title);
+    free.resize(100, 60);
+    for (QDialog *dialog : {&fixed, &boxed, &gridded, &free}) {
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_GE(dialog->width(), titleBarWidth(*dialog));
+        dialog->hide();
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_GE(dialog->width(), titleBarWidth(*dialog)) << "again at the next showing";
+        dialog->hide();
+    }
+    EXPECT_EQ(fixed.minimumWidth(), fixed.maximumWidth()) << "a fixed window stays fixed";
 }
 
 TEST_F(MainWindowTest, CommandsWithoutHandlerSayTheyAreNotAvailable)
