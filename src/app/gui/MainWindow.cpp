@@ -499,8 +499,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     trapFailures(*mPrompter, QStringLiteral("Form_Unload"), FailureForm::Long, [&] {
         if (mStarted) {
             const QSize client = isMinimized() ? QSize() : size();
-            // A maximised or minimised window keeps the place it will come back to.
-            const QRect placed = (isMaximized() || isMinimized()) ? normalGeometry() : QRect(pos(), size());
+            // A maximised window stores its maximised bounds and comes back
+            // as a normal window with them; a minimised one keeps the place
+            // it will come back to.
+            const QRect placed = isMinimized() ? normalGeometry() : QRect(pos(), size());
             writeShutdownValues(*mSettings, placementFromPixels(placed, dpi()),
                                 mState.isChecked(itemKey(QStringLiteral("Layermenu"), 9)), client);
         }

@@ -481,6 +481,26 @@ TEST_F(MainWindowTest, ShutDownWritesPlacementAndClosesTheProject)
     EXPECT_EQ(readStartupValues(*mStore).placement, stored);
 }
 
+// A window maximised at shut-down stores its maximised bounds, not the
+// normal ones it would come back to.
+TEST_F(MainWindowTest, AMaximisedWindowStoresItsMaximisedBounds)
+{
+    put("Top", "1440");
+    put("Left", "1440");
+    put("Width", "6000");
+    put("Height", "4500");
+    auto window = startedWindow();
+    window->showMaximized();
+    QApplication::processEvents();
+    if (!window->isMaximized())
+        GTEST_SKIP() << "the platform does not maximise windows";
+    const QRect maximised(window->pos(), window->size());
+    ASSERT_NE(maximised.size(), window->normalGeometry().size());
+    window->close();
+    EXPECT_EQ(readStartupValues(*mStore).placement,
+              placementFromPixels(maximised, window->screen()->logicalDotsPerInchX()));
+}
+
 // F1 in a dialog opens the topic of its caption, or the topic its caller set.
 TEST_F(MainWindowTest, F1InADialogOpensItsHelpTopic)
 {
