@@ -2,6 +2,8 @@
 // program's own application object.
 #include "platform/gui/GuardedApplication.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,6 +12,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each test program has a configuration folder of its own: the user's
+    // settings and remembered folders stay untouched, and programs running
+    // side by side do not share them.
+    QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
     quarn::GuardedApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     // Without a main window a failure that leaves a handler fails the test

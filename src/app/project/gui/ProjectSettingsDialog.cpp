@@ -172,14 +172,15 @@ void ProjectSettingsDialog::onAddMaps()
     Database *db = mSettings.database();
     if (!db)
         return;
-    // The folder is remembered in the project's own QUARN.def.
-    const QString projectFolder = QFileInfo(mSettings.dbName()).absolutePath() + QLatin1Char('/');
-    const QString start = readDefaultDirectory(projectFolder, defaultSelectBbmPathEntry(), QDir::currentPath());
+    // The folder is remembered in the user's QUARN.def.
+    QString projectFolder = QFileInfo(mSettings.dbName()).absolutePath() + QLatin1Char('/');
+    const QString defaults = defaultFoldersFolder(false, projectFolder);
+    const QString start = readDefaultDirectory(defaults, defaultSelectBbmPathEntry(), QDir::currentPath());
     try {
         const AddBaseMapsCommandResult r = addBaseMapsCommand(*db, mPrompter, start);
         if (r.chosenFolder.isEmpty())
             return;
-        recordDefaultDirectory(projectFolder, defaultSelectBbmPathEntry(), r.chosenFolder);
+        recordDefaultDirectory(defaults, defaultSelectBbmPathEntry(), r.chosenFolder);
         if (r.added.reload) {
             mSettings.setReload(true);
             if (mLoadedMaps)
