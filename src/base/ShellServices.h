@@ -29,6 +29,7 @@ class ModelSettingsForm;
 class ProcessRunner;
 class Prompter;
 struct SolverSession;
+struct WorldWindow;
 
 class ShellServices
 {
@@ -73,6 +74,15 @@ public:
     // The map: its view (drawing layers, transforms) and a full redraw.
     virtual MapView &map() = 0;
     virtual void redrawMap() = 0;
+    // The map's window (ViewWindow) and the model's data extents (ModelExtents),
+    // in world units.
+    virtual WorldWindow viewWindow() const = 0;
+    virtual WorldWindow modelExtents() const = 0;
+
+    // The remembered folder of a file dialog's purpose (an entry of the open
+    // project's QUARN.def), ending in "/"; and recording the chosen one.
+    virtual QString rememberedFolder(const QString &entry) = 0;
+    virtual void recordFolder(const QString &entry, const QString &folder) = 0;
 
     // Called after a project has opened, and after it has closed.
     virtual void addProjectOpenedListener(std::function<void()> listener) = 0;

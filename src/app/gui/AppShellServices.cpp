@@ -3,9 +3,13 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
+#include "app/project/DefaultFolders.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/PathHelpers.h"
 #include "platform/gui/TextViewer.h"
+#include "view/WorldWindow.h"
+
+#include <QDir>
 
 namespace quarn {
 
@@ -51,6 +55,26 @@ void AppShellServices::solveModel() { mWindow.commands().run(QStringLiteral("Mod
 
 MapView &AppShellServices::map() { return mMap.map(); }
 void AppShellServices::redrawMap() { mWindow.commands().run(QStringLiteral("ZoomActions(0)")); }
+WorldWindow AppShellServices::viewWindow() const { return mProject.projectState().ViewWindow; }
+WorldWindow AppShellServices::modelExtents() const { return mProject.projectState().ModelExtents; }
+
+QString AppShellServices::rememberedFolder(const QString &entry)
+{
+    QString folder = projectFolder();
+    DefaultDirectoryRequest request;
+    request.DefEntry = entry;
+    DefaultDirectories(request, false, folder, QDir::currentPath());
+    return request.DefaultDir;
+}
+
+void AppShellServices::recordFolder(const QString &entry, const QString &folder)
+{
+    QString project = projectFolder();
+    DefaultDirectoryRequest request;
+    request.ReadNotWrite = false;
+    request.DefEntry = entry;
+    DefaultDirectories(request, false, project, folder);
+}
 
 void AppShellServices::addProjectOpenedListener(std::function<void()> listener)
 {

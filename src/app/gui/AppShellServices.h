@@ -41,6 +41,11 @@ public:
 
     MapView &map() override;
     void redrawMap() override;
+    WorldWindow viewWindow() const override;
+    WorldWindow modelExtents() const override;
+
+    QString rememberedFolder(const QString &entry) override;
+    void recordFolder(const QString &entry, const QString &folder) override;
 
     void addProjectOpenedListener(std::function<void()> listener) override;
     void addProjectClosedListener(std::function<void()> listener) override;
