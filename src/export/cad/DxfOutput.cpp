@@ -70,6 +70,8 @@ void DxfOutput::fixed(int groupCode, const QString &value)
 
 void DxfOutput::real(int groupCode, double value)
 {
+    if (!mDevice)
+        return; // a dry run formats nothing
     code(groupCode);
     line(dxfReal(value).toLatin1());
 }
