@@ -90,7 +90,9 @@ QString dxfLinesinkLayer(const LinesinkKind &kind);
 void ToolsExportBLN(CadExportServices &services, const CadExportModel &model);
 
 // The boundary-line file of kind mode written to path, with the export's
-// messages (the completion box included).  True when it was written.
+// messages (the completion box included).  True when it was written.  The
+// element kind does not report a file it cannot create: that QuarnError goes
+// to the command's own box ("Unhandled error in Export_Click").
 bool writeBlnFile(int mode, const QString &path, const CadExportModel &model, Prompter &prompter,
                   const std::function<void(bool)> &hourglass = {});
 

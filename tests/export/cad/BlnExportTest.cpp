@@ -5,6 +5,7 @@
 
 #include "base/BusyBox.h"
 #include "base/BusyView.h"
+#include "base/QuarnError.h"
 #include "export/cad/ExportFileChoice.h"
 #include "export/cad/VectorExport.h"
 
@@ -233,6 +234,17 @@ TEST_F(BlnExport, ARunFileThatStopsTheReadingNamesItsLine)
                            QStringLiteral("Internal error 53 occurred during boundary line file export\rFile not found"),
                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     EXPECT_FALSE(writeBlnFile(0, out, model, prompter));
+}
+
+TEST_F(BlnExport, ElementsThatCannotBeCreatedGoToTheCommandsOwnBox)
+{
+    try {
+        writeBlnFile(3, project.folder() + QStringLiteral("gone/out.bln"), model, prompter);
+        ADD_FAILURE() << "the failure was not passed on";
+    } catch (const QuarnError &e) {
+        EXPECT_EQ(e.number(), 76);
+    }
+    EXPECT_TRUE(prompter.records().isEmpty());
 }
 
 TEST_F(BlnExport, NumbersKeepThePointUnderAGermanLocale)
