@@ -3,9 +3,12 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
+#include "app/project/DefaultFolders.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/PathHelpers.h"
 #include "platform/gui/TextViewer.h"
+
+#include <QDir>
 
 namespace quarn {
 
@@ -42,6 +45,23 @@ QString AppShellServices::projectFolder() const
 {
     const QString path = mProject.projectState().dbName();
     return path.isEmpty() ? QString() : GetPathFromFile(path);
+}
+
+QString AppShellServices::readDefaultFolder(const QString &entry)
+{
+    DefaultDirectoryRequest request;
+    request.ReadNotWrite = true;
+    request.DefEntry = entry;
+    DefaultDirectories(request, false, mProject.projectState().ProjectFolder, QDir::currentPath());
+    return request.DefaultDir;
+}
+
+void AppShellServices::recordDefaultFolder(const QString &entry, const QString &folder)
+{
+    DefaultDirectoryRequest request;
+    request.ReadNotWrite = false;
+    request.DefEntry = entry;
+    DefaultDirectories(request, false, mProject.projectState().ProjectFolder, folder);
 }
 
 SolverSession &AppShellServices::solver() { return mProject.projectState().solver; }

@@ -34,6 +34,8 @@ public:
 
     Database *database() override;
     QString projectFolder() const override;
+    QString readDefaultFolder(const QString &entry) override;
+    void recordDefaultFolder(const QString &entry, const QString &folder) override;
     SolverSession &solver() override;
     ModelSettingsForm &modelSettings() override;
     void invalidateSolution(bool message, bool redraw) override;
