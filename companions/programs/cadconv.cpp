@@ -94,18 +94,14 @@ class StreamBuilder
 public:
     explicit StreamBuilder(BbmMap &map) : mMap(map) {}
 
-    void color(int index)
-    {
-        if (index == mColor)
-            return;
-        mColor = index;
-        mMap.stream.push_back({3, {index}});
-    }
+    // The colour of what follows; written only before something is drawn in it.
+    void color(int index) { mWanted = index; }
     void polyline(OGRGeometryH g)
     {
         const int n = OGR_G_GetPointCount(g);
         if (n < 2)
             return;
+        emitColor();
         for (int i = 0; i < n; ++i)
             mMap.stream.push_back({i == 0 ? 0 : 1, {st(OGR_G_GetX(g, i)), st(OGR_G_GetY(g, i))}});
         mLast = mMap.stream.back().operands;
@@ -116,6 +112,7 @@ public:
         const int n = OGR_G_GetPointCount(ring);
         if (n < 3)
             return;
+        emitColor();
         // A polygon ends the polyline being built without drawing it: a move
         // to its last point draws it first.
         if (mPending) {
@@ -132,8 +129,16 @@ public:
 
 private:
     static std::int32_t st(double v) { return toStored(v, kBbmMultiplier); }
+    void emitColor()
+    {
+        if (mWanted == mColor)
+            return;
+        mColor = mWanted;
+        mMap.stream.push_back({3, {mColor}});
+    }
     BbmMap &mMap;
     int mColor = 0;
+    int mWanted = 0;
     bool mPending = false;
     std::vector<std::int32_t> mLast;
 };
