@@ -113,4 +113,51 @@ std::pair<double, double> projTransform(const char *from, const char *to, double
     return {c.xy.x, c.xy.y};
 }
 
+QByteArray dlgRecord(const QString &text)
+{
+    return text.leftJustified(80, QLatin1Char(' '), true).toLatin1();
+}
+
+QList<QByteArray> sampleDlgRecords()
+{
+    QList<QByteArray> r;
+    r << dlgRecord(QStringLiteral("USGS-NMD  DLG DATA - CHARACTER FORMAT - 09-29-86 VERSION"));
+    r << dlgRecord(QStringLiteral("LAKE TOWN, MN                            1986,     100000.0"));
+    r << dlgRecord(QString());
+    r << dlgRecord(QString::asprintf("%6d%6d%6d%6d%18s%6d%6d%6d%6d", 3, 1, 16, 2, "0.61000000000D+01", 4, 0, 4, 1));
+    for (int i = 0; i < 5; ++i)
+        r << dlgRecord(QStringLiteral("   0.000000000000000D+00   0.000000000000000D+00   0.000000000000000D+00"));
+    r << dlgRecord(QStringLiteral(" 0.10000000000D+01 0.00000000000D+00 0.10000000000D+04 0.10000000000D+04"));
+    for (const char *corner : {"SW", "NW", "NE", "SE"})
+        r << dlgRecord(QLatin1String(corner));
+    r << dlgRecord(QStringLiteral("HYDROGRAPHY            0     2     2 010     2     2 010     4     4     1"));
+    r << dlgRecord(QString::asprintf("N%5d%12.2f%12.2f%6d%6d%6d%6d", 1, 500000.0, 5000000.0, 0, 2, 0, 0));
+    r << dlgRecord(QString::asprintf("%6d%6d", 1, -2));
+    r << dlgRecord(QString::asprintf("N%5d%12.2f%12.2f%6d%6d%6d%6d", 2, 500500.0, 5000500.0, 0, 1, 0, 1));
+    r << dlgRecord(QString::asprintf("%6d", 3));
+    r << dlgRecord(QString::asprintf("%6d%6d", 50, 4));
+    r << dlgRecord(QString::asprintf("A%5d%12.2f%12.2f%6d%6d%6d%6d%6d%6d", 1, 0.0, 0.0, 0, 2, 0, 0, 0, 0));
+    r << dlgRecord(QString::asprintf("%6d%6d", -1, -2));
+    r << dlgRecord(QString::asprintf("A%5d%12.2f%12.2f%6d%6d%6d%6d%6d%6d", 2, 500250.0, 5000250.0, 0, 2, 3, 2, 0, 0));
+    r << dlgRecord(QString::asprintf("%6d%6d", 1, 2));
+    r << dlgRecord(QString::asprintf("%12.2f%12.2f%12.2f%12.2f%12.2f%12.2f", 1.0, 2.0, 3.0, 4.0, 5.0, 6.0));
+    r << dlgRecord(QString::asprintf("%6d%6d%6d%6d", 50, 421, 50, 101));
+    // Line 1: four points over two coordinate records, one pair of codes.
+    r << dlgRecord(QString::asprintf("L%5d%6d%6d%6d%6d%12s%6d%6d", 1, 1, 2, 1, 2, "", 4, 1));
+    r << dlgRecord(QString::asprintf("%12.2f%12.2f%12.2f%12.2f%12.2f%12.2f", 500000.0, 5000000.0, 500500.0, 5000000.0,
+                                  500500.0, 5000500.0));
+    r << dlgRecord(QString::asprintf("%12.2f%12.2f", 500000.5, 5000500.25));
+    r << dlgRecord(QString::asprintf("%6d%6d", 50, 421));
+    r << dlgRecord(QString::asprintf("L%5d%6d%6d%6d%6d%12s%6d%6d", 2, 2, 1, 1, 2, "", 2, 1));
+    r << dlgRecord(QString::asprintf("%12.2f%12.2f%12.2f%12.2f", 500000.5, 5000500.25, 500000.0, 5000000.0));
+    r << dlgRecord(QString::asprintf("%6d%6d", 50, 421));
+    r << dlgRecord(QString::asprintf("L%5d%6d%6d%6d%6d%12s%6d%6d", 3, 2, 2, 1, 1, "", 2, 2));
+    r << dlgRecord(QString::asprintf("%12.2f%12.2f%12.2f%12.2f", 500500.0, 5000500.0, 501000.0, 5001000.0));
+    r << dlgRecord(QString::asprintf("%6d%6d%6d%6d", 50, 412, 50, 610));
+    r << dlgRecord(QString::asprintf("L%5d%6d%6d%6d%6d%12s%6d%6d", 4, 0, 0, 1, 1, "", 1, 1));
+    r << dlgRecord(QString::asprintf("%12.2f%12.2f", 500100.0, 5000100.0));
+    r << dlgRecord(QString::asprintf("%6d%6d", 50, 300));
+    return r;
+}
+
 } // namespace quarn::test

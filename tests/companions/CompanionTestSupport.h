@@ -6,6 +6,7 @@
 #include "basemaps/BBMap.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,13 @@ std::vector<std::int32_t> words(const QString &path, qint64 offset);
 // The bytes of a file; empty when it cannot be read.
 QByteArray fileBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
+
+// One DLG-3 optional record of 80 characters.
+QByteArray dlgRecord(const QString &text);
+// A small hydrography file in UTM zone 16: two nodes, the outer area and a
+// lake, three lines (the lake's two shores and a stream) and a point feature
+// (a line of one point).  File-to-map transformation: scale 1, offsets 1000.
+QList<QByteArray> sampleDlgRecords();
 
 // PROJ's own transformation between two CRSs it knows ("EPSG:26915").
 std::pair<double, double> projTransform(const char *from, const char *to, double x, double y);
