@@ -59,8 +59,17 @@ void fillProjectionList(QListWidget *list)
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPointSizeF(9.75);
-    if (!QFontInfo(font).fixedPitch())
+    // Where no font of that name is installed, the system's fixed-pitch font
+    // keeps the columns in line.
+    const auto evenlySpaced = [](const QFont &f) {
+        const QFontMetrics m(f);
+        return m.horizontalAdvance(QLatin1Char('i')) == m.horizontalAdvance(QLatin1Char('M'));
+    };
+    if (!evenlySpaced(font)) {
+        const qreal size = font.pointSizeF();
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(size);
+    }
     list->setFont(font);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const ProjectionEntry &entry : projectionList())
@@ -68,6 +77,7 @@ void fillProjectionList(QListWidget *list)
     list->setCurrentRow(0);
     const int width = QFontMetrics(font).horizontalAdvance(QString(40, QLatin1Char('M')));
     list->setMinimumWidth(width + 40);
+    list->setMinimumHeight(QFontMetrics(font).lineSpacing() * 10);
 }
 
 } // namespace quarn

@@ -155,6 +155,7 @@ void MapTargetDialog::setSourceProjection(int code)
     ProjectionChoice choice;
     choice.setSourceProjection(code);
     mSourceProj->setCurrentRow(choice.sourceIndex());
+    mSourceProj->scrollToItem(mSourceProj->currentItem(), QAbstractItemView::PositionAtCenter);
 }
 
 void MapTargetDialog::setTargetProjection(int code)
@@ -162,6 +163,7 @@ void MapTargetDialog::setTargetProjection(int code)
     ProjectionChoice choice;
     choice.setTargetProjection(code);
     mTargetProj->setCurrentRow(choice.targetIndex());
+    mTargetProj->scrollToItem(mTargetProj->currentItem(), QAbstractItemView::PositionAtCenter);
 }
 
 QString MapTargetDialog::Datum() const

@@ -141,6 +141,7 @@ void ReprojectMapsDialog::setSourceProjection(int code)
     ProjectionChoice choice;
     choice.setSourceProjection(code);
     mSourceProj->setCurrentRow(choice.sourceIndex());
+    mSourceProj->scrollToItem(mSourceProj->currentItem(), QAbstractItemView::PositionAtCenter);
 }
 
 void ReprojectMapsDialog::setTargetProjection(int code)
@@ -148,6 +149,7 @@ void ReprojectMapsDialog::setTargetProjection(int code)
     ProjectionChoice choice;
     choice.setTargetProjection(code);
     mTargetProj->setCurrentRow(choice.targetIndex());
+    mTargetProj->scrollToItem(mTargetProj->currentItem(), QAbstractItemView::PositionAtCenter);
 }
 
 void ReprojectMapsDialog::PopulateList()
