@@ -4,6 +4,7 @@
 #include "BaseMapFixtures.h"
 #include "BaseMapToolsSupport.h"
 #include "../companions/CompanionTestSupport.h"
+#include "../companions/SdtsTransfer.h"
 
 #include "base/QuarnError.h"
 #include "basemaps/BaseMapConverters.h"
@@ -321,19 +322,14 @@ TEST_F(Converters, LineGraphFromAGzipFileKeepsTheDecompressedFileBesideIt)
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("dlg/other.bbm"))));
 }
 
-TEST_F(Converters, SdtsChainWithItsCategoryRecordRepaired)
+TEST_F(Converters, SdtsChainFromAnArchiveToABbmMap)
 {
-    // A stand-in for the SDTS translator: it notes the module prefix and
-    // writes a line graph whose category record counts are wrong.
+    // The archive as fetched: a gzip-compressed tar of the transfer's modules.
     QDir(mDir.path()).mkpath(QStringLiteral("sdts"));
-    QList<QByteArray> dlg = sampleDlgRecords();
-    dlg[14] = dlgRecord(QStringLiteral("ROADS AND TRAILS       0     9     9 010     9     9 010     9     9     1"));
-    writeBytes(file(QStringLiteral("fake.dlg")), dlg.join("\r\n") + "\r\n");
-    qputenv("QUARN_TEST_DLG", file(QStringLiteral("fake.dlg")).toUtf8());
-    qputenv("QUARN_TEST_ARGS", file(QStringLiteral("args.txt")).toUtf8());
-    writeStandIn(QStringLiteral("sdts2dlg"),
-                 QStringLiteral("echo \"$@\" > \"$QUARN_TEST_ARGS\"\ncp \"$QUARN_TEST_DLG\" \"$2.dlg\""));
-    // The archive: a gzip-compressed tar of two modules.
+    QDir(mDir.path()).mkpath(QStringLiteral("modules"));
+    writeSdtsTransfer(file(QStringLiteral("modules")), QStringLiteral("TR01"),
+                      {{{{500000, 5000000}, {500100, 5000100}}, QStringLiteral("1700209")},
+                       {{{500100, 5000100}, {500200, 5000300}}, QStringLiteral("1720094")}});
     const auto header = [](const QByteArray &name, qint64 size) {
         QByteArray h(512, '\0');
         h.replace(0, name.size(), name);
@@ -343,8 +339,10 @@ TEST_F(Converters, SdtsChainWithItsCategoryRecordRepaired)
         return h;
     };
     QByteArray tar;
-    for (const QByteArray &name : {QByteArray("TR01CATD.DDF"), QByteArray("TR01LE01.DDF")})
-        tar += header(name, 1) + "x" + QByteArray(511, '\0');
+    for (const QString &name : QDir(file(QStringLiteral("modules"))).entryList(QDir::Files)) {
+        const QByteArray data = fileBytes(file(QStringLiteral("modules/") + name));
+        tar += header(name.toLatin1(), data.size()) + data + QByteArray((512 - data.size() % 512) % 512, '\0');
+    }
     tar += QByteArray(1024, '\0');
     const QString archive = file(QStringLiteral("sdts/roads.tar.gz"));
     VSILFILE *out = VSIFOpenL(("/vsigzip/" + archive.toStdString()).c_str(), "wb");
@@ -361,12 +359,14 @@ TEST_F(Converters, SdtsChainWithItsCategoryRecordRepaired)
                             MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
     CONVERT_Click(c, flags, 1);
     ASSERT_TRUE(mPrompter.allPlayed());
-    EXPECT_EQ(fileBytes(file(QStringLiteral("args.txt"))), QByteArray("TR01 temp 01\n"));
     const auto map = readMap(file(QStringLiteral("roads.bbm")));
     EXPECT_EQ(QString::fromLatin1(map->Description.left(4)), QStringLiteral("ROAD"));
-    EXPECT_EQ(map->NumberOfLines, 4);
+    EXPECT_EQ(map->NumberOfLines, 2);
+    EXPECT_EQ(map->X1, 50000000);
+    EXPECT_EQ(map->Y2, 500030000);
 
-    // An input without "sdts" in its path is questioned; a failed step is boxed.
+    // An input without "sdts" in its path is questioned; a failed step is boxed
+    // with the program's words.
     const QString elsewhere = file(QStringLiteral("roads.tgz"));
     QFile::copy(archive, elsewhere);
     writeStandIn(QStringLiteral("sdts2dlg"), QStringLiteral("echo 'sdts2dlg: no catalogue' >&2\nexit 1"));

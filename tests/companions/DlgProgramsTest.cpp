@@ -2,6 +2,7 @@
 // optional files written record by record here.
 
 #include "CompanionTestSupport.h"
+#include "SdtsTransfer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,4 +100,41 @@ TEST_F(DlgPrograms, LgbuildWritesTheSameGraphWithCountsThatAgree)
                      dir.path());
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(fileBytes(file(QStringLiteral("a.bbm"))).mid(256), fileBytes(file(QStringLiteral("b.bbm"))).mid(256));
+}
+
+TEST_F(DlgPrograms, SdtsTransferBecomesALineGraphWithItsEntityLabels)
+{
+    writeSdtsTransfer(dir.path(), QStringLiteral("HY01"),
+                      {{{{500000, 5000000}, {500100, 5000000}, {500100, 5000100.5}}, QStringLiteral("0500412")},
+                       {{{500100, 5000100.5}, {500300, 5000200}}, QStringLiteral("0500610")},
+                       {{{500050, 5000050}, {500060, 5000060}}, QString()}});
+    // GDAL's own reader sees the transfer as written.
+    ProgramRun run = runProgram(QStringLiteral("sdts2dlg"), {QStringLiteral("HY01"), QStringLiteral("temp"),
+                                                             QStringLiteral("01")},
+                                dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QList<QByteArray> records = fileBytes(file(QStringLiteral("temp.dlg"))).split('\n');
+    ASSERT_GE(records.size(), 16);
+    EXPECT_EQ(records[14].left(20), QByteArray("HYDROGRAPHY         "));
+    run = runProgram(QStringLiteral("lgconv"), {QStringLiteral("temp.dlg"), QStringLiteral("hydro.bbm"), QStringLiteral("100")},
+                     dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const auto map = readMap(file(QStringLiteral("hydro.bbm")));
+    ASSERT_EQ(map->NumberOfLines, 3);
+    EXPECT_EQ(map->color(), 0x00C0C000u);
+    const auto first = lineVertices(file(QStringLiteral("hydro.bbm")), *map, 1);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[2], std::make_pair(50010000, 500010050));
+    EXPECT_EQ(lineAttributes(file(QStringLiteral("hydro.bbm")), *map, 1),
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{50, 412}}));
+    EXPECT_EQ(lineAttributes(file(QStringLiteral("hydro.bbm")), *map, 2),
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{50, 610}}));
+    EXPECT_TRUE(lineAttributes(file(QStringLiteral("hydro.bbm")), *map, 3).empty());
+
+    // No catalogue of that prefix: refused with the reason.
+    run = runProgram(QStringLiteral("sdts2dlg"), {QStringLiteral("XX01"), QStringLiteral("temp"), QStringLiteral("01")},
+                     dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("sdts2dlg: ./XX01CATD.DDF cannot be read as an SDTS transfer")))
+        << run.output.toStdString();
 }
