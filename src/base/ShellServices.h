@@ -61,6 +61,11 @@ public:
     virtual Database *database() = 0;
     // The folder of the open project, ending in "/"; empty when none is open.
     virtual QString projectFolder() const = 0;
+    // The remembered start folder of a file dialog's purpose (an entry of the
+    // open project's QUARN.def), ending in "/"; and recording the folder a
+    // dialog ended in under that entry.
+    virtual QString readDefaultFolder(const QString &entry) = 0;
+    virtual void recordDefaultFolder(const QString &entry, const QString &folder) = 0;
     // The one solution state (flags, solution folder and name, run settings).
     virtual SolverSession &solver() = 0;
     // The live model settings of the open project (loaded on first use).
@@ -78,11 +83,6 @@ public:
     // in world units.
     virtual WorldWindow viewWindow() const = 0;
     virtual WorldWindow modelExtents() const = 0;
-
-    // The remembered folder of a file dialog's purpose (an entry of the open
-    // project's QUARN.def), ending in "/"; and recording the chosen one.
-    virtual QString rememberedFolder(const QString &entry) = 0;
-    virtual void recordFolder(const QString &entry, const QString &folder) = 0;
 
     // Called after a project has opened, and after it has closed.
     virtual void addProjectOpenedListener(std::function<void()> listener) = 0;

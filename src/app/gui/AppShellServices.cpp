@@ -48,6 +48,23 @@ QString AppShellServices::projectFolder() const
     return path.isEmpty() ? QString() : GetPathFromFile(path);
 }
 
+QString AppShellServices::readDefaultFolder(const QString &entry)
+{
+    DefaultDirectoryRequest request;
+    request.ReadNotWrite = true;
+    request.DefEntry = entry;
+    DefaultDirectories(request, false, mProject.projectState().ProjectFolder, QDir::currentPath());
+    return request.DefaultDir;
+}
+
+void AppShellServices::recordDefaultFolder(const QString &entry, const QString &folder)
+{
+    DefaultDirectoryRequest request;
+    request.ReadNotWrite = false;
+    request.DefEntry = entry;
+    DefaultDirectories(request, false, mProject.projectState().ProjectFolder, folder);
+}
+
 SolverSession &AppShellServices::solver() { return mProject.projectState().solver; }
 ModelSettingsForm &AppShellServices::modelSettings() { return mModel.settingsForm(); }
 void AppShellServices::invalidateSolution(bool message, bool redraw) { mModel.invalidateSolution(message, redraw); }
@@ -57,24 +74,6 @@ MapView &AppShellServices::map() { return mMap.map(); }
 void AppShellServices::redrawMap() { mWindow.commands().run(QStringLiteral("ZoomActions(0)")); }
 WorldWindow AppShellServices::viewWindow() const { return mProject.projectState().ViewWindow; }
 WorldWindow AppShellServices::modelExtents() const { return mProject.projectState().ModelExtents; }
-
-QString AppShellServices::rememberedFolder(const QString &entry)
-{
-    QString folder = projectFolder();
-    DefaultDirectoryRequest request;
-    request.DefEntry = entry;
-    DefaultDirectories(request, false, folder, QDir::currentPath());
-    return request.DefaultDir;
-}
-
-void AppShellServices::recordFolder(const QString &entry, const QString &folder)
-{
-    QString project = projectFolder();
-    DefaultDirectoryRequest request;
-    request.ReadNotWrite = false;
-    request.DefEntry = entry;
-    DefaultDirectories(request, false, project, folder);
-}
 
 void AppShellServices::addProjectOpenedListener(std::function<void()> listener)
 {

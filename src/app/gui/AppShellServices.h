@@ -34,6 +34,8 @@ public:
 
     Database *database() override;
     QString projectFolder() const override;
+    QString readDefaultFolder(const QString &entry) override;
+    void recordDefaultFolder(const QString &entry, const QString &folder) override;
     SolverSession &solver() override;
     ModelSettingsForm &modelSettings() override;
     void invalidateSolution(bool message, bool redraw) override;
@@ -43,9 +45,6 @@ public:
     void redrawMap() override;
     WorldWindow viewWindow() const override;
     WorldWindow modelExtents() const override;
-
-    QString rememberedFolder(const QString &entry) override;
-    void recordFolder(const QString &entry, const QString &folder) override;
 
     void addProjectOpenedListener(std::function<void()> listener) override;
     void addProjectClosedListener(std::function<void()> listener) override;

@@ -1,6 +1,7 @@
 #include "SubsystemCommands.h"
 
 #include "export/cad/gui/CadExportCommands.h"
+#include "basemaps/gui/BaseMapConvertCommands.h"
 
 namespace quarn {
 
@@ -10,6 +11,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
 {
     // One line per subsystem: add<ItsCommands>();
     add<CadExportCommands>();
+    add<BaseMapConvertCommands>();
 }
 
 // The commands go before the services they were made with (members are

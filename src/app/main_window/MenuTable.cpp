@@ -207,6 +207,17 @@ QList<MenuItemDef> buildMenus()
     // Tools: every item starts disabled.
     m.add(tools, QString(), QStringLiteral("&Tools"));
     disabled(m.add(k("TOOLS_CMDS", 0), tools, QStringLiteral("GUI Options"), QStringLiteral("GUIOptions")));
+    // The converters, the reprojection and the base-map browser are created
+    // hidden and disabled, and nothing shows them.
+    MenuItemDef &convert = disabled(m.add(k("TOOLS_CMDS", 1), tools, QStringLiteral("&Convert")));
+    convert.visible = false;
+    const char *converters[] = {"DLG to BBM...", "SDTS to BBM...", "DM to BBM...", "CAD File to BBM...",
+                                "BBM to DXF...", "Shape File to BBM..."};
+    for (int i = 0; i <= 5; ++i)
+        m.add(k("CONVERT", i), k("TOOLS_CMDS", 1), QString::fromLatin1(converters[i]), QStringLiteral("CONVERT"));
+    MenuItemDef &reproject = disabled(m.add(k("REPROJECT", 0), tools, QStringLiteral("Reproject Maps..."),
+                                            QStringLiteral("REPROJECT")));
+    reproject.visible = false;
     disabled(m.add(k("TOOLS_CMDS", 3), tools, QStringLiteral("&Import")));
     const char *imports[] = {"Text Label File...", "Discharge Specified Wells File...", "Head Specified Wells File...",
                              "Test Point File...", "&QUARN for DOS file...", "Previous &Solution File...",
@@ -229,6 +240,9 @@ QList<MenuItemDef> buildMenus()
     for (int i = 0; i <= 6; ++i)
         m.add(k("EXPORTDB", i), k("TOOLS_CMDS", 4), QString::fromLatin1(exportDb[i]), QStringLiteral("ExportElements"));
     disabled(m.add(k("TOOLS_CMDS", 5), tools, QStringLiteral("QUARN Database &Viewer"), QStringLiteral("DBViewDatabase")));
+    MenuItemDef &browser = disabled(m.add(k("TOOLS_CMDS", 6), tools, QStringLiteral("QUARN Base Map Browser"),
+                                          QStringLiteral("BaseMapBrowserOptions")));
+    browser.visible = false;
     disabled(m.add(k("INSPECTORMENU", 0), tools, QStringLiteral("Instant Inspector Settings..."), QStringLiteral("InspectorSettings")));
     disabled(m.add(QStringLiteral("ToolsSearch"), tools, QStringLiteral("Search"), QStringLiteral("ToolsSearch")));
     MenuItemDef &integrity = disabled(m.add(QStringLiteral("SolverIntegrityCheck"), tools, QStringLiteral("Solver Integrity Check"),

@@ -174,6 +174,8 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         {s("ImpScenario"), "ImplementScenario", false},    {s("SelectBBMGroup"), "SelectBBMGroup", true},
         {k("EXPORT", 0), "Export", true},                  {k("EXPORT", 1), "Export", true},
         {k("EXPORT", 2), "Export", true},
+        {k("CONVERT", 0), "CONVERT", true},                {k("CONVERT", 5), "CONVERT", true},
+        {k("REPROJECT", 0), "REPROJECT", true},            {k("TOOLS_CMDS", 6), "BaseMapBrowserOptions", true},
     };
     for (const Row &row : rows) {
         const MenuItemDef *def = findMenuItem(row.key);
@@ -209,6 +211,9 @@ TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
         {k("CALIBRATION_STATS", 0), false, false, true}, {k("MODELRUNFILES", 0), false, false, true},
         {k("MODEL_CMDS", 10), false, false, false}, {k("MODEL_CMDS", 11), false, false, false},
         {s("ImpScenario"), false, true, true},
+        // Created hidden and disabled, and left so by every state.
+        {k("TOOLS_CMDS", 1), false, false, false}, {k("REPROJECT", 0), false, false, false},
+        {k("TOOLS_CMDS", 6), false, false, false},
     };
     // The program started without a project.
     mWindow->startUp({{}, false});
@@ -220,6 +225,8 @@ TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
     solve();
     for (const Row &row : rows)
         EXPECT_EQ(enabled(row.key), row.solved) << "solved " << row.key.toStdString();
+    for (const QString &key : {k("TOOLS_CMDS", 1), k("REPROJECT", 0), k("TOOLS_CMDS", 6)})
+        EXPECT_FALSE(mWindow->state().isVisible(key)) << key.toStdString();
 }
 
 TEST_F(MenusThroughMainWindow, DeleteAllTestPointsInvalidatesTheSolution)
