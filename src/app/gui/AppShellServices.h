@@ -39,6 +39,9 @@ public:
     void invalidateSolution(bool message, bool redraw) override;
     void solveModel() override;
 
+    double timeTicSpacing() const override;
+    double elevationTicSpacing() const override;
+
     MapView &map() override;
     void redrawMap() override;
 
