@@ -12,6 +12,8 @@
 #include "MainWindowFixture.h"
 #include "ShapeTools.h"
 
+#include <QProcess>
+#include <QThread>
 #include <QRadioButton>
 
 using namespace quarn;
@@ -69,8 +71,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(dialog->option(option)->isEnabled());
             dialog->option(option)->setChecked(true);
-            if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
-                dialog->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QStringLiteral("/export-dialog.png"));
+            screenshot(dialog, QStringLiteral("export-dialog"));
             clickButton(w, QStringLiteral("OK"));
         });
         mPrompter.expectSaveFile(title, file);
@@ -78,6 +79,22 @@ protected:
                                 MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
         mWindow->chooseMenuItem(itemKey(QStringLiteral("EXPORT"), 4));
         EXPECT_TRUE(mPrompter.allPlayed());
+    }
+
+    // For looking at it under a real display (QUARN_SCREENSHOT_DIR set): the
+    // widget, and the whole screen with the window manager's frames.
+    static void screenshot(QWidget *widget, const QString &name)
+    {
+        if (!qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
+            return;
+        const QString dir = qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QLatin1Char('/');
+        for (int i = 0; i < 20; ++i) { // shown and painted, frames included
+            QApplication::processEvents();
+            QThread::msleep(25);
+        }
+        widget->grab().save(dir + name + QStringLiteral(".png"));
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), dir + name + QStringLiteral("-screen.png")});
     }
 
     std::unique_ptr<MapCommands> mMap;
@@ -90,6 +107,7 @@ TEST_F(ShapefileExportThroughMainWindow, ContoursAndWellsExportedAndAddedBackAsB
 {
     createProject();
     enterModel();
+    mWindow->resize(1000, 760);
     mWindow->show();
     mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
     ASSERT_TRUE(state().validSolution());
@@ -137,6 +155,5 @@ TEST_F(ShapefileExportThroughMainWindow, ContoursAndWellsExportedAndAddedBackAsB
     }
     EXPECT_GT(contourRecords, 0);
     EXPECT_EQ(wellRecords, 2);
-    if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
-        mWindow->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QStringLiteral("/base-maps.png"));
+    screenshot(mWindow.get(), QStringLiteral("base-maps"));
 }

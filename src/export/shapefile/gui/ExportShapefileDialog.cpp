@@ -1,6 +1,7 @@
 #include "export/shapefile/gui/ExportShapefileDialog.h"
 
 #include "base/FailureReport.h"
+#include "dialogs/gui/CaptionWidth.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -55,6 +56,7 @@ ExportShapefileDialog::ExportShapefileDialog(const ExportShapefileOptions &optio
     layout->addWidget(frame);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    reserveCaptionWidth(this);
 }
 
 ExportShapefileValues ExportShapefileDialog::run()
