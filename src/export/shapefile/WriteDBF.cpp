@@ -362,13 +362,16 @@ void writeDbfTable(const QString &path, const DbfTable &table, const QDate &date
     SAHooks hooks = shapelib_io::memoryHooks();
     shapelib_io::clearLastError();
     const unsigned failures = shapelib_io::failureCount();
+    std::unique_ptr<DBFInfo, DbfCloser> dbf;
+    // Closed before the temporary file goes, since closing writes it.
     auto failWriting = [&]() {
         const QString reason = shapelib_io::lastError();
+        dbf.reset();
         QFile::remove(temporary);
         throw QuarnError(75, reason.isEmpty() ? QStringLiteral("Path/File access error") : reason);
     };
     {
-        std::unique_ptr<DBFInfo, DbfCloser> dbf(DBFCreateLL(QFile::encodeName(temporary).constData(), nullptr, &hooks));
+        dbf.reset(DBFCreateLL(QFile::encodeName(temporary).constData(), nullptr, &hooks));
         if (!dbf)
             failWriting();
         DBFSetLastModifiedDate(dbf.get(), date.year() - 1900, date.month(), date.day());
@@ -393,6 +396,7 @@ void writeDbfTable(const QString &path, const DbfTable &table, const QDate &date
                     failWriting();
             }
         }
+        dbf.reset();
     }
     if (shapelib_io::failureCount() != failures)
         failWriting();
