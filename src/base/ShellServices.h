@@ -76,6 +76,11 @@ public:
     // Model > Solve as the user starts it (F9), with every question it asks.
     virtual void solveModel() = 0;
 
+    // The spacings of the path lines' tick marks as the View menu set them:
+    // time in days, elevation in elevation units.
+    virtual double timeTicSpacing() const = 0;
+    virtual double elevationTicSpacing() const = 0;
+
     // The map: its view (drawing layers, transforms) and a full redraw.
     virtual MapView &map() = 0;
     virtual void redrawMap() = 0;

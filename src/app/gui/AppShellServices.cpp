@@ -70,6 +70,9 @@ ModelSettingsForm &AppShellServices::modelSettings() { return mModel.settingsFor
 void AppShellServices::invalidateSolution(bool message, bool redraw) { mModel.invalidateSolution(message, redraw); }
 void AppShellServices::solveModel() { mWindow.commands().run(QStringLiteral("ModelSolve")); }
 
+double AppShellServices::timeTicSpacing() const { return mMap.ticSpacings().time; }
+double AppShellServices::elevationTicSpacing() const { return mProject.projectState().ElevationTicSpacing; }
+
 MapView &AppShellServices::map() { return mMap.map(); }
 void AppShellServices::redrawMap() { mWindow.commands().run(QStringLiteral("ZoomActions(0)")); }
 WorldWindow AppShellServices::viewWindow() const { return mProject.projectState().ViewWindow; }

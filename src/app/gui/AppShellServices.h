@@ -41,6 +41,9 @@ public:
     void invalidateSolution(bool message, bool redraw) override;
     void solveModel() override;
 
+    double timeTicSpacing() const override;
+    double elevationTicSpacing() const override;
+
     MapView &map() override;
     void redrawMap() override;
     WorldWindow viewWindow() const override;

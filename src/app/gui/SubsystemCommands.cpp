@@ -2,6 +2,7 @@
 
 #include "export/cad/gui/CadExportCommands.h"
 #include "basemaps/gui/BaseMapConvertCommands.h"
+#include "export/shapefile/gui/ShapefileExportCommands.h"
 
 namespace quarn {
 
@@ -12,6 +13,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     // One line per subsystem: add<ItsCommands>();
     add<CadExportCommands>();
     add<BaseMapConvertCommands>();
+    add<ShapefileExportCommands>();
 }
 
 // The commands go before the services they were made with (members are
