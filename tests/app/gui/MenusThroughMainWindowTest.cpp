@@ -172,6 +172,7 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         {k("CALIBRATION_STATS", 0), "CalibrationStatistics", true}, {k("RUN_FILES", 1), "RunFiles", true},
         {k("RUN_FILES", 8), "RunFiles", true},             {k("SET_TIME", 0), "SetTime", true},
         {s("ImpScenario"), "ImplementScenario", false},    {s("SelectBBMGroup"), "SelectBBMGroup", true},
+        {s("GRID_SHOW"), "ShowGridDialog", true},
     };
     for (const Row &row : rows) {
         const MenuItemDef *def = findMenuItem(row.key);
