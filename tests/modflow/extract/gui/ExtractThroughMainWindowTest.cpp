@@ -44,6 +44,9 @@ protected:
         mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(1000, 760);
         mExtract = mSubsystems->find<ExtractCommands>();
+        // Looked at under a display: the windows as the user sees them.
+        if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
+            mWindow->show();
         ASSERT_NE(mExtract, nullptr);
     }
 
@@ -71,6 +74,12 @@ protected:
                  "UNIFLOWRefHead = 17, UNIFLOWGradient = 0.001, UNIFLOWOrientation = 20"})
             db.execute(QString::fromLatin1(statement));
         mModel->settingsForm().load(db);
+        // As entering an element through its dialog does.
+        mWindow->state().setEnabled(itemKey(QStringLiteral("Layermenu"), 1), true);
+        mWindow->state().setChecked(itemKey(QStringLiteral("Layermenu"), 1), true);
+        // The start-up took the stored size; the user makes room for the map.
+        mWindow->resize(1000, 760);
+        QApplication::processEvents();
         state().ViewWindow.X1 = 900;
         state().ViewWindow.X2 = 1600;
         state().ViewWindow.Y1 = 1900;
