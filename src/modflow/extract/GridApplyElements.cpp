@@ -57,10 +57,9 @@ void applyWells(Database &db, CellAssigner &assigner)
 
 // The segments of one string with the value at each end interpolated from
 // the string's start and end values by length along the string.
-void applyString(Database &db, CellAssigner &assigner, qint64 pid, double start, double end, double resistance,
-                 double width, double depth, ElementCellKind kind)
+void applyString(CellAssigner &assigner, qint64 pid, const QList<Vertex> &v, double start, double end,
+                 double resistance, double width, double depth, ElementCellKind kind)
 {
-    const QList<Vertex> v = verticesOf(db, pid);
     if (v.size() < 2)
         return;
     double total = 0;
@@ -81,26 +80,45 @@ void applyString(Database &db, CellAssigner &assigner, qint64 pid, double start,
     }
 }
 
+// The strings with their vertices in one pass over the tables: the vertex
+// table has no index on PID, so a query per string would read it whole once
+// for every string.
 void applyStrings(Database &db, CellAssigner &assigner, bool headSpecified)
 {
-    SqlQuery q(db, QStringLiteral("SELECT PID, StartingHead, EndingHead, Resistance, Width, Depth, Drain "
-                                  "FROM LinesinkStrings WHERE HeadSpecified = ? ORDER BY PID"));
+    SqlQuery q(db, QStringLiteral("SELECT s.PID, s.StartingHead, s.EndingHead, s.Resistance, s.Width, s.Depth, "
+                                  "s.Drain, v.X, v.Y, v.Seq FROM LinesinkStrings s "
+                                  "INNER JOIN Vertices v ON v.PID = s.PID "
+                                  "WHERE s.HeadSpecified = ? ORDER BY s.PID, v.Seq, v.VID"));
     q.bind(1, headSpecified ? 1 : 0);
-    struct StringRow
-    {
-        qint64 pid;
-        double start, end, resistance, width, depth;
-        bool drain;
-    };
-    QList<StringRow> rows;
-    while (q.next())
-        rows.append(StringRow{q.toInt(0), q.toDouble(1), q.toDouble(2), q.toDouble(3), q.toDouble(4),
-                              q.toDouble(5), q.toInt(6) != 0});
-    for (const StringRow &s : rows) {
+    qint64 pid = 0;
+    bool any = false;
+    double start = 0, end = 0, resistance = 0, width = 0, depth = 0;
+    bool drain = false;
+    QList<Vertex> vertices;
+    const auto flush = [&] {
+        if (!any)
+            return;
         const ElementCellKind kind =
-            !headSpecified ? ElementCellKind::Well : (s.drain ? ElementCellKind::Drain : ElementCellKind::Linesink);
-        applyString(db, assigner, s.pid, s.start, s.end, s.resistance, s.width, s.depth, kind);
+            !headSpecified ? ElementCellKind::Well : (drain ? ElementCellKind::Drain : ElementCellKind::Linesink);
+        applyString(assigner, pid, vertices, start, end, resistance, width, depth, kind);
+        vertices.clear();
+    };
+    while (q.next()) {
+        const qint64 rowPid = q.toInt(0);
+        if (!any || rowPid != pid) {
+            flush();
+            any = true;
+            pid = rowPid;
+            start = q.toDouble(1);
+            end = q.toDouble(2);
+            resistance = q.toDouble(3);
+            width = q.toDouble(4);
+            depth = q.toDouble(5);
+            drain = q.toInt(6) != 0;
+        }
+        vertices.append(Vertex{q.toDouble(7), q.toDouble(8), q.toInt(9)});
     }
+    flush();
 }
 
 void applyBarriers(Database &db, CellAssigner &assigner, Prompter &prompter)
