@@ -61,14 +61,14 @@ Model makeModel(const ExtractGrid &grid)
     Model m;
     for (int i = 0; i < 1000; ++i) {
         const MapPoint p = grid.GridToWorld(inside(random), inside(random), 1.0);
-        m.wells.push_back({p.X, p.Y});
+        m.wells.push_back({ p.X, p.Y });
     }
     for (int s = 0; s < 1000; ++s) {
         double u = inside(random), v = inside(random), a = angle(random);
         std::vector<Model::Point> vertices;
         for (int k = 0; k <= 20; ++k) {
             const MapPoint p = grid.GridToWorld(u, v, 1.0);
-            vertices.push_back({p.X, p.Y});
+            vertices.push_back({ p.X, p.Y });
             a += turn(random);
             const double d = step(random);
             u = std::clamp(u + d * std::cos(a), 1.0, 4999.0);
@@ -84,20 +84,22 @@ void fillProject(Database &db, const Model &m)
     Transaction tx(db);
     qint64 vid = 1;
     for (const Model::Point &w : m.wells) {
-        db.execute(QStringLiteral("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (?, -1, 0, ?, ?)"), {vid, w.x, w.y});
-        db.execute(QStringLiteral("INSERT INTO Wells (VID, Head, BottomElev) VALUES (?, 250, 5)"), {vid});
+        db.execute(QStringLiteral("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (?, -1, 0, ?, ?)"),
+            { vid, w.x, w.y });
+        db.execute(QStringLiteral("INSERT INTO Wells (VID, Head, BottomElev) VALUES (?, 250, 5)"), { vid });
         ++vid;
     }
     for (std::size_t s = 0; s < m.strings.size(); ++s) {
         const qint64 pid = qint64(s) + 1;
         for (std::size_t k = 0; k < m.strings[s].size(); ++k)
             db.execute(QStringLiteral("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (?, ?, ?, ?, ?)"),
-                       {vid++, pid, qint64(k + 1) * 100, m.strings[s][k].x, m.strings[s][k].y});
+                { vid++, pid, qint64(k + 1) * 100, m.strings[s][k].x, m.strings[s][k].y });
         const int kind = int(s % 3); // discharge, river, drain
-        db.execute(QStringLiteral("INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead, "
-                                  "Resistance, Width, Depth, Drain) VALUES (?, ?, ?, ?, ?, 2, 5, 1, ?)"),
-                   {pid, QStringLiteral("S%1").arg(pid), kind == 0 ? 0 : 1, kind == 0 ? 0.5 : 25.0,
-                    kind == 0 ? 1.5 : 22.0, kind == 2 ? 1 : 0});
+        db.execute(QStringLiteral(
+                       "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead, "
+                       "Resistance, Width, Depth, Drain) VALUES (?, ?, ?, ?, ?, 2, 5, 1, ?)"),
+            { pid, QStringLiteral("S%1").arg(pid), kind == 0 ? 0 : 1, kind == 0 ? 0.5 : 25.0,
+                kind == 0 ? 1.5 : 22.0, kind == 2 ? 1 : 0 });
     }
     tx.commit();
 }
@@ -113,22 +115,29 @@ void applyFromProject(benchmark::State &state, bool draw)
     bench::SilentPrompter prompter;
     VGraphGDI gdi(prompter);
     PictureBox box(QSize(1920, 1080));
-    WorldWindow window{0, 8000, 8000, 1000};
+    WorldWindow window { 0, 8000, 8000, 1000 };
     gdi.vgGDIInitObject(box, window, false, 0);
     GdiCellPainter painter(gdi, grid, 1.0, [&box] { box.refresh(); });
     std::size_t cells = 0;
     for (auto _ : state) {
         grid.emptyCellLists();
         GridApplyElements(db, grid, 1.0, prompter, draw ? &painter : nullptr);
-        cells = grid.WellCells.size() + grid.RiverCells.size() + grid.DrainCells.size() + grid.HeadCells.size();
+        cells
+            = grid.WellCells.size() + grid.RiverCells.size() + grid.DrainCells.size() + grid.HeadCells.size();
         benchmark::DoNotOptimize(box.image().constBits());
     }
     state.counters["cells"] = double(cells);
 }
 
-void BM_ApplyElementsFromProject(benchmark::State &state) { applyFromProject(state, true); }
+void BM_ApplyElementsFromProject(benchmark::State &state)
+{
+    applyFromProject(state, true);
+}
 // The same without drawing: what the database reads and the assignment cost.
-void BM_ApplyElementsUndrawn(benchmark::State &state) { applyFromProject(state, false); }
+void BM_ApplyElementsUndrawn(benchmark::State &state)
+{
+    applyFromProject(state, false);
+}
 
 void BM_AssignCellsOnly(benchmark::State &state)
 {
@@ -147,7 +156,7 @@ void BM_AssignCellsOnly(benchmark::State &state)
                                                     : ElementCellKind::Drain;
             for (std::size_t k = 1; k < v.size(); ++k)
                 a.ApplyLinesink(v[k - 1].x, v[k - 1].y, v[k].x, v[k].y, 25, 22, 2, 5, 1, kind,
-                                QStringLiteral("LS_000001_0100"));
+                    QStringLiteral("LS_000001_0100"));
         }
         cells = grid.WellCells.size() + grid.RiverCells.size() + grid.DrainCells.size();
     }

@@ -32,8 +32,8 @@ void CellAssigner::draw(qint32 row, qint32 col, int fill)
         mPainter->drawCell(row, col, kGridLineColour, fill);
 }
 
-void CellAssigner::ApplyWell(double x, double y, double, double bottom, double value, ElementCellKind kind,
-                             const QString &label)
+void CellAssigner::ApplyWell(
+    double x, double y, double, double bottom, double value, ElementCellKind kind, const QString &label)
 {
     const GridPoint p = mGrid.WorldToGrid(x, y, mFactor);
     const CellIndex cell = mGrid.FindCell(p.u, p.v);
@@ -82,8 +82,7 @@ bool CellAssigner::segmentBox(double x1, double y1, double x2, double y2, Segmen
 }
 
 void CellAssigner::ApplyLinesink(double x1, double y1, double x2, double y2, double s1, double s2,
-                                 double resistance, double width, double depth, ElementCellKind kind,
-                                 const QString &label)
+    double resistance, double width, double depth, ElementCellKind kind, const QString &label)
 {
     Segment s;
     if (!segmentBox(x1, y1, x2, y2, s))
@@ -119,8 +118,8 @@ void CellAssigner::ApplyLinesink(double x1, double y1, double x2, double y2, dou
             const RowColumn &c = mGrid.Columns[col];
             double lo = 0, hi = 0;
             bool firstCorner = true;
-            for (double u : {c.Start, c.End})
-                for (double v : {r.Start, r.End}) {
+            for (double u : { c.Start, c.End })
+                for (double v : { r.Start, r.End }) {
                     const double d = (v - s.vA) * s.cu - (u - s.uA) * s.cv;
                     lo = firstCorner ? d : std::min(lo, d);
                     hi = firstCorner ? d : std::max(hi, d);
@@ -134,7 +133,9 @@ void CellAssigner::ApplyLinesink(double x1, double y1, double x2, double y2, dou
             const double t = (uc - s.uA) * s.cu + (vc - s.vA) * s.cv;
             const double w = s1 + (s2 - s1) * t / s.length;
             switch (kind) {
-            case ElementCellKind::Well: AddWellCell(row, col, 1, 0, label); break;
+            case ElementCellKind::Well:
+                AddWellCell(row, col, 1, 0, label);
+                break;
             case ElementCellKind::Drain:
             case ElementCellKind::Linesink: {
                 const qint32 layer = mGrid.layerFor(w - depth);
@@ -148,7 +149,8 @@ void CellAssigner::ApplyLinesink(double x1, double y1, double x2, double y2, dou
                 }
                 break;
             }
-            case ElementCellKind::Head: break;
+            case ElementCellKind::Head:
+                break;
             }
         }
     }
@@ -165,10 +167,12 @@ void CellAssigner::ApplyLinesink(double x1, double y1, double x2, double y2, dou
     };
     if (resistance > 0 && kind == ElementCellKind::Linesink) {
         const double conductance = s.length * width / resistance;
-        share(mGrid.RiverCells, firstRiver, [&](CellReach &e, double part) { e.Conductance = conductance * part; });
+        share(mGrid.RiverCells, firstRiver,
+            [&](CellReach &e, double part) { e.Conductance = conductance * part; });
     } else if (resistance > 0 && kind == ElementCellKind::Drain) {
         const double conductance = s.length * width / resistance;
-        share(mGrid.DrainCells, firstDrain, [&](CellReach &e, double part) { e.Conductance = conductance * part; });
+        share(mGrid.DrainCells, firstDrain,
+            [&](CellReach &e, double part) { e.Conductance = conductance * part; });
     }
     if (kind == ElementCellKind::Well) {
         const double discharge = s.length * (s1 + s2) / 2;
@@ -206,27 +210,27 @@ void CellAssigner::ApplyNoFlow(double x1, double y1, double x2, double y2)
 
 void CellAssigner::AddWellCell(qint32 row, qint32 col, qint32 layer, double value, const QString &label)
 {
-    mGrid.WellCells.push_back(CellValue{row, col, layer, value, label});
+    mGrid.WellCells.push_back(CellValue { row, col, layer, value, label });
     draw(row, col, kWellCellFill);
 }
 
 void CellAssigner::AddHeadCell(qint32 row, qint32 col, qint32 layer, double value, const QString &label)
 {
-    mGrid.HeadCells.push_back(CellValue{row, col, layer, value, label});
+    mGrid.HeadCells.push_back(CellValue { row, col, layer, value, label });
     draw(row, col, kHeadCellFill);
 }
 
 void CellAssigner::AddRiverCell(qint32 row, qint32 col, qint32 layer, double stage, double conductance,
-                                double bottom, const QString &label)
+    double bottom, const QString &label)
 {
-    mGrid.RiverCells.push_back(CellReach{row, col, layer, stage, conductance, bottom, label, false});
+    mGrid.RiverCells.push_back(CellReach { row, col, layer, stage, conductance, bottom, label, false });
     draw(row, col, kRiverCellFill);
 }
 
-void CellAssigner::AddDrainCell(qint32 row, qint32 col, qint32 layer, double elevation, double conductance,
-                                const QString &label)
+void CellAssigner::AddDrainCell(
+    qint32 row, qint32 col, qint32 layer, double elevation, double conductance, const QString &label)
 {
-    mGrid.DrainCells.push_back(CellReach{row, col, layer, elevation, conductance, 0, label, false});
+    mGrid.DrainCells.push_back(CellReach { row, col, layer, elevation, conductance, 0, label, false });
     draw(row, col, kDrainCellFill);
 }
 

@@ -55,7 +55,9 @@ class CellAssigner
 public:
     // factor: BasemapConvert; painter may be null (nothing is drawn).
     CellAssigner(ExtractGrid &grid, double factor, CellPainter *painter = nullptr)
-        : mGrid(grid), mFactor(factor), mPainter(painter)
+        : mGrid(grid)
+        , mFactor(factor)
+        , mPainter(painter)
     {
     }
 
@@ -63,13 +65,13 @@ public:
     // cell of head value (Head), in the layer of the screen's bottom.  A well
     // outside the grid adds nothing.
     void ApplyWell(double x, double y, double top, double bottom, double value, ElementCellKind kind,
-                   const QString &label);
+        const QString &label);
 
     // One line-sink segment; s1 and s2 are the values at its two ends (sink
     // densities for Well, heads for Drain and Linesink).  Nothing for a
     // segment of zero length or with both ends outside the grid.
     void ApplyLinesink(double x1, double y1, double x2, double y2, double s1, double s2, double resistance,
-                       double width, double depth, ElementCellKind kind, const QString &label);
+        double width, double depth, ElementCellKind kind, const QString &label);
 
     // One barrier segment: the cells of its box whose centre lies closer to
     // the segment than the square root of 0.15 x (row height² + column
@@ -79,9 +81,9 @@ public:
     void AddWellCell(qint32 row, qint32 col, qint32 layer, double value, const QString &label);
     void AddHeadCell(qint32 row, qint32 col, qint32 layer, double value, const QString &label);
     void AddRiverCell(qint32 row, qint32 col, qint32 layer, double stage, double conductance, double bottom,
-                      const QString &label);
-    void AddDrainCell(qint32 row, qint32 col, qint32 layer, double elevation, double conductance,
-                      const QString &label);
+        const QString &label);
+    void AddDrainCell(
+        qint32 row, qint32 col, qint32 layer, double elevation, double conductance, const QString &label);
 
 private:
     struct Segment;

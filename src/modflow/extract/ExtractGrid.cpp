@@ -1,6 +1,5 @@
 #include "modflow/extract/ExtractGrid.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -32,7 +31,8 @@ QString gridSizeProblem(qint64 rows, qint64 columns, qint64 layers)
         return QStringLiteral("Layers must be a whole number from 1 to 99999.");
     // The cell matrix dominates; rows, columns and layers add their tables.
     const double bytes = double(rows + 1) * double(columns + 1) * double(sizeof(GridCell))
-        + double(rows + columns + 2) * double(sizeof(RowColumn)) + double(layers + 1) * double(sizeof(GridLayer));
+        + double(rows + columns + 2) * double(sizeof(RowColumn))
+        + double(layers + 1) * double(sizeof(GridLayer));
     if (bytes > memoryBudget())
         return QStringLiteral("A grid of %1 rows and %2 columns needs more memory than this computer has.")
             .arg(rows)
@@ -53,9 +53,9 @@ void ExtractGrid::resize(qint32 rows, qint32 columns, qint32 layers)
     NRows = rows;
     NCols = columns;
     NLayers = layers;
-    Rows.assign(std::size_t(rows) + 1, RowColumn{});
-    Columns.assign(std::size_t(columns) + 1, RowColumn{});
-    Layers.assign(std::size_t(layers) + 1, GridLayer{});
+    Rows.assign(std::size_t(rows) + 1, RowColumn {});
+    Columns.assign(std::size_t(columns) + 1, RowColumn {});
+    Layers.assign(std::size_t(layers) + 1, GridLayer {});
 }
 
 void ExtractGrid::SetUpCells()
@@ -75,7 +75,7 @@ void ExtractGrid::SetUpCells()
     }
     TotalWidth = sum;
     emptyCellLists();
-    mCells.assign((std::size_t(NRows) + 1) * (std::size_t(NCols) + 1), GridCell{});
+    mCells.assign((std::size_t(NRows) + 1) * (std::size_t(NCols) + 1), GridCell {});
 }
 
 void ExtractGrid::emptyCellLists()
@@ -90,14 +90,15 @@ MapPoint ExtractGrid::GridToWorld(double u, double v, double factor) const
 {
     const double a = u / factor;
     const double b = v / factor;
-    return MapPoint{LowerLeftX + a * CosRotation - b * SinRotation, LowerLeftY + a * SinRotation + b * CosRotation};
+    return MapPoint { LowerLeftX + a * CosRotation - b * SinRotation,
+        LowerLeftY + a * SinRotation + b * CosRotation };
 }
 
 GridPoint ExtractGrid::WorldToGrid(double x, double y, double factor) const
 {
     const double dx = (x - LowerLeftX) * factor;
     const double dy = (y - LowerLeftY) * factor;
-    return GridPoint{dx * CosRotation + dy * SinRotation, -dx * SinRotation + dy * CosRotation};
+    return GridPoint { dx * CosRotation + dy * SinRotation, -dx * SinRotation + dy * CosRotation };
 }
 
 qint32 ExtractGrid::findRow(double v) const
@@ -138,7 +139,7 @@ qint32 ExtractGrid::findColumn(double u) const
 
 CellIndex ExtractGrid::FindCell(double u, double v) const
 {
-    return CellIndex{findRow(v), findColumn(u)};
+    return CellIndex { findRow(v), findColumn(u) };
 }
 
 std::optional<qint32> ExtractGrid::FindLayer(double z) const
@@ -174,14 +175,14 @@ qint32 ExtractGrid::layerFor(double z) const
 
 GridPoint ExtractGrid::cellCentre(qint32 row, qint32 col) const
 {
-    return GridPoint{(Columns[col].Start + Columns[col].End) / 2, (Rows[row].Start + Rows[row].End) / 2};
+    return GridPoint { (Columns[col].Start + Columns[col].End) / 2, (Rows[row].Start + Rows[row].End) / 2 };
 }
 
 GridPoint ExtractGrid::CellDischarge(qint32 row, qint32 col, double aquiferTop) const
 {
     const GridCell &c = cell(row, col);
     const double b = std::min(c.Head, aquiferTop) - c.Bottom;
-    return GridPoint{c.Porosity * b * c.VelocityX, c.Porosity * b * c.VelocityY};
+    return GridPoint { c.Porosity * b * c.VelocityX, c.Porosity * b * c.VelocityY };
 }
 
 double ExtractGrid::LayerSaturatedThickness(qint32 row, qint32 col, qint32 layer) const

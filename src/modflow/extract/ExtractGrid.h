@@ -39,8 +39,8 @@ namespace quarn {
 struct RowColumn
 {
     double Start = 0; // v of a row's lower edge, u of a column's left edge
-    double End = 0;   // Start + Size
-    double Size = 0;  // row height, column width
+    double End = 0; // Start + Size
+    double Size = 0; // row height, column width
 };
 
 struct GridLayer
@@ -88,7 +88,7 @@ struct GridCell
 };
 
 // FindCell's answers for a point outside the grid's range.
-inline constexpr qint32 kBelowGrid = -1;  // v < 0 or u < 0
+inline constexpr qint32 kBelowGrid = -1; // v < 0 or u < 0
 inline constexpr qint32 kBeyondGrid = -2; // v above the top, u right of the right edge
 
 struct CellIndex
@@ -120,21 +120,21 @@ public:
     qint32 NRows = 0;
     qint32 NCols = 0;
     qint32 NLayers = 0;
-    double RowSpacing = 0;    // the uniform spacings typed for Create Grid
+    double RowSpacing = 0; // the uniform spacings typed for Create Grid
     double ColumnSpacing = 0;
     double LayerThickness = 0;
-    double LowerLeftX = 0;    // map units
+    double LowerLeftX = 0; // map units
     double LowerLeftY = 0;
-    double Rotation = 0;      // degrees, counter-clockwise about the corner
+    double Rotation = 0; // degrees, counter-clockwise about the corner
     double SinRotation = 0;
     double CosRotation = 1;
     bool GridFileFlag = false; // carried through the grid file, read by nothing
     double TotalWidth = 0;
     double TotalHeight = 0;
-    double Anisotropy = 1;    // kh : kv
-    std::vector<RowColumn> Rows;    // 0..NRows
+    double Anisotropy = 1; // kh : kv
+    std::vector<RowColumn> Rows; // 0..NRows
     std::vector<RowColumn> Columns; // 0..NCols
-    std::vector<GridLayer> Layers;  // 0..NLayers
+    std::vector<GridLayer> Layers; // 0..NLayers
 
     // --- what the processing steps leave --------------------------------------
     std::vector<CellValue> WellCells;

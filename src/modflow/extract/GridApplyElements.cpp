@@ -27,7 +27,7 @@ QList<Vertex> verticesOf(Database &db, qint64 pid)
     q.bind(1, pid);
     QList<Vertex> vertices;
     while (q.next())
-        vertices.append(Vertex{q.toDouble(0), q.toDouble(1), q.toInt(2)});
+        vertices.append(Vertex { q.toDouble(0), q.toDouble(1), q.toInt(2) });
     return vertices;
 }
 
@@ -38,27 +38,26 @@ void applyWells(Database &db, CellAssigner &assigner)
         int headSpecified, ppWell;
         ElementCellKind kind;
     };
-    const Pass passes[] = {{0, 0, ElementCellKind::Well},
-                           {1, 0, ElementCellKind::Head},
-                           {0, 1, ElementCellKind::Well},
-                           {1, 1, ElementCellKind::Head}};
+    const Pass passes[] = { { 0, 0, ElementCellKind::Well }, { 1, 0, ElementCellKind::Head },
+        { 0, 1, ElementCellKind::Well }, { 1, 1, ElementCellKind::Head } };
     for (const Pass &pass : passes) {
-        SqlQuery q(db, QStringLiteral("SELECT v.X, v.Y, w.VID, w.Head, w.TopElev, w.BottomElev "
-                                      "FROM Wells w INNER JOIN Vertices v ON v.VID = w.VID "
-                                      "WHERE w.Pond = 0 AND w.Transient = 0 AND w.HeadSpecified = ? "
-                                      "AND w.PPWell = ? ORDER BY w.VID"));
+        SqlQuery q(db,
+            QStringLiteral("SELECT v.X, v.Y, w.VID, w.Head, w.TopElev, w.BottomElev "
+                           "FROM Wells w INNER JOIN Vertices v ON v.VID = w.VID "
+                           "WHERE w.Pond = 0 AND w.Transient = 0 AND w.HeadSpecified = ? "
+                           "AND w.PPWell = ? ORDER BY w.VID"));
         q.bind(1, pass.headSpecified);
         q.bind(2, pass.ppWell);
         while (q.next())
             assigner.ApplyWell(q.toDouble(0), q.toDouble(1), q.toDouble(4), q.toDouble(5), q.toDouble(3),
-                               pass.kind, wellCellLabel(q.toInt(2)));
+                pass.kind, wellCellLabel(q.toInt(2)));
     }
 }
 
 // The segments of one string with the value at each end interpolated from
 // the string's start and end values by length along the string.
 void applyString(CellAssigner &assigner, qint64 pid, const QList<Vertex> &v, double start, double end,
-                 double resistance, double width, double depth, ElementCellKind kind)
+    double resistance, double width, double depth, ElementCellKind kind)
 {
     if (v.size() < 2)
         return;
@@ -75,7 +74,7 @@ void applyString(CellAssigner &assigner, qint64 pid, const QList<Vertex> &v, dou
         const double s1 = start + (end - start) * before / total;
         const double s2 = start + (end - start) * (before + length) / total;
         assigner.ApplyLinesink(v[i - 1].x, v[i - 1].y, v[i].x, v[i].y, s1, s2, resistance, width, depth, kind,
-                               segmentCellLabel(pid, v[i].seq));
+            segmentCellLabel(pid, v[i].seq));
         before += length;
     }
 }
@@ -85,10 +84,11 @@ void applyString(CellAssigner &assigner, qint64 pid, const QList<Vertex> &v, dou
 // for every string.
 void applyStrings(Database &db, CellAssigner &assigner, bool headSpecified)
 {
-    SqlQuery q(db, QStringLiteral("SELECT s.PID, s.StartingHead, s.EndingHead, s.Resistance, s.Width, s.Depth, "
-                                  "s.Drain, v.X, v.Y, v.Seq FROM LinesinkStrings s "
-                                  "INNER JOIN Vertices v ON v.PID = s.PID "
-                                  "WHERE s.HeadSpecified = ? ORDER BY s.PID, v.Seq, v.VID"));
+    SqlQuery q(db,
+        QStringLiteral("SELECT s.PID, s.StartingHead, s.EndingHead, s.Resistance, s.Width, s.Depth, "
+                       "s.Drain, v.X, v.Y, v.Seq FROM LinesinkStrings s "
+                       "INNER JOIN Vertices v ON v.PID = s.PID "
+                       "WHERE s.HeadSpecified = ? ORDER BY s.PID, v.Seq, v.VID"));
     q.bind(1, headSpecified ? 1 : 0);
     qint64 pid = 0;
     bool any = false;
@@ -98,8 +98,9 @@ void applyStrings(Database &db, CellAssigner &assigner, bool headSpecified)
     const auto flush = [&] {
         if (!any)
             return;
-        const ElementCellKind kind =
-            !headSpecified ? ElementCellKind::Well : (drain ? ElementCellKind::Drain : ElementCellKind::Linesink);
+        const ElementCellKind kind = !headSpecified
+            ? ElementCellKind::Well
+            : (drain ? ElementCellKind::Drain : ElementCellKind::Linesink);
         applyString(assigner, pid, vertices, start, end, resistance, width, depth, kind);
         vertices.clear();
     };
@@ -116,7 +117,7 @@ void applyStrings(Database &db, CellAssigner &assigner, bool headSpecified)
             depth = q.toDouble(5);
             drain = q.toInt(6) != 0;
         }
-        vertices.append(Vertex{q.toDouble(7), q.toDouble(8), q.toInt(9)});
+        vertices.append(Vertex { q.toDouble(7), q.toDouble(8), q.toInt(9) });
     }
     flush();
 }
@@ -133,13 +134,13 @@ void applyBarriers(Database &db, CellAssigner &assigner, Prompter &prompter)
     };
     QList<BarrierRow> rows;
     while (q.next())
-        rows.append(BarrierRow{q.toInt(0), q.toDouble(1), q.toText(2), q.toInt(3) != 0});
+        rows.append(BarrierRow { q.toInt(0), q.toDouble(1), q.toText(2), q.toInt(3) != 0 });
     for (const BarrierRow &b : rows) {
         if (b.hydCond != 0) {
             prompter.message(QStringLiteral("Only no-flow boundaries will be written to grid;\r"
                                             "horizontal barrier element ")
-                                 + b.label + QStringLiteral(" ignored."),
-                             MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Warning - Ignoring element"));
+                    + b.label + QStringLiteral(" ignored."),
+                MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Warning - Ignoring element"));
             continue;
         }
         const QList<Vertex> v = verticesOf(db, b.pid);
@@ -165,18 +166,20 @@ QString segmentCellLabel(qint64 pid, qint64 seq)
         + formatNumber(double(seq), QStringLiteral("0000"));
 }
 
-bool GridApplyElements(Database &db, ExtractGrid &grid, double factor, Prompter &prompter, CellPainter *painter)
+bool GridApplyElements(
+    Database &db, ExtractGrid &grid, double factor, Prompter &prompter, CellPainter *painter)
 {
     return trapFailures(prompter, QStringLiteral("GridApplyElements"), FailureForm::Long, [&] {
         CellAssigner assigner(grid, factor, painter);
         applyWells(db, assigner);
-        const qint64 theis = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Wells WHERE HeadSpecified = 0 AND "
-                                                      "PPWell = 0 AND Pond = 0 AND Transient = 1"))
-                                 .toLongLong();
+        const qint64 theis
+            = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Wells WHERE HeadSpecified = 0 AND "
+                                       "PPWell = 0 AND Pond = 0 AND Transient = 1"))
+                  .toLongLong();
         if (theis > 0)
             prompter.message(QStringLiteral("Please note: Theis wells cannot be translated for MODFLOW\r"
                                             "They will be ignored."),
-                             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Incompatible element"));
+                MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Incompatible element"));
         applyStrings(db, assigner, false);
         applyStrings(db, assigner, true);
         applyBarriers(db, assigner, prompter);

@@ -28,8 +28,8 @@ class Prompter;
 
 // Returns false after a failure, which it has shown in the standard box
 // "Unhandled error in GridApplyElements"; the cells added before it stay.
-bool GridApplyElements(Database &db, ExtractGrid &grid, double factor, Prompter &prompter,
-                       CellPainter *painter);
+bool GridApplyElements(
+    Database &db, ExtractGrid &grid, double factor, Prompter &prompter, CellPainter *painter);
 
 QString wellCellLabel(qint64 vid);
 QString segmentCellLabel(qint64 pid, qint64 seq);

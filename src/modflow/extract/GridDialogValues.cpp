@@ -30,23 +30,24 @@ std::optional<qint64> boxCount(const QString &text)
 GridDialogValues GridDialogValues::defaults()
 {
     GridDialogValues v;
-    v.boxes = {QStringLiteral("30"),  QStringLiteral("100.0"), QStringLiteral("30"), QStringLiteral("100.0"),
-               QStringLiteral("0.0"), QStringLiteral("0.0"),   QStringLiteral("0.0"), QStringLiteral("1"),
-               QStringLiteral("0.0"), QStringLiteral("1.0")};
+    v.boxes = { QStringLiteral("30"), QStringLiteral("100.0"), QStringLiteral("30"), QStringLiteral("100.0"),
+        QStringLiteral("0.0"), QStringLiteral("0.0"), QStringLiteral("0.0"), QStringLiteral("1"),
+        QStringLiteral("0.0"), QStringLiteral("1.0") };
     return v;
 }
 
 QString GridDialogValues::caption(int box)
 {
-    static const char *captions[kGridBoxCount] = {"Rows",         "Row Spacing", "Columns", "Column Spacing",
-                                                  "Lower Left X", "Lower Left Y", "Rotation ", "Layers",
-                                                  "Layer Thickness", "Anisotropy  kh : kv"};
+    static const char *captions[kGridBoxCount] = { "Rows", "Row Spacing", "Columns", "Column Spacing",
+        "Lower Left X", "Lower Left Y", "Rotation ", "Layers", "Layer Thickness", "Anisotropy  kh : kv" };
     return QString::fromLatin1(captions[box]);
 }
 
 std::optional<GridBoxCheck> GridDialogValues::check() const
 {
-    auto wrong = [](int box, const QString &text) { return std::optional<GridBoxCheck>(GridBoxCheck{box, text}); };
+    auto wrong = [](int box, const QString &text) {
+        return std::optional<GridBoxCheck>(GridBoxCheck { box, text });
+    };
     const std::optional<qint64> rows = boxCount(boxes[BoxRows]);
     if (!rows || *rows < 1 || *rows > kMaxGridRowsOrColumns)
         return wrong(BoxRows, QStringLiteral("Rows must be a whole number from 1 to 99999."));
@@ -92,7 +93,7 @@ ExtractGrid GridDialogValues::createGrid(double aquiferBase, double aquiferThick
     const auto number = [this](int box) { return *parseNumber(boxes[box]); };
     ExtractGrid g;
     g.resize(qint32(roundHalfEven(number(BoxRows))), qint32(roundHalfEven(number(BoxColumns))),
-             qint32(roundHalfEven(number(BoxLayers))));
+        qint32(roundHalfEven(number(BoxLayers))));
     g.RowSpacing = number(BoxRowSpacing);
     g.ColumnSpacing = number(BoxColumnSpacing);
     g.LowerLeftX = number(BoxLowerLeftX);
@@ -141,11 +142,11 @@ GridUnitLabels gridUnitLabels(bool computeMeters, bool basemapMeters)
     const QString map = basemapMeters ? QStringLiteral("m") : QStringLiteral("ft");
     const QString velocity = computeMeters ? QStringLiteral("m/d") : QStringLiteral("ft/d");
     GridUnitLabels labels;
-    labels.grid = {QString(), compute, QString(), compute, map, map, QStringLiteral("deg"), QString(), compute,
-                   QString()};
-    labels.layer = {QString(), compute, compute};
-    labels.track = {map,      map,     compute, compute, QString(), QString(),
-                    compute,  compute, velocity, compute, velocity, QStringLiteral("%")};
+    labels.grid = { QString(), compute, QString(), compute, map, map, QStringLiteral("deg"), QString(),
+        compute, QString() };
+    labels.layer = { QString(), compute, compute };
+    labels.track = { map, map, compute, compute, QString(), QString(), compute, compute, velocity, compute,
+        velocity, QStringLiteral("%") };
     return labels;
 }
 

@@ -32,8 +32,8 @@ inline constexpr int kGridBoxCount = 10;
 
 struct GridBoxCheck
 {
-    int box = -1;  // the box to correct
-    QString text;  // what is wrong, for the "Invalid Entry" box
+    int box = -1; // the box to correct
+    QString text; // what is wrong, for the "Invalid Entry" box
 };
 
 struct GridDialogValues
@@ -67,9 +67,9 @@ struct GridDialogValues
 // The unit labels of the dialog.
 struct GridUnitLabels
 {
-    std::array<QString, kGridBoxCount> grid;  // txGridLabel
-    std::array<QString, 3> layer;             // txLayerLabel: none, bottom, top
-    std::array<QString, 12> track;            // txTrackLabel
+    std::array<QString, kGridBoxCount> grid; // txGridLabel
+    std::array<QString, 3> layer; // txLayerLabel: none, bottom, top
+    std::array<QString, 12> track; // txTrackLabel
 };
 GridUnitLabels gridUnitLabels(bool computeMeters, bool basemapMeters);
 

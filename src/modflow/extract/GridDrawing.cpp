@@ -10,12 +10,12 @@ namespace quarn {
 namespace {
 
 void line(VGraphGDI &gdi, const ExtractGrid &grid, double factor, double u1, double v1, double u2, double v2,
-          int colour)
+    int colour)
 {
     const MapPoint a = grid.GridToWorld(u1, v1, factor);
     const MapPoint b = grid.GridToWorld(u2, v2, factor);
-    const std::array<double, 2> x{a.X, b.X};
-    const std::array<double, 2> y{a.Y, b.Y};
+    const std::array<double, 2> x { a.X, b.X };
+    const std::array<double, 2> y { a.Y, b.Y };
     gdi.vgGDIPolyline(x, y, 2, paletteColor(colour), 0, PenSolid);
 }
 
@@ -30,15 +30,14 @@ void drawList(VGraphGDI &gdi, const ExtractGrid &grid, double factor, const List
 
 } // namespace
 
-void DrawCell(VGraphGDI &gdi, const ExtractGrid &grid, double factor, qint32 row, qint32 col, int outlineColour,
-              int fillColour)
+void DrawCell(VGraphGDI &gdi, const ExtractGrid &grid, double factor, qint32 row, qint32 col,
+    int outlineColour, int fillColour)
 {
     const RowColumn &r = grid.Rows[row];
     const RowColumn &c = grid.Columns[col];
-    const std::array<GridPoint, 5> corners{GridPoint{c.Start, r.Start}, GridPoint{c.End, r.Start},
-                                           GridPoint{c.End, r.End}, GridPoint{c.Start, r.End},
-                                           GridPoint{c.Start, r.Start}};
-    std::array<double, 5> x{}, y{};
+    const std::array<GridPoint, 5> corners { GridPoint { c.Start, r.Start }, GridPoint { c.End, r.Start },
+        GridPoint { c.End, r.End }, GridPoint { c.Start, r.End }, GridPoint { c.Start, r.Start } };
+    std::array<double, 5> x {}, y {};
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const MapPoint p = grid.GridToWorld(corners[i].u, corners[i].v, factor);
         x[i] = p.X;
@@ -67,7 +66,8 @@ void DrawGrid(VGraphGDI &gdi, const ExtractGrid &grid, double factor, const Grid
         line(gdi, grid, factor, 0, grid.Rows[r].End, grid.TotalWidth, grid.Rows[r].End, kGridLineColour);
     line(gdi, grid, factor, 0, 0, 0, grid.TotalHeight, kGridLineColour);
     for (qint32 c = 1; c <= grid.NCols; ++c)
-        line(gdi, grid, factor, grid.Columns[c].End, 0, grid.Columns[c].End, grid.TotalHeight, kGridLineColour);
+        line(gdi, grid, factor, grid.Columns[c].End, 0, grid.Columns[c].End, grid.TotalHeight,
+            kGridLineColour);
 
     drawList(gdi, grid, factor, grid.HeadCells, view.constantHeads, kHeadCellFill);
     drawList(gdi, grid, factor, grid.WellCells, view.wells, kWellCellFill);

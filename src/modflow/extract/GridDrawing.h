@@ -19,14 +19,14 @@ class VGraphGDI;
 struct GridViewItems
 {
     bool constantHeads = true; // "Constant Head Cells"
-    bool wells = true;         // "Well Cells"
-    bool rivers = true;        // "River Cells"
-    bool drains = true;        // "Drains"
+    bool wells = true; // "Well Cells"
+    bool rivers = true; // "River Cells"
+    bool drains = true; // "Drains"
 };
 
 // Fill -1 draws the outline only.
-void DrawCell(VGraphGDI &gdi, const ExtractGrid &grid, double factor, qint32 row, qint32 col, int outlineColour,
-              int fillColour);
+void DrawCell(VGraphGDI &gdi, const ExtractGrid &grid, double factor, qint32 row, qint32 col,
+    int outlineColour, int fillColour);
 // The two edges of the row's band and of the column's band, across the grid.
 void DrawRowCol(VGraphGDI &gdi, const ExtractGrid &grid, double factor, qint32 row, qint32 col, int colour);
 // The grid lines (bottom edge, then each row's upper edge; left edge, then
@@ -40,7 +40,10 @@ class GdiCellPainter : public CellPainter
 {
 public:
     GdiCellPainter(VGraphGDI &gdi, const ExtractGrid &grid, double factor, std::function<void()> refresh)
-        : mGdi(gdi), mGrid(grid), mFactor(factor), mRefresh(std::move(refresh))
+        : mGdi(gdi)
+        , mGrid(grid)
+        , mFactor(factor)
+        , mRefresh(std::move(refresh))
     {
     }
     void drawCell(qint32 row, qint32 col, int outlineColour, int fillColour) override;

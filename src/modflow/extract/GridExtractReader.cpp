@@ -38,8 +38,8 @@ void zeroValues(GridCell &c)
 
 } // namespace
 
-ExtractRecordsEnd readGridExtractRecords(ExtractGrid &grid, const QByteArray &bytes, Prompter &prompter,
-                                         CellPainter *painter)
+ExtractRecordsEnd readGridExtractRecords(
+    ExtractGrid &grid, const QByteArray &bytes, Prompter &prompter, CellPainter *painter)
 {
     QStringList f;
     qsizetype pos = 0;
@@ -61,9 +61,8 @@ ExtractRecordsEnd readGridExtractRecords(ExtractGrid &grid, const QByteArray &by
             return ExtractRecordsEnd::Failed;
         }
         if (count < 15) {
-            const MsgAnswer answer = prompter.message(
-                QStringLiteral("Bad DATA record: Record ") + QString::number(lineNumber)
-                    + QStringLiteral(" of QUARN results file:\r\r") + line
+            const MsgAnswer answer = prompter.message(QStringLiteral("Bad DATA record: Record ")
+                    + QString::number(lineNumber) + QStringLiteral(" of QUARN results file:\r\r") + line
                     + QStringLiteral("\r\rContinue reading the results file?"),
                 MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Import error"));
             if (answer == MsgAnswer::Yes)
@@ -140,10 +139,18 @@ void applyPerimeterConditions(ExtractGrid &grid, bool headSpecified, double aqui
             const GridPoint q = grid.CellDischarge(row, col, aquiferTop);
             double inflow = 0;
             switch (edge) {
-            case Top: inflow = (q.u * S - q.v * C) * grid.Columns[col].Size; break;
-            case Bottom: inflow = (q.v * C - q.u * S) * grid.Columns[col].Size; break;
-            case Left: inflow = (q.u * C + q.v * S) * grid.Rows[row].Size; break;
-            case Right: inflow = -(q.u * C + q.v * S) * grid.Rows[row].Size; break;
+            case Top:
+                inflow = (q.u * S - q.v * C) * grid.Columns[col].Size;
+                break;
+            case Bottom:
+                inflow = (q.v * C - q.u * S) * grid.Columns[col].Size;
+                break;
+            case Left:
+                inflow = (q.u * C + q.v * S) * grid.Rows[row].Size;
+                break;
+            case Right:
+                inflow = -(q.u * C + q.v * S) * grid.Rows[row].Size;
+                break;
             }
             const double total = grid.CellSaturatedThickness(row, col);
             for (qint32 k = 1; k <= grid.NLayers; ++k) {
@@ -180,12 +187,12 @@ void markDryRivers(ExtractGrid &grid, Database &db)
             river.Dry = true;
 }
 
-bool ReadGridExtract(ExtractGrid &grid, const GridExtractInput &input, Database &db, Prompter &prompter,
-                     CellPainter *painter)
+bool ReadGridExtract(
+    ExtractGrid &grid, const GridExtractInput &input, Database &db, Prompter &prompter, CellPainter *painter)
 {
     const auto cannotRead = [&prompter] {
         prompter.message(QStringLiteral("Could not read QUARN results (GRID_.XTR)"), MsgButtons::Ok,
-                         MsgIcon::Critical, QStringLiteral("Error"));
+            MsgIcon::Critical, QStringLiteral("Error"));
         return false;
     };
     QFile file(findRunFile(input.folder, QStringLiteral("GRID__.XTR")));
@@ -199,16 +206,20 @@ bool ReadGridExtract(ExtractGrid &grid, const GridExtractInput &input, Database 
     }
     file.close();
     switch (readGridExtractRecords(grid, bytes, prompter, painter)) {
-    case ExtractRecordsEnd::Read: break;
-    case ExtractRecordsEnd::Stopped: return false;
-    case ExtractRecordsEnd::Failed: return cannotRead();
+    case ExtractRecordsEnd::Read:
+        break;
+    case ExtractRecordsEnd::Stopped:
+        return false;
+    case ExtractRecordsEnd::Failed:
+        return cannotRead();
     }
     try {
-        applyPerimeterConditions(grid, input.perimeter.startsWith(QLatin1String("Hea")), input.aquiferTop, painter);
+        applyPerimeterConditions(
+            grid, input.perimeter.startsWith(QLatin1String("Hea")), input.aquiferTop, painter);
         markDryRivers(grid, db);
     } catch (...) {
-        prompter.message(QStringLiteral("Could not extract BC on grid boundaries"), MsgButtons::Ok, MsgIcon::Critical,
-                         QStringLiteral("Error"));
+        prompter.message(QStringLiteral("Could not extract BC on grid boundaries"), MsgButtons::Ok,
+            MsgIcon::Critical, QStringLiteral("Error"));
         return false;
     }
     return true;

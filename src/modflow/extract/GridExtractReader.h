@@ -33,15 +33,15 @@ class ExtractGrid;
 class Prompter;
 
 enum class ExtractRecordsEnd {
-    Read,    // to the end of the file
+    Read, // to the end of the file
     Stopped, // the user answered No to a bad record
-    Failed,  // a label outside the grid or a line that cannot be split
+    Failed, // a label outside the grid or a line that cannot be split
 };
 
 // Steps 1 to 4 on the file's bytes: the bad-record question for a record of
 // fewer than 15 fields (Yes skips it), no-flow cells drawn through painter.
-ExtractRecordsEnd readGridExtractRecords(ExtractGrid &grid, const QByteArray &bytes, Prompter &prompter,
-                                         CellPainter *painter);
+ExtractRecordsEnd readGridExtractRecords(
+    ExtractGrid &grid, const QByteArray &bytes, Prompter &prompter, CellPainter *painter);
 
 // Steps 5 to 9: the perimeter entries (those of an earlier extraction
 // dropped first) and the constant heads copied into their cells.
@@ -53,15 +53,15 @@ void markDryRivers(ExtractGrid &grid, Database &db);
 
 struct GridExtractInput
 {
-    QString folder;            // the solution folder holding GRID__.XTR
-    QString perimeter;         // the Perimeter box's text
-    double aquiferTop = 0;     // the model's aquifer base + thickness
+    QString folder; // the solution folder holding GRID__.XTR
+    QString perimeter; // the Perimeter box's text
+    double aquiferTop = 0; // the model's aquifer base + thickness
 };
 
 // True when the file was read to its end and the perimeter, head and river
 // steps all succeeded; every failure shown ("Could not read QUARN results
 // (GRID_.XTR)" or "Could not extract BC on grid boundaries").
-bool ReadGridExtract(ExtractGrid &grid, const GridExtractInput &input, Database &db, Prompter &prompter,
-                     CellPainter *painter);
+bool ReadGridExtract(
+    ExtractGrid &grid, const GridExtractInput &input, Database &db, Prompter &prompter, CellPainter *painter);
 
 } // namespace quarn

@@ -16,7 +16,10 @@ namespace {
 class Refusal
 {
 public:
-    explicit Refusal(int n) : number(n) {}
+    explicit Refusal(int n)
+        : number(n)
+    {
+    }
     int number;
 };
 
@@ -24,7 +27,10 @@ public:
 class LineReader
 {
 public:
-    explicit LineReader(const QByteArray &bytes) : mBytes(bytes) {}
+    explicit LineReader(const QByteArray &bytes)
+        : mBytes(bytes)
+    {
+    }
 
     QByteArray next()
     {
@@ -61,7 +67,8 @@ public:
         const QString text = QString::fromLatin1(next()).trimmed();
         if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || text == QLatin1String("#TRUE#"))
             return true;
-        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || text == QLatin1String("#FALSE#"))
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
+            || text == QLatin1String("#FALSE#"))
             return false;
         const std::optional<double> value = parseNumber(text);
         if (!value)
@@ -160,9 +167,9 @@ QByteArray gridFileText(const ExtractGrid &grid)
         text += value.toLatin1();
         text += "\r\n";
     };
-    for (double value : {double(grid.NRows), double(grid.NCols), double(grid.NLayers), grid.RowSpacing,
-                         grid.ColumnSpacing, grid.LowerLeftX, grid.LowerLeftY, grid.Rotation, grid.LayerThickness,
-                         grid.Anisotropy})
+    for (double value :
+        { double(grid.NRows), double(grid.NCols), double(grid.NLayers), grid.RowSpacing, grid.ColumnSpacing,
+            grid.LowerLeftX, grid.LowerLeftY, grid.Rotation, grid.LayerThickness, grid.Anisotropy })
         line(printNumber(value));
     line(grid.GridFileFlag ? QStringLiteral("True") : QStringLiteral("False"));
     for (qint32 i = 1; i <= grid.NRows; ++i)
@@ -189,7 +196,8 @@ void WriteGridFile(const ExtractGrid &grid, const QString &path)
 QString gridFileErrorText(int number, bool writing)
 {
     return QStringLiteral("I/O Error ") + strNumber(number)
-        + (writing ? QStringLiteral(" encountered writing grid file") : QStringLiteral(" encountered reading grid file"));
+        + (writing ? QStringLiteral(" encountered writing grid file")
+                   : QStringLiteral(" encountered reading grid file"));
 }
 
 } // namespace quarn

@@ -6,7 +6,7 @@
 //   Rotation, LayerThickness, Anisotropy, GridFileFlag ("True"/"False"),
 //   the size of each row (row 1 first), of each column (column 1 first), and
 //   for each layer (layer 1 first) its Bottom, then its Top.
-// Numbers are written as the classic print wrote them (" 50 ", " .5 ",
+// Numbers are written in the print form of NumberFormat.h (" 50 ", " .5 ",
 // " 1E-05 "); any decimal or E form is read, blanks around it skipped.
 //
 // The reader takes a path or the bytes themselves (so it can be tried on any
@@ -28,7 +28,7 @@ namespace quarn {
 struct GridFileRead
 {
     std::optional<ExtractGrid> grid; // set up (starts, ends, empty cells) when read
-    int errorNumber = 0;             // the failure otherwise: 53, 62, 13, 9, 7, 5, 75
+    int errorNumber = 0; // the failure otherwise: 53, 62, 13, 9, 7, 5, 75
     QString description;
 };
 

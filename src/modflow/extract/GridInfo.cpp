@@ -45,7 +45,9 @@ class HostPainter : public CellPainter
 {
 public:
     HostPainter(GridInfoHost &host, const ExtractGrid &grid, double factor)
-        : mHost(host), mGrid(grid), mFactor(factor)
+        : mHost(host)
+        , mGrid(grid)
+        , mFactor(factor)
     {
     }
     void drawCell(qint32 row, qint32 col, int outline, int fill) override
@@ -63,9 +65,15 @@ private:
 
 } // namespace
 
-GridInfo::GridInfo(GridInfoHost &host) : mHost(host) {}
+GridInfo::GridInfo(GridInfoHost &host)
+    : mHost(host)
+{
+}
 
-double GridInfo::factor() { return mHost.modelValues().basemapConvert; }
+double GridInfo::factor()
+{
+    return mHost.modelValues().basemapConvert;
+}
 
 void GridInfo::SetGridDefaults()
 {
@@ -82,15 +90,15 @@ void GridInfo::SetGridDefaults()
 void GridInfo::SetUpCells()
 {
     mGrid.SetUpCells();
-    mProcess = {true, false, false};
+    mProcess = { true, false, false };
 }
 
 void GridInfo::Load()
 {
     SetGridDefaults();
-    mFileMenu = GridFileMenu{};
-    mTabs = GridTabs{};
-    mProcess = {false, false, false};
+    mFileMenu = GridFileMenu {};
+    mTabs = GridTabs {};
+    mProcess = { false, false, false };
     mGridPresent = false;
     mGridChanged = false;
     mCreateEnabled = true;
@@ -104,9 +112,9 @@ void GridInfo::Load()
 int GridInfo::ConfirmGridClose(bool AskClose)
 {
     if (mGridChanged) {
-        const MsgAnswer save = mHost.prompter().message(QStringLiteral("The current grid has been changed -- save it?"),
-                                                        MsgButtons::YesNo, MsgIcon::Question,
-                                                        QStringLiteral("Save grid?"));
+        const MsgAnswer save
+            = mHost.prompter().message(QStringLiteral("The current grid has been changed -- save it?"),
+                MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Save grid?"));
         if (save == MsgAnswer::Yes)
             SaveGrid();
     }
@@ -114,8 +122,7 @@ int GridInfo::ConfirmGridClose(bool AskClose)
     if (AskClose) {
         if (mGridPresent) {
             const MsgAnswer close = mHost.prompter().message(QStringLiteral("Close the current grid?"),
-                                                             MsgButtons::YesNo, MsgIcon::Question,
-                                                             QStringLiteral("Close grid?"));
+                MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Close grid?"));
             if (close == MsgAnswer::Yes)
                 ResetGrid();
             else
@@ -132,12 +139,12 @@ int GridInfo::ConfirmGridClose(bool AskClose)
 
 void GridInfo::ResetGrid()
 {
-    mGrid = ExtractGrid{};
+    mGrid = ExtractGrid {};
     SetGridDefaults();
     mGridPresent = false;
     mGridChanged = false;
     // The processing steps need a grid: none of them is offered without one.
-    mProcess = {false, false, false};
+    mProcess = { false, false, false };
     mHost.Update();
 }
 
@@ -148,10 +155,10 @@ void GridInfo::NewGrid()
     SetGridDefaults();
     mChooseLocationEnabled = false;
     mTabs.visible = true;
-    mTabs.selectable = {true, false, false};
+    mTabs.selectable = { true, false, false };
     mTabs.current = 0;
     mGridFileName.clear();
-    mFileMenu = GridFileMenu{};
+    mFileMenu = GridFileMenu {};
     UnlockGridFields();
 }
 
@@ -168,9 +175,9 @@ void GridInfo::OpenGrid()
     mHost.SetMouseModeGrid(false);
     mChooseLocationEnabled = true;
     mTabs.visible = true;
-    mTabs.selectable = {true, true, true};
+    mTabs.selectable = { true, true, true };
     mTabs.current = 0;
-    mFileMenu = GridFileMenu{true, true, true, true, true};
+    mFileMenu = GridFileMenu { true, true, true, true, true };
     LockGridFields();
 }
 
@@ -178,18 +185,18 @@ bool GridInfo::readGridFile(const QString &path)
 {
     GridFileRead read = ReadGridFile(path);
     if (!read.grid) {
-        mHost.prompter().message(gridFileErrorText(read.errorNumber, false), MsgButtons::Ok, MsgIcon::Exclamation,
-                                 QStringLiteral("Error"));
+        mHost.prompter().message(gridFileErrorText(read.errorNumber, false), MsgButtons::Ok,
+            MsgIcon::Exclamation, QStringLiteral("Error"));
         return false;
     }
     mGrid = std::move(*read.grid);
     mBoxes = GridDialogValues::fromGrid(mGrid);
-    mProcess = {true, false, false};
+    mProcess = { true, false, false };
     ShowLayer(1);
     mGridPresent = true;
     mGridChanged = true;
     mTabs.visible = true;
-    mTabs.selectable = {true, true, true};
+    mTabs.selectable = { true, true, true };
     mHost.Update();
     mChooseLocationEnabled = true;
     mCreateEnabled = false;
@@ -202,8 +209,8 @@ bool GridInfo::writeGridFile(const QString &path)
         WriteGridFile(mGrid, path);
         return true;
     } catch (const QuarnError &error) {
-        mHost.prompter().message(gridFileErrorText(error.number(), true), MsgButtons::Ok, MsgIcon::Exclamation,
-                                 QStringLiteral("Error"));
+        mHost.prompter().message(gridFileErrorText(error.number(), true), MsgButtons::Ok,
+            MsgIcon::Exclamation, QStringLiteral("Error"));
         return false;
     }
 }
@@ -214,27 +221,28 @@ void GridInfo::SaveGrid()
         writeGridFile(mGridFileName);
     else
         SaveGridAs();
-    mFileMenu = GridFileMenu{false, false, true, true, true};
+    mFileMenu = GridFileMenu { false, false, true, true, true };
     mTabs.selectable[1] = mTabs.selectable[2] = true;
 }
 
 void GridInfo::SaveGridAs()
 {
-    const QString path = mHost.prompter().saveFile(gridFileDialog(QStringLiteral("Save Grid Definition File")));
+    const QString path
+        = mHost.prompter().saveFile(gridFileDialog(QStringLiteral("Save Grid Definition File")));
     if (path.isEmpty())
         return;
     mGridFileName = path;
     writeGridFile(path);
-    mFileMenu = GridFileMenu{true, true, true, true, true};
+    mFileMenu = GridFileMenu { true, true, true, true, true };
     mTabs.selectable[1] = mTabs.selectable[2] = true;
 }
 
 void GridInfo::CloseGrid()
 {
     ConfirmGridClose(false);
-    mFileMenu = GridFileMenu{};
+    mFileMenu = GridFileMenu {};
     mChooseLocationEnabled = false;
-    mTabs.selectable = {mTabs.selectable[0], false, false};
+    mTabs.selectable = { mTabs.selectable[0], false, false };
     mTabs.visible = false;
     UnlockGridFields();
 }
@@ -250,24 +258,26 @@ void GridInfo::ExitGridDialog()
 void GridInfo::CreateGrid()
 {
     if (mGridPresent) {
-        mHost.prompter().message(QStringLiteral("A grid is already present -- close this grid and re-create it."),
-                                 MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Error"));
+        mHost.prompter().message(
+            QStringLiteral("A grid is already present -- close this grid and re-create it."), MsgButtons::Ok,
+            MsgIcon::Exclamation, QStringLiteral("Error"));
         return;
     }
     if (const std::optional<GridBoxCheck> wrong = mBoxes.check()) {
-        mHost.prompter().message(wrong->text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Invalid Entry"));
+        mHost.prompter().message(
+            wrong->text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Invalid Entry"));
         return;
     }
     const GridModelValues model = mHost.modelValues();
     mGrid = mBoxes.createGrid(model.aquiferBase, model.aquiferThickness);
-    mProcess = {true, false, false};
+    mProcess = { true, false, false };
     ShowLayer(1);
     mChooseLocationEnabled = true;
     mCreateEnabled = false;
     // The grid exists at once at the typed corner; the pick then moves it.
     mGridPresent = true;
     mGridChanged = true;
-    mTabs.selectable = {true, true, true};
+    mTabs.selectable = { true, true, true };
     mFileMenu.save = mFileMenu.saveAs = mFileMenu.close = true;
     LockGridFields();
     ChooseLocation();
@@ -277,7 +287,8 @@ void GridInfo::ChooseLocation()
 {
     trapFailures(mHost.prompter(), QStringLiteral("ChooseGridCenter"), FailureForm::Long, [&] {
         const double f = factor();
-        mHost.GridChooseLocation(mGrid.TotalWidth / f, mGrid.TotalHeight / f, mGrid.SinRotation, mGrid.CosRotation);
+        mHost.GridChooseLocation(
+            mGrid.TotalWidth / f, mGrid.TotalHeight / f, mGrid.SinRotation, mGrid.CosRotation);
     });
 }
 
@@ -319,9 +330,10 @@ void GridInfo::clickBox(int box)
     if (!mGridPresent || (box != BoxLowerLeftX && box != BoxLowerLeftY))
         return;
     const bool x = box == BoxLowerLeftX;
-    const std::optional<QString> answer = mHost.prompter().inputBox(
-        {x ? QStringLiteral("Enter lower-left X coordinate: ") : QStringLiteral("Enter lower-left y coordinate: "),
-         QStringLiteral("Change Location"), mBoxes.boxes[box]});
+    const std::optional<QString> answer
+        = mHost.prompter().inputBox({ x ? QStringLiteral("Enter lower-left X coordinate: ")
+                                        : QStringLiteral("Enter lower-left y coordinate: "),
+            QStringLiteral("Change Location"), mBoxes.boxes[box] });
     if (!answer || answer->isEmpty())
         return;
     const double value = answerValue(*answer);
@@ -355,9 +367,10 @@ void GridInfo::applyLayer()
     // A layer must have a thickness: the layer search and the leakance
     // between layers divide by what lies between its elevations.
     if (!bottom || !top || !std::isfinite(*bottom) || !std::isfinite(*top) || !(*top > *bottom)) {
-        mHost.prompter().message(QStringLiteral("Top Elevation and Bottom Elevation must be numbers, the top above "
-                                                "the bottom."),
-                                 MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Invalid Entry"));
+        mHost.prompter().message(
+            QStringLiteral("Top Elevation and Bottom Elevation must be numbers, the top above "
+                           "the bottom."),
+            MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Invalid Entry"));
         return;
     }
     mGrid.Layers[mCurrentLayer].Bottom = *bottom;
@@ -380,7 +393,7 @@ void GridInfo::editItem(int index)
 
 void GridInfo::viewItem(int index)
 {
-    bool *items[] = {&mView.constantHeads, &mView.wells, &mView.rivers, &mView.drains};
+    bool *items[] = { &mView.constantHeads, &mView.wells, &mView.rivers, &mView.drains };
     *items[index] = !*items[index];
     mHost.Update();
 }
@@ -390,9 +403,15 @@ void GridInfo::process(int index)
     if (!mGridPresent)
         return;
     switch (index) {
-    case 0: applyElements(); break;
-    case 1: extractResults(); break;
-    case 2: mHost.MakeModflowFiles(mGrid); break;
+    case 0:
+        applyElements();
+        break;
+    case 1:
+        extractResults();
+        break;
+    case 2:
+        mHost.MakeModflowFiles(mGrid);
+        break;
     }
 }
 
@@ -402,33 +421,33 @@ void GridInfo::applyElements()
     Database *db = mHost.database();
     if (!db) {
         ShowUnhandledError(mHost.prompter(), QStringLiteral("GridApplyElements"), FailureForm::Long,
-                           QuarnError(91, QStringLiteral("Object variable or With block variable not set")));
+            QuarnError(91, QStringLiteral("Object variable or With block variable not set")));
     } else {
         const double f = factor();
         HostPainter painter(mHost, mGrid, f);
         GridApplyElements(*db, mGrid, f, mHost.prompter(), &painter);
     }
-    mProcess = {true, true, false};
+    mProcess = { true, true, false };
 }
 
 void GridInfo::extractResults()
 {
-    const GridRunServices services{&mHost.prompter(), &mHost.processRunner()};
+    const GridRunServices services { &mHost.prompter(), &mHost.processRunner() };
     SolverSession *session = mHost.solverSession();
     Database *db = mHost.database();
     if (!session || !db) {
         // Without a project there is no solution: the run says so.
-        GridRunQuarn(mGrid, 1.0, nullptr, SolverSession{}, services);
+        GridRunQuarn(mGrid, 1.0, nullptr, SolverSession {}, services);
         return;
     }
     const GridModelValues model = mHost.modelValues();
     if (!GridRunQuarn(mGrid, model.basemapConvert, db, *session, services))
         return;
     HostPainter painter(mHost, mGrid, model.basemapConvert);
-    const GridExtractInput input{session->write.solutionPath, mPerimeter, model.aquiferTop()};
+    const GridExtractInput input { session->write.solutionPath, mPerimeter, model.aquiferTop() };
     // Only values read whole may be written to MODFLOW files.
     const bool read = ReadGridExtract(mGrid, input, *db, mHost.prompter(), &painter);
-    mProcess = {true, true, read};
+    mProcess = { true, true, read };
 }
 
 // --- the map's entries -------------------------------------------------------------------
@@ -445,8 +464,8 @@ void GridInfo::Click(const MapPoint &point)
     if (mEditChecks[0])
         editSpacing(cell.row, cell.col, f);
     else if (mEditChecks[1])
-        mHost.prompter().message(cellQueryText(mGrid, cell.row, cell.col), MsgButtons::Ok, MsgIcon::Information,
-                                 QStringLiteral("Query"));
+        mHost.prompter().message(cellQueryText(mGrid, cell.row, cell.col), MsgButtons::Ok,
+            MsgIcon::Information, QStringLiteral("Query"));
 }
 
 void GridInfo::editSpacing(qint32 row, qint32 col, double f)
@@ -455,20 +474,18 @@ void GridInfo::editSpacing(qint32 row, qint32 col, double f)
         DrawRowCol(*gdi, mGrid, f, row, col, 12);
         mHost.refreshPicture();
     }
-    const std::optional<QString> height = mHost.prompter().inputBox(
-        {QStringLiteral("Enter row height"), QStringLiteral("Edit Grid"), spacingDefaultText(mGrid.Rows[row].Size)});
+    const std::optional<QString> height = mHost.prompter().inputBox({ QStringLiteral("Enter row height"),
+        QStringLiteral("Edit Grid"), spacingDefaultText(mGrid.Rows[row].Size) });
     if (!height || height->isEmpty())
         return;
     // A size is taken only when the grid's total stays a number.
-    const auto acceptable = [](double size, double total, double old) {
-        return size > 0 && std::isfinite(total - old + size);
-    };
+    const auto acceptable
+        = [](double size, double total, double old) { return size > 0 && std::isfinite(total - old + size); };
     const double h = answerValue(*height);
     if (acceptable(h, mGrid.TotalHeight, mGrid.Rows[row].Size)) {
         mGrid.Rows[row].Size = h;
-        const std::optional<QString> width = mHost.prompter().inputBox(
-            {QStringLiteral("Enter column width"), QStringLiteral("Edit Grid"),
-             spacingDefaultText(mGrid.Columns[col].Size)});
+        const std::optional<QString> width = mHost.prompter().inputBox({ QStringLiteral("Enter column width"),
+            QStringLiteral("Edit Grid"), spacingDefaultText(mGrid.Columns[col].Size) });
         if (width && !width->isEmpty()) {
             const double w = answerValue(*width);
             if (acceptable(w, mGrid.TotalWidth, mGrid.Columns[col].Size))

@@ -42,7 +42,7 @@ struct SolverSession;
 struct GridModelValues
 {
     double basemapConvert = 1.0; // computation length = map length x this
-    double aquiferBase = 0;      // the numbers in the settings' base and thickness boxes
+    double aquiferBase = 0; // the numbers in the settings' base and thickness boxes
     double aquiferThickness = 0;
     bool computeMeters = false;
     bool basemapMeters = false;
@@ -91,7 +91,7 @@ struct GridFileMenu
 struct GridTabs
 {
     bool visible = false;
-    std::array<bool, 3> selectable{false, false, false}; // "Grid", "Layers", "Tracking "
+    std::array<bool, 3> selectable { false, false, false }; // "Grid", "Layers", "Tracking "
     int current = 0;
 };
 
@@ -202,9 +202,9 @@ private:
     GridTabs mTabs;
     qint32 mCurrentLayer = 1;
     std::array<QString, 3> mLayerBoxes;
-    std::array<bool, 2> mEditChecks{false, false};
+    std::array<bool, 2> mEditChecks { false, false };
     GridViewItems mView;
-    std::array<bool, 3> mProcess{false, false, false};
+    std::array<bool, 3> mProcess { false, false, false };
     TrackReadout mTrack;
 };
 

@@ -40,8 +40,8 @@ TrackReadout trackReadout(const ExtractGrid &grid, double factor, double x, doub
 QString cellQueryText(const ExtractGrid &grid, qint32 row, qint32 col)
 {
     const QString cr = QStringLiteral("\r");
-    QString text = QStringLiteral("MODFLOW Elements at row ") + QString::number(row) + QStringLiteral(" column ")
-        + QString::number(col) + QStringLiteral(":") + cr;
+    QString text = QStringLiteral("MODFLOW Elements at row ") + QString::number(row)
+        + QStringLiteral(" column ") + QString::number(col) + QStringLiteral(":") + cr;
     bool any = false;
     const auto heading = [&](bool &started, const char *title) {
         if (!started)

@@ -7,7 +7,7 @@
 // runs the solver there and waits; the solver answers with GRID__.XTR, which
 // the extract reader (GridExtractReader.h) takes in.
 //
-// What it guarantees beyond the classic run:
+// What it guarantees:
 //   - our own working folder is never changed: the solver gets the solution
 //     folder as its working folder through the process runner;
 //   - a QUARN.OPS left by an earlier run is removed before the run, so only
@@ -43,17 +43,17 @@ QString extractPointLabel(qint32 row, qint32 col);
 QStringList WriteCellExtract(const ExtractGrid &grid, double factor, const ModelFrame &frame);
 
 // The whole of GRID__.DAT, without line ends.
-QStringList gridExtractScript(const ExtractGrid &grid, double factor, const ModelFrame &frame,
-                              const QString &solutionName);
+QStringList gridExtractScript(
+    const ExtractGrid &grid, double factor, const ModelFrame &frame, const QString &solutionName);
 
 // Whether an extract file holds the cell points of this grid: one record per
 // cell and the corner cells at the model points this grid's script asks for.
-bool extractBelongsToGrid(const QByteArray &extract, const ExtractGrid &grid, double factor,
-                          const ModelFrame &frame);
+bool extractBelongsToGrid(
+    const QByteArray &extract, const ExtractGrid &grid, double factor, const ModelFrame &frame);
 
 struct GridRunServices
 {
-    Prompter *prompter = nullptr;    // required
+    Prompter *prompter = nullptr; // required
     ProcessRunner *runner = nullptr; // required
 };
 
@@ -62,6 +62,6 @@ struct GridRunServices
 // message already shown).  db is the open project (model size, origin);
 // without one there is no solution.
 bool GridRunQuarn(const ExtractGrid &grid, double factor, Database *db, const SolverSession &session,
-                  const GridRunServices &services);
+    const GridRunServices &services);
 
 } // namespace quarn

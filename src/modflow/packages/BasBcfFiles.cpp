@@ -57,14 +57,18 @@ quint64 cellKey(qint32 row, qint32 col, qint32 layer)
 } // namespace
 
 VcontRefusal::VcontRefusal(qint32 r, qint32 c, qint32 k, const QString &why)
-    : QuarnError(5, QStringLiteral("The vertical leakance between layers %1 and %2 of row %3, column %4 cannot be "
-                                   "computed: %5.")
-                        .arg(k)
-                        .arg(k + 1)
-                        .arg(r)
-                        .arg(c)
-                        .arg(why)),
-      row(r), col(c), layer(k), reason(why)
+    : QuarnError(5,
+        QStringLiteral("The vertical leakance between layers %1 and %2 of row %3, column %4 cannot be "
+                       "computed: %5.")
+            .arg(k)
+            .arg(k + 1)
+            .arg(r)
+            .arg(c)
+            .arg(why))
+    , row(r)
+    , col(c)
+    , layer(k)
+    , reason(why)
 {
 }
 
@@ -94,19 +98,24 @@ QByteArray basFileText(const ExtractGrid &g, const ModflowOptions &o, const QStr
     for (qint32 k = 1; k <= g.NLayers; ++k) {
         out.line(SI(1) + SI(0) + QStringLiteral("(40I2)              ") + SI(1));
         for (qint32 r = 1; r <= g.NRows; ++r)
-            writeCodes(out, g.NCols, [&](qint32 c) {
-                if (constantHeads.contains(cellKey(r, c, k)))
-                    return QStringLiteral("-1");
-                const GridCell &cell = g.cell(r, c);
-                if (cell.NoFlow || cell.Bottom >= g.Layers[k].Top)
-                    return QStringLiteral(" 0");
-                return QStringLiteral(" 1");
-            }, true);
+            writeCodes(
+                out, g.NCols,
+                [&](qint32 c) {
+                    if (constantHeads.contains(cellKey(r, c, k)))
+                        return QStringLiteral("-1");
+                    const GridCell &cell = g.cell(r, c);
+                    if (cell.NoFlow || cell.Bottom >= g.Layers[k].Top)
+                        return QStringLiteral(" 0");
+                    return QStringLiteral(" 1");
+                },
+                true);
     }
     out.line(FormatSignedInt(99999, QStringLiteral("000000000.")));
     for (qint32 k = 1; k <= g.NLayers; ++k)
-        WriteRealArray(out, 1, 1.0, g.NRows, g.NCols, [&g](qint32 r, qint32 c) { return g.cell(r, c).Head; }, false);
-    out.line(FormatSignedInt(1, QStringLiteral("000000000.")) + SI(1) + FormatSignedInt(1, QStringLiteral("00000000.0")));
+        WriteRealArray(
+            out, 1, 1.0, g.NRows, g.NCols, [&g](qint32 r, qint32 c) { return g.cell(r, c).Head; }, false);
+    out.line(FormatSignedInt(1, QStringLiteral("000000000.")) + SI(1)
+        + FormatSignedInt(1, QStringLiteral("00000000.0")));
     return out.bytes();
 }
 
@@ -115,8 +124,9 @@ QByteArray bcfFileText(const ExtractGrid &g, const ModflowOptions &o, double aqu
     const int unit = o.BCF_LU();
     PackageText out;
     out.line(SI(1) + SI(0) + FormatSignedInt(-998, QStringLiteral("000000000.")) + SI(0)
-             + padded(0, QStringLiteral("00000000.0")) + SI(0) + SI(0));
-    writeCodes(out, g.NLayers, [](qint32) { return QStringLiteral("03"); }, false);
+        + padded(0, QStringLiteral("00000000.0")) + SI(0) + SI(0));
+    writeCodes(
+        out, g.NLayers, [](qint32) { return QStringLiteral("03"); }, false);
     const double one = 1.0;
     WriteRealArray(out, unit, 1.0, std::span<const double>(&one, 1), true);
     std::vector<double> widths, heights;
@@ -132,8 +142,8 @@ QByteArray bcfFileText(const ExtractGrid &g, const ModflowOptions &o, double aqu
     for (qint32 k = 1; k <= g.NLayers; ++k) {
         const GridLayer &layer = g.Layers[k];
         writeCellArray(out, g, unit, [&g](qint32 r, qint32 c) { return g.cell(r, c).Conductivity; });
-        writeCellArray(out, g, unit,
-                       [&](qint32 r, qint32 c) { return std::max(layer.Bottom, g.cell(r, c).Bottom); });
+        writeCellArray(
+            out, g, unit, [&](qint32 r, qint32 c) { return std::max(layer.Bottom, g.cell(r, c).Bottom); });
         if (k < g.NLayers) {
             const GridLayer &below = g.Layers[k + 1];
             // Computed once and checked before anything is written of it.
@@ -150,13 +160,15 @@ QByteArray bcfFileText(const ExtractGrid &g, const ModflowOptions &o, double aqu
                     const double t1 = std::min(cell.Head, layer.Top) - b;
                     const double t2 = below.Top - std::max(below.Bottom, cell.Bottom);
                     if (!(cell.Conductivity > 0))
-                        throw VcontRefusal(r, c, k, QStringLiteral("its hydraulic conductivity is not above 0"));
+                        throw VcontRefusal(
+                            r, c, k, QStringLiteral("its hydraulic conductivity is not above 0"));
                     if (!(g.Anisotropy > 0))
                         throw VcontRefusal(r, c, k, QStringLiteral("the anisotropy is not above 0"));
                     if (!(t1 + t2 > 0))
-                        throw VcontRefusal(r, c, k, QStringLiteral("the thickness between the layers is not above 0"));
-                    vcont[std::size_t(r) * std::size_t(g.NCols + 1) + std::size_t(c)] =
-                        2 * cell.Conductivity / (g.Anisotropy * (t1 + t2));
+                        throw VcontRefusal(
+                            r, c, k, QStringLiteral("the thickness between the layers is not above 0"));
+                    vcont[std::size_t(r) * std::size_t(g.NCols + 1) + std::size_t(c)]
+                        = 2 * cell.Conductivity / (g.Anisotropy * (t1 + t2));
                 }
             writeCellArray(out, g, unit, [&](qint32 r, qint32 c) {
                 return vcont[std::size_t(r) * std::size_t(g.NCols + 1) + std::size_t(c)];

@@ -12,7 +12,7 @@ namespace quarn {
 
 namespace {
 
-const char *const kNames[kModflowPackageCount] = {"BAS", "BCF", "WEL", "RIV", "DRN", "RCH", "PCG", "OC"};
+const char *const kNames[kModflowPackageCount] = { "BAS", "BCF", "WEL", "RIV", "DRN", "RCH", "PCG", "OC" };
 
 QString ioErrorText(int number, const char *package)
 {
@@ -20,14 +20,20 @@ QString ioErrorText(int number, const char *package)
         + QString::fromLatin1(package) + QStringLiteral(" file");
 }
 
-void writePackage(int package, const ExtractGrid &grid, const ModflowOptions &options,
-                  const PackageContext &context)
+void writePackage(
+    int package, const ExtractGrid &grid, const ModflowOptions &options, const PackageContext &context)
 {
     const QString path = options.filePath(package);
     switch (package) {
-    case PkgBas: writePackageFile(path, basFileText(grid, options, context.versionId)); break;
-    case PkgBcf: writePackageFile(path, bcfFileText(grid, options, context.aquiferTop)); break;
-    case PkgWel: writePackageFile(path, welFileText(grid)); break;
+    case PkgBas:
+        writePackageFile(path, basFileText(grid, options, context.versionId));
+        break;
+    case PkgBcf:
+        writePackageFile(path, bcfFileText(grid, options, context.aquiferTop));
+        break;
+    case PkgWel:
+        writePackageFile(path, welFileText(grid));
+        break;
     case PkgRiv: {
         const QString check = riverCheckFileName(path);
         if (check.isEmpty())
@@ -37,18 +43,25 @@ void writePackage(int package, const ExtractGrid &grid, const ModflowOptions &op
         writePackageFile(check, files.ckr);
         break;
     }
-    case PkgDrn: writePackageFile(path, drnFileText(grid)); break;
-    case PkgRch: writePackageFile(path, rchFileText(grid, options.RCH_LU())); break;
-    case PkgPcg: writePackageFile(path, pcgFileText()); break;
-    case PkgOc: writePackageFile(path, ocFileText()); break;
+    case PkgDrn:
+        writePackageFile(path, drnFileText(grid));
+        break;
+    case PkgRch:
+        writePackageFile(path, rchFileText(grid, options.RCH_LU()));
+        break;
+    case PkgPcg:
+        writePackageFile(path, pcgFileText());
+        break;
+    case PkgOc:
+        writePackageFile(path, ocFileText());
+        break;
     }
 }
 
 } // namespace
 
 void MakeModflowFiles(const ExtractGrid &grid, const ModflowOptions &options, const PackageContext &context,
-                      Prompter &prompter, const std::function<void(const QString &)> &caption,
-                      const QString &previousCaption)
+    Prompter &prompter, const std::function<void(const QString &)> &caption, const QString &previousCaption)
 {
     const auto setCaption = [&caption](const QString &text) {
         if (caption)
@@ -65,13 +78,13 @@ void MakeModflowFiles(const ExtractGrid &grid, const ModflowOptions &options, co
             writePackage(package, grid, options, context);
         } catch (const VcontRefusal &refusal) {
             prompter.message(refusal.description() + QStringLiteral("\rThe BCF file was not written."),
-                             MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Error"));
+                MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Error"));
         } catch (const QuarnError &error) {
-            prompter.message(ioErrorText(error.number(), kNames[package]), MsgButtons::Ok, MsgIcon::Exclamation,
-                             QStringLiteral("Error"));
+            prompter.message(ioErrorText(error.number(), kNames[package]), MsgButtons::Ok,
+                MsgIcon::Exclamation, QStringLiteral("Error"));
         } catch (const std::bad_alloc &) {
             prompter.message(ioErrorText(7, kNames[package]), MsgButtons::Ok, MsgIcon::Exclamation,
-                             QStringLiteral("Error"));
+                QStringLiteral("Error"));
         }
     }
     setCaption(previousCaption);

@@ -23,7 +23,7 @@ struct ModflowOptions;
 
 struct PackageContext
 {
-    QString versionId;  // the About box's version text (BAS heading)
+    QString versionId; // the About box's version text (BAS heading)
     double aquiferTop = 0; // the model's aquifer base plus thickness
 };
 
@@ -31,7 +31,7 @@ struct PackageContext
 // BAS file" and so on before each package, and back to what it was (as given
 // by previousCaption) at the end.
 void MakeModflowFiles(const ExtractGrid &grid, const ModflowOptions &options, const PackageContext &context,
-                      Prompter &prompter, const std::function<void(const QString &)> &caption = {},
-                      const QString &previousCaption = QString());
+    Prompter &prompter, const std::function<void(const QString &)> &caption = {},
+    const QString &previousCaption = QString());
 
 } // namespace quarn

@@ -12,23 +12,23 @@ namespace quarn {
 
 QString ModflowOptions::packageCaption(int package)
 {
-    static const char *captions[kModflowPackageCount] = {
-        "BAS (Basic Grid)", "BCF3 (Block-centered flow)", "WEL (Wells)",   "RIV (Rivers)",
-        "DRN (Drains)",     "RCH (Recharge)",             "PCG2 (Solver)", "OC (Output Control)"};
+    static const char *captions[kModflowPackageCount]
+        = { "BAS (Basic Grid)", "BCF3 (Block-centered flow)", "WEL (Wells)", "RIV (Rivers)", "DRN (Drains)",
+              "RCH (Recharge)", "PCG2 (Solver)", "OC (Output Control)" };
     return QString::fromLatin1(captions[package]);
 }
 
 QString ModflowOptions::extension(int package)
 {
-    static const char *extensions[kModflowPackageCount] = {".bas", ".bcf", ".wel", ".riv",
-                                                           ".drn", ".rch", ".pcg", ".oc"};
+    static const char *extensions[kModflowPackageCount]
+        = { ".bas", ".bcf", ".wel", ".riv", ".drn", ".rch", ".pcg", ".oc" };
     return QString::fromLatin1(extensions[package]);
 }
 
 void ModflowOptions::load(const QString &runFolder, const QString &runBaseName)
 {
-    units = {QStringLiteral("1"),  QStringLiteral("7"),  QStringLiteral("21"), QStringLiteral("14"),
-             QStringLiteral("13"), QStringLiteral("18"), QStringLiteral("15"), QStringLiteral("22")};
+    units = { QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("21"), QStringLiteral("14"),
+        QStringLiteral("13"), QStringLiteral("18"), QStringLiteral("15"), QStringLiteral("22") };
     outputPath = runFolder;
     baseName = runBaseName;
     rebuildFileNames();

@@ -18,8 +18,8 @@ inline constexpr int kModflowPackageCount = 8;
 struct ModflowOptions
 {
     QString outputPath; // "Output Path": changed only by Browse
-    QString baseName;   // "Base Name": typing rebuilds the eight file names
-    std::array<bool, kModflowPackageCount> packages{true, true, true, true, true, true, true, true};
+    QString baseName; // "Base Name": typing rebuilds the eight file names
+    std::array<bool, kModflowPackageCount> packages { true, true, true, true, true, true, true, true };
     std::array<QString, kModflowPackageCount> fileNames;
     std::array<QString, kModflowPackageCount> units;
     int Result = 2; // 1 OK, 2 Cancel

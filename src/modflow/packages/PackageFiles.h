@@ -42,10 +42,11 @@ private:
 };
 
 // values[0] .. values[count - 1]; the constant form writes values[0].
-void WriteRealArray(PackageText &out, int unit, double multiplier, std::span<const double> values, bool isConstant);
+void WriteRealArray(
+    PackageText &out, int unit, double multiplier, std::span<const double> values, bool isConstant);
 // value(row, column) for rows 1..rows, columns 1..columns.
 void WriteRealArray(PackageText &out, int unit, double multiplier, qint32 rows, qint32 columns,
-                    const std::function<double(qint32, qint32)> &value, bool isConstant);
+    const std::function<double(qint32, qint32)> &value, bool isConstant);
 
 // A vertical leakance that cannot be computed: the cell and why.
 class VcontRefusal : public QuarnError

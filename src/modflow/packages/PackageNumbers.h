@@ -30,8 +30,17 @@ QString FormatSignedInt(qint64 n, const QString &pattern);
 QString FormatSignedReal(double x, const QString &pattern);
 
 // The short forms of the package writers.
-inline QString SI(qint64 n) { return FormatSignedInt(n, QStringLiteral("0000000000")); }
-inline QString SR(double x) { return FormatSignedReal(x, QStringLiteral("0.000E+00")); }
-inline QString P(double n) { return padded(n, QStringLiteral("0000000000")); }
+inline QString SI(qint64 n)
+{
+    return FormatSignedInt(n, QStringLiteral("0000000000"));
+}
+inline QString SR(double x)
+{
+    return FormatSignedReal(x, QStringLiteral("0.000E+00"));
+}
+inline QString P(double n)
+{
+    return padded(n, QStringLiteral("0000000000"));
+}
 
 } // namespace quarn

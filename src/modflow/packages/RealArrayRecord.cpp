@@ -21,11 +21,14 @@ QString constantRecord(double value)
 
 QString listControl(int unit, double multiplier)
 {
-    return padded(unit, QStringLiteral("0000000000")) + padded(multiplier, QStringLiteral("0000000.00")) + kListFormat
-        + kNoPrint;
+    return padded(unit, QStringLiteral("0000000000")) + padded(multiplier, QStringLiteral("0000000.00"))
+        + kListFormat + kNoPrint;
 }
 
-QString listValue(double value) { return FormatSignedReal(value, QStringLiteral("0.00000E+00")); }
+QString listValue(double value)
+{
+    return FormatSignedReal(value, QStringLiteral("0.00000E+00"));
+}
 
 } // namespace
 
@@ -35,7 +38,8 @@ void PackageText::line(const QString &text)
     mBytes += "\r\n";
 }
 
-void WriteRealArray(PackageText &out, int unit, double multiplier, std::span<const double> values, bool isConstant)
+void WriteRealArray(
+    PackageText &out, int unit, double multiplier, std::span<const double> values, bool isConstant)
 {
     if (isConstant) {
         out.line(constantRecord(values.empty() ? 0.0 : values[0]));
@@ -57,7 +61,7 @@ void WriteRealArray(PackageText &out, int unit, double multiplier, std::span<con
 }
 
 void WriteRealArray(PackageText &out, int unit, double multiplier, qint32 rows, qint32 columns,
-                    const std::function<double(qint32, qint32)> &value, bool isConstant)
+    const std::function<double(qint32, qint32)> &value, bool isConstant)
 {
     if (isConstant) {
         out.line(constantRecord(value(1, 1)));

@@ -24,7 +24,8 @@ RiverFiles rivFileTexts(const ExtractGrid &g)
 {
     PackageText out;
     QByteArray check;
-    const qint64 wet = std::count_if(g.RiverCells.begin(), g.RiverCells.end(), [](const CellReach &e) { return !e.Dry; });
+    const qint64 wet
+        = std::count_if(g.RiverCells.begin(), g.RiverCells.end(), [](const CellReach &e) { return !e.Dry; });
     out.line(SI(qint64(g.RiverCells.size())) + SI(-1));
     out.line(SI(wet));
     for (const CellReach &e : g.RiverCells) {
@@ -32,11 +33,12 @@ RiverFiles rivFileTexts(const ExtractGrid &g)
             continue;
         out.line(SI(e.Layer) + SI(e.Row) + SI(e.Column) + SR(e.Stage) + SR(e.Conductance) + SR(e.Bottom));
         // One line for all cells, each field followed by a comma.
-        for (double value : {double(e.Layer), double(e.Row), double(e.Column), e.Stage, e.Conductance, e.Bottom})
+        for (double value :
+            { double(e.Layer), double(e.Row), double(e.Column), e.Stage, e.Conductance, e.Bottom })
             check += printNumber(value).toLatin1() + ',';
         check += e.Label.toLatin1() + ',';
     }
-    return RiverFiles{out.bytes(), check};
+    return RiverFiles { out.bytes(), check };
 }
 
 QByteArray drnFileText(const ExtractGrid &g)

@@ -19,7 +19,7 @@ class RecordingPainter : public CellPainter
 public:
     void drawCell(qint32 row, qint32 col, int outline, int fill) override
     {
-        drawn.push_back({row, col, outline, fill});
+        drawn.push_back({ row, col, outline, fill });
     }
     void refreshMap() override { ++refreshes; }
     std::vector<std::array<int, 4>> drawn;
@@ -37,8 +37,8 @@ protected:
         g.resize(5, 5, 2);
         for (qint32 i = 1; i <= 5; ++i)
             g.Rows[i].Size = g.Columns[i].Size = 10;
-        g.Layers[1] = GridLayer{20, 10};
-        g.Layers[2] = GridLayer{10, 0};
+        g.Layers[1] = GridLayer { 20, 10 };
+        g.Layers[2] = GridLayer { 10, 0 };
         g.LowerLeftX = x;
         g.LowerLeftY = y;
         g.setRotation(rotation);
@@ -46,8 +46,7 @@ protected:
         return g;
     }
 
-    template <typename List>
-    static std::vector<Cell> cells(const List &list)
+    template <typename List> static std::vector<Cell> cells(const List &list)
     {
         std::vector<Cell> out;
         for (const auto &e : list)
@@ -74,18 +73,19 @@ TEST_F(CellAssignment, AWellGoesToItsCellInTheLayerOfItsScreenBottom)
     CellAssigner a(grid, 1.0, &painter);
     a.ApplyWell(25, 35, 18, 5, 100, ElementCellKind::Well, QStringLiteral("WL_000011"));
     a.ApplyWell(5, 5, 30, 25, 17, ElementCellKind::Head, QStringLiteral("WL_000012")); // bottom above the top
-    a.ApplyWell(5, 5, 30, -3, 17, ElementCellKind::Head, QStringLiteral("WL_000013"));  // bottom below the grid
+    a.ApplyWell(
+        5, 5, 30, -3, 17, ElementCellKind::Head, QStringLiteral("WL_000013")); // bottom below the grid
     a.ApplyWell(-1, 5, 0, 0, 50, ElementCellKind::Well, QStringLiteral("outside"));
     ASSERT_EQ(grid.WellCells.size(), 1u);
-    EXPECT_EQ(cells(grid.WellCells), (std::vector<Cell>{{2, 3, 2}}));
+    EXPECT_EQ(cells(grid.WellCells), (std::vector<Cell> { { 2, 3, 2 } }));
     EXPECT_EQ(grid.WellCells[0].Value, -100); // the MODFLOW rate: minus the discharge
     EXPECT_EQ(grid.WellCells[0].Label, QStringLiteral("WL_000011"));
-    EXPECT_EQ(cells(grid.HeadCells), (std::vector<Cell>{{5, 1, 1}, {5, 1, 2}}));
+    EXPECT_EQ(cells(grid.HeadCells), (std::vector<Cell> { { 5, 1, 1 }, { 5, 1, 2 } }));
     EXPECT_EQ(grid.HeadCells[0].Value, 17);
     // Every added cell is drawn in its list's colour; a well refreshes nothing.
     ASSERT_EQ(painter.drawn.size(), 3u);
-    EXPECT_EQ(painter.drawn[0], (std::array<int, 4>{2, 3, 6, 12}));
-    EXPECT_EQ(painter.drawn[1], (std::array<int, 4>{5, 1, 6, 9}));
+    EXPECT_EQ(painter.drawn[0], (std::array<int, 4> { 2, 3, 6, 12 }));
+    EXPECT_EQ(painter.drawn[1], (std::array<int, 4> { 5, 1, 6, 9 }));
     EXPECT_EQ(painter.refreshes, 0);
 }
 
@@ -95,9 +95,11 @@ TEST_F(CellAssignment, ARiverSegmentAlongARowSharesItsConductanceByArea)
     // From the centre of column 2 to the centre of column 5 in row 3; heads 10
     // to 13, so 10, 11, 12 and 13 at the four centres; depth 2 puts heads 10
     // and 11 in layer 1 (an elevation on a boundary belongs to the upper layer).
-    a.ApplyLinesink(15, 25, 45, 25, 10, 13, 3, 2, 2, ElementCellKind::Linesink, QStringLiteral("LS_000005_0200"));
-    EXPECT_EQ(cells(grid.RiverCells), (std::vector<Cell>{{3, 2, 2}, {3, 3, 2}, {3, 4, 1}, {3, 5, 1}}));
-    const double stages[] = {10, 11, 12, 13};
+    a.ApplyLinesink(
+        15, 25, 45, 25, 10, 13, 3, 2, 2, ElementCellKind::Linesink, QStringLiteral("LS_000005_0200"));
+    EXPECT_EQ(
+        cells(grid.RiverCells), (std::vector<Cell> { { 3, 2, 2 }, { 3, 3, 2 }, { 3, 4, 1 }, { 3, 5, 1 } }));
+    const double stages[] = { 10, 11, 12, 13 };
     for (int i = 0; i < 4; ++i) {
         EXPECT_DOUBLE_EQ(grid.RiverCells[i].Stage, stages[i]);
         EXPECT_DOUBLE_EQ(grid.RiverCells[i].Bottom, stages[i] - 2);
@@ -108,15 +110,19 @@ TEST_F(CellAssignment, ARiverSegmentAlongARowSharesItsConductanceByArea)
     EXPECT_EQ(painter.refreshes, 1);
 
     // The same segment as a drain: the stage is the head, the layer from head - depth.
-    a.ApplyLinesink(15, 25, 45, 25, 10, 13, 3, 2, 2, ElementCellKind::Drain, QStringLiteral("LS_000006_0200"));
-    EXPECT_EQ(cells(grid.DrainCells), (std::vector<Cell>{{3, 2, 2}, {3, 3, 2}, {3, 4, 1}, {3, 5, 1}}));
+    a.ApplyLinesink(
+        15, 25, 45, 25, 10, 13, 3, 2, 2, ElementCellKind::Drain, QStringLiteral("LS_000006_0200"));
+    EXPECT_EQ(
+        cells(grid.DrainCells), (std::vector<Cell> { { 3, 2, 2 }, { 3, 3, 2 }, { 3, 4, 1 }, { 3, 5, 1 } }));
     EXPECT_DOUBLE_EQ(grid.DrainCells[3].Stage, 13);
     EXPECT_DOUBLE_EQ(grid.DrainCells[3].Conductance, 5);
     EXPECT_EQ(grid.DrainCells[3].Bottom, 0);
 
     // Without resistance: constant heads.
-    a.ApplyLinesink(15, 25, 45, 25, 10, 13, 0, 2, 2, ElementCellKind::Linesink, QStringLiteral("LS_000007_0200"));
-    EXPECT_EQ(cells(grid.HeadCells), (std::vector<Cell>{{3, 2, 2}, {3, 3, 2}, {3, 4, 1}, {3, 5, 1}}));
+    a.ApplyLinesink(
+        15, 25, 45, 25, 10, 13, 0, 2, 2, ElementCellKind::Linesink, QStringLiteral("LS_000007_0200"));
+    EXPECT_EQ(
+        cells(grid.HeadCells), (std::vector<Cell> { { 3, 2, 2 }, { 3, 3, 2 }, { 3, 4, 1 }, { 3, 5, 1 } }));
     EXPECT_DOUBLE_EQ(grid.HeadCells[1].Value, 11);
 }
 
@@ -125,7 +131,8 @@ TEST_F(CellAssignment, ADischargeSegmentSpreadsItsTotalOverLayerOne)
     CellAssigner a(grid, 1.0, &painter);
     // Densities 2 and 4 over a length of 30: 90 in all, a quarter in each cell.
     a.ApplyLinesink(15, 25, 45, 25, 2, 4, 0, 0, 0, ElementCellKind::Well, QStringLiteral("LS_000009_0300"));
-    EXPECT_EQ(cells(grid.WellCells), (std::vector<Cell>{{3, 2, 1}, {3, 3, 1}, {3, 4, 1}, {3, 5, 1}}));
+    EXPECT_EQ(
+        cells(grid.WellCells), (std::vector<Cell> { { 3, 2, 1 }, { 3, 3, 1 }, { 3, 4, 1 }, { 3, 5, 1 } }));
     for (const CellValue &e : grid.WellCells)
         EXPECT_DOUBLE_EQ(e.Value, -22.5);
 }
@@ -136,14 +143,14 @@ TEST_F(CellAssignment, OnlyCellsWhoseInsideTheLineCrossesAreTaken)
     // Through the shared corners (10, 10) and (20, 20): the diagonal cells
     // only, not those that touch a corner.
     a.ApplyLinesink(5, 5, 25, 25, 1, 1, 1, 1, 0, ElementCellKind::Linesink, QStringLiteral("diagonal"));
-    EXPECT_EQ(cells(grid.RiverCells), (std::vector<Cell>{{3, 3, 2}, {4, 2, 2}, {5, 1, 2}}));
+    EXPECT_EQ(cells(grid.RiverCells), (std::vector<Cell> { { 3, 3, 2 }, { 4, 2, 2 }, { 5, 1, 2 } }));
     grid.RiverCells.clear();
     // Along the line between columns 1 and 2: no cell.
     a.ApplyLinesink(10, 5, 10, 45, 1, 1, 1, 1, 0, ElementCellKind::Linesink, QStringLiteral("edge"));
     EXPECT_TRUE(grid.RiverCells.empty());
     // One end outside: the outside end is clamped to the edge column.
     a.ApplyLinesink(-20, 25, 25, 25, 1, 1, 1, 1, 0, ElementCellKind::Linesink, QStringLiteral("half"));
-    EXPECT_EQ(cells(grid.RiverCells), (std::vector<Cell>{{3, 1, 2}, {3, 2, 2}, {3, 3, 2}}));
+    EXPECT_EQ(cells(grid.RiverCells), (std::vector<Cell> { { 3, 1, 2 }, { 3, 2, 2 }, { 3, 3, 2 } }));
     grid.RiverCells.clear();
     const int refreshes = painter.refreshes;
     // Both ends outside (even across the grid) and no length: nothing, no refresh.
@@ -163,7 +170,7 @@ TEST_F(CellAssignment, ALongDiagonalFindsTheSameCellsAsAWholeBoxScan)
         big.Rows[i].Size = 1 + i % 3;
     for (qint32 j = 1; j <= 60; ++j)
         big.Columns[j].Size = 2 + j % 4;
-    big.Layers[1] = GridLayer{100, 0};
+    big.Layers[1] = GridLayer { 100, 0 };
     big.SetUpCells();
     CellAssigner a(big, 1.0);
     const double x1 = 3.3, y1 = 1.7, x2 = 171.1, y2 = 77.9;
@@ -174,8 +181,8 @@ TEST_F(CellAssignment, ALongDiagonalFindsTheSameCellsAsAWholeBoxScan)
     for (qint32 r = std::min(c1.row, c2.row); r <= std::max(c1.row, c2.row); ++r)
         for (qint32 c = std::min(c1.col, c2.col); c <= std::max(c1.col, c2.col); ++c) {
             double lo = 1e300, hi = -1e300;
-            for (double u : {big.Columns[c].Start, big.Columns[c].End})
-                for (double v : {big.Rows[r].Start, big.Rows[r].End}) {
+            for (double u : { big.Columns[c].Start, big.Columns[c].End })
+                for (double v : { big.Rows[r].Start, big.Rows[r].End }) {
                     const double d = (v - y1) * cu - (u - x1) * cv;
                     lo = std::min(lo, d);
                     hi = std::max(hi, d);
@@ -193,9 +200,11 @@ TEST_F(CellAssignment, ARotatedGridTakesMapPointsInItsOwnFrame)
     grid = makeGrid(100, 0, 90);
     CellAssigner a(grid, 1.0, &painter);
     a.ApplyWell(75, 35, 0, 5, 40, ElementCellKind::Well, QStringLiteral("WL_000001")); // u 35, v 25
-    EXPECT_EQ(cells(grid.WellCells), (std::vector<Cell>{{3, 4, 2}}));
-    a.ApplyLinesink(75, 15, 75, 45, 10, 13, 3, 2, 2, ElementCellKind::Linesink, QStringLiteral("LS_000005_0200"));
-    EXPECT_EQ(cells(grid.RiverCells), (std::vector<Cell>{{3, 2, 2}, {3, 3, 2}, {3, 4, 1}, {3, 5, 1}}));
+    EXPECT_EQ(cells(grid.WellCells), (std::vector<Cell> { { 3, 4, 2 } }));
+    a.ApplyLinesink(
+        75, 15, 75, 45, 10, 13, 3, 2, 2, ElementCellKind::Linesink, QStringLiteral("LS_000005_0200"));
+    EXPECT_EQ(
+        cells(grid.RiverCells), (std::vector<Cell> { { 3, 2, 2 }, { 3, 3, 2 }, { 3, 4, 1 }, { 3, 5, 1 } }));
     EXPECT_NEAR(grid.RiverCells[2].Stage, 12, 1e-9);
     EXPECT_NEAR(grid.RiverCells[2].Conductance, 5, 1e-9);
     // Map units in metres, computation in feet: a map length is the grid
@@ -203,7 +212,7 @@ TEST_F(CellAssignment, ARotatedGridTakesMapPointsInItsOwnFrame)
     grid = makeGrid(0, 0, 0);
     CellAssigner feet(grid, 1 / 0.3048);
     feet.ApplyWell(25 * 0.3048, 35 * 0.3048, 0, 5, 1, ElementCellKind::Well, QStringLiteral("WL_000002"));
-    EXPECT_EQ(cells(grid.WellCells), (std::vector<Cell>{{2, 3, 2}}));
+    EXPECT_EQ(cells(grid.WellCells), (std::vector<Cell> { { 2, 3, 2 } }));
 }
 
 TEST_F(CellAssignment, ABarrierMarksTheCellsNearItsSegmentOnly)
@@ -213,8 +222,8 @@ TEST_F(CellAssignment, ABarrierMarksTheCellsNearItsSegmentOnly)
     // cells; the others of the box lie a / sqrt(2) from the line, beyond the
     // limit sqrt(0.3) a.
     a.ApplyNoFlow(5, 15, 25, 35);
-    EXPECT_EQ(noFlowCells(), (std::vector<std::pair<qint32, qint32>>{{2, 3}, {3, 2}, {4, 1}}));
-    EXPECT_EQ(painter.drawn.back(), (std::array<int, 4>{4, 1, 6, 0})); // rows in rising order
+    EXPECT_EQ(noFlowCells(), (std::vector<std::pair<qint32, qint32>> { { 2, 3 }, { 3, 2 }, { 4, 1 } }));
+    EXPECT_EQ(painter.drawn.back(), (std::array<int, 4> { 4, 1, 6, 0 })); // rows in rising order
     EXPECT_EQ(painter.refreshes, 1);
     // Along the middle of column 5: that column only.
     a.ApplyNoFlow(45, 5, 45, 45);

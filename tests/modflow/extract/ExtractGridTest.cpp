@@ -11,7 +11,7 @@ namespace quarn {
 namespace {
 
 ExtractGrid gridOf(std::initializer_list<double> rows, std::initializer_list<double> columns,
-                   std::initializer_list<std::pair<double, double>> layers = {{0, 10}})
+    std::initializer_list<std::pair<double, double>> layers = { { 0, 10 } })
 {
     ExtractGrid g;
     g.resize(qint32(rows.size()), qint32(columns.size()), qint32(layers.size()));
@@ -32,7 +32,7 @@ ExtractGrid gridOf(std::initializer_list<double> rows, std::initializer_list<dou
 
 TEST(ExtractGridGeometry, RowsStackUpwardFromTheBottomRowAndColumnsRightward)
 {
-    const ExtractGrid g = gridOf({10, 20, 30}, {5, 15});
+    const ExtractGrid g = gridOf({ 10, 20, 30 }, { 5, 15 });
     EXPECT_EQ(g.Rows[3].Start, 0);
     EXPECT_EQ(g.Rows[3].End, 30);
     EXPECT_EQ(g.Rows[2].Start, 30);
@@ -48,7 +48,7 @@ TEST(ExtractGridGeometry, RowsStackUpwardFromTheBottomRowAndColumnsRightward)
 
 TEST(ExtractGridGeometry, FrameConversionsTurnAboutTheCornerAndRoundTrip)
 {
-    ExtractGrid g = gridOf({10}, {10});
+    ExtractGrid g = gridOf({ 10 }, { 10 });
     g.LowerLeftX = 1000;
     g.LowerLeftY = 2000;
     // Unrotated, factor 1: a shift.
@@ -63,8 +63,8 @@ TEST(ExtractGridGeometry, FrameConversionsTurnAboutTheCornerAndRoundTrip)
     p = g.GridToWorld(30, 0, 0.3048);
     EXPECT_NEAR(p.X, 1000, 1e-9);
     EXPECT_NEAR(p.Y, 2000 + 30 / 0.3048, 1e-9);
-    for (double rotation : {0.0, 17.5, -123.0, 90.0, 359.0})
-        for (double factor : {1.0, 0.3048, 1 / 0.3048}) {
+    for (double rotation : { 0.0, 17.5, -123.0, 90.0, 359.0 })
+        for (double factor : { 1.0, 0.3048, 1 / 0.3048 }) {
             g.setRotation(rotation);
             const MapPoint w = g.GridToWorld(123.25, -45.5, factor);
             const GridPoint back = g.WorldToGrid(w.X, w.Y, factor);
@@ -77,17 +77,28 @@ TEST(ExtractGridGeometry, FindCellGivesOneCellForEveryPointAndMarksTheOutside)
 {
     // Rows 10, 20, 30 from the top (row 3 spans v 0..30, row 2 30..50, row 1
     // 50..60); columns 5, 15, 25 (0..5, 5..20, 20..45).
-    const ExtractGrid g = gridOf({10, 20, 30}, {5, 15, 25});
+    const ExtractGrid g = gridOf({ 10, 20, 30 }, { 5, 15, 25 });
     struct Case
     {
         double u, v;
         qint32 row, col;
     } cases[] = {
-        {1, 59.999, 1, 1},  {1, 0.001, 3, 1},  {1, 0, 3, 1},      {1, 60, 1, 1},     {1, -0.001, -1, 1},
-        {1, 60.001, -2, 1}, {0, 40, 2, 1},      {45, 40, 2, 3},    {-0.001, 40, 2, -1}, {45.001, 40, 2, -2},
+        { 1, 59.999, 1, 1 },
+        { 1, 0.001, 3, 1 },
+        { 1, 0, 3, 1 },
+        { 1, 60, 1, 1 },
+        { 1, -0.001, -1, 1 },
+        { 1, 60.001, -2, 1 },
+        { 0, 40, 2, 1 },
+        { 45, 40, 2, 3 },
+        { -0.001, 40, 2, -1 },
+        { 45.001, 40, 2, -2 },
         // On a line between two rows: the upper row; between two columns: the right one.
-        {1, 30, 2, 1},      {1, 50, 1, 1},      {5, 40, 2, 2},     {20, 40, 2, 3},
-        {std::nan(""), 40, 2, -1},
+        { 1, 30, 2, 1 },
+        { 1, 50, 1, 1 },
+        { 5, 40, 2, 2 },
+        { 20, 40, 2, 3 },
+        { std::nan(""), 40, 2, -1 },
     };
     for (const Case &c : cases) {
         const CellIndex cell = g.FindCell(c.u, c.v);
@@ -111,12 +122,12 @@ TEST(ExtractGridGeometry, FindCellGivesOneCellForEveryPointAndMarksTheOutside)
 TEST(ExtractGridGeometry, FindLayerAndTheLayerOfACell)
 {
     // Layer 1 20..30, layer 2 10..20, a gap 8..10, layer 3 0..8.
-    const ExtractGrid g = gridOf({1}, {1}, {{20, 30}, {10, 20}, {0, 8}});
+    const ExtractGrid g = gridOf({ 1 }, { 1 }, { { 20, 30 }, { 10, 20 }, { 0, 8 } });
     EXPECT_EQ(g.FindLayer(30), -2);
     EXPECT_EQ(g.FindLayer(31), -2);
     EXPECT_EQ(g.FindLayer(25), 1);
     EXPECT_EQ(g.FindLayer(20), 1); // an inner boundary: the upper layer
-    EXPECT_EQ(g.FindLayer(0), 3);  // the bottom of the last layer
+    EXPECT_EQ(g.FindLayer(0), 3); // the bottom of the last layer
     EXPECT_EQ(g.FindLayer(-0.5), -1);
     EXPECT_EQ(g.FindLayer(9), std::nullopt);
     EXPECT_EQ(g.layerFor(31), 1);
@@ -127,7 +138,7 @@ TEST(ExtractGridGeometry, FindLayerAndTheLayerOfACell)
 
 TEST(ExtractGridGeometry, SaturatedThicknessesSplitTheHeadOverTheLayers)
 {
-    ExtractGrid g = gridOf({1}, {1}, {{20, 30}, {10, 20}, {0, 10}});
+    ExtractGrid g = gridOf({ 1 }, { 1 }, { { 20, 30 }, { 10, 20 }, { 0, 10 } });
     GridCell &c = g.cell(1, 1);
     c.Bottom = 5;
     c.Head = 25;
@@ -140,7 +151,7 @@ TEST(ExtractGridGeometry, SaturatedThicknessesSplitTheHeadOverTheLayers)
     c.Head = 8; // below layer 2's bottom
     EXPECT_EQ(g.LayerSaturatedThickness(1, 1, 2), 0);
     // The discharge: porosity x (min(head, top) - bottom) x velocity.
-    c = GridCell{};
+    c = GridCell {};
     c.Porosity = 0.25;
     c.Bottom = 2;
     c.Head = 50;
@@ -155,10 +166,11 @@ TEST(ExtractGridGeometry, SizesBeyondTheLabelsOrTheMemoryAreRefused)
 {
     EXPECT_TRUE(gridSizeProblem(30, 30, 1).isEmpty());
     EXPECT_EQ(gridSizeProblem(0, 30, 1), QStringLiteral("Rows must be a whole number from 1 to 99999."));
-    EXPECT_EQ(gridSizeProblem(30, 100000, 1), QStringLiteral("Columns must be a whole number from 1 to 99999."));
+    EXPECT_EQ(
+        gridSizeProblem(30, 100000, 1), QStringLiteral("Columns must be a whole number from 1 to 99999."));
     EXPECT_EQ(gridSizeProblem(30, 30, 0), QStringLiteral("Layers must be a whole number from 1 to 99999."));
     EXPECT_EQ(gridSizeProblem(99999, 99999, 1),
-              QStringLiteral("A grid of 99999 rows and 99999 columns needs more memory than this computer has."));
+        QStringLiteral("A grid of 99999 rows and 99999 columns needs more memory than this computer has."));
 }
 
 TEST(GridDialogValues, DefaultsMakeTheThirtyByThirtyGridOverTheAquifer)
@@ -202,18 +214,18 @@ TEST(GridDialogValues, CreateGridRefusesWhatItCannotBuildAtTheFirstWrongBox)
         int wrongBox;
         const char *message;
     } cases[] = {
-        {BoxRows, "0", BoxRows, "Rows must be a whole number from 1 to 99999."},
-        {BoxRows, "abc", BoxRows, "Rows must be a whole number from 1 to 99999."},
-        {BoxRows, "100000", BoxRows, "Rows must be a whole number from 1 to 99999."},
-        {BoxRowSpacing, "0", BoxRowSpacing, "Row Spacing must be a number greater than 0."},
-        {BoxColumns, "-3", BoxColumns, "Columns must be a whole number from 1 to 99999."},
-        {BoxColumnSpacing, "-1", BoxColumnSpacing, "Column Spacing must be a number greater than 0."},
-        {BoxLowerLeftX, "", BoxLowerLeftX, "Lower Left X must be a number."},
-        {BoxLowerLeftY, "x", BoxLowerLeftY, "Lower Left Y must be a number."},
-        {BoxRotation, "1 2", BoxRotation, "Rotation must be a number."},
-        {BoxLayers, "0", BoxLayers, "Layers must be a whole number from 1 to 99999."},
-        {BoxAnisotropy, "0", BoxAnisotropy, "Anisotropy  kh : kv must be a number greater than 0."},
-        {BoxColumnSpacing, "1e308", BoxColumnSpacing, "The grid's total width is too large."},
+        { BoxRows, "0", BoxRows, "Rows must be a whole number from 1 to 99999." },
+        { BoxRows, "abc", BoxRows, "Rows must be a whole number from 1 to 99999." },
+        { BoxRows, "100000", BoxRows, "Rows must be a whole number from 1 to 99999." },
+        { BoxRowSpacing, "0", BoxRowSpacing, "Row Spacing must be a number greater than 0." },
+        { BoxColumns, "-3", BoxColumns, "Columns must be a whole number from 1 to 99999." },
+        { BoxColumnSpacing, "-1", BoxColumnSpacing, "Column Spacing must be a number greater than 0." },
+        { BoxLowerLeftX, "", BoxLowerLeftX, "Lower Left X must be a number." },
+        { BoxLowerLeftY, "x", BoxLowerLeftY, "Lower Left Y must be a number." },
+        { BoxRotation, "1 2", BoxRotation, "Rotation must be a number." },
+        { BoxLayers, "0", BoxLayers, "Layers must be a whole number from 1 to 99999." },
+        { BoxAnisotropy, "0", BoxAnisotropy, "Anisotropy  kh : kv must be a number greater than 0." },
+        { BoxColumnSpacing, "1e308", BoxColumnSpacing, "The grid's total width is too large." },
     };
     for (const Case &c : cases) {
         GridDialogValues v = GridDialogValues::defaults();

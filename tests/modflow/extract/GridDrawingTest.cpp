@@ -27,10 +27,10 @@ protected:
     {
         grid.resize(2, 2, 1);
         grid.Rows[1].Size = grid.Rows[2].Size = grid.Columns[1].Size = grid.Columns[2].Size = 25;
-        grid.Layers[1] = GridLayer{10, 0};
+        grid.Layers[1] = GridLayer { 10, 0 };
         grid.LowerLeftX = grid.LowerLeftY = 25;
         grid.SetUpCells();
-        WorldWindow window{0, 100, 100, 0};
+        WorldWindow window { 0, 100, 100, 0 };
         ASSERT_EQ(gdi.vgGDIInitObject(picture, window, false, 0), 0);
     }
 
@@ -42,16 +42,16 @@ protected:
     }
 
     test::ScriptedPrompter prompter;
-    VGraphGDI gdi{prompter};
-    PictureBox picture{QSize(400, 400)};
+    VGraphGDI gdi { prompter };
+    PictureBox picture { QSize(400, 400) };
     ExtractGrid grid;
 };
 
 TEST_F(GridPicture, LinesAndMarkedCellsAreDrawnInTheirColours)
 {
-    grid.WellCells.push_back(CellValue{1, 1, 1, -5, QStringLiteral("WL_000001")});
-    grid.RiverCells.push_back(CellReach{2, 2, 1, 3, 1, 2, QStringLiteral("LS_000001_0002"), false});
-    DrawGrid(gdi, grid, 1.0, GridViewItems{});
+    grid.WellCells.push_back(CellValue { 1, 1, 1, -5, QStringLiteral("WL_000001") });
+    grid.RiverCells.push_back(CellReach { 2, 2, 1, 3, 1, 2, QStringLiteral("LS_000001_0002"), false });
+    DrawGrid(gdi, grid, 1.0, GridViewItems {});
     // The bottom edge, the middle row line and the right edge, olive.
     EXPECT_EQ(at(62, 25), kOlive);
     EXPECT_EQ(at(62, 50), kOlive);
@@ -65,15 +65,15 @@ TEST_F(GridPicture, LinesAndMarkedCellsAreDrawnInTheirColours)
 
 TEST_F(GridPicture, NoFlowCellsAreBlackWhateverTheViewMenuSays)
 {
-    grid.WellCells.push_back(CellValue{1, 1, 1, -5, QStringLiteral("WL_000001")});
-    grid.WellCells.push_back(CellValue{2, 1, 1, -5, QStringLiteral("WL_000002")});
+    grid.WellCells.push_back(CellValue { 1, 1, 1, -5, QStringLiteral("WL_000001") });
+    grid.WellCells.push_back(CellValue { 2, 1, 1, -5, QStringLiteral("WL_000002") });
     grid.cell(1, 1).NoFlow = true;
     GridViewItems view;
     view.wells = false;
     DrawGrid(gdi, grid, 1.0, view);
-    EXPECT_EQ(at(37, 62), kBlack);   // a well cell that is also a no-flow cell
-    EXPECT_EQ(at(37, 37), kWhite);   // well cells hidden
-    EXPECT_EQ(at(62, 25), kOlive);   // the lines stay
+    EXPECT_EQ(at(37, 62), kBlack); // a well cell that is also a no-flow cell
+    EXPECT_EQ(at(37, 37), kWhite); // well cells hidden
+    EXPECT_EQ(at(62, 25), kOlive); // the lines stay
 }
 
 TEST_F(GridPicture, ARotatedGridAndTheRowAndColumnOutline)
@@ -81,7 +81,7 @@ TEST_F(GridPicture, ARotatedGridAndTheRowAndColumnOutline)
     grid.LowerLeftX = 50;
     grid.LowerLeftY = 10;
     grid.setRotation(90); // the columns go up the map, the rows to the left
-    DrawGrid(gdi, grid, 1.0, GridViewItems{});
+    DrawGrid(gdi, grid, 1.0, GridViewItems {});
     EXPECT_EQ(at(50, 40), kOlive); // the bottom edge v = 0 runs along x = 50
     EXPECT_EQ(at(25, 40), kOlive); // between rows 1 and 2
     EXPECT_EQ(at(37, 5), kWhite);
@@ -139,24 +139,26 @@ TEST(GridReadouts, TheCellQueryListsEveryKindInItsOrder)
 {
     ExtractGrid grid;
     grid.resize(5, 10, 2);
-    EXPECT_EQ(cellQueryText(grid, 4, 9), QStringLiteral("MODFLOW Elements at row 4 column 9:\rNo MODFLOW elements in use"));
-    grid.WellCells.push_back(CellValue{4, 9, 1, -12.25, QStringLiteral("WL_000001")});
-    grid.WellCells.push_back(CellValue{4, 8, 1, -1, QStringLiteral("elsewhere")});
-    grid.WellCells.push_back(CellValue{4, 9, 2, 3, QStringLiteral("PERIMETER")});
-    grid.HeadCells.push_back(CellValue{4, 9, 1, 17.04, QStringLiteral("LS_000003_0200")});
-    grid.RiverCells.push_back(CellReach{4, 9, 2, 15.5, 120.26, 14, QStringLiteral("LS_000004_0100"), true});
-    grid.DrainCells.push_back(CellReach{4, 9, 1, 9, 0.5, 0, QStringLiteral("LS_000005_0100"), false});
     EXPECT_EQ(cellQueryText(grid, 4, 9),
-              QStringLiteral("MODFLOW Elements at row 4 column 9:\r"
-                             "\rWells:\r\r"
-                             "  Layer: 1  WL_000001: Q = -12.3\r"
-                             "  Layer: 2  PERIMETER: Q = 3.0\r"
-                             "\rConstant Heads:\r\r"
-                             "  Layer: 1  LS_000003_0200: Head = 17.0\r"
-                             "\rRiver Cells:\r\r"
-                             "  Layer: 2  LS_000004_0100: Head = 15.5 Conductance = 120.3 Disabled = True\r"
-                             "\rDrain Cells:\r\r"
-                             "  Layer: 1  LS_000005_0100: Head = 9.0 Conductance = 0.5\r"));
+        QStringLiteral("MODFLOW Elements at row 4 column 9:\rNo MODFLOW elements in use"));
+    grid.WellCells.push_back(CellValue { 4, 9, 1, -12.25, QStringLiteral("WL_000001") });
+    grid.WellCells.push_back(CellValue { 4, 8, 1, -1, QStringLiteral("elsewhere") });
+    grid.WellCells.push_back(CellValue { 4, 9, 2, 3, QStringLiteral("PERIMETER") });
+    grid.HeadCells.push_back(CellValue { 4, 9, 1, 17.04, QStringLiteral("LS_000003_0200") });
+    grid.RiverCells.push_back(
+        CellReach { 4, 9, 2, 15.5, 120.26, 14, QStringLiteral("LS_000004_0100"), true });
+    grid.DrainCells.push_back(CellReach { 4, 9, 1, 9, 0.5, 0, QStringLiteral("LS_000005_0100"), false });
+    EXPECT_EQ(cellQueryText(grid, 4, 9),
+        QStringLiteral("MODFLOW Elements at row 4 column 9:\r"
+                       "\rWells:\r\r"
+                       "  Layer: 1  WL_000001: Q = -12.3\r"
+                       "  Layer: 2  PERIMETER: Q = 3.0\r"
+                       "\rConstant Heads:\r\r"
+                       "  Layer: 1  LS_000003_0200: Head = 17.0\r"
+                       "\rRiver Cells:\r\r"
+                       "  Layer: 2  LS_000004_0100: Head = 15.5 Conductance = 120.3 Disabled = True\r"
+                       "\rDrain Cells:\r\r"
+                       "  Layer: 1  LS_000005_0100: Head = 9.0 Conductance = 0.5\r"));
     EXPECT_EQ(spacingDefaultText(100), QStringLiteral(" 100"));
     EXPECT_EQ(spacingDefaultText(0.5), QStringLiteral(" 0.5"));
 }

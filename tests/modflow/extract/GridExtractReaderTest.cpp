@@ -1,7 +1,7 @@
 // Reading the solver's cell-centre records and the perimeter conditions made
 // from them, against values worked out by hand.
-#include "modflow/extract/CellAssignment.h"
 #include "modflow/extract/GridExtractReader.h"
+#include "modflow/extract/CellAssignment.h"
 
 #include "ScriptedPrompter.h"
 
@@ -21,8 +21,9 @@ using test::ScriptedPrompter;
 // and two fields more.
 QByteArray record(const char *label, double head, double vx = 0, double vy = 0)
 {
-    return QStringLiteral("@  12.5000000000, 20.0000000000, 30.0000000000, 0.25000000000, 10.0000000000, "
-                          "2.00000000000, -0.00100000000, 0.50000000000, %1, 1.0, 2.0, %2, %3, 0.00300000000,%4, 0, 0\r\n")
+    return QStringLiteral(
+        "@  12.5000000000, 20.0000000000, 30.0000000000, 0.25000000000, 10.0000000000, "
+        "2.00000000000, -0.00100000000, 0.50000000000, %1, 1.0, 2.0, %2, %3, 0.00300000000,%4, 0, 0\r\n")
         .arg(head)
         .arg(vx)
         .arg(vy)
@@ -40,14 +41,14 @@ ExtractGrid grid(qint32 rows, qint32 cols, std::initializer_list<std::pair<doubl
         g.Columns[j].Size = 20;
     qint32 k = 1;
     for (const auto &[top, bottom] : layers)
-        g.Layers[k++] = GridLayer{top, bottom};
+        g.Layers[k++] = GridLayer { top, bottom };
     g.SetUpCells();
     return g;
 }
 
 TEST(GridExtractRecords, EachRecordFillsTheCellItsLabelNames)
 {
-    ExtractGrid g = grid(2, 3, {{30, 0}});
+    ExtractGrid g = grid(2, 3, { { 30, 0 } });
     ScriptedPrompter prompter;
     const QByteArray file = "* quarn1 extract file of the model\r\n" + record("00002_00003", 17.5, 0.1, -0.2)
         + record("00001_00001", -1000) + "! a comment\r\n";
@@ -64,59 +65,65 @@ TEST(GridExtractRecords, EachRecordFillsTheCellItsLabelNames)
     EXPECT_EQ(c.VelocityZ, 0.003);
     EXPECT_FALSE(c.NoFlow);
     EXPECT_EQ(g.cell(1, 1).Head, -1000); // exactly -1000 is a head
-    EXPECT_EQ(g.cell(1, 2).Head, 0);     // no record: as it was
+    EXPECT_EQ(g.cell(1, 2).Head, 0); // no record: as it was
 }
 
 TEST(GridExtractRecords, AHeadBelowMinusThousandMakesANoFlowCell)
 {
-    ExtractGrid g = grid(2, 3, {{30, 0}});
+    ExtractGrid g = grid(2, 3, { { 30, 0 } });
     g.cell(1, 3).NoFlow = true;
     g.cell(1, 3).Head = 4;
     struct Painter : CellPainter
     {
-        void drawCell(qint32 r, qint32 c, int outline, int fill) override { drawn << QPoint(r * 10 + c, outline * 100 + fill); }
-        void refreshMap() override {}
+        void drawCell(qint32 r, qint32 c, int outline, int fill) override
+        {
+            drawn << QPoint(r * 10 + c, outline * 100 + fill);
+        }
+        void refreshMap() override { }
         QList<QPoint> drawn;
     } painter;
     ScriptedPrompter prompter;
     g.cell(2, 1).Conductivity = 3;
-    ASSERT_EQ(readGridExtractRecords(g, record("00002_00001", -1001) + record("00001_00003", 12), prompter, &painter),
-              ExtractRecordsEnd::Read);
+    ASSERT_EQ(readGridExtractRecords(
+                  g, record("00002_00001", -1001) + record("00001_00003", 12), prompter, &painter),
+        ExtractRecordsEnd::Read);
     EXPECT_TRUE(g.cell(2, 1).NoFlow);
     EXPECT_EQ(g.cell(2, 1).Conductivity, 0);
     EXPECT_EQ(g.cell(2, 1).Porosity, 0);
-    EXPECT_EQ(painter.drawn, (QList<QPoint>{QPoint(21, 600)})); // outline 6, fill 0
+    EXPECT_EQ(painter.drawn, (QList<QPoint> { QPoint(21, 600) })); // outline 6, fill 0
     EXPECT_EQ(g.cell(1, 3).Head, 4); // a no-flow cell's record changes nothing
 }
 
 TEST(GridExtractRecords, ShortRecordsAskAndLabelsOutsideTheGridFail)
 {
-    ExtractGrid g = grid(2, 3, {{30, 0}});
+    ExtractGrid g = grid(2, 3, { { 30, 0 } });
     const QByteArray shortRecord = "@ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,00001_00001\r\n"; // 14 fields
-    const QByteArray exact = "@ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,00001_00002\r\n";   // 15 fields
+    const QByteArray exact = "@ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,00001_00002\r\n"; // 15 fields
     ScriptedPrompter prompter;
     prompter.expectMessage(QStringLiteral("Import error"),
-                           QStringLiteral("Bad DATA record: Record 2 of QUARN results file:\r\r")
-                               + QString::fromLatin1(shortRecord.chopped(2))
-                               + QStringLiteral("\r\rContinue reading the results file?"),
-                           MsgButtons::YesNo, MsgIcon::Critical, MsgAnswer::Yes);
+        QStringLiteral("Bad DATA record: Record 2 of QUARN results file:\r\r")
+            + QString::fromLatin1(shortRecord.chopped(2))
+            + QStringLiteral("\r\rContinue reading the results file?"),
+        MsgButtons::YesNo, MsgIcon::Critical, MsgAnswer::Yes);
     EXPECT_EQ(readGridExtractRecords(g, "* first\r\n" + shortRecord + exact, prompter, nullptr),
-              ExtractRecordsEnd::Read);
+        ExtractRecordsEnd::Read);
     EXPECT_EQ(g.cell(1, 2).Head, 9);
     EXPECT_TRUE(prompter.allPlayed());
 
     ScriptedPrompter stop;
     stop.expectMessage(QStringLiteral("Import error"),
-                       QStringLiteral("Bad DATA record: Record 1 of QUARN results file:\r\r")
-                           + QString::fromLatin1(shortRecord.chopped(2))
-                           + QStringLiteral("\r\rContinue reading the results file?"),
-                       MsgButtons::YesNo, MsgIcon::Critical, MsgAnswer::No);
+        QStringLiteral("Bad DATA record: Record 1 of QUARN results file:\r\r")
+            + QString::fromLatin1(shortRecord.chopped(2))
+            + QStringLiteral("\r\rContinue reading the results file?"),
+        MsgButtons::YesNo, MsgIcon::Critical, MsgAnswer::No);
     EXPECT_EQ(readGridExtractRecords(g, shortRecord + record("00002_00002", 5), stop, nullptr),
-              ExtractRecordsEnd::Stopped);
+        ExtractRecordsEnd::Stopped);
     EXPECT_EQ(g.cell(2, 2).Head, 0);
 
-    EXPECT_EQ(readGridExtractRecords(g, record("00003_00001", 5), prompter, nullptr), ExtractRecordsEnd::Failed);
-    EXPECT_EQ(readGridExtractRecords(g, record("00001_00004", 5), prompter, nullptr), ExtractRecordsEnd::Failed);
+    EXPECT_EQ(
+        readGridExtractRecords(g, record("00003_00001", 5), prompter, nullptr), ExtractRecordsEnd::Failed);
+    EXPECT_EQ(
+        readGridExtractRecords(g, record("00001_00004", 5), prompter, nullptr), ExtractRecordsEnd::Failed);
     EXPECT_EQ(readGridExtractRecords(g, record("abc", 5), prompter, nullptr), ExtractRecordsEnd::Failed);
 }
 
@@ -124,7 +131,7 @@ TEST(GridPerimeter, UniformFlowEntersOnTheLeftAndLeavesOnTheRight)
 {
     // One layer 0..30; every cell bottom 0, head 20, porosity 0.25, vx 0.4:
     // Qx = 0.25 x 20 x 0.4 = 2 per unit width; rows 10 high, columns 20 wide.
-    ExtractGrid g = grid(2, 3, {{30, 0}});
+    ExtractGrid g = grid(2, 3, { { 30, 0 } });
     for (qint32 r = 1; r <= 2; ++r)
         for (qint32 c = 1; c <= 3; ++c) {
             GridCell &cell = g.cell(r, c);
@@ -140,13 +147,13 @@ TEST(GridPerimeter, UniformFlowEntersOnTheLeftAndLeavesOnTheRight)
         EXPECT_EQ(e.Layer, 1);
         wells.emplace_back(e.Row, e.Column, e.Value + 0.0);
     }
-    const std::vector<std::tuple<qint32, qint32, double>> expected{
-        {1, 1, 0}, {2, 1, 0}, {1, 2, 0}, {2, 2, 0}, {1, 3, 0}, {2, 3, 0}, // top, bottom per column
-        {1, 1, 20}, {1, 3, -20}, {2, 1, 20}, {2, 3, -20}};                // left, right per row
+    const std::vector<std::tuple<qint32, qint32, double>> expected { { 1, 1, 0 }, { 2, 1, 0 }, { 1, 2, 0 },
+        { 2, 2, 0 }, { 1, 3, 0 }, { 2, 3, 0 }, // top, bottom per column
+        { 1, 1, 20 }, { 1, 3, -20 }, { 2, 1, 20 }, { 2, 3, -20 } }; // left, right per row
     EXPECT_EQ(wells, expected);
 
     // Extracting again replaces the perimeter instead of adding a second one.
-    g.WellCells.insert(g.WellCells.begin(), CellValue{1, 2, 1, -5, QStringLiteral("WL_000001")});
+    g.WellCells.insert(g.WellCells.begin(), CellValue { 1, 2, 1, -5, QStringLiteral("WL_000001") });
     applyPerimeterConditions(g, false, 30, nullptr);
     EXPECT_EQ(g.WellCells.size(), 11u);
     EXPECT_EQ(g.WellCells.front().Label, QStringLiteral("WL_000001"));
@@ -156,7 +163,7 @@ TEST(GridPerimeter, ARotatedGridTakesTheFlowAlongItsOwnAxes)
 {
     // Turned 90 degrees: the rows run up the map.  Flow in +y (model axes)
     // enters across the left edge and leaves across the right one.
-    ExtractGrid g = grid(1, 2, {{30, 0}});
+    ExtractGrid g = grid(1, 2, { { 30, 0 } });
     g.setRotation(90);
     for (qint32 c = 1; c <= 2; ++c) {
         g.cell(1, c).Porosity = 0.5;
@@ -165,10 +172,10 @@ TEST(GridPerimeter, ARotatedGridTakesTheFlowAlongItsOwnAxes)
     }
     applyPerimeterConditions(g, false, 30, nullptr);
     ASSERT_EQ(g.WellCells.size(), 6u);
-    EXPECT_NEAR(g.WellCells[0].Value, 0, 1e-12);     // top of (1, 1)
-    EXPECT_NEAR(g.WellCells[1].Value, 0, 1e-12);     // bottom of (1, 1)
-    EXPECT_NEAR(g.WellCells[4].Value, 10, 1e-12);    // left of (1, 1): Qy x row height
-    EXPECT_NEAR(g.WellCells[5].Value, -10, 1e-12);   // right of (1, 2)
+    EXPECT_NEAR(g.WellCells[0].Value, 0, 1e-12); // top of (1, 1)
+    EXPECT_NEAR(g.WellCells[1].Value, 0, 1e-12); // bottom of (1, 1)
+    EXPECT_NEAR(g.WellCells[4].Value, 10, 1e-12); // left of (1, 1): Qy x row height
+    EXPECT_NEAR(g.WellCells[5].Value, -10, 1e-12); // right of (1, 2)
 }
 
 TEST(GridPerimeter, TheInflowIsSplitOverTheSaturatedLayers)
@@ -176,7 +183,7 @@ TEST(GridPerimeter, TheInflowIsSplitOverTheSaturatedLayers)
     // Layers 1..10 and 0..1, cell bottom 0, head 4: saturated 3 and 1.
     // Qx = 0.25 x 4 x 0.2 = 0.2; the left inflow 0.2 x 10 = 2 splits into
     // 1.5 and 0.5.
-    ExtractGrid g = grid(1, 1, {{10, 1}, {1, 0}});
+    ExtractGrid g = grid(1, 1, { { 10, 1 }, { 1, 0 } });
     GridCell &c = g.cell(1, 1);
     c.Bottom = 0;
     c.Head = 4;
@@ -199,12 +206,12 @@ TEST(GridPerimeter, TheInflowIsSplitOverTheSaturatedLayers)
 
 TEST(GridPerimeter, HeadSpecifiedPutsAHeadInEveryPerimeterCellAndLayer)
 {
-    ExtractGrid g = grid(3, 4, {{30, 20}, {20, 0}});
+    ExtractGrid g = grid(3, 4, { { 30, 20 }, { 20, 0 } });
     for (qint32 r = 1; r <= 3; ++r)
         for (qint32 c = 1; c <= 4; ++c)
             g.cell(r, c).Head = 10 * r + c;
     // A constant head of an element, then the perimeter's own for the same cell.
-    g.HeadCells.push_back(CellValue{2, 2, 1, 99, QStringLiteral("LS_000001_0002")});
+    g.HeadCells.push_back(CellValue { 2, 2, 1, 99, QStringLiteral("LS_000001_0002") });
     applyPerimeterConditions(g, true, 30, nullptr);
     // 4 columns x 2 rows x 2 layers + 3 rows x 2 columns x 2 layers = 28.
     EXPECT_EQ(g.HeadCells.size(), 29u);

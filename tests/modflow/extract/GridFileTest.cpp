@@ -1,8 +1,8 @@
 // The grid definition file: its exact bytes, the round trip, and every file
 // the reader refuses (without handing back half a grid).
+#include "modflow/extract/GridFile.h"
 #include "base/QuarnError.h"
 #include "modflow/extract/GridDialogValues.h"
-#include "modflow/extract/GridFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,14 +17,15 @@ namespace {
 ExtractGrid exampleGrid()
 {
     GridDialogValues v = GridDialogValues::defaults();
-    v.boxes = {QStringLiteral("2"),    QStringLiteral("50"),   QStringLiteral("3"), QStringLiteral("25"),
-               QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("0"), QStringLiteral("2"),
-               QStringLiteral("5"),    QStringLiteral("1")};
+    v.boxes = { QStringLiteral("2"), QStringLiteral("50"), QStringLiteral("3"), QStringLiteral("25"),
+        QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("0"), QStringLiteral("2"),
+        QStringLiteral("5"), QStringLiteral("1") };
     return v.createGrid(0, 100);
 }
 
-const QByteArray kExampleFile = " 2 \r\n 3 \r\n 2 \r\n 50 \r\n 25 \r\n 1000 \r\n 2000 \r\n 0 \r\n 5 \r\n 1 \r\nFalse\r\n"
-                                " 50 \r\n 50 \r\n 25 \r\n 25 \r\n 25 \r\n 5 \r\n 10 \r\n 0 \r\n 5 \r\n";
+const QByteArray kExampleFile
+    = " 2 \r\n 3 \r\n 2 \r\n 50 \r\n 25 \r\n 1000 \r\n 2000 \r\n 0 \r\n 5 \r\n 1 \r\nFalse\r\n"
+      " 50 \r\n 50 \r\n 25 \r\n 25 \r\n 25 \r\n 5 \r\n 10 \r\n 0 \r\n 5 \r\n";
 
 TEST(GridFile, WritesOneValuePerLineAsThePrintStatementDid)
 {
@@ -49,7 +50,7 @@ TEST(GridFile, ReadsBackWhatItWrote)
     g.Anisotropy = 10;
     g.Layers[1].Top = 11.125;
     g.SetUpCells();
-    g.WellCells.push_back(CellValue{1, 1, 1, 5, QStringLiteral("WL_000001")});
+    g.WellCells.push_back(CellValue { 1, 1, 1, 5, QStringLiteral("WL_000001") });
     const GridFileRead read = readGridFile(gridFileText(g));
     ASSERT_TRUE(read.grid.has_value()) << read.errorNumber;
     const ExtractGrid &r = *read.grid;
@@ -80,7 +81,8 @@ TEST(GridFile, ReadsBackWhatItWrote)
     WriteGridFile(g, path);
     EXPECT_EQ(ReadGridFile(path).grid->TotalHeight, 62.5);
     // Free-format lines: blanks, LF ends, E forms.
-    EXPECT_TRUE(readGridFile(" 1\n1 \n1\n 1.0E+02\n100\n0\n0\n0\n0\n1\nfalse\n1e2\n100\n0\n10").grid.has_value());
+    EXPECT_TRUE(
+        readGridFile(" 1\n1 \n1\n 1.0E+02\n100\n0\n0\n0\n0\n1\nfalse\n1e2\n100\n0\n10").grid.has_value());
 }
 
 TEST(GridFile, RefusesFilesItCannotInstallWhole)
@@ -91,16 +93,18 @@ TEST(GridFile, RefusesFilesItCannotInstallWhole)
         QByteArray bytes;
         int number;
     } cases[] = {
-        {"ends early", kExampleFile.left(kExampleFile.size() - 10), 62},
-        {"empty", QByteArray(), 62},
-        {"not a number", QByteArray(kExampleFile).replace(" 25 \r\n 25 \r\n 25", " 25 \r\n x \r\n 25"), 13},
-        {"bad flag", QByteArray(kExampleFile).replace("False", "Maybe"), 13},
-        {"negative count", " -2 \r\n" + kExampleFile.mid(5), 9},
-        {"no rows", " 0 \r\n" + kExampleFile.mid(5), 5},
-        {"a row of no height", QByteArray(kExampleFile).replace("False\r\n 50 ", "False\r\n 0 "), 5},
-        {"too many cells", " 99999 \r\n 99999 \r\n 1 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\nFalse\r\n", 7},
-        {"counts promise more lines", " 9000 \r\n 9000 \r\n 1 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\nFalse\r\n 1 \r\n",
-         62},
+        { "ends early", kExampleFile.left(kExampleFile.size() - 10), 62 },
+        { "empty", QByteArray(), 62 },
+        { "not a number", QByteArray(kExampleFile).replace(" 25 \r\n 25 \r\n 25", " 25 \r\n x \r\n 25"), 13 },
+        { "bad flag", QByteArray(kExampleFile).replace("False", "Maybe"), 13 },
+        { "negative count", " -2 \r\n" + kExampleFile.mid(5), 9 },
+        { "no rows", " 0 \r\n" + kExampleFile.mid(5), 5 },
+        { "a row of no height", QByteArray(kExampleFile).replace("False\r\n 50 ", "False\r\n 0 "), 5 },
+        { "too many cells",
+            " 99999 \r\n 99999 \r\n 1 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\nFalse\r\n", 7 },
+        { "counts promise more lines",
+            " 9000 \r\n 9000 \r\n 1 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\nFalse\r\n 1 \r\n",
+            62 },
     };
     for (const Case &c : cases) {
         const GridFileRead read = readGridFile(c.bytes);

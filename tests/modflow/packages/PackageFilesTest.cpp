@@ -2,9 +2,9 @@
 // the cases that matter, the options and the driver, and every file read
 // back by a Fortran program built here with gfortran that reads them with
 // MODFLOW-96's own FORMAT statements and array readers.
+#include "modflow/packages/PackageFiles.h"
 #include "modflow/packages/MakeModflowFiles.h"
 #include "modflow/packages/ModflowOptions.h"
-#include "modflow/packages/PackageFiles.h"
 #include "modflow/packages/PackageNumbers.h"
 
 #include "ScriptedPrompter.h"
@@ -53,7 +53,7 @@ ExtractGrid sampleGrid(qint32 rows, qint32 columns, qint32 layers)
     for (qint32 j = 1; j <= columns; ++j)
         g.Columns[j].Size = 20 + 0.5 * j;
     for (qint32 k = 1; k <= layers; ++k)
-        g.Layers[k] = GridLayer{double(10 * (layers - k + 1)), double(10 * (layers - k))};
+        g.Layers[k] = GridLayer { double(10 * (layers - k + 1)), double(10 * (layers - k)) };
     g.Anisotropy = 10;
     g.SetUpCells();
     for (qint32 i = 1; i <= rows; ++i)
@@ -97,8 +97,8 @@ TEST(PackageNumbers, SignedAndPaddedForms)
 TEST(PackageFiles, BasicAndFlowFilesOfOneLayer)
 {
     ExtractGrid g = sampleGrid(2, 3, 1);
-    g.Layers[1] = GridLayer{20, 0};
-    g.HeadCells.push_back(CellValue{1, 2, 1, 17, QStringLiteral("PERIMETER")});
+    g.Layers[1] = GridLayer { 20, 0 };
+    g.HeadCells.push_back(CellValue { 1, 2, 1, 17, QStringLiteral("PERIMETER") });
     g.cell(1, 2).NoFlow = true; // a constant head wins over no-flow
     g.cell(2, 3).NoFlow = true;
     g.cell(2, 1).Bottom = 25; // the layer lies wholly below the aquifer bottom
@@ -140,7 +140,7 @@ TEST(PackageFiles, FortyCodesToALineAndTheConstantForms)
     const ModflowOptions o = optionsIn(dir.path());
     const QList<QByteArray> bas = lines(basFileText(g, o, QStringLiteral("v")));
     EXPECT_EQ(bas[6], QByteArray(" 1").repeated(40)); // forty codes, no blank
-    EXPECT_EQ(bas[7], " 1 ");                       // the 41st, and a blank
+    EXPECT_EQ(bas[7], " 1 "); // the 41st, and a blank
     const QList<QByteArray> bcf = lines(bcfFileText(g, o, 410));
     EXPECT_EQ(bcf[1], QByteArray("03").repeated(40));
     EXPECT_EQ(bcf[2], "03");
@@ -162,8 +162,8 @@ TEST(PackageFiles, VerticalLeakanceBetweenTheMiddlesOfTheSaturatedThicknesses)
     ExtractGrid g;
     g.resize(1, 2, 2);
     g.Rows[1].Size = g.Columns[1].Size = g.Columns[2].Size = 10;
-    g.Layers[1] = GridLayer{20, 10};
-    g.Layers[2] = GridLayer{10, 0};
+    g.Layers[1] = GridLayer { 20, 10 };
+    g.Layers[2] = GridLayer { 10, 0 };
     g.Anisotropy = 10;
     g.SetUpCells();
     for (qint32 c = 1; c <= 2; ++c) {
@@ -192,12 +192,13 @@ TEST(PackageFiles, VerticalLeakanceBetweenTheMiddlesOfTheSaturatedThicknesses)
         EXPECT_EQ(refusal.row, 1);
         EXPECT_EQ(refusal.col, 1);
         EXPECT_EQ(refusal.description(),
-                  QStringLiteral("The vertical leakance between layers 1 and 2 of row 1, column 1 cannot be computed: "
-                                 "its hydraulic conductivity is not above 0."));
+            QStringLiteral(
+                "The vertical leakance between layers 1 and 2 of row 1, column 1 cannot be computed: "
+                "its hydraulic conductivity is not above 0."));
     }
     g.cell(1, 1).Conductivity = 5;
-    g.cell(1, 1).Head = 10;        // at layer 1's bottom: no saturated thickness
-    g.Layers[2] = GridLayer{10, 10}; // and no thickness below
+    g.cell(1, 1).Head = 10; // at layer 1's bottom: no saturated thickness
+    g.Layers[2] = GridLayer { 10, 10 }; // and no thickness below
     try {
         bcfFileText(g, o, 20);
         FAIL() << "no refusal";
@@ -210,11 +211,11 @@ TEST(PackageFiles, StressAndSolverFiles)
 {
     ExtractGrid g = sampleGrid(2, 2, 1);
     EXPECT_EQ(welFileText(g), " 000000000-000000001\r\n 000000000\r\n");
-    g.WellCells.push_back(CellValue{1, 2, 1, -125, QStringLiteral("WL_000001")});
+    g.WellCells.push_back(CellValue { 1, 2, 1, -125, QStringLiteral("WL_000001") });
     EXPECT_EQ(lines(welFileText(g))[2], " 000000001 000000001 000000002-1.250E+02");
 
     for (int i = 0; i < 3; ++i)
-        g.RiverCells.push_back(CellReach{2, 3 + i, 1, 12.5, 100, 11, QStringLiteral("LS_7"), i == 1});
+        g.RiverCells.push_back(CellReach { 2, 3 + i, 1, 12.5, 100, 11, QStringLiteral("LS_7"), i == 1 });
     RiverFiles riv = rivFileTexts(g);
     const QList<QByteArray> rivLines = lines(riv.riv);
     EXPECT_EQ(rivLines[0], " 000000003-000000001");
@@ -229,7 +230,7 @@ TEST(PackageFiles, StressAndSolverFiles)
     EXPECT_TRUE(riv.ckr.isEmpty());
 
     for (int i = 0; i < 12; ++i)
-        g.DrainCells.push_back(CellReach{1, 1, 1, -10, 0.25, 0, QStringLiteral("LS_8"), false});
+        g.DrainCells.push_back(CellReach { 1, 1, 1, -10, 0.25, 0, QStringLiteral("LS_8"), false });
     const QList<QByteArray> drn = lines(drnFileText(g));
     EXPECT_EQ(drn[0], "0000000012-000000001");
     EXPECT_EQ(drn[1], "0000000012");
@@ -238,16 +239,19 @@ TEST(PackageFiles, StressAndSolverFiles)
     for (qint32 r = 1; r <= 2; ++r)
         for (qint32 c = 1; c <= 2; ++c)
             g.cell(r, c).Recharge = -0.001;
-    EXPECT_EQ(rchFileText(g, 18), "00000000030000000000\r\n00000000010000000000\r\n"
-                                  "0000000000 1.000e-03(E10.4)             0000000000\r\n");
+    EXPECT_EQ(rchFileText(g, 18),
+        "00000000030000000000\r\n00000000010000000000\r\n"
+        "0000000000 1.000e-03(E10.4)             0000000000\r\n");
     g.cell(2, 2).Recharge = 0.002;
     EXPECT_EQ(lines(rchFileText(g, 18))[2], "00000000180000001.00(6E12.5)            0000000000");
 
-    EXPECT_EQ(pcgFileText(), "000000010000000000200000000001\r\n"
-                             " 1.000E-03 1.000E-03 1.000E+000000000002000000000500000000000000000001\r\n");
-    EXPECT_EQ(ocFileText(), "0000000000000000000000000000000000000000\r\n"
-                            "0000000000000000000100000000000000000001\r\n"
-                            "0000000001000000000100000000010000000001\r\n");
+    EXPECT_EQ(pcgFileText(),
+        "000000010000000000200000000001\r\n"
+        " 1.000E-03 1.000E-03 1.000E+000000000002000000000500000000000000000001\r\n");
+    EXPECT_EQ(ocFileText(),
+        "0000000000000000000000000000000000000000\r\n"
+        "0000000000000000000100000000000000000001\r\n"
+        "0000000001000000000100000000010000000001\r\n");
     EXPECT_EQ(riverCheckFileName(QStringLiteral("/x/model.riv")), QStringLiteral("/x/model.ckr"));
     EXPECT_EQ(riverCheckFileName(QStringLiteral("/x/riv")), QString());
 }
@@ -258,7 +262,7 @@ TEST(ModflowOptions, FileNamesFollowTheBaseNameAndUnitsTheirBoxes)
     o.load(QStringLiteral("/runs/"), QStringLiteral("model"));
     EXPECT_EQ(o.fileNames[PkgOc], QStringLiteral("model.oc"));
     EXPECT_EQ(o.filePath(PkgBas), QStringLiteral("/runs/model.bas"));
-    const int defaults[] = {1, 7, 21, 14, 13, 18, 15, 22};
+    const int defaults[] = { 1, 7, 21, 14, 13, 18, 15, 22 };
     for (int i = 0; i < kModflowPackageCount; ++i)
         EXPECT_EQ(o.unit(i), defaults[i]);
     o.fileNames[PkgWel] = QStringLiteral("wells.dat"); // kept until the base name changes
@@ -290,17 +294,20 @@ TEST(MakeModflowFiles, WritesEveryCheckedPackageInOrderAndSkipsTheRest)
     const ExtractGrid g = sampleGrid(2, 2, 1);
     ScriptedPrompter prompter;
     QStringList captions;
-    MakeModflowFiles(g, o, PackageContext{QStringLiteral("v"), 20}, prompter,
-                     [&captions](const QString &c) { captions << c; }, QStringLiteral("Please Wait"));
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Writing BAS file"), QStringLiteral("Writing BCF file"),
-                                     QStringLiteral("Skipping WEL file"), QStringLiteral("Writing RIV file"),
-                                     QStringLiteral("Writing DRN file"), QStringLiteral("Writing RCH file"),
-                                     QStringLiteral("Writing PCG file"), QStringLiteral("Writing OC file"),
-                                     QStringLiteral("Please Wait")}));
+    MakeModflowFiles(
+        g, o, PackageContext { QStringLiteral("v"), 20 }, prompter,
+        [&captions](const QString &c) { captions << c; }, QStringLiteral("Please Wait"));
+    EXPECT_EQ(captions,
+        (QStringList { QStringLiteral("Writing BAS file"), QStringLiteral("Writing BCF file"),
+            QStringLiteral("Skipping WEL file"), QStringLiteral("Writing RIV file"),
+            QStringLiteral("Writing DRN file"), QStringLiteral("Writing RCH file"),
+            QStringLiteral("Writing PCG file"), QStringLiteral("Writing OC file"),
+            QStringLiteral("Please Wait") }));
     QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(files, (QStringList{QStringLiteral("model.bas"), QStringLiteral("model.bcf"), QStringLiteral("model.ckr"),
-                                  QStringLiteral("model.drn"), QStringLiteral("model.oc"), QStringLiteral("model.pcg"),
-                                  QStringLiteral("model.rch"), QStringLiteral("model.riv")}));
+    EXPECT_EQ(files,
+        (QStringList { QStringLiteral("model.bas"), QStringLiteral("model.bcf"), QStringLiteral("model.ckr"),
+            QStringLiteral("model.drn"), QStringLiteral("model.oc"), QStringLiteral("model.pcg"),
+            QStringLiteral("model.rch"), QStringLiteral("model.riv") }));
     // The unit list shows 000 for the package not written.
     EXPECT_EQ(lines(readAll(dir.filePath(QStringLiteral("model.bas"))))[3].mid(3, 3), "000");
 
@@ -308,9 +315,10 @@ TEST(MakeModflowFiles, WritesEveryCheckedPackageInOrderAndSkipsTheRest)
     QDir(dir.path()).mkdir(QStringLiteral("model.drn.dir"));
     o.fileNames[PkgDrn] = QStringLiteral("missing/model.drn");
     o.packages[PkgWel] = true;
-    prompter.expectMessage(QStringLiteral("Error"), QStringLiteral("I/O Error  75 encountered writing DRN file"),
-                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
-    MakeModflowFiles(g, o, PackageContext{QStringLiteral("v"), 20}, prompter);
+    prompter.expectMessage(QStringLiteral("Error"),
+        QStringLiteral("I/O Error  75 encountered writing DRN file"), MsgButtons::Ok, MsgIcon::Exclamation,
+        MsgAnswer::Ok);
+    MakeModflowFiles(g, o, PackageContext { QStringLiteral("v"), 20 }, prompter);
     EXPECT_TRUE(prompter.allPlayed());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("model.wel"))));
 
@@ -320,11 +328,11 @@ TEST(MakeModflowFiles, WritesEveryCheckedPackageInOrderAndSkipsTheRest)
     QFile::remove(dir.filePath(QStringLiteral("model.bcf")));
     o.fileNames[PkgDrn] = QStringLiteral("model.drn");
     prompter.expectMessage(QStringLiteral("Error"),
-                           QStringLiteral("The vertical leakance between layers 1 and 2 of row 2, column 1 cannot be "
-                                          "computed: its hydraulic conductivity is not above 0.\rThe BCF file was "
-                                          "not written."),
-                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
-    MakeModflowFiles(two, o, PackageContext{QStringLiteral("v"), 20}, prompter);
+        QStringLiteral("The vertical leakance between layers 1 and 2 of row 2, column 1 cannot be "
+                       "computed: its hydraulic conductivity is not above 0.\rThe BCF file was "
+                       "not written."),
+        MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    MakeModflowFiles(two, o, PackageContext { QStringLiteral("v"), 20 }, prompter);
     EXPECT_TRUE(prompter.allPlayed());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("model.bcf"))));
 }
@@ -341,7 +349,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QProcess build;
         build.setWorkingDirectory(dir.path());
-        build.start(gfortran, {QStringLiteral(QUARN_READBACK_SOURCE), QStringLiteral("-o"), QStringLiteral("readback")});
+        build.start(gfortran,
+            { QStringLiteral(QUARN_READBACK_SOURCE), QStringLiteral("-o"), QStringLiteral("readback") });
         ASSERT_TRUE(build.waitForFinished(120000));
         ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
     }
@@ -350,7 +359,7 @@ protected:
     QHash<QString, QList<QStringList>> readBack(const QString &base)
     {
         QProcess run;
-        run.start(dir.filePath(QStringLiteral("readback")), {base});
+        run.start(dir.filePath(QStringLiteral("readback")), { base });
         EXPECT_TRUE(run.waitForFinished(60000));
         EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
         QHash<QString, QList<QStringList>> out;
@@ -367,11 +376,13 @@ protected:
     QTemporaryDir dir;
 };
 
-void expectValues(const QStringList &read, const std::vector<double> &expected, double relative, const char *what)
+void expectValues(
+    const QStringList &read, const std::vector<double> &expected, double relative, const char *what)
 {
     ASSERT_EQ(read.size(), qsizetype(expected.size())) << what;
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(read[qsizetype(i)].toDouble(), expected[i], relative * std::max(1.0, std::fabs(expected[i])))
+        EXPECT_NEAR(
+            read[qsizetype(i)].toDouble(), expected[i], relative * std::max(1.0, std::fabs(expected[i])))
             << what << " value " << i;
 }
 
@@ -381,30 +392,33 @@ TEST_F(FortranReadBack, EveryPackageReadsBackTheGridAndItsCells)
     ExtractGrid g = sampleGrid(3, 41, 2);
     g.cell(2, 7).NoFlow = true;
     g.cell(3, 41).Bottom = 25; // above layer 2's top: inactive there
-    g.HeadCells.push_back(CellValue{1, 1, 1, g.cell(1, 1).Head, QStringLiteral("PERIMETER")});
-    g.HeadCells.push_back(CellValue{3, 41, 2, g.cell(3, 41).Head, QStringLiteral("PERIMETER")});
-    g.WellCells.push_back(CellValue{2, 3, 1, -125.5, QStringLiteral("WL_000001")});
-    g.WellCells.push_back(CellValue{1, 41, 2, 0.0375, QStringLiteral("PERIMETER")});
-    g.RiverCells.push_back(CellReach{1, 5, 1, 17.25, 33.5, 16.25, QStringLiteral("LS_000002_0100"), false});
-    g.RiverCells.push_back(CellReach{1, 6, 1, 17.5, 12, 16.5, QStringLiteral("LS_000002_0200"), true});
-    g.DrainCells.push_back(CellReach{3, 9, 2, 12.75, 4.5, 0, QStringLiteral("LS_000003_0100"), false});
+    g.HeadCells.push_back(CellValue { 1, 1, 1, g.cell(1, 1).Head, QStringLiteral("PERIMETER") });
+    g.HeadCells.push_back(CellValue { 3, 41, 2, g.cell(3, 41).Head, QStringLiteral("PERIMETER") });
+    g.WellCells.push_back(CellValue { 2, 3, 1, -125.5, QStringLiteral("WL_000001") });
+    g.WellCells.push_back(CellValue { 1, 41, 2, 0.0375, QStringLiteral("PERIMETER") });
+    g.RiverCells.push_back(
+        CellReach { 1, 5, 1, 17.25, 33.5, 16.25, QStringLiteral("LS_000002_0100"), false });
+    g.RiverCells.push_back(CellReach { 1, 6, 1, 17.5, 12, 16.5, QStringLiteral("LS_000002_0200"), true });
+    g.DrainCells.push_back(CellReach { 3, 9, 2, 12.75, 4.5, 0, QStringLiteral("LS_000003_0100"), false });
     const ModflowOptions o = optionsIn(dir.path());
     ScriptedPrompter prompter;
-    MakeModflowFiles(g, o, PackageContext{QStringLiteral("Version 2.2.4"), 20}, prompter);
+    MakeModflowFiles(g, o, PackageContext { QStringLiteral("Version 2.2.4"), 20 }, prompter);
     const auto values = readBack(dir.filePath(QStringLiteral("model")));
 
-    EXPECT_EQ(values[QStringLiteral("HEADING1")], (QList<QStringList>{{QStringLiteral("Generated"), QStringLiteral("by"), QStringLiteral("QUARN")}}));
-    EXPECT_EQ(values[QStringLiteral("DIMS")].value(0), QStringList({"2", "3", "41", "1", "0"}));
+    EXPECT_EQ(values[QStringLiteral("HEADING1")],
+        (QList<QStringList> {
+            { QStringLiteral("Generated"), QStringLiteral("by"), QStringLiteral("QUARN") } }));
+    EXPECT_EQ(values[QStringLiteral("DIMS")].value(0), QStringList({ "2", "3", "41", "1", "0" }));
     EXPECT_EQ(values[QStringLiteral("IUNIT")].value(0),
-              QStringList({"7", "21", "13", "14", "0", "0", "0", "18", "0", "0", "0", "22", "15", "0", "0", "0", "0", "0",
-                           "0", "0", "0", "0", "0", "0"}));
-    EXPECT_EQ(values[QStringLiteral("IAPART")].value(0), QStringList({"0", "1"}));
+        QStringList({ "7", "21", "13", "14", "0", "0", "0", "18", "0", "0", "0", "22", "15", "0", "0", "0",
+            "0", "0", "0", "0", "0", "0", "0", "0" }));
+    EXPECT_EQ(values[QStringLiteral("IAPART")].value(0), QStringList({ "0", "1" }));
     // IBOUND: -1 for the constant heads, 0 for the no-flow cell and where a
     // layer lies below the aquifer bottom, else 1.
     const QList<QStringList> ibound = values[QStringLiteral("IBOUND")];
     ASSERT_EQ(ibound.size(), 2);
     for (qint32 k = 1; k <= 2; ++k) {
-        QStringList expected{QString::number(k)};
+        QStringList expected { QString::number(k) };
         for (qint32 r = 1; r <= 3; ++r)
             for (qint32 c = 1; c <= 41; ++c) {
                 int code = 1;
@@ -416,7 +430,7 @@ TEST_F(FortranReadBack, EveryPackageReadsBackTheGridAndItsCells)
             }
         EXPECT_EQ(ibound[k - 1], expected) << "layer " << k;
     }
-    expectValues(values[QStringLiteral("HNOFLO")].value(0), {99999}, 0, "HNOFLO");
+    expectValues(values[QStringLiteral("HNOFLO")].value(0), { 99999 }, 0, "HNOFLO");
     for (const QStringList &shead : values[QStringLiteral("SHEAD")]) {
         std::vector<double> heads;
         for (qint32 r = 1; r <= 3; ++r)
@@ -425,17 +439,17 @@ TEST_F(FortranReadBack, EveryPackageReadsBackTheGridAndItsCells)
         expectValues(shead.mid(1), heads, 1e-5, "SHEAD"); // six significant digits
     }
     EXPECT_EQ(values[QStringLiteral("PERIOD")].value(0).value(1), QStringLiteral("1"));
-    expectValues(QStringList{values[QStringLiteral("PERIOD")].value(0).value(0),
-                             values[QStringLiteral("PERIOD")].value(0).value(2)},
-                 {1, 1}, 0, "PERIOD");
+    expectValues(QStringList { values[QStringLiteral("PERIOD")].value(0).value(0),
+                     values[QStringLiteral("PERIOD")].value(0).value(2) },
+        { 1, 1 }, 0, "PERIOD");
 
     // BCF.
     const QStringList bcf1 = values[QStringLiteral("BCF1")].value(0);
     EXPECT_EQ(bcf1.value(0), QStringLiteral("1"));
     EXPECT_EQ(bcf1.value(1), QStringLiteral("0"));
     EXPECT_EQ(bcf1.value(2).toDouble(), -998);
-    EXPECT_EQ(values[QStringLiteral("LAYCON")].value(0), QStringList({"3", "3"}));
-    expectValues(values[QStringLiteral("TRPY")].value(0), {1, 1}, 0, "TRPY");
+    EXPECT_EQ(values[QStringLiteral("LAYCON")].value(0), QStringList({ "3", "3" }));
+    expectValues(values[QStringLiteral("TRPY")].value(0), { 1, 1 }, 0, "TRPY");
     std::vector<double> delr, delc;
     for (qint32 j = 1; j <= 41; ++j)
         delr.push_back(g.Columns[j].Size);
@@ -471,21 +485,21 @@ TEST_F(FortranReadBack, EveryPackageReadsBackTheGridAndItsCells)
     EXPECT_EQ(values[QStringLiteral("VCONT")].size(), 1);
 
     // WEL, RIV (the dry cell left out), DRN.
-    EXPECT_EQ(values[QStringLiteral("WEL")].value(0), QStringList({"2", "-1", "2"}));
+    EXPECT_EQ(values[QStringLiteral("WEL")].value(0), QStringList({ "2", "-1", "2" }));
     ASSERT_EQ(values[QStringLiteral("WELL")].size(), 2);
-    EXPECT_EQ(values[QStringLiteral("WELL")][0].mid(0, 3), QStringList({"1", "2", "3"}));
-    expectValues(values[QStringLiteral("WELL")][0].mid(3), {-125.5}, 1e-3, "Q");
-    expectValues(values[QStringLiteral("WELL")][1].mid(3), {0.0375}, 1e-3, "Q");
-    EXPECT_EQ(values[QStringLiteral("RIV")].value(0), QStringList({"2", "-1", "1"}));
+    EXPECT_EQ(values[QStringLiteral("WELL")][0].mid(0, 3), QStringList({ "1", "2", "3" }));
+    expectValues(values[QStringLiteral("WELL")][0].mid(3), { -125.5 }, 1e-3, "Q");
+    expectValues(values[QStringLiteral("WELL")][1].mid(3), { 0.0375 }, 1e-3, "Q");
+    EXPECT_EQ(values[QStringLiteral("RIV")].value(0), QStringList({ "2", "-1", "1" }));
     ASSERT_EQ(values[QStringLiteral("RIVER")].size(), 1);
-    EXPECT_EQ(values[QStringLiteral("RIVER")][0].mid(0, 3), QStringList({"1", "1", "5"}));
-    expectValues(values[QStringLiteral("RIVER")][0].mid(3), {17.25, 33.5, 16.25}, 1e-4, "river");
-    EXPECT_EQ(values[QStringLiteral("DRN")].value(0), QStringList({"1", "-1", "1"}));
-    EXPECT_EQ(values[QStringLiteral("DRAIN")].value(0).mid(0, 3), QStringList({"2", "3", "9"}));
-    expectValues(values[QStringLiteral("DRAIN")].value(0).mid(3), {12.75, 4.5}, 1e-4, "drain");
+    EXPECT_EQ(values[QStringLiteral("RIVER")][0].mid(0, 3), QStringList({ "1", "1", "5" }));
+    expectValues(values[QStringLiteral("RIVER")][0].mid(3), { 17.25, 33.5, 16.25 }, 1e-4, "river");
+    EXPECT_EQ(values[QStringLiteral("DRN")].value(0), QStringList({ "1", "-1", "1" }));
+    EXPECT_EQ(values[QStringLiteral("DRAIN")].value(0).mid(0, 3), QStringList({ "2", "3", "9" }));
+    expectValues(values[QStringLiteral("DRAIN")].value(0).mid(3), { 12.75, 4.5 }, 1e-4, "drain");
 
     // RCH: the recharge with its sign turned.
-    EXPECT_EQ(values[QStringLiteral("RCH")].value(0), QStringList({"3", "0", "1", "0"}));
+    EXPECT_EQ(values[QStringLiteral("RCH")].value(0), QStringList({ "3", "0", "1", "0" }));
     std::vector<double> rech;
     for (qint32 r = 1; r <= 3; ++r)
         for (qint32 c = 1; c <= 41; ++c)
@@ -494,17 +508,18 @@ TEST_F(FortranReadBack, EveryPackageReadsBackTheGridAndItsCells)
 
     // PCG and OC.
     const QStringList pcg = values[QStringLiteral("PCG")].value(0);
-    EXPECT_EQ(pcg.mid(0, 3), QStringList({"100", "20", "1"}));
-    expectValues(pcg.mid(3, 3), {0.001, 0.001, 1}, 1e-9, "PCG reals");
-    EXPECT_EQ(pcg.mid(6, 3), QStringList({"2", "5", "0"}));
-    expectValues(pcg.mid(9), {1}, 0, "DAMP");
-    EXPECT_EQ(values[QStringLiteral("OC1")].value(0), QStringList({"0", "0", "0", "0"}));
-    EXPECT_EQ(values[QStringLiteral("OC2")].value(0), QStringList({"0", "1", "0", "1"}));
-    EXPECT_EQ(values[QStringLiteral("OC3")].value(0), QStringList({"1", "1", "1", "1"}));
+    EXPECT_EQ(pcg.mid(0, 3), QStringList({ "100", "20", "1" }));
+    expectValues(pcg.mid(3, 3), { 0.001, 0.001, 1 }, 1e-9, "PCG reals");
+    EXPECT_EQ(pcg.mid(6, 3), QStringList({ "2", "5", "0" }));
+    expectValues(pcg.mid(9), { 1 }, 0, "DAMP");
+    EXPECT_EQ(values[QStringLiteral("OC1")].value(0), QStringList({ "0", "0", "0", "0" }));
+    EXPECT_EQ(values[QStringLiteral("OC2")].value(0), QStringList({ "0", "1", "0", "1" }));
+    EXPECT_EQ(values[QStringLiteral("OC3")].value(0), QStringList({ "1", "1", "1", "1" }));
 
     // Each file ends with its last record.
-    for (const char *package : {"BCF", "WEL", "RIV", "DRN", "RCH", "PCG", "OC"})
-        EXPECT_TRUE(values[QStringLiteral("END")].contains(QStringList{QString::fromLatin1(package)})) << package;
+    for (const char *package : { "BCF", "WEL", "RIV", "DRN", "RCH", "PCG", "OC" })
+        EXPECT_TRUE(values[QStringLiteral("END")].contains(QStringList { QString::fromLatin1(package) }))
+            << package;
     EXPECT_TRUE(values[QStringLiteral("EXTRA")].isEmpty());
 }
 
@@ -520,16 +535,17 @@ TEST_F(FortranReadBack, ConstantArraysAndTheUnitsTheOptionsGive)
             g.cell(r, c).Head = 15;
         }
     ModflowOptions o = optionsIn(dir.path());
-    o.units = {QStringLiteral("1"),  QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33"),
-               QStringLiteral("34"), QStringLiteral("35"), QStringLiteral("36"), QStringLiteral("37")};
+    o.units = { QStringLiteral("1"), QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33"),
+        QStringLiteral("34"), QStringLiteral("35"), QStringLiteral("36"), QStringLiteral("37") };
     ScriptedPrompter prompter;
-    MakeModflowFiles(g, o, PackageContext{QStringLiteral("v"), 20}, prompter);
+    MakeModflowFiles(g, o, PackageContext { QStringLiteral("v"), 20 }, prompter);
     const auto values = readBack(dir.filePath(QStringLiteral("model")));
     EXPECT_EQ(values[QStringLiteral("IUNIT")].value(0).mid(0, 13),
-              QStringList({"31", "32", "34", "33", "0", "0", "0", "35", "0", "0", "0", "37", "36"}));
+        QStringList({ "31", "32", "34", "33", "0", "0", "0", "35", "0", "0", "0", "37", "36" }));
     expectValues(values[QStringLiteral("HY")].value(1).mid(1), std::vector<double>(6, 4), 1e-6, "HY");
     // Vcont: t1 = 15 - 10 = 5, t2 = 10: 2 x 4 / (10 x 15).
-    expectValues(values[QStringLiteral("VCONT")].value(0).mid(1), std::vector<double>(6, 8.0 / 150), 1e-3, "VCONT");
+    expectValues(
+        values[QStringLiteral("VCONT")].value(0).mid(1), std::vector<double>(6, 8.0 / 150), 1e-3, "VCONT");
     expectValues(values[QStringLiteral("RECH")].value(0), std::vector<double>(6, 0.0005), 1e-6, "RECH");
     EXPECT_TRUE(values[QStringLiteral("EXTRA")].isEmpty());
 }

@@ -39,13 +39,18 @@ double boxNumber(const QString &text)
 class ExtractCommands::MapEntries : public MapOperations
 {
 public:
-    MapEntries(ExtractCommands &owner, Prompter &prompter) : MapOperations(prompter), mOwner(owner) {}
+    MapEntries(ExtractCommands &owner, Prompter &prompter)
+        : MapOperations(prompter)
+        , mOwner(owner)
+    {
+    }
 
     void GridCornerPicked() override { mOwner.cornerPicked(); }
     void GridInfoClick(const MapPoint &point) override
     {
         if (GridInfo *info = mOwner.mInfo.get()) {
-            trapFailures(prompter(), QStringLiteral("GridInfo.Click"), FailureForm::Short, [&] { info->Click(point); });
+            trapFailures(prompter(), QStringLiteral("GridInfo.Click"), FailureForm::Short,
+                [&] { info->Click(point); });
             if (mOwner.mDialog)
                 mOwner.mDialog->sync();
         }
@@ -63,7 +68,7 @@ public:
         if (!mOwner.mPicking)
             return std::nullopt;
         const GridInfo::Placement &p = mOwner.mPlacement;
-        return GridPlacement{p.width, p.height, p.sine, p.cosine};
+        return GridPlacement { p.width, p.height, p.sine, p.cosine };
     }
 
 private:
@@ -71,10 +76,13 @@ private:
 };
 
 ExtractCommands::ExtractCommands(ShellServices &shell)
-    : QObject(shell.dialogParent()), mShell(shell), mMapEntries(std::make_unique<MapEntries>(*this, shell.prompter()))
+    : QObject(shell.dialogParent())
+    , mShell(shell)
+    , mMapEntries(std::make_unique<MapEntries>(*this, shell.prompter()))
 {
     mShell.commands().setHandler(kShowGridDialog, [this](int) {
-        trapFailures(mShell.prompter(), QStringLiteral("GRID_SHOW_Click"), FailureForm::Long, [this] { showGridDialog(); });
+        trapFailures(mShell.prompter(), QStringLiteral("GRID_SHOW_Click"), FailureForm::Long,
+            [this] { showGridDialog(); });
     });
     mShell.setGridOperations(ShellServices::MapGrid::Extract, mMapEntries.get());
     // The grid lies over the base maps and under the elements.
@@ -119,12 +127,13 @@ void ExtractCommands::unloadDialog()
 void ExtractCommands::cornerPicked()
 {
     const MapPoint point = mMapEntries->interaction().LastMousePoint;
-    const bool done = trapFailures(mShell.prompter(), QStringLiteral("GridCornerPicked"), FailureForm::Long, [&] {
-        if (mInfo)
-            mInfo->GridCornerPicked(point);
-        else
-            endCornerPick();
-    });
+    const bool done
+        = trapFailures(mShell.prompter(), QStringLiteral("GridCornerPicked"), FailureForm::Long, [&] {
+              if (mInfo)
+                  mInfo->GridCornerPicked(point);
+              else
+                  endCornerPick();
+          });
     if (!done)
         mShell.elemTurnOffSelection();
     if (mDialog)
@@ -133,9 +142,15 @@ void ExtractCommands::cornerPicked()
 
 // --- GridInfoHost -----------------------------------------------------------------------
 
-Prompter &ExtractCommands::prompter() { return mShell.prompter(); }
+Prompter &ExtractCommands::prompter()
+{
+    return mShell.prompter();
+}
 
-Database *ExtractCommands::database() { return mShell.database(); }
+Database *ExtractCommands::database()
+{
+    return mShell.database();
+}
 
 GridModelValues ExtractCommands::modelValues()
 {
@@ -151,19 +166,25 @@ GridModelValues ExtractCommands::modelValues()
     return values;
 }
 
-SolverSession *ExtractCommands::solverSession() { return mShell.database() ? &mShell.solver() : nullptr; }
+SolverSession *ExtractCommands::solverSession()
+{
+    return mShell.database() ? &mShell.solver() : nullptr;
+}
 
-ProcessRunner &ExtractCommands::processRunner() { return mShell.processRunner(); }
+ProcessRunner &ExtractCommands::processRunner()
+{
+    return mShell.processRunner();
+}
 
 void ExtractCommands::GridChooseLocation(double width, double height, double sine, double cosine)
 {
     mShell.elemTurnOffSelection();
     mShell.turnOffMenus();
-    mPlacement = GridInfo::Placement{width, height, sine, cosine};
+    mPlacement = GridInfo::Placement { width, height, sine, cosine };
     mPicking = true;
     mShell.setMouseMode(MouseSingleClick, ActionGridCorner);
     mShell.setStatus(QStringLiteral("Grid Center"),
-                     QStringLiteral("Click mouse at lower-left corner of finite-difference grid"));
+        QStringLiteral("Click mouse at lower-left corner of finite-difference grid"));
     mShell.setMapPointer(int(MapCursor::Cross));
     if (mDialog)
         mDialog->hide();
@@ -200,7 +221,10 @@ void ExtractCommands::SetMouseModeGrid(bool on)
     }
 }
 
-void ExtractCommands::Update() { mShell.refreshMap(); }
+void ExtractCommands::Update()
+{
+    mShell.refreshMap();
+}
 
 VGraphGDI *ExtractCommands::drawing()
 {
@@ -211,7 +235,10 @@ VGraphGDI *ExtractCommands::drawing()
     return &gdi;
 }
 
-void ExtractCommands::refreshPicture() { mShell.map().map().refresh(); }
+void ExtractCommands::refreshPicture()
+{
+    mShell.map().map().refresh();
+}
 
 void ExtractCommands::MakeModflowFiles(const ExtractGrid &grid)
 {
@@ -226,8 +253,8 @@ void ExtractCommands::MakeModflowFiles(const ExtractGrid &grid)
     if (mOptions.Result == 2)
         return;
     const GridModelValues model = modelValues();
-    quarn::MakeModflowFiles(grid, mOptions, PackageContext{mShell.versionId(), model.aquiferTop()},
-                            mShell.prompter());
+    quarn::MakeModflowFiles(
+        grid, mOptions, PackageContext { mShell.versionId(), model.aquiferTop() }, mShell.prompter());
 }
 
 } // namespace quarn

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,13 +17,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace quarn {
 
 GridInfoDialog::GridInfoDialog(GridInfo &info, Prompter &prompter, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mInfo(info), mPrompter(prompter)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , mInfo(info)
+    , mPrompter(prompter)
 {
     setObjectName(QStringLiteral("GridInfo"));
     setWindowTitle(QStringLiteral("MODFLOW Extract   (F1 for Help)"));
@@ -48,12 +50,13 @@ void GridInfoDialog::buildMenus()
     layout()->setMenuBar(bar);
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("FILE_MENU"));
-    const char *fileNames[] = {"FILE_NEW", "FILE_OPEN", "FILE_SAVE", "FILE_SAVEAS", "FILE_CLOSE", "FILE_EXIT"};
-    const char *fileCaptions[] = {"&New Grid", "&Open Grid", "&Save Grid", "Save Grid &As...", "&Close Grid",
-                                  "E&xit Grid Dialog"};
-    const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_O),
-                                 QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(),
-                                 QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence()};
+    const char *fileNames[]
+        = { "FILE_NEW", "FILE_OPEN", "FILE_SAVE", "FILE_SAVEAS", "FILE_CLOSE", "FILE_EXIT" };
+    const char *fileCaptions[]
+        = { "&New Grid", "&Open Grid", "&Save Grid", "Save Grid &As...", "&Close Grid", "E&xit Grid Dialog" };
+    const QKeySequence keys[] = { QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_O),
+        QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(), QKeySequence(Qt::CTRL | Qt::Key_F4),
+        QKeySequence() };
     for (int i = 0; i < 6; ++i) {
         if (i == 5)
             file->addSeparator();
@@ -61,11 +64,16 @@ void GridInfoDialog::buildMenus()
         mFile[std::size_t(i)]->setObjectName(QString::fromLatin1(fileNames[i]));
         mFile[std::size_t(i)]->setShortcut(keys[i]);
     }
-    connect(mFile[0], &QAction::triggered, this, [this] { run(QStringLiteral("FILE_NEW_Click"), [this] { mInfo.NewGrid(); }); });
-    connect(mFile[1], &QAction::triggered, this, [this] { run(QStringLiteral("FILE_OPEN_Click"), [this] { mInfo.OpenGrid(); }); });
-    connect(mFile[2], &QAction::triggered, this, [this] { run(QStringLiteral("FILE_SAVE_Click"), [this] { mInfo.SaveGrid(); }); });
-    connect(mFile[3], &QAction::triggered, this, [this] { run(QStringLiteral("FILE_SAVEAS_Click"), [this] { mInfo.SaveGridAs(); }); });
-    connect(mFile[4], &QAction::triggered, this, [this] { run(QStringLiteral("FILE_CLOSE_Click"), [this] { mInfo.CloseGrid(); }); });
+    connect(mFile[0], &QAction::triggered, this,
+        [this] { run(QStringLiteral("FILE_NEW_Click"), [this] { mInfo.NewGrid(); }); });
+    connect(mFile[1], &QAction::triggered, this,
+        [this] { run(QStringLiteral("FILE_OPEN_Click"), [this] { mInfo.OpenGrid(); }); });
+    connect(mFile[2], &QAction::triggered, this,
+        [this] { run(QStringLiteral("FILE_SAVE_Click"), [this] { mInfo.SaveGrid(); }); });
+    connect(mFile[3], &QAction::triggered, this,
+        [this] { run(QStringLiteral("FILE_SAVEAS_Click"), [this] { mInfo.SaveGridAs(); }); });
+    connect(mFile[4], &QAction::triggered, this,
+        [this] { run(QStringLiteral("FILE_CLOSE_Click"), [this] { mInfo.CloseGrid(); }); });
     connect(mFile[5], &QAction::triggered, this, [this] {
         bool exited = false;
         run(QStringLiteral("FILE_EXIT_Click"), [&] {
@@ -78,30 +86,31 @@ void GridInfoDialog::buildMenus()
     });
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    const char *editCaptions[] = {"Cell Spacing", "MODFLOW Elements"};
+    const char *editCaptions[] = { "Cell Spacing", "MODFLOW Elements" };
     for (int i = 0; i < 2; ++i) {
         mEdit[std::size_t(i)] = edit->addAction(QString::fromLatin1(editCaptions[i]));
         mEdit[std::size_t(i)]->setObjectName(QStringLiteral("GRID(%1)").arg(i));
         mEdit[std::size_t(i)]->setCheckable(true);
         connect(mEdit[std::size_t(i)], &QAction::triggered, this,
-                [this, i] { run(QStringLiteral("GRID_Click"), [this, i] { mInfo.editItem(i); }); });
+            [this, i] { run(QStringLiteral("GRID_Click"), [this, i] { mInfo.editItem(i); }); });
     }
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
-    const char *viewCaptions[] = {"Constant Head Cells", "Well Cells", "River Cells", "Drains"};
+    const char *viewCaptions[] = { "Constant Head Cells", "Well Cells", "River Cells", "Drains" };
     for (int i = 0; i < 4; ++i) {
         mView[std::size_t(i)] = view->addAction(QString::fromLatin1(viewCaptions[i]));
         mView[std::size_t(i)]->setObjectName(QStringLiteral("VIEW(%1)").arg(i));
         mView[std::size_t(i)]->setCheckable(true);
         connect(mView[std::size_t(i)], &QAction::triggered, this,
-                [this, i] { run(QStringLiteral("VIEW_Click"), [this, i] { mInfo.viewItem(i); }); });
+            [this, i] { run(QStringLiteral("VIEW_Click"), [this, i] { mInfo.viewItem(i); }); });
     }
     QMenu *processing = bar->addMenu(QStringLiteral("&Processing"));
-    const char *processCaptions[] = {"&Apply Analytic Elements", "&Extract QUARN Results", "&Make MODFLOW Files"};
+    const char *processCaptions[]
+        = { "&Apply Analytic Elements", "&Extract QUARN Results", "&Make MODFLOW Files" };
     for (int i = 0; i < 3; ++i) {
         mProcess[std::size_t(i)] = processing->addAction(QString::fromLatin1(processCaptions[i]));
         mProcess[std::size_t(i)]->setObjectName(QStringLiteral("Process(%1)").arg(i));
         connect(mProcess[std::size_t(i)], &QAction::triggered, this,
-                [this, i] { run(QStringLiteral("Process_Click"), [this, i] { mInfo.process(i); }); });
+            [this, i] { run(QStringLiteral("Process_Click"), [this, i] { mInfo.process(i); }); });
     }
 }
 
@@ -121,7 +130,8 @@ QWidget *GridInfoDialog::buildGridTab()
         grid->addWidget(box, i, 1);
         grid->addWidget(mGridUnits[std::size_t(i)], i, 2);
         mBoxes[std::size_t(i)] = box;
-        connect(box, &QLineEdit::textEdited, this, [this, i](const QString &text) { mInfo.setBoxText(i, text); });
+        connect(
+            box, &QLineEdit::textEdited, this, [this, i](const QString &text) { mInfo.setBoxText(i, text); });
     }
     grid->addWidget(new QLabel(QStringLiteral("Perimeter"), page), kGridBoxCount, 0);
     mPerimeter = new QComboBox(page);
@@ -129,7 +139,8 @@ QWidget *GridInfoDialog::buildGridTab()
     mPerimeter->addItem(QStringLiteral("Head Specified"), 1);
     mPerimeter->addItem(QStringLiteral("Flux Specified"), 2);
     grid->addWidget(mPerimeter, kGridBoxCount, 1);
-    connect(mPerimeter, &QComboBox::currentTextChanged, this, [this](const QString &text) { mInfo.setPerimeter(text); });
+    connect(mPerimeter, &QComboBox::currentTextChanged, this,
+        [this](const QString &text) { mInfo.setPerimeter(text); });
     mCreate = new QPushButton(QStringLiteral("Create Grid"), page);
     mCreate->setObjectName(QStringLiteral("cmdCreateGrid"));
     mCreate->setDefault(true);
@@ -138,9 +149,9 @@ QWidget *GridInfoDialog::buildGridTab()
     grid->addWidget(mCreate, kGridBoxCount + 1, 0);
     grid->addWidget(mChooseLocation, kGridBoxCount + 1, 1, 1, 2);
     connect(mCreate, &QPushButton::clicked, this,
-            [this] { run(QStringLiteral("cmdCreateGrid_Click"), [this] { mInfo.CreateGrid(); }); });
+        [this] { run(QStringLiteral("cmdCreateGrid_Click"), [this] { mInfo.CreateGrid(); }); });
     connect(mChooseLocation, &QPushButton::clicked, this,
-            [this] { run(QStringLiteral("cmdChooseLocation_Click"), [this] { mInfo.ChooseLocation(); }); });
+        [this] { run(QStringLiteral("cmdChooseLocation_Click"), [this] { mInfo.ChooseLocation(); }); });
     return page;
 }
 
@@ -149,7 +160,8 @@ QWidget *GridInfoDialog::buildLayersTab()
     auto *page = new QWidget(this);
     auto *grid = new QGridLayout(page);
     // Rows: the layer number, its top, its bottom (tbLayer 0, 2, 1).
-    const std::array<std::pair<int, const char *>, 3> rows{{{0, "Layer "}, {2, "Top Elevation"}, {1, "Bottom Elevation"}}};
+    const std::array<std::pair<int, const char *>, 3> rows { { { 0, "Layer " }, { 2, "Top Elevation" },
+        { 1, "Bottom Elevation" } } };
     for (int row = 0; row < 3; ++row) {
         const int index = rows[std::size_t(row)].first;
         auto *box = new QLineEdit(page);
@@ -162,10 +174,10 @@ QWidget *GridInfoDialog::buildLayersTab()
         grid->addWidget(box, row, 1);
         grid->addWidget(mLayerUnits[std::size_t(index)], row, 2);
         connect(box, &QLineEdit::textEdited, this,
-                [this, index](const QString &text) { mInfo.setLayerBoxText(index, text); });
+            [this, index](const QString &text) { mInfo.setLayerBoxText(index, text); });
     }
     mLayerBoxes[0]->setEnabled(false);
-    const char *captions[] = {"Next", "Prev", "Apply"};
+    const char *captions[] = { "Next", "Prev", "Apply" };
     auto *buttons = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         mLayerButtons[std::size_t(i)] = new QPushButton(QString::fromLatin1(captions[i]), page);
@@ -175,11 +187,11 @@ QWidget *GridInfoDialog::buildLayersTab()
     grid->addLayout(buttons, 3, 0, 1, 3);
     grid->setRowStretch(4, 1);
     connect(mLayerButtons[0], &QPushButton::clicked, this,
-            [this] { run(QStringLiteral("cmdLayer_Click"), [this] { mInfo.nextLayer(); }); });
+        [this] { run(QStringLiteral("cmdLayer_Click"), [this] { mInfo.nextLayer(); }); });
     connect(mLayerButtons[1], &QPushButton::clicked, this,
-            [this] { run(QStringLiteral("cmdLayer_Click"), [this] { mInfo.previousLayer(); }); });
+        [this] { run(QStringLiteral("cmdLayer_Click"), [this] { mInfo.previousLayer(); }); });
     connect(mLayerButtons[2], &QPushButton::clicked, this,
-            [this] { run(QStringLiteral("cmdLayer_Click"), [this] { mInfo.applyLayer(); }); });
+        [this] { run(QStringLiteral("cmdLayer_Click"), [this] { mInfo.applyLayer(); }); });
     return page;
 }
 
@@ -187,8 +199,8 @@ QWidget *GridInfoDialog::buildTrackingTab()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    const char *captions[] = {"X Position", "Y Position",    "X Position", "Y Position",  "Row",      "Column",
-                              "Row Height", "Column Width", "Conductivity", "Bottom Elev", "Recharge", "Porosity (AEM)"};
+    const char *captions[] = { "X Position", "Y Position", "X Position", "Y Position", "Row", "Column",
+        "Row Height", "Column Width", "Conductivity", "Bottom Elev", "Recharge", "Porosity (AEM)" };
     auto *world = new QGroupBox(QStringLiteral("World"), page);
     auto *gridFrame = new QGroupBox(QStringLiteral("Grid"), page);
     auto *worldGrid = new QGridLayout(world);
@@ -243,13 +255,13 @@ void GridInfoDialog::sync()
     mChooseLocation->setEnabled(mInfo.chooseLocationEnabled());
 
     const GridFileMenu &file = mInfo.fileMenu();
-    const bool fileStates[] = {file.newGrid, file.openGrid, file.save, file.saveAs, file.close};
+    const bool fileStates[] = { file.newGrid, file.openGrid, file.save, file.saveAs, file.close };
     for (int i = 0; i < 5; ++i)
         mFile[std::size_t(i)]->setEnabled(fileStates[i]);
     for (int i = 0; i < 2; ++i)
         mEdit[std::size_t(i)]->setChecked(mInfo.editChecks()[std::size_t(i)]);
     const GridViewItems &view = mInfo.viewItems();
-    const bool viewStates[] = {view.constantHeads, view.wells, view.rivers, view.drains};
+    const bool viewStates[] = { view.constantHeads, view.wells, view.rivers, view.drains };
     for (int i = 0; i < 4; ++i)
         mView[std::size_t(i)]->setChecked(viewStates[i]);
     for (int i = 0; i < 3; ++i)
@@ -286,7 +298,7 @@ bool GridInfoDialog::eventFilter(QObject *watched, QEvent *event)
     if (box && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
     if (box && event->type() == QEvent::MouseButtonPress) {
-        for (int i : {BoxLowerLeftX, BoxLowerLeftY})
+        for (int i : { BoxLowerLeftX, BoxLowerLeftY })
             if (box == mBoxes[std::size_t(i)] && mInfo.GridPresent()) {
                 run(QStringLiteral("tbData_Click"), [this, i] { mInfo.clickBox(i); });
                 return true;
@@ -303,7 +315,10 @@ void GridInfoDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void GridInfoDialog::closeEvent(QCloseEvent *event) { event->ignore(); }
+void GridInfoDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
 
 void GridInfoDialog::showEvent(QShowEvent *event)
 {

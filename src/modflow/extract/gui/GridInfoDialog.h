@@ -38,8 +38,11 @@ public:
     // File > Exit Grid Dialog, after the grid was discarded.
     void setExitHandler(std::function<void()> handler) { mExit = std::move(handler); }
 
-    // For tests and the owner: the controls by their classic names.
-    QAction *fileItem(int index) const { return mFile[std::size_t(index)]; } // New, Open, Save, Save As, Close, Exit
+    // For tests and the owner: the controls (their object names are FILE_NEW, tbData(0), ...).
+    QAction *fileItem(int index) const
+    {
+        return mFile[std::size_t(index)];
+    } // New, Open, Save, Save As, Close, Exit
     QAction *editItem(int index) const { return mEdit[std::size_t(index)]; }
     QAction *viewItem(int index) const { return mView[std::size_t(index)]; }
     QAction *processItem(int index) const { return mProcess[std::size_t(index)]; }
@@ -70,21 +73,21 @@ private:
     GridInfo &mInfo;
     Prompter &mPrompter;
     std::function<void()> mExit;
-    std::array<QAction *, 6> mFile{};
-    std::array<QAction *, 2> mEdit{};
-    std::array<QAction *, 4> mView{};
-    std::array<QAction *, 3> mProcess{};
+    std::array<QAction *, 6> mFile {};
+    std::array<QAction *, 2> mEdit {};
+    std::array<QAction *, 4> mView {};
+    std::array<QAction *, 3> mProcess {};
     QTabWidget *mTabs = nullptr;
-    std::array<QLineEdit *, kGridBoxCount> mBoxes{};
-    std::array<QLabel *, kGridBoxCount> mGridUnits{};
+    std::array<QLineEdit *, kGridBoxCount> mBoxes {};
+    std::array<QLabel *, kGridBoxCount> mGridUnits {};
     QComboBox *mPerimeter = nullptr;
     QPushButton *mCreate = nullptr;
     QPushButton *mChooseLocation = nullptr;
-    std::array<QLineEdit *, 3> mLayerBoxes{};
-    std::array<QLabel *, 3> mLayerUnits{};
-    std::array<QPushButton *, 3> mLayerButtons{};
-    std::array<QLineEdit *, 12> mTrack{};
-    std::array<QLabel *, 12> mTrackUnits{};
+    std::array<QLineEdit *, 3> mLayerBoxes {};
+    std::array<QLabel *, 3> mLayerUnits {};
+    std::array<QPushButton *, 3> mLayerButtons {};
+    std::array<QLineEdit *, 12> mTrack {};
+    std::array<QLabel *, 12> mTrackUnits {};
 };
 
 } // namespace quarn

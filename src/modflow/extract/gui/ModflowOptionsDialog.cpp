@@ -17,8 +17,9 @@
 namespace quarn {
 
 ModflowOptionsDialog::ModflowOptionsDialog(ModflowOptions &options, Prompter &prompter, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mOptions(options),
-      mPrompter(prompter)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , mOptions(options)
+    , mPrompter(prompter)
 {
     setObjectName(QStringLiteral("MODFLOWOptions"));
     setWindowTitle(QStringLiteral("MODFLOW-96 Options"));
@@ -152,6 +153,9 @@ void ModflowOptionsDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void ModflowOptionsDialog::closeEvent(QCloseEvent *event) { event->ignore(); }
+void ModflowOptionsDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
 
 } // namespace quarn

@@ -46,16 +46,16 @@ private:
     void load();
     void store();
     void finish(int result);
-    void reject() override {}
+    void reject() override { }
 
     ModflowOptions &mOptions;
     Prompter &mPrompter;
     QLineEdit *mPath = nullptr;
     QLineEdit *mBaseName = nullptr;
     QPushButton *mBrowse = nullptr;
-    std::array<QCheckBox *, kModflowPackageCount> mPackages{};
-    std::array<QLineEdit *, kModflowPackageCount> mFiles{};
-    std::array<QLineEdit *, kModflowPackageCount> mUnits{};
+    std::array<QCheckBox *, kModflowPackageCount> mPackages {};
+    std::array<QLineEdit *, kModflowPackageCount> mFiles {};
+    std::array<QLineEdit *, kModflowPackageCount> mUnits {};
     QPushButton *mOk = nullptr;
     QPushButton *mCancel = nullptr;
 };

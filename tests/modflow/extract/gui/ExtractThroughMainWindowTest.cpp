@@ -7,10 +7,10 @@
 #include "app/gui/SubsystemCommands.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "db/Database.h"
-#include "settings/ModelSettingsForm.h"
 #include "modflow/extract/gui/ExtractCommands.h"
 #include "modflow/extract/gui/GridInfoDialog.h"
 #include "modflow/extract/gui/ModflowOptionsDialog.h"
+#include "settings/ModelSettingsForm.h"
 #include "view/MapController.h"
 
 #include "MainWindowFixture.h"
@@ -59,19 +59,21 @@ protected:
     void enterModel()
     {
         Database &db = *state().database;
-        for (const char *statement : {
-                 "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
-                 "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18, "
-                 "ViewMessageLog = 0",
-                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
-                 "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (11, 'Pump', 100, 0.3)",
-                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, 5, 1, 1100, 2100), (2, 5, 2, 1100, 2400), "
-                 "(3, 5, 3, 1100, 2700)",
-                 "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead, Resistance, "
-                 "Width, Depth) VALUES (5, 'River', 1, 16, 17, 1, 5, 1)",
-                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (31, -10, 0, 1500, 2800)",
-                 "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1500, UNIFLOWRefY = 2800, "
-                 "UNIFLOWRefHead = 17, UNIFLOWGradient = 0.001, UNIFLOWOrientation = 20"})
+        for (const char *statement :
+            { "UPDATE Model SET AQBase = -10, AQThickness = '20', AQHydCond = 10, SOLVERIterations = 5, "
+              "CONTOURShow = 1, CONTOURMinimum = 15, CONTOURInterval = 0.1, CONTOURMaximum = 18, "
+              "ViewMessageLog = 0",
+                "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1200, 2250)",
+                "INSERT INTO Wells (VID, Label, Head, Radius) VALUES (11, 'Pump', 100, 0.3)",
+                "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (1, 5, 1, 1100, 2100), (2, 5, 2, 1100, "
+                "2400), "
+                "(3, 5, 3, 1100, 2700)",
+                "INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead, "
+                "Resistance, "
+                "Width, Depth) VALUES (5, 'River', 1, 16, 17, 1, 5, 1)",
+                "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (31, -10, 0, 1500, 2800)",
+                "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1500, UNIFLOWRefY = 2800, "
+                "UNIFLOWRefHead = 17, UNIFLOWGradient = 0.001, UNIFLOWOrientation = 20" })
             db.execute(QString::fromLatin1(statement));
         mModel->settingsForm().load(db);
         // As entering an element through its dialog does.
@@ -107,7 +109,8 @@ protected:
     void shoot(QWidget *widget, const char *name)
     {
         if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
-            widget->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QLatin1Char('/') + QLatin1String(name));
+            widget->grab().save(
+                qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QLatin1Char('/') + QLatin1String(name));
     }
 
     std::unique_ptr<MapCommands> mMap;
@@ -133,9 +136,9 @@ TEST_F(ExtractThroughMainWindow, DefineAGridApplyTheModelExtractAndWriteModflowF
     EXPECT_EQ(dialog->box(BoxRows)->text(), QStringLiteral("30"));
 
     // A rotated grid of 10 rows of 40 and 12 columns of 30 in 2 layers.
-    const std::pair<int, const char *> boxes[] = {{BoxRows, "10"},        {BoxRowSpacing, "40"}, {BoxColumns, "12"},
-                                                 {BoxColumnSpacing, "30"}, {BoxRotation, "25"},   {BoxLayers, "2"},
-                                                 {BoxLayerThickness, "10"}};
+    const std::pair<int, const char *> boxes[]
+        = { { BoxRows, "10" }, { BoxRowSpacing, "40" }, { BoxColumns, "12" }, { BoxColumnSpacing, "30" },
+              { BoxRotation, "25" }, { BoxLayers, "2" }, { BoxLayerThickness, "10" } };
     for (const auto &[box, text] : boxes) {
         dialog->box(box)->setText(QString::fromLatin1(text));
         emit dialog->box(box)->textEdited(QString::fromLatin1(text));
@@ -208,21 +211,23 @@ TEST_F(ExtractThroughMainWindow, DefineAGridApplyTheModelExtractAndWriteModflowF
     });
     dialog->processItem(2)->trigger();
     const QString base = state().solver.runFolder + state().solver.runBaseName;
-    for (const char *extension : {".bas", ".bcf", ".wel", ".riv", ".ckr", ".drn", ".rch", ".pcg", ".oc"})
+    for (const char *extension : { ".bas", ".bcf", ".wel", ".riv", ".ckr", ".drn", ".rch", ".pcg", ".oc" })
         EXPECT_TRUE(QFileInfo::exists(base + QLatin1String(extension))) << extension;
 
     // Edit > MODFLOW Elements and a click on the well's cell.
     dialog->editItem(1)->trigger();
     EXPECT_EQ(mWindow->state().mouseAction(), 11);
     mPrompter.expectMessage(QStringLiteral("Query"), cellQueryText(info.grid(), wellCell.row, wellCell.col),
-                            MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+        MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
     click(1200, 2250);
     EXPECT_TRUE(mPrompter.allPlayed());
-    EXPECT_TRUE(cellQueryText(info.grid(), wellCell.row, wellCell.col).contains(QStringLiteral("WL_000011: Q = -100.0")));
+    EXPECT_TRUE(cellQueryText(info.grid(), wellCell.row, wellCell.col)
+                    .contains(QStringLiteral("WL_000011: Q = -100.0")));
 
     // File > Exit Grid Dialog: the grid is discarded, select mode again.
-    mPrompter.expectMessage(QStringLiteral("Save grid?"), QStringLiteral("The current grid has been changed -- save it?"),
-                            MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::No);
+    mPrompter.expectMessage(QStringLiteral("Save grid?"),
+        QStringLiteral("The current grid has been changed -- save it?"), MsgButtons::YesNo, MsgIcon::Question,
+        MsgAnswer::No);
     dialog->fileItem(5)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(mExtract->dialog(), nullptr);
@@ -250,9 +255,9 @@ TEST_F(ExtractThroughMainWindow, TheGridOutlivesTheProject)
     ASSERT_FALSE(state().ProjectIsOpen);
     EXPECT_TRUE(mExtract->gridInfo()->GridPresent());
     mPrompter.expectMessage(QStringLiteral("No Solution"),
-                            QStringLiteral("No QUARN solution is present.\rPlease run QUARN before extracting grid "
-                                           "information."),
-                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        QStringLiteral("No QUARN solution is present.\rPlease run QUARN before extracting grid "
+                       "information."),
+        MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     mExtract->gridInfo()->process(1);
     EXPECT_TRUE(mPrompter.allPlayed());
 }
