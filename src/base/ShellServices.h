@@ -24,6 +24,7 @@ namespace quarn {
 class BusyBox;
 class CommandRegistry;
 class Database;
+class MapOperations;
 class MapView;
 class ModelSettingsForm;
 class ProcessRunner;
@@ -88,6 +89,24 @@ public:
     // in world units.
     virtual WorldWindow viewWindow() const = 0;
     virtual WorldWindow modelExtents() const = 0;
+    // ZoomActions code 5: the map redrawn for its window, keeping the
+    // solution's contour, pathline and grid flags.
+    virtual void refreshMap() = 0;
+
+    // --- map modes of a subsystem's own (the MODFLOW grids) --------------------
+    // gblMouseMode and gblMouseAction; the status texts stay as they are.
+    virtual void setMouseMode(int mode, int action) = 0;
+    // The map's pointer: 0 the default arrow, 2 the cross, 5 the sizing pointer.
+    virtual void setMapPointer(int pointer) = 0;
+    // SetUpToolbar and ElemTurnOffSelection of the main window.
+    virtual void setUpToolbar() = 0;
+    virtual void elemTurnOffSelection() = 0;
+    // The map's entries for a MODFLOW grid (the extract grid's
+    // GridCornerPicked, GridInfoClick, GridInfoGridPresent, GridInfoTrack and
+    // gridPlacement; the coupling grid's Modflow* entries) are answered by the
+    // grid's own MapOperations; nullptr gives them back to the map's defaults.
+    enum class MapGrid { Extract, Coupling };
+    virtual void setGridOperations(MapGrid grid, MapOperations *operations) = 0;
 
     // Called after a project has opened, and after it has closed.
     virtual void addProjectOpenedListener(std::function<void()> listener) = 0;
@@ -96,6 +115,8 @@ public:
     // The help page of a topic; a text file in the program's read-only viewer.
     virtual void showHelpTopic(int topic) = 0;
     virtual void showTextFile(const QString &path) = 0;
+    // The About box's version text ("Version 2.2.4 - ..."), for file headings.
+    virtual QString versionId() const = 0;
 };
 
 } // namespace quarn

@@ -1,6 +1,7 @@
 #include "AppShellServices.h"
 
 #include "app/gui/MainWindow.h"
+#include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/DefaultFolders.h"
@@ -10,6 +11,7 @@
 #include "view/WorldWindow.h"
 
 #include <QDir>
+#include "view/MapZoom.h"
 
 namespace quarn {
 
@@ -77,6 +79,17 @@ MapView &AppShellServices::map() { return mMap.map(); }
 void AppShellServices::redrawMap() { mWindow.commands().run(QStringLiteral("ZoomActions(0)")); }
 WorldWindow AppShellServices::viewWindow() const { return mProject.projectState().ViewWindow; }
 WorldWindow AppShellServices::modelExtents() const { return mProject.projectState().ModelExtents; }
+void AppShellServices::refreshMap() { mMap.zoomActions(ZoomCmdRefresh); }
+
+void AppShellServices::setMouseMode(int mode, int action) { mWindow.state().setMouseMode(mode, action); }
+void AppShellServices::setMapPointer(int pointer) { mMap.host().setMapCursor(MapCursor(pointer)); }
+void AppShellServices::setUpToolbar() { mWindow.state().setUpToolbar(); }
+void AppShellServices::elemTurnOffSelection() { mMap.elemTurnOffSelection(); }
+
+void AppShellServices::setGridOperations(MapGrid grid, MapOperations *operations)
+{
+    mMap.operations().setGridOperations(grid, operations);
+}
 
 void AppShellServices::addProjectOpenedListener(std::function<void()> listener)
 {
@@ -90,5 +103,6 @@ void AppShellServices::addProjectClosedListener(std::function<void()> listener)
 
 void AppShellServices::showHelpTopic(int topic) { mWindow.showHelpTopic(topic); }
 void AppShellServices::showTextFile(const QString &path) { TextViewer::showFile(path, &mWindow); }
+QString AppShellServices::versionId() const { return versionText(); }
 
 } // namespace quarn

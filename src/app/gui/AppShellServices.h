@@ -48,12 +48,20 @@ public:
     void redrawMap() override;
     WorldWindow viewWindow() const override;
     WorldWindow modelExtents() const override;
+    void refreshMap() override;
+
+    void setMouseMode(int mode, int action) override;
+    void setMapPointer(int pointer) override;
+    void setUpToolbar() override;
+    void elemTurnOffSelection() override;
+    void setGridOperations(MapGrid grid, MapOperations *operations) override;
 
     void addProjectOpenedListener(std::function<void()> listener) override;
     void addProjectClosedListener(std::function<void()> listener) override;
 
     void showHelpTopic(int topic) override;
     void showTextFile(const QString &path) override;
+    QString versionId() const override;
 
 private:
     MainWindow &mWindow;

@@ -3,6 +3,7 @@
 #include "export/cad/gui/CadExportCommands.h"
 #include "basemaps/gui/BaseMapConvertCommands.h"
 #include "export/shapefile/gui/ShapefileExportCommands.h"
+#include "modflow/extract/gui/ExtractCommands.h"
 
 namespace quarn {
 
@@ -14,6 +15,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<CadExportCommands>();
     add<BaseMapConvertCommands>();
     add<ShapefileExportCommands>();
+    add<ExtractCommands>();
 }
 
 // The commands go before the services they were made with (members are

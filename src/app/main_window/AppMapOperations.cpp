@@ -312,4 +312,53 @@ void AppMapOperations::BBMSelect()
     mSources.bbmSelect(interaction().LastMousePoint);
 }
 
+// --- the MODFLOW grids -------------------------------------------------------------
+
+void AppMapOperations::setGridOperations(ShellServices::MapGrid grid, MapOperations *operations)
+{
+    mGridOperations[std::size_t(grid)] = operations;
+}
+
+MapOperations *AppMapOperations::gridOperations(ShellServices::MapGrid grid)
+{
+    MapOperations *operations = mGridOperations[std::size_t(grid)];
+    if (operations)
+        operations->attach(&interaction());
+    return operations;
+}
+
+void AppMapOperations::GridCornerPicked()
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract))
+        grid->GridCornerPicked();
+    else
+        MapOperations::GridCornerPicked();
+}
+
+void AppMapOperations::GridInfoClick(const MapPoint &point)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract))
+        grid->GridInfoClick(point);
+    else
+        MapOperations::GridInfoClick(point);
+}
+
+bool AppMapOperations::GridInfoGridPresent()
+{
+    MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract);
+    return grid ? grid->GridInfoGridPresent() : MapOperations::GridInfoGridPresent();
+}
+
+void AppMapOperations::GridInfoTrack(const MapPoint &point)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract))
+        grid->GridInfoTrack(point);
+}
+
+std::optional<GridPlacement> AppMapOperations::gridPlacement()
+{
+    MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract);
+    return grid ? grid->gridPlacement() : MapOperations::gridPlacement();
+}
+
 } // namespace quarn

@@ -177,6 +177,7 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         {k("CONVERT", 0), "CONVERT", true},                {k("CONVERT", 5), "CONVERT", true},
         {k("REPROJECT", 0), "REPROJECT", true},            {k("TOOLS_CMDS", 6), "BaseMapBrowserOptions", true},
         {k("EXPORT", 4), "Export", true},
+        {s("GRID_SHOW"), "ShowGridDialog", true},
     };
     for (const Row &row : rows) {
         const MenuItemDef *def = findMenuItem(row.key);
