@@ -1,6 +1,7 @@
 #include "AppShellServices.h"
 
 #include "app/gui/MainWindow.h"
+#include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
@@ -45,6 +46,7 @@ QString AppShellServices::projectFolder() const
 }
 
 SolverSession &AppShellServices::solver() { return mProject.projectState().solver; }
+SolverSession *AppShellServices::solverForRun() { return mModel.runTarget().session; }
 ModelSettingsForm &AppShellServices::modelSettings() { return mModel.settingsForm(); }
 void AppShellServices::invalidateSolution(bool message, bool redraw) { mModel.invalidateSolution(message, redraw); }
 void AppShellServices::solveModel() { mWindow.commands().run(QStringLiteral("ModelSolve")); }
@@ -60,6 +62,12 @@ void AppShellServices::addProjectOpenedListener(std::function<void()> listener)
 void AppShellServices::addProjectClosedListener(std::function<void()> listener)
 {
     mModel.addProjectClosedListener(std::move(listener));
+}
+
+QString AppShellServices::applicationDataFolder() const
+{
+    const QString folder = mWindow.applicationDataPath();
+    return folder.isEmpty() ? quarn::applicationDataFolder() : folder;
 }
 
 void AppShellServices::showHelpTopic(int topic) { mWindow.showHelpTopic(topic); }

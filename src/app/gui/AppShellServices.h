@@ -35,6 +35,7 @@ public:
     Database *database() override;
     QString projectFolder() const override;
     SolverSession &solver() override;
+    SolverSession *solverForRun() override;
     ModelSettingsForm &modelSettings() override;
     void invalidateSolution(bool message, bool redraw) override;
     void solveModel() override;
@@ -44,6 +45,8 @@ public:
 
     void addProjectOpenedListener(std::function<void()> listener) override;
     void addProjectClosedListener(std::function<void()> listener) override;
+
+    QString applicationDataFolder() const override;
 
     void showHelpTopic(int topic) override;
     void showTextFile(const QString &path) override;
