@@ -8,6 +8,8 @@
 #include "estimation/PestParameterFile.h"
 #include "solver/run/RunFiles.h"
 
+#include <QHash>
+
 namespace quarn {
 
 namespace {
@@ -70,16 +72,21 @@ PestImportResult ImportPestParameters(Database &db, const QString &runFolder, co
 
     const QList<EstimationParameter> parameters = estimationParameters(db);
     // Which parameter each line sets; the file must name the project's set exactly.
+    QHash<QString, int> byName;
+    for (int i = 0; i < parameters.size(); ++i)
+        byName.insert(scenarioTagKey(parameters.at(i).name), i);
     QList<const EstimationParameter *> targets;
+    QList<bool> named(parameters.size(), false);
     int unknown = 0;
     for (const PestParameterValue &v : file.values) {
-        const EstimationParameter *match = nullptr;
-        for (const EstimationParameter &p : parameters)
-            if (p.name.compare(v.name, Qt::CaseInsensitive) == 0)
-                match = &p;
-        if (!match)
+        const auto found = byName.constFind(scenarioTagKey(v.name));
+        if (found == byName.constEnd()) {
             ++unknown;
-        targets.append(match);
+            targets.append(nullptr);
+            continue;
+        }
+        named[found.value()] = true;
+        targets.append(&parameters.at(found.value()));
     }
     if (file.values.isEmpty() || unknown == file.values.size()) {
         prompter.message(lines({QStringLiteral("Error Importing Pest Parameters."),
@@ -99,10 +106,10 @@ PestImportResult ImportPestParameters(Database &db, const QString &runFolder, co
             return result;
         }
     }
-    for (const EstimationParameter &p : parameters) {
-        if (!targets.contains(&p)) {
-            refuse(prompter, baseName, int(file.values.size()) + 1,
-                   QStringLiteral("the parameter ") + p.name + QStringLiteral(" is missing"));
+    for (int i = 0; i < parameters.size(); ++i) {
+        if (!named.at(i)) {
+            refuse(prompter, baseName, file.values.last().lineNumber + 1,
+                   QStringLiteral("the parameter ") + parameters.at(i).name + QStringLiteral(" is missing"));
             result.outcome = PestImportOutcome::Refused;
             return result;
         }

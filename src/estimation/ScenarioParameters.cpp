@@ -4,6 +4,9 @@
 #include "db/Database.h"
 #include "db/SqlQuery.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace quarn {
 
 namespace {
@@ -23,30 +26,35 @@ QString kindCode(ScenarioKind kind)
     return QString();
 }
 
-bool nameTaken(const QList<EstimationParameter> &parameters, const QString &name)
+QString tagKey(const QString &tag)
 {
-    for (const EstimationParameter &p : parameters)
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return scenarioTagKey(tag);
 }
 
-QString distinctName(const QList<EstimationParameter> &earlier, ScenarioKind kind, const QString &tag)
+// The tag filled to 12 characters; for a name an earlier parameter already
+// has, "K1" of a second kind: "K1________ki", then "K1_______ki1" and so on.
+QString distinctName(QSet<QString> &used, ScenarioKind kind, const QString &tag)
 {
-    const QString plain = PadString(tag, kNameLength, QStringLiteral("_"));
-    if (!nameTaken(earlier, plain))
-        return plain;
-    // "K1" of a second kind: "K1________ki", then "K1_______ki1" and so on.
-    for (int n = 0;; ++n) {
+    QString name = PadString(tag, kNameLength, QStringLiteral("_"));
+    for (int n = 0; used.contains(tagKey(name)); ++n) {
         const QString suffix = QLatin1Char('_') + kindCode(kind) + (n > 0 ? QString::number(n) : QString());
         const int room = kNameLength - int(suffix.size());
-        const QString name = PadString(tag.left(room), room, QStringLiteral("_")) + suffix;
-        if (!nameTaken(earlier, name))
-            return name;
+        name = PadString(tag.left(room), room, QStringLiteral("_")) + suffix;
     }
+    used.insert(tagKey(name));
+    return name;
 }
 
 } // namespace
+
+QString scenarioTagKey(const QString &tag)
+{
+    QString key = tag;
+    for (QChar &c : key)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return key;
+}
 
 QString pestGroupName(ScenarioKind kind)
 {
@@ -100,31 +108,35 @@ bool anyScenarioFlag(Database &db)
 QList<EstimationParameter> estimationParameters(Database &db)
 {
     QList<EstimationParameter> parameters;
+    QSet<QString> usedNames;
     for (const ScenarioKind kind : scenarioKinds()) {
         const ScenarioColumns c = scenarioColumns(kind);
-        const QString table = QLatin1String(c.table);
-        const QString tag = QLatin1String(c.tag);
-        // One parameter per tag in play; "__NONE__" marks no value (the
-        // template writes no marker for it, so no estimator may ask for one).
-        SqlQuery tags(db, QStringLiteral("SELECT IFNULL(%1, '') COLLATE NOCASE AS t FROM %2 WHERE %3 <> 0 "
-                                         "AND t <> ? GROUP BY t ORDER BY MIN(rowid)")
-                              .arg(tag, table, QLatin1String(c.flag)));
-        tags.bind(1, noScenarioTag());
-        QStringList found;
-        while (tags.next())
-            found << tags.toText(0);
-        // The value of the first row that carries the tag, whether its flag is set or not.
-        SqlQuery first(db, QStringLiteral("SELECT %1 FROM %2 WHERE IFNULL(%3, '') = ? COLLATE NOCASE "
-                                          "ORDER BY rowid LIMIT 1")
-                               .arg(QLatin1String(c.value), table, tag));
-        for (const QString &t : found) {
-            first.reset();
-            first.bind(1, t);
+        // One pass over the table: the first row of each tag gives the value
+        // (whether its flag is set or not); the flagged rows give the tags in
+        // play, in the order they first occur.  "__NONE__" marks no value:
+        // the template writes no marker for it, so no estimator may ask for one.
+        SqlQuery q(db, QStringLiteral("SELECT IFNULL(%1, ''), %2, %3 FROM %4 ORDER BY rowid")
+                           .arg(QLatin1String(c.tag), QLatin1String(c.flag), QLatin1String(c.value),
+                                QLatin1String(c.table)));
+        QHash<QString, double> firstValue;
+        QStringList inPlay;
+        QSet<QString> seen;
+        while (q.next()) {
+            const QString tag = q.toText(0);
+            const QString key = tagKey(tag);
+            if (!firstValue.contains(key))
+                firstValue.insert(key, q.toDouble(2));
+            if (q.toBool(1) && key != tagKey(noScenarioTag()) && !seen.contains(key)) {
+                seen.insert(key);
+                inPlay << tag;
+            }
+        }
+        for (const QString &t : inPlay) {
             EstimationParameter p;
             p.kind = kind;
             p.tag = t;
-            p.value = first.next() ? first.toDouble(0) : 0.0;
-            p.name = distinctName(parameters, kind, t);
+            p.value = firstValue.value(tagKey(t));
+            p.name = distinctName(usedNames, kind, t);
             parameters.append(p);
         }
     }
@@ -134,14 +146,20 @@ QList<EstimationParameter> estimationParameters(Database &db)
 QString parameterNameOf(const QList<EstimationParameter> &parameters, ScenarioKind kind, const QString &tag)
 {
     for (const EstimationParameter &p : parameters)
-        if (p.kind == kind && p.tag.compare(tag, Qt::CaseInsensitive) == 0)
+        if (p.kind == kind && tagKey(p.tag) == tagKey(tag))
             return p.name;
     return PadString(tag, kNameLength, QStringLiteral("_"));
 }
 
 ParameterNameFunction parameterNames(const QList<EstimationParameter> &parameters)
 {
-    return [parameters](ScenarioKind kind, const QString &tag) { return parameterNameOf(parameters, kind, tag); };
+    QHash<QString, QString> names;
+    for (const EstimationParameter &p : parameters)
+        names.insert(QString::number(int(p.kind)) + QLatin1Char(' ') + tagKey(p.tag), p.name);
+    return [names](ScenarioKind kind, const QString &tag) {
+        const QString found = names.value(QString::number(int(kind)) + QLatin1Char(' ') + tagKey(tag));
+        return found.isNull() ? PadString(tag, kNameLength, QStringLiteral("_")) : found;
+    };
 }
 
 } // namespace quarn

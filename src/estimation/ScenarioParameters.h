@@ -44,6 +44,10 @@ struct EstimationParameter
     double value = 0; // the current value of the first row that carries the tag, flag or not
 };
 
+// The key under which tags and names are compared, as the project database
+// and the estimators compare them: letters A to Z without regard to case.
+QString scenarioTagKey(const QString &tag);
+
 // The PEST parameter group of a kind: "Kh", "Base", "Khi", "Rch", "Res".
 QString pestGroupName(ScenarioKind kind);
 

@@ -6,6 +6,8 @@
 #include "db/SqlQuery.h"
 #include "estimation/TemplateExport.h"
 
+#include <QHash>
+
 namespace quarn {
 
 namespace {
@@ -183,15 +185,14 @@ QStringList ucodeExtractFileLines(const QList<Observation> &observations, const 
 
 QList<int> rechargeRowCounts(Database &db, const QList<EstimationParameter> &parameters)
 {
+    QHash<QString, int> rows;
+    SqlQuery q(db, QStringLiteral("SELECT IFNULL(ScenRecharge, '') FROM Inhomogeneities"));
+    while (q.next())
+        ++rows[scenarioTagKey(q.toText(0))];
     QList<int> counts;
-    SqlQuery q(db, QStringLiteral("SELECT COUNT(*) FROM Inhomogeneities WHERE IFNULL(ScenRecharge, '') = ? COLLATE NOCASE"));
-    for (const EstimationParameter &p : parameters) {
-        if (p.kind != ScenarioKind::InhomogeneityRecharge)
-            continue;
-        q.reset();
-        q.bind(1, p.tag);
-        counts << (q.next() ? int(q.toInt(0)) : 0);
-    }
+    for (const EstimationParameter &p : parameters)
+        if (p.kind == ScenarioKind::InhomogeneityRecharge)
+            counts << rows.value(scenarioTagKey(p.tag));
     return counts;
 }
 
