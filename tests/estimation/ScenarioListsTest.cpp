@@ -7,6 +7,7 @@
 #include "settings/ModelSettingsForm.h"
 
 #include "EstimationProject.h"
+#include "RecordingPrompter.h"
 
 using namespace quarn;
 using quarn::test::EstimationProject;
@@ -193,30 +194,11 @@ TEST_F(ScenarioListsTest, DoneAsksAndSavesOnYes)
     EXPECT_EQ(columnList("SELECT Resistance FROM LinesinkStrings ORDER BY PID"), QStringList({"4.0", "4.0"}));
 }
 
-// Records every box and answers OK: for failures whose description is the
-// database's own.
-class RecordingPrompter : public Prompter
-{
-public:
-    MsgAnswer message(const MessageRequest &request) override
-    {
-        texts << request.title + QLatin1Char('|') + request.text;
-        return MsgAnswer::Ok;
-    }
-    std::optional<QString> inputBox(const InputRequest &) override { return std::nullopt; }
-    QStringList openFiles(const FileDialogRequest &) override { return {}; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
-    std::optional<FontChoice> chooseFont(const FontChoice &) override { return std::nullopt; }
-    QStringList texts;
-};
-
 TEST_F(ScenarioListsTest, LeftoverTablesAreReplacedAndFailuresReported)
 {
     fillTaggedModel();
     db.execute(QStringLiteral("CREATE TABLE Aquifer_Tab_Scenarios (x)"));
-    RecordingPrompter recording;
+    quarn::test::RecordingPrompter recording;
     ScenarioLists lists(db, recording, nullptr);
     ASSERT_TRUE(lists.init());
     EXPECT_EQ(lists.rows(ScenarioLists::Aquifer).size(), 2);
