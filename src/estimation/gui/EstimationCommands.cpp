@@ -88,8 +88,6 @@ void EstimationCommands::showEstimator(bool pest)
                      workbench->load();
                      EstimatorDialog dialog(*workbench, mShell.prompter(), mShell.dialogParent());
                      centreOn(dialog, mShell.dialogParent());
-                     if (mDialogHook)
-                         mDialogHook(dialog);
                      dialog.exec();
                  });
     while (mBusy > 0)

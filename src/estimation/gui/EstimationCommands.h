@@ -16,11 +16,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
-
 namespace quarn {
 
-class EstimatorDialog;
 class ShellServices;
 class TemplateReminderDialog;
 
@@ -40,9 +37,6 @@ public:
     TemplateReminderView *templateReminder() override;
     ModelSettingsForm *modelSettings() override;
 
-    // Called with each estimator dialog before it is shown (tests drive it).
-    void setDialogHook(std::function<void(EstimatorDialog &)> hook) { mDialogHook = std::move(hook); }
-
 private:
     void implementScenario();
     void showEstimator(bool pest);
@@ -50,7 +44,6 @@ private:
     ShellServices &mShell;
     QPointer<TemplateReminderDialog> mReminder;
     int mBusy = 0;
-    std::function<void(EstimatorDialog &)> mDialogHook;
 };
 
 } // namespace quarn

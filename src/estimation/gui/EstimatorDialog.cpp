@@ -30,8 +30,15 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 void fillList(QListWidget *list, const QStringList &names, const QString &selected)
 {
     list->blockSignals(true);
-    list->clear();
-    list->addItems(names);
+    // The items stay while the files do: a double-click's item must outlive
+    // the refresh that its own handler ends with.
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    if (shown != names) {
+        list->clear();
+        list->addItems(names);
+    }
     for (int i = 0; i < list->count(); ++i)
         list->item(i)->setSelected(list->item(i)->text() == selected);
     list->blockSignals(false);

@@ -171,7 +171,8 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         {s("MODELSIZE"), "ModelGetSize", true},            {k("RESULTS_TABLE", 0), "ResultsTable", true},
         {k("CALIBRATION_STATS", 0), "CalibrationStatistics", true}, {k("RUN_FILES", 1), "RunFiles", true},
         {k("RUN_FILES", 8), "RunFiles", true},             {k("SET_TIME", 0), "SetTime", true},
-        {s("ImpScenario"), "ImplementScenario", false},    {s("SelectBBMGroup"), "SelectBBMGroup", true},
+        {s("ImpScenario"), "ImplementScenario", true},     {s("SelectBBMGroup"), "SelectBBMGroup", true},
+        {s("PestMenu"), "PestMenu", true},                 {s("UcodeMenu"), "UcodeMenu", true},
     };
     for (const Row &row : rows) {
         const MenuItemDef *def = findMenuItem(row.key);
@@ -180,14 +181,6 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         EXPECT_EQ(mWindow->commands().hasHandler(def->command, row.key), row.built) << row.key.toStdString();
     }
 
-    // A command not built yet says so, with an open project.
-    open();
-    for (const char *key : {"ImpScenario"}) {
-        mPrompter.expectMessage(QString(), notAvailableText());
-        mWindow->state().setEnabled(s(key), true);
-        mWindow->chooseMenuItem(s(key));
-        EXPECT_TRUE(mPrompter.allPlayed()) << key;
-    }
 }
 
 TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
