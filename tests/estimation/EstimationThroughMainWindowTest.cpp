@@ -23,10 +23,12 @@
 #include "MainWindowFixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 
 #include <memory>
@@ -43,8 +45,14 @@ void shot(QWidget *widget, const char *name)
     const QString folder = qEnvironmentVariable("QUARN_ESTIMATION_SHOTS");
     if (folder.isEmpty() || !widget)
         return;
-    QApplication::processEvents();
+    QElapsedTimer painted;
+    painted.start();
+    while (painted.elapsed() < 300)
+        QApplication::processEvents();
     widget->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    // The screen as the user sees it, with the window's frame and title.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("-screen.png"));
 }
 
 class EstimationThroughMainWindow : public quarn::test::MainWindowFixture

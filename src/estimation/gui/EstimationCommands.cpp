@@ -27,7 +27,6 @@ void centreOn(QWidget &dialog, QWidget *parent)
 {
     if (!parent)
         return;
-    dialog.adjustSize();
     const QRect frame = parent->frameGeometry();
     dialog.move(frame.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
 }

@@ -73,7 +73,8 @@ ObservationWeightsDialog::ObservationWeightsDialog(ObservationWeights &weights, 
         if (mWeights.cancel())
             done(QDialog::Rejected);
     });
-    resize(460, 380);
+    // Wide enough for the caption in the window's title bar.
+    resize(560, 400);
 }
 
 void ObservationWeightsDialog::reject()
