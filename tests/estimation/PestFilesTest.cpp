@@ -129,6 +129,9 @@ TEST(PestParameterLines, BoundsAndTransforms)
         {ScenarioKind::LinesinkResistance, 0, "p___________\tnone  relative 0\t 0\t 1\tRes    1.0      0.0 1"},
         // The log transform only takes a positive value; bounds stay in order.
         {ScenarioKind::InhomogeneityHydCond, -5, "p___________\tnone  factor  -5\t-50\t-.5\tKhi    1.0      0.0 1"},
+        // Three exponent digits: the number text keeps them whole.
+        {ScenarioKind::InhomogeneityRecharge, 1e-100,
+         "p___________\tnone  factor   1E-100\t 1E-101\t 1E-99\tRch    -1.0     0.0 1"},
         // A magnitude the number text writes with an exponent.
         {ScenarioKind::LinesinkResistance, 2e15, "p___________\tnone  factor   2E+15\t 200000000000000\t 2E+16\tRes    1.0      0.0 1"},
     };

@@ -167,6 +167,32 @@ TEST_F(PestBench, ModelFilesNamedAsTheSolverSpellsThem)
         EXPECT_TRUE(values[name] > 15 && values[name] < 18) << name.toStdString() << " " << values[name];
 }
 
+// A value with a three-digit exponent fits the control file, the marker's
+// field of the template and the parameter file on its way back.
+TEST_F(PestBench, ThreeDigitExponentsFitTheirFields)
+{
+    fillTaggedModel();
+    sql({"UPDATE Inhomogeneities SET Recharge = 2e-100 WHERE PID = 7"});
+    PestWorkbench bench(context);
+    bench.load();
+    writeSet(bench);
+    EXPECT_TRUE(lines("basefile.pst").contains("rch_________\tnone  factor   2E-100\t 2E-101\t 2E-99\tRch    -1.0     0.0 1"));
+    bench.runEstimator();
+    ASSERT_TRUE(exists("basefile.xtr"));
+    const QStringList dat = QString::fromLatin1(bytes("basefile.dat")).split('\n');
+    bool found = false;
+    for (const QString &line : dat)
+        found = found || (line.startsWith(" transmissivity ") && line.contains(" -2.000000E-100 "));
+    EXPECT_TRUE(found);
+    // The parameter file on its way back (the import's box is not looked at here).
+    quarn::test::RecordingPrompter recording;
+    context.prompter = &recording;
+    PestWorkbench importer(context);
+    importer.load();
+    importer.importParameters();
+    EXPECT_EQ(scalar("SELECT Recharge FROM Inhomogeneities WHERE PID = 7").toDouble(), 3e-100);
+}
+
 // Linux point 4: an observation name holds no blank; a test point whose
 // label has one is refused where the set is written.
 TEST_F(PestBench, LabelWithABlankIsRefused)
