@@ -47,7 +47,7 @@ QString pestImportLogLabel(ScenarioKind kind);
 // "PEST2QUARN.log"
 inline QString pestImportLogName() { return QStringLiteral("PEST2QUARN.log"); }
 
-// Reads <runFolder>/<baseName>.par, shows the Part's boxes for a missing or
+// Reads <runFolder>/<baseName>.par, shows the import's boxes for a missing or
 // empty file and for no parameters, and a refusal box for a file that does
 // not match; on success writes the values and the log <runFolder>/PEST2QUARN.log.
 // `solutionName` names the file in the "No Parameters" box.  Throws QuarnError
