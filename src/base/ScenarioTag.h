@@ -25,4 +25,13 @@ bool scenarioTagAcceptable(const QString &tag);
 // dialog words it (two lines joined by CR LF).
 QString scenarioTagMessage();
 
+// The five kinds of model value that a tag can put in play, in the order the
+// estimators list them: the aquifer's conductivity and base (the `Model`
+// row), an inhomogeneity's conductivity and recharge, a line-sink string's
+// resistance.
+enum class ScenarioKind { AquiferHydCond, AquiferBase, InhomogeneityHydCond, InhomogeneityRecharge, LinesinkResistance };
+
+// The tag that marks no value: the column default of every tag.
+inline QString noScenarioTag() { return QStringLiteral("__NONE__"); }
+
 } // namespace quarn

@@ -69,6 +69,10 @@ public:
     virtual void recordDefaultFolder(const QString &entry, const QString &folder) = 0;
     // The one solution state (flags, solution folder and name, run settings).
     virtual SolverSession &solver() = 0;
+    // The same brought up to date as a run reads it (the live model
+    // parameters, the map window, the open connection); nullptr while no
+    // project is open.
+    virtual SolverSession *solverForRun() = 0;
     // The live model settings of the open project (loaded on first use).
     // Throws QuarnError when the Model row cannot be read or no project is open.
     virtual ModelSettingsForm &modelSettings() = 0;
@@ -111,6 +115,9 @@ public:
     // Called after a project has opened, and after it has closed.
     virtual void addProjectOpenedListener(std::function<void()> listener) = 0;
     virtual void addProjectClosedListener(std::function<void()> listener) = 0;
+
+    // The user's application-data folder of the program (manuals), ending in "/".
+    virtual QString applicationDataFolder() const = 0;
 
     // The help page of a topic; a text file in the program's read-only viewer.
     virtual void showHelpTopic(int topic) = 0;

@@ -68,6 +68,7 @@ void AppShellServices::recordDefaultFolder(const QString &entry, const QString &
 }
 
 SolverSession &AppShellServices::solver() { return mProject.projectState().solver; }
+SolverSession *AppShellServices::solverForRun() { return mModel.runTarget().session; }
 ModelSettingsForm &AppShellServices::modelSettings() { return mModel.settingsForm(); }
 void AppShellServices::invalidateSolution(bool message, bool redraw) { mModel.invalidateSolution(message, redraw); }
 void AppShellServices::solveModel() { mWindow.commands().run(QStringLiteral("ModelSolve")); }
@@ -99,6 +100,12 @@ void AppShellServices::addProjectOpenedListener(std::function<void()> listener)
 void AppShellServices::addProjectClosedListener(std::function<void()> listener)
 {
     mModel.addProjectClosedListener(std::move(listener));
+}
+
+QString AppShellServices::applicationDataFolder() const
+{
+    const QString folder = mWindow.applicationDataPath();
+    return folder.isEmpty() ? quarn::applicationDataFolder() : folder;
 }
 
 void AppShellServices::showHelpTopic(int topic) { mWindow.showHelpTopic(topic); }

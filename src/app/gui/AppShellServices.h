@@ -37,6 +37,7 @@ public:
     QString readDefaultFolder(const QString &entry) override;
     void recordDefaultFolder(const QString &entry, const QString &folder) override;
     SolverSession &solver() override;
+    SolverSession *solverForRun() override;
     ModelSettingsForm &modelSettings() override;
     void invalidateSolution(bool message, bool redraw) override;
     void solveModel() override;
@@ -58,6 +59,8 @@ public:
 
     void addProjectOpenedListener(std::function<void()> listener) override;
     void addProjectClosedListener(std::function<void()> listener) override;
+
+    QString applicationDataFolder() const override;
 
     void showHelpTopic(int topic) override;
     void showTextFile(const QString &path) override;

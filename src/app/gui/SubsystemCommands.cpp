@@ -4,6 +4,7 @@
 #include "basemaps/gui/BaseMapConvertCommands.h"
 #include "export/shapefile/gui/ShapefileExportCommands.h"
 #include "modflow/extract/gui/ExtractCommands.h"
+#include "estimation/gui/EstimationCommands.h"
 
 namespace quarn {
 
@@ -16,6 +17,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<BaseMapConvertCommands>();
     add<ShapefileExportCommands>();
     add<ExtractCommands>();
+    add<EstimationCommands>();
 }
 
 // The commands go before the services they were made with (members are

@@ -19,6 +19,18 @@ QString parameterMarker(const QString &tag, const QString &padChar)
     return QLatin1Char('!') + filled + QLatin1Char('!');
 }
 
+QString parameterMarker(const ElementWriteOptions &options, ScenarioKind kind, const QString &tag)
+{
+    if (options.parameterName)
+        return QLatin1Char('!') + options.parameterName(kind, tag) + QLatin1Char('!');
+    return parameterMarker(tag, options.padChar);
+}
+
+bool markerApplies(const ElementWriteOptions &options, bool scenarioOn, const QString &tag)
+{
+    return options.templateMode && scenarioOn && tag != noScenarioTag();
+}
+
 QString elementLabel(const char *prefix, qint64 pid)
 {
     return QLatin1String(prefix) + formatNumber(double(pid), QStringLiteral("000000"))
@@ -45,11 +57,6 @@ QString unitCode(double factor)
     return factor < 1.0 ? QStringLiteral(" 0 ") : QStringLiteral(" 1 ");
 }
 
-bool markerApplies(bool templateMode, bool scenarioOn, const QString &tag)
-{
-    return templateMode && scenarioOn && tag != QLatin1String("__NONE__");
-}
-
 } // namespace
 
 void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &options)
@@ -63,12 +70,12 @@ void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const Eleme
 
     out.line(QStringLiteral(" aquifer"));
     out.line(QStringLiteral(" base ")
-        + (markerApplies(options.templateMode, p.chkScenarioBaseElev, p.ScenBaseElev)
-                ? parameterMarker(p.ScenBaseElev, options.padChar)
+        + (markerApplies(options, p.chkScenarioBaseElev, p.ScenBaseElev)
+                ? parameterMarker(options, ScenarioKind::AquiferBase, p.ScenBaseElev)
                 : formatNumber(p.AQBase, QStringLiteral("#.00000E+00"))));
     out.line(QStringLiteral(" permeability ")
-        + (markerApplies(options.templateMode, p.chkScenarioHydCond, p.ScenHydCond)
-                ? parameterMarker(p.ScenHydCond, options.padChar)
+        + (markerApplies(options, p.chkScenarioHydCond, p.ScenHydCond)
+                ? parameterMarker(options, ScenarioKind::AquiferHydCond, p.ScenHydCond)
                 : f7(p.AQHydCond)));
     const double thickness = p.aquiferThickness();
     out.line(QStringLiteral(" thickness ") + f7(thickness));

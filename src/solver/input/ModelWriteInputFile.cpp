@@ -96,6 +96,16 @@ void checkIterations(ModelParameters &p, const ModelElements &e, SolverWriteCont
     }
 }
 
+void fixOrigin(Database &db, const ExtentsResult &extents, ModelParameters &params, SolverWriteContext &ctx)
+{
+    ctx.upperCorner = extents.upperCorner;
+    ctx.originX = extents.origin.X;
+    ctx.originY = extents.origin.Y;
+    params.SOLVERX0 = ctx.originX;
+    params.SOLVERY0 = ctx.originY;
+    db.execute(QStringLiteral("UPDATE Model SET SOLVERX0 = ?, SOLVERY0 = ?"), { ctx.originX, ctx.originY });
+}
+
 QVariant textOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
@@ -164,6 +174,15 @@ void seedResultTables(Database &db, const SeededResults &rows)
 
 } // namespace
 
+void ModelFixOriginAndReferenceHead(
+    Database &db, const ModelParameters &params, SolverWriteContext &ctx, Prompter &prompter)
+{
+    ModelParameters p = params;
+    const ModelElements elements = loadModelElements(db);
+    fixOrigin(db, modelExtents(loadVertexBounds(db), p, ctx), p, ctx);
+    updateReferenceHead(p, elements, ctx, prompter);
+}
+
 bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
     SolverWriteContext &ctx, const SolverWriteServices &services)
 {
@@ -202,12 +221,7 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         if (type == InputWriteType::FreshSolve) {
             // A fresh solve fixes the origin that every later write of this
             // solution (continue, regrid, templates) uses.
-            ctx.originX = extents.origin.X;
-            ctx.originY = extents.origin.Y;
-            params.SOLVERX0 = ctx.originX;
-            params.SOLVERY0 = ctx.originY;
-            db.execute(
-                QStringLiteral("UPDATE Model SET SOLVERX0 = ?, SOLVERY0 = ?"), { ctx.originX, ctx.originY });
+            fixOrigin(db, extents, params, ctx);
             updateReferenceHead(params, elements, ctx, prompter);
         } else {
             const QVariant x0 = db.scalar(QStringLiteral("SELECT SOLVERX0 FROM Model"));
@@ -232,6 +246,7 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         input.solutionTime = ctx.solutionTime;
         if (type == InputWriteType::Continue)
             input.continueIterations = cLngText(ctx.continueIterations);
+        input.parameterName = services.parameterName;
         // The recommended-iterations check runs after the element sections
         // are written, before the solve line that uses the count.
         if (type == InputWriteType::FreshSolve && !importSolution && ctx.showIterations)

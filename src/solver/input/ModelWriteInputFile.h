@@ -64,6 +64,9 @@ struct SolverWriteServices
     IterationsPromptView *iterations = nullptr; // none: no prompt is shown
     BusyBox *busy = nullptr; // optional
     CommandFileTarget *target = nullptr; // none: a SaveFileTarget
+    // Template writes: the names inside the parameter markers; none: each
+    // tag filled on the right with "_" to 12 characters.
+    ParameterNameFunction parameterName;
 };
 
 // `params` are the live model parameters; the solver switches (outside-loop
@@ -72,5 +75,15 @@ struct SolverWriteServices
 // file stands under its final name.
 bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
     SolverWriteContext &context, const SolverWriteServices &services);
+
+// What a fresh solve fixes before it writes its elements: the model origin
+// from the extents of the model (stored in the `Model` row, `context`'s
+// originX, originY and upperCorner set) and the head of the default reference
+// point (context.modelAvgHead, with the aquifer-top warning when it changes to
+// the top).  The parameter-estimation export runs it before its template
+// write, so that the template is the command file a solve would write.
+// Throws QuarnError on a database failure.
+void ModelFixOriginAndReferenceHead(
+    Database &db, const ModelParameters &params, SolverWriteContext &context, Prompter &prompter);
 
 } // namespace quarn

@@ -171,12 +171,12 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         {s("MODELSIZE"), "ModelGetSize", true},            {k("RESULTS_TABLE", 0), "ResultsTable", true},
         {k("CALIBRATION_STATS", 0), "CalibrationStatistics", true}, {k("RUN_FILES", 1), "RunFiles", true},
         {k("RUN_FILES", 8), "RunFiles", true},             {k("SET_TIME", 0), "SetTime", true},
-        {s("ImpScenario"), "ImplementScenario", false},    {s("SelectBBMGroup"), "SelectBBMGroup", true},
+        {s("ImpScenario"), "ImplementScenario", true},     {s("SelectBBMGroup"), "SelectBBMGroup", true},
+        {s("PestMenu"), "PestMenu", true},                 {s("UcodeMenu"), "UcodeMenu", true},
         {k("EXPORT", 0), "Export", true},                  {k("EXPORT", 1), "Export", true},
-        {k("EXPORT", 2), "Export", true},
+        {k("EXPORT", 2), "Export", true},                  {k("EXPORT", 4), "Export", true},
         {k("CONVERT", 0), "CONVERT", true},                {k("CONVERT", 5), "CONVERT", true},
         {k("REPROJECT", 0), "REPROJECT", true},            {k("TOOLS_CMDS", 6), "BaseMapBrowserOptions", true},
-        {k("EXPORT", 4), "Export", true},
         {s("GRID_SHOW"), "ShowGridDialog", true},
     };
     for (const Row &row : rows) {
@@ -186,14 +186,6 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         EXPECT_EQ(mWindow->commands().hasHandler(def->command, row.key), row.built) << row.key.toStdString();
     }
 
-    // A command not built yet says so, with an open project.
-    open();
-    for (const char *key : {"ImpScenario"}) {
-        mPrompter.expectMessage(QString(), notAvailableText());
-        mWindow->state().setEnabled(s(key), true);
-        mWindow->chooseMenuItem(s(key));
-        EXPECT_TRUE(mPrompter.allPlayed()) << key;
-    }
 }
 
 TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)

@@ -1,0 +1,95 @@
+#include "estimation/EstimationFiles.h"
+
+#include "base/CodePage1252.h"
+#include "base/NumberFormat.h"
+#include "base/QuarnError.h"
+#include "platform/ProgramFolder.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace quarn {
+
+QByteArray crlfText(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += toCp1252(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+namespace {
+
+void commitBytes(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw QuarnError(75, QStringLiteral("Path/File access error (") + path + QStringLiteral(": ")
+                                 + file.errorString() + QLatin1Char(')'));
+    if (permissions)
+        file.setPermissions(permissions);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw QuarnError(75, QStringLiteral("Path/File access error (") + path + QStringLiteral(": ")
+                                 + file.errorString() + QLatin1Char(')'));
+}
+
+} // namespace
+
+void writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    commitBytes(path, bytes, {});
+}
+
+QByteArray shellScriptText(const QString &command)
+{
+    return QByteArray("#!/bin/sh\n") + command.toUtf8() + '\n';
+}
+
+void writeShellScript(const QString &path, const QByteArray &bytes)
+{
+    commitBytes(path, bytes,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    // The rename keeps the temporary file's bits; set them on the final name
+    // too, in case the file system gave it others.
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+}
+
+QString shellQuoted(const QString &word)
+{
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString solverCommandLine(qint64 modelSize, const QString &solutionName)
+{
+    return shellQuoted(programExecutable(QStringLiteral("QUARN1.EXE"))) + QLatin1Char(' ')
+           + strNumber(double(modelSize)) + QLatin1Char(' ') + solutionName + QStringLiteral(".dat");
+}
+
+QStringList readFileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw QuarnError(53, QStringLiteral("File not found: ") + path);
+    const QString text = fromCp1252(file.readAll());
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+} // namespace quarn
