@@ -28,6 +28,7 @@ class MapView;
 class ModelSettingsForm;
 class ProcessRunner;
 class Prompter;
+struct SelectionState;
 struct SolverSession;
 
 class ShellServices
@@ -55,6 +56,20 @@ public:
     // Menus off while a long operation or a map mode runs, and back on.
     virtual void turnOffMenus() = 0;
     virtual void turnOnMenus() = 0;
+    // The editor grid shown or not, and its spacing in map units (the menu's
+    // tick follows; the caller stores the Model row).
+    virtual void setEditorGrid(bool show, double spacing) = 0;
+
+    // The start folders of the file dialogs: the folder remembered under an
+    // entry of the open project's QUARN.def (ending in "/"), and recording the
+    // folder a dialog ended in.
+    virtual QString defaultDirectory(const QString &entry) = 0;
+    virtual void recordDefaultDirectory(const QString &entry, const QString &folder) = 0;
+
+    // The one selection of the program (what the user picked on the map),
+    // and ElemTurnOffSelection.
+    virtual SelectionState &selection() = 0;
+    virtual void turnOffSelection() = 0;
 
     // The open project's one connection; nullptr while no project is open.
     virtual Database *database() = 0;

@@ -3,9 +3,13 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/MenuTable.h"
+#include "app/project/DefaultFolders.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/PathHelpers.h"
 #include "platform/gui/TextViewer.h"
+
+#include <QDir>
 
 namespace quarn {
 
@@ -35,6 +39,38 @@ void AppShellServices::setStatus(const QString &activity, const QString &feedbac
 
 void AppShellServices::turnOffMenus() { mWindow.state().turnOffMenus(); }
 void AppShellServices::turnOnMenus() { mWindow.state().turnOnMenus(); }
+
+void AppShellServices::setEditorGrid(bool show, double spacing)
+{
+    EditorGrid &grid = mProject.projectState().editorGrid;
+    grid.show = show;
+    grid.spacing = spacing;
+    if (!show)
+        grid.snap = false;
+    mWindow.state().setChecked(itemKey(QStringLiteral("EDITORGRID"), 1), show);
+    if (!show)
+        mWindow.state().setChecked(itemKey(QStringLiteral("EDITORGRID"), 2), false);
+}
+
+QString AppShellServices::defaultDirectory(const QString &entry)
+{
+    DefaultDirectoryRequest request;
+    request.ReadNotWrite = true;
+    request.DefEntry = entry;
+    DefaultDirectories(request, false, mProject.projectState().ProjectFolder, QDir::currentPath());
+    return request.DefaultDir;
+}
+
+void AppShellServices::recordDefaultDirectory(const QString &entry, const QString &folder)
+{
+    DefaultDirectoryRequest request;
+    request.ReadNotWrite = false;
+    request.DefEntry = entry;
+    DefaultDirectories(request, false, mProject.projectState().ProjectFolder, folder);
+}
+
+SelectionState &AppShellServices::selection() { return mProject.projectState().selection; }
+void AppShellServices::turnOffSelection() { mMap.elemTurnOffSelection(); }
 
 Database *AppShellServices::database() { return mProject.projectState().database.get(); }
 

@@ -31,6 +31,13 @@ public:
     void setStatus(const QString &activity, const QString &feedback) override;
     void turnOffMenus() override;
     void turnOnMenus() override;
+    void setEditorGrid(bool show, double spacing) override;
+
+    QString defaultDirectory(const QString &entry) override;
+    void recordDefaultDirectory(const QString &entry, const QString &folder) override;
+
+    SelectionState &selection() override;
+    void turnOffSelection() override;
 
     Database *database() override;
     QString projectFolder() const override;

@@ -1,5 +1,7 @@
 #include "SubsystemCommands.h"
 
+#include "exchange/gui/ExchangeCommands.h"
+
 namespace quarn {
 
 SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &project, ModelCommands &model,
@@ -7,6 +9,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     : mServices(window, project, model, map)
 {
     // One line per subsystem: add<ItsCommands>();
+    add<ExchangeCommands>();
 }
 
 // The commands go before the services they were made with (members are
