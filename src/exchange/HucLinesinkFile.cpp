@@ -158,17 +158,18 @@ private:
 
     void stringRecord()
     {
+        // Each line is converted as it is read, so that a failure names it.
         QList<QPair<QString, QVariant>> values;
-        QStringList texts;
+        auto readColumn = [&](int i) {
+            values << qMakePair(QString::fromLatin1(kColumns[i].name), columnValue(kColumns[i], mLines.read()));
+        };
         for (int i = 0; i < kVersion1Columns; ++i)
-            texts << mLines.read();
+            readColumn(i);
         const std::int32_t pid = ElemAddPolygon(mDb, false);
-        values << qMakePair(QStringLiteral("PID"), QVariant(pid));
+        values.prepend(qMakePair(QStringLiteral("PID"), QVariant(pid)));
         if (mVersion == 2)
             for (int i = kVersion1Columns; i < kVersion2Columns; ++i)
-                texts << mLines.read();
-        for (int i = 0; i < texts.size(); ++i)
-            values << qMakePair(QString::fromLatin1(kColumns[i].name), columnValue(kColumns[i], texts.at(i)));
+                readColumn(i);
         insertElementRow(mDb, mTable, values);
 
         QString line = mLines.read();
