@@ -26,25 +26,23 @@ const QString kBlock = QStringLiteral("Inhomogeneity");
 const QString kEnd = QStringLiteral("end");
 
 // "True" and "False", or a number (0 is false); anything else fails.
-bool strictBoolean(const QString &text, int line)
+bool strictBoolean(const QString &text)
 {
     FieldDef field;
     field.type = FieldType::Boolean;
     const std::optional<QVariant> value = fieldValueFromText(text, field);
     if (!value)
-        throw QuarnError(13, QStringLiteral("Type mismatch: '%1' is neither True nor False (line %2)")
-                                 .arg(text, QString::number(line)));
+        throw QuarnError(13, QStringLiteral("Type mismatch: '%1' is neither True nor False").arg(text));
     return value->toBool();
 }
 
-double strictNumber(const QString &text, int line)
+double strictNumber(const QString &text)
 {
     FieldDef field;
     field.type = FieldType::Double;
     const std::optional<QVariant> value = fieldValueFromText(text, field);
     if (!value)
-        throw QuarnError(13, QStringLiteral("Type mismatch: '%1' is no number (line %2)")
-                                 .arg(text, QString::number(line)));
+        throw QuarnError(13, QStringLiteral("Type mismatch: '%1' is no number").arg(text));
     return value->toDouble();
 }
 
@@ -80,20 +78,20 @@ private:
         p.Recharge = valNumber(mLines.read());
         p.Porosity = valNumber(mLines.read());
         p.color = colorFromNumber(valNumber(mLines.read()));
-        p.ChangeK = strictBoolean(mLines.read(), lineNumber());
-        p.ChangeR = strictBoolean(mLines.read(), lineNumber());
-        p.ChangeP = strictBoolean(mLines.read(), lineNumber());
-        p.ChangeB = strictBoolean(mLines.read(), lineNumber());
-        p.ChangeA = strictBoolean(mLines.read(), lineNumber());
+        p.ChangeK = strictBoolean(mLines.read());
+        p.ChangeR = strictBoolean(mLines.read());
+        p.ChangeP = strictBoolean(mLines.read());
+        p.ChangeB = strictBoolean(mLines.read());
+        p.ChangeA = strictBoolean(mLines.read());
         p.Scenario_HydCond = mLines.read();
         p.Scenario_Recharge = mLines.read();
         double defaultHydCond = 0.0;
         double defaultRecharge = 0.0;
         if (mVersion == 2) {
-            defaultHydCond = strictNumber(mLines.read(), lineNumber());
-            defaultRecharge = strictNumber(mLines.read(), lineNumber());
-            p.chkScenarioHydCond = strictBoolean(mLines.read(), lineNumber());
-            p.chkScenarioRecharge = strictBoolean(mLines.read(), lineNumber());
+            defaultHydCond = strictNumber(mLines.read());
+            defaultRecharge = strictNumber(mLines.read());
+            p.chkScenarioHydCond = strictBoolean(mLines.read());
+            p.chkScenarioRecharge = strictBoolean(mLines.read());
         }
         const std::int32_t pid = ElemAddPolygon(mDb, true);
         insertInhoRow(mDb, pid, p);
