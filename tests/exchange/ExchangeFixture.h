@@ -156,7 +156,12 @@ protected:
             QStringList values;
             for (int i = 0; i < set.fieldCount(); ++i) {
                 const QVariant v = set.value(i);
-                values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+                if (v.isNull())
+                    values << QStringLiteral("NULL");
+                else if (v.typeId() == QMetaType::Double)
+                    values << QString::number(v.toDouble(), 'g', 15);
+                else
+                    values << v.toString();
             }
             out << values.join(QLatin1Char('|'));
         }
