@@ -69,11 +69,11 @@ QString xmlFieldValue(const QVariant &value, FieldType type)
     return xmlText(value.toString());
 }
 
-QString exchangeElementText(Database &db, const XmlKindInfo &kind, std::int32_t pid)
+namespace {
+
+// One element's block from its row (the set's current row) and vertices.
+QString elementText(const XmlKindInfo &kind, const Recordset &row, const QList<VertexRow> &vertices)
 {
-    Recordset row = db.openRecordset(QStringLiteral("SELECT * FROM \"%1\" WHERE PID = ?").arg(kind.table), {pid});
-    if (row.isEof())
-        return QString();
     const QVariant label = row.value(QStringLiteral("Label"));
     if (label.isNull())
         throw QuarnError(94, standardErrorDescription(94));
@@ -85,7 +85,6 @@ QString exchangeElementText(Database &db, const XmlKindInfo &kind, std::int32_t 
             continue;
         out += field(name, xmlFieldValue(row.value(i), row.fieldType(i).value_or(FieldType::Text)), 2);
     }
-    const QList<VertexRow> vertices = loadVertices(db, pid);
     if (!vertices.isEmpty()) {
         out += kEnd + tabs(2) + QStringLiteral("<Vertices>");
         for (const VertexRow &v : vertices) {
@@ -98,6 +97,16 @@ QString exchangeElementText(Database &db, const XmlKindInfo &kind, std::int32_t 
     }
     out += kEnd + tabs(1) + QStringLiteral("</") + kind.record + QLatin1Char('>');
     return out;
+}
+
+} // namespace
+
+QString exchangeElementText(Database &db, const XmlKindInfo &kind, std::int32_t pid)
+{
+    Recordset row = db.openRecordset(QStringLiteral("SELECT * FROM \"%1\" WHERE PID = ?").arg(kind.table), {pid});
+    if (row.isEof())
+        return QString();
+    return elementText(kind, row, loadVertices(db, pid));
 }
 
 int writeExchangeFile(Database &db, Prompter &prompter, ExchangeLog &log, XmlKind kindId, const QString &folder,
@@ -116,21 +125,24 @@ int writeExchangeFile(Database &db, Prompter &prompter, ExchangeLog &log, XmlKin
         text += field(QStringLiteral("BasemapUnits"), units(1), 1);
 
         const HydrologicUnitDomains domains = HydrologicUnitDomains::load(db);
-        Recordset rows =
-            db.openRecordset(QStringLiteral("SELECT PID, Label FROM \"%1\" ORDER BY rowid").arg(kind.table));
+        // One pass over the rows and one over their vertices: large models
+        // are written without a query per element.
+        const QHash<std::int32_t, QList<VertexRow>> vertices = loadVerticesOfOwners(db, kind.table);
+        Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(kind.table));
         int written = 0;
         for (; !rows.isEof(); rows.moveNext()) {
-            const std::int32_t pid = rows.value(0).toInt();
-            if (!ShouldElementBeExported(db, prompter, log, domains, kind.table, pid))
+            const std::int32_t pid = rows.value(QStringLiteral("PID")).toInt();
+            const QList<VertexRow> own = vertices.value(pid);
+            if (!exportDecision(prompter, log, domains, kind, rows.value(QStringLiteral("Label")).toString(), own))
                 continue;
             try {
-                text += exchangeElementText(db, kind, pid);
+                text += elementText(kind, rows, own);
             } catch (...) {
                 showShortFailure(prompter, kind.elementWriter, currentFailureDescription());
                 continue;
             }
-            log.logAdd(ExchangeLog::Details,
-                       kind.exportDetailStart + rows.value(1).toString() + QStringLiteral("' was successfully exported."));
+            log.logAdd(ExchangeLog::Details, kind.exportDetailStart + rows.value(QStringLiteral("Label")).toString() +
+                                                 QStringLiteral("' was successfully exported."));
             ++written;
         }
         text += kEnd + QStringLiteral("</") + kind.root + QLatin1Char('>') + kEnd;

@@ -37,6 +37,73 @@ QString quotedTable(const XmlKindInfo &kind)
 
 } // namespace
 
+const TableDef &XmlImportContext::tableDef(const QString &table)
+{
+    auto it = tables.find(table);
+    if (it == tables.end())
+        it = tables.insert(table, db.tableDef(table));
+    return *it;
+}
+
+KindVertexIndex KindVertexIndex::load(Database &db, const QString &table)
+{
+    KindVertexIndex index;
+    Recordset rows = db.openRecordset(
+        QStringLiteral("SELECT v.PID, v.X, v.Y FROM Vertices v WHERE v.PID IN (SELECT PID FROM \"%1\") "
+                       "ORDER BY v.PID, v.Seq, v.VID")
+            .arg(table));
+    for (; !rows.isEof(); rows.moveNext()) {
+        const std::int32_t pid = rows.value(0).toInt();
+        const MapPoint p{rows.value(1).toDouble(), rows.value(2).toDouble()};
+        index.mByPid[pid] << p;
+        index.mByX.emplace(p.X, std::make_pair(p.Y, pid));
+    }
+    return index;
+}
+
+bool KindVertexIndex::sameVertices(const QList<MapPoint> &points) const
+{
+    if (points.isEmpty())
+        return false;
+    // An element that holds every imported vertex holds the first one.
+    const MapPoint &first = points.first();
+    const double low = first.X - kTolerance;
+    const double high = first.X + kTolerance;
+    QList<std::int32_t> candidates;
+    for (auto it = mByX.lower_bound(low); it != mByX.end() && it->first <= high; ++it) {
+        const double y = it->second.first;
+        if (y >= first.Y - kTolerance && y <= first.Y + kTolerance && !candidates.contains(it->second.second))
+            candidates << it->second.second;
+    }
+    for (std::int32_t pid : candidates) {
+        const QList<MapPoint> &stored = mByPid[pid];
+        bool all = true;
+        for (const MapPoint &p : points) {
+            bool found = false;
+            for (const MapPoint &v : stored)
+                if (coincide(v, p)) {
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+void KindVertexIndex::add(std::int32_t pid, const QList<MapPoint> &points)
+{
+    for (const MapPoint &p : points) {
+        mByPid[pid] << p;
+        mByX.emplace(p.X, std::make_pair(p.Y, pid));
+    }
+}
+
 HydrologicUnitDomains HydrologicUnitDomains::load(Database &db)
 {
     HydrologicUnitDomains domains;
@@ -138,7 +205,9 @@ bool ShouldElementBeImported(XmlImportContext &ctx, const HydrologicUnitDomains 
                                                                     "Hydrologic Unit Barriers."));
             return false;
         }
-        if (elementWithVerticesExists(ctx.db, table, points)) {
+        const bool sameVertices = ctx.vertexIndex ? ctx.vertexIndex->sameVertices(points)
+                                                  : elementWithVerticesExists(ctx.db, table, points);
+        if (sameVertices) {
             ctx.log.logAdd(ExchangeLog::Errors, QStringLiteral("Did not import ") + element + QStringLiteral(" because ") +
                                                     k.article + QLatin1Char(' ') + k.noun +
                                                     QStringLiteral(" already exists with the same set of vertices!"));
@@ -168,7 +237,7 @@ bool importElement(XmlImportContext &ctx, const QString &table, const XmlFieldLi
     QString label;
     try {
         label = labelOfRecord(fields);
-        const TableDef def = ctx.db.tableDef(table);
+        const TableDef &def = ctx.tableDef(table);
         const QString refused = QStringLiteral("Did not import ") + k.insertionKind + QStringLiteral(" '") + label +
                                 QStringLiteral("' because an error occured while adding the element to the database.");
         // Every text must become its field's value before anything is
@@ -202,6 +271,8 @@ bool importElement(XmlImportContext &ctx, const QString &table, const XmlFieldLi
                     throw QuarnError(3000, QStringLiteral("The vertex could not be stored."));
             }
             tx.commit();
+            if (ctx.vertexIndex)
+                ctx.vertexIndex->add(pid, points);
             return true;
         } catch (...) {
             const QString description = currentFailureDescription();
@@ -216,26 +287,15 @@ bool importElement(XmlImportContext &ctx, const QString &table, const XmlFieldLi
     }
 }
 
-bool ShouldElementBeExported(Database &db, Prompter &prompter, ExchangeLog &log,
-                             const HydrologicUnitDomains &domains, const QString &table, std::int32_t pid)
+bool exportDecision(Prompter &prompter, ExchangeLog &log, const HydrologicUnitDomains &domains,
+                    const XmlKindInfo &kind, const QString &label, const QList<VertexRow> &vertices)
 {
-    const std::optional<XmlKind> kind = xmlKindOfTable(table);
-    if (!kind) {
-        unknownElementType(prompter, table);
-        return false;
-    }
-    const XmlKindInfo &k = xmlKindInfo(*kind);
     try {
-        const QVariantList row =
-            db.firstRow(QStringLiteral("SELECT Label FROM %1 WHERE PID = ?").arg(quotedTable(k)), {pid});
-        if (row.isEmpty())
-            throw QuarnError(0, QStringLiteral("Element not found!"));
-        const QList<VertexRow> vertices = loadVertices(db, pid);
         if (vertices.isEmpty())
             throw QuarnError(0, QStringLiteral("Element has no vertices!"));
         if (!domains.contains(positionsOf(vertices), prompter)) {
-            log.logAdd(ExchangeLog::Details, QStringLiteral("Did not export ") + k.noun + QStringLiteral(" '") +
-                                                 row.at(0).toString() +
+            log.logAdd(ExchangeLog::Details, QStringLiteral("Did not export ") + kind.noun + QStringLiteral(" '") +
+                                                 label +
                                                  QStringLiteral("' because it was not within one of the defined "
                                                                 "Hydrologic Unit Boundaries."));
             return false;
@@ -246,6 +306,30 @@ bool ShouldElementBeExported(Database &db, Prompter &prompter, ExchangeLog &log,
                            currentFailureDescription());
         return false;
     }
+}
+
+bool ShouldElementBeExported(Database &db, Prompter &prompter, ExchangeLog &log,
+                             const HydrologicUnitDomains &domains, const QString &table, std::int32_t pid)
+{
+    const std::optional<XmlKind> kind = xmlKindOfTable(table);
+    if (!kind) {
+        unknownElementType(prompter, table);
+        return false;
+    }
+    const XmlKindInfo &k = xmlKindInfo(*kind);
+    QVariantList row;
+    QList<VertexRow> vertices;
+    try {
+        row = db.firstRow(QStringLiteral("SELECT Label FROM %1 WHERE PID = ?").arg(quotedTable(k)), {pid});
+        if (row.isEmpty())
+            throw QuarnError(0, QStringLiteral("Element not found!"));
+        vertices = loadVertices(db, pid);
+    } catch (...) {
+        ShowUnhandledError(prompter, QStringLiteral("ShouldElementBeExported"), FailureForm::Long,
+                           currentFailureDescription());
+        return false;
+    }
+    return exportDecision(prompter, log, domains, k, row.at(0).toString(), vertices);
 }
 
 int readExchangeBytes(XmlImportContext &ctx, XmlKind kindId, const QString &filePath, const QByteArray &bytes)
@@ -277,8 +361,15 @@ int readExchangeBytes(XmlImportContext &ctx, XmlKind kindId, const QString &file
                                                                     "in this model."));
             return 0;
         }
-        const TableDef table = ctx.db.tableDef(kind.table);
+        const TableDef &table = ctx.tableDef(kind.table);
         const HydrologicUnitDomains domains = HydrologicUnitDomains::load(ctx.db);
+        KindVertexIndex index = KindVertexIndex::load(ctx.db, kind.table);
+        struct IndexInUse
+        {
+            XmlImportContext &ctx;
+            ~IndexInUse() { ctx.vertexIndex = nullptr; }
+        } inUse{ctx};
+        ctx.vertexIndex = &index;
         const QList<_xmlNode *> records = exchangeRecords(doc.get(), kind);
         int count = 0;
         Transaction tx(ctx.db);

@@ -13,13 +13,18 @@
 // leaves the project as it was before the file, and the log says where.
 
 #include "exchange/XmlExchangeKinds.h"
+#include "elements/VertexRecords.h"
 #include "exchange/XmlExchangeReader.h"
 
+#include "db/TableDef.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 namespace quarn {
 
@@ -42,12 +47,33 @@ private:
     QList<QList<MapPoint>> mRings;
 };
 
+// The elements of one kind with their vertices, kept while a file is read:
+// the same-vertices test of each element then needs no query per vertex,
+// and the elements the file adds take part as soon as they are added.
+class KindVertexIndex
+{
+public:
+    static KindVertexIndex load(Database &db, const QString &table);
+    // elementWithVerticesExists over the elements held.
+    bool sameVertices(const QList<MapPoint> &points) const;
+    void add(std::int32_t pid, const QList<MapPoint> &points);
+
+private:
+    QHash<std::int32_t, QList<MapPoint>> mByPid;
+    std::multimap<double, std::pair<double, std::int32_t>> mByX; // X -> (Y, PID)
+};
+
 struct XmlImportContext
 {
     Database &db;
     Prompter &prompter;
     ExchangeLog &log;
     QString schemaFolder; // the program folder, ending in "/"
+    // Set by the file reader for the length of one file.
+    KindVertexIndex *vertexIndex = nullptr;
+    QHash<QString, TableDef> tables;
+
+    const TableDef &tableDef(const QString &table);
 };
 
 // ReadLinesinkStrings, ReadInhomogeneities, ReadBarriers: import the file
@@ -67,6 +93,11 @@ bool elementWithLabelExists(Database &db, Prompter &prompter, const QString &tab
 // False when it was refused (its error logged, nothing of it stored).
 bool importElement(XmlImportContext &ctx, const QString &table, const XmlFieldLists &fields,
                    const QList<MapPoint> &points);
+
+// The same decision on an element already read (its label and vertices):
+// the writers read all rows and vertices at once.
+bool exportDecision(Prompter &prompter, ExchangeLog &log, const HydrologicUnitDomains &domains,
+                    const XmlKindInfo &kind, const QString &label, const QList<VertexRow> &vertices);
 
 // Whether the writers write the element pid of table: it exists, has
 // vertices and touches a hydrologic-unit domain (else its detail line).
