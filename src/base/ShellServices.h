@@ -29,6 +29,7 @@ class MapView;
 class ModelSettingsForm;
 class ProcessRunner;
 class Prompter;
+struct SelectionState;
 struct SolverSession;
 struct WorldWindow;
 
@@ -57,6 +58,13 @@ public:
     // Menus off while a long operation or a map mode runs, and back on.
     virtual void turnOffMenus() = 0;
     virtual void turnOnMenus() = 0;
+    // The editor grid shown or not, and its spacing in map units (the menu's
+    // tick follows; the caller stores the Model row).
+    virtual void setEditorGrid(bool show, double spacing) = 0;
+
+    // The one selection of the program (what the user picked on the map);
+    // elemTurnOffSelection() below switches it off.
+    virtual SelectionState &selection() = 0;
 
     // The open project's one connection; nullptr while no project is open.
     virtual Database *database() = 0;

@@ -1,6 +1,7 @@
 #include "estimation/EstimationFiles.h"
 
 #include "base/CodePage1252.h"
+#include "base/FileReplace.h"
 #include "base/NumberFormat.h"
 #include "base/QuarnError.h"
 #include "platform/ProgramFolder.h"
@@ -20,28 +21,6 @@ QByteArray crlfText(const QStringList &lines)
     return bytes;
 }
 
-namespace {
-
-void commitBytes(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw QuarnError(75, QStringLiteral("Path/File access error (") + path + QStringLiteral(": ")
-                                 + file.errorString() + QLatin1Char(')'));
-    if (permissions)
-        file.setPermissions(permissions);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw QuarnError(75, QStringLiteral("Path/File access error (") + path + QStringLiteral(": ")
-                                 + file.errorString() + QLatin1Char(')'));
-}
-
-} // namespace
-
-void writeWholeFile(const QString &path, const QByteArray &bytes)
-{
-    commitBytes(path, bytes, {});
-}
-
 QByteArray shellScriptText(const QString &command)
 {
     return QByteArray("#!/bin/sh\n") + command.toUtf8() + '\n';
@@ -49,7 +28,7 @@ QByteArray shellScriptText(const QString &command)
 
 void writeShellScript(const QString &path, const QByteArray &bytes)
 {
-    commitBytes(path, bytes,
+    writeWholeFile(path, bytes,
                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                     | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     // The rename keeps the temporary file's bits; set them on the final name

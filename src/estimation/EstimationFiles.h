@@ -10,6 +10,7 @@
 // renamed onto it when complete: a failure leaves the earlier file as it was,
 // never half a file.
 
+#include "base/FileReplace.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,10 +19,6 @@ namespace quarn {
 
 // The lines, each followed by CR LF.
 QByteArray crlfText(const QStringList &lines);
-
-// Writes the bytes to path in one step.  Throws QuarnError (75 "Path/File
-// access error" with the reason) when it cannot.
-void writeWholeFile(const QString &path, const QByteArray &bytes);
 
 // The model command script: "#!/bin/sh" and the command, each line ended by a
 // line feed alone (a carriage return would reach the solver as part of its

@@ -4,14 +4,18 @@
 #include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/MenuTable.h"
 #include "app/project/DefaultFolders.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/PathHelpers.h"
 #include "platform/gui/TextViewer.h"
 #include "view/WorldWindow.h"
 
-#include <QDir>
 #include "view/MapZoom.h"
+
+#include <QDir>
+
+#include <QDir>
 
 namespace quarn {
 
@@ -41,6 +45,20 @@ void AppShellServices::setStatus(const QString &activity, const QString &feedbac
 
 void AppShellServices::turnOffMenus() { mWindow.state().turnOffMenus(); }
 void AppShellServices::turnOnMenus() { mWindow.state().turnOnMenus(); }
+
+void AppShellServices::setEditorGrid(bool show, double spacing)
+{
+    EditorGrid &grid = mProject.projectState().editorGrid;
+    grid.show = show;
+    grid.spacing = spacing;
+    if (!show)
+        grid.snap = false;
+    mWindow.state().setChecked(itemKey(QStringLiteral("EDITORGRID"), 1), show);
+    if (!show)
+        mWindow.state().setChecked(itemKey(QStringLiteral("EDITORGRID"), 2), false);
+}
+
+SelectionState &AppShellServices::selection() { return mProject.projectState().selection; }
 
 Database *AppShellServices::database() { return mProject.projectState().database.get(); }
 

@@ -31,6 +31,10 @@ public:
     void setStatus(const QString &activity, const QString &feedback) override;
     void turnOffMenus() override;
     void turnOnMenus() override;
+    void setEditorGrid(bool show, double spacing) override;
+
+
+    SelectionState &selection() override;
 
     Database *database() override;
     QString projectFolder() const override;

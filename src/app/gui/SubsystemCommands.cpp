@@ -5,6 +5,7 @@
 #include "export/shapefile/gui/ShapefileExportCommands.h"
 #include "modflow/extract/gui/ExtractCommands.h"
 #include "estimation/gui/EstimationCommands.h"
+#include "exchange/gui/ExchangeCommands.h"
 
 namespace quarn {
 
@@ -18,6 +19,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<ShapefileExportCommands>();
     add<ExtractCommands>();
     add<EstimationCommands>();
+    add<ExchangeCommands>();
 }
 
 // The commands go before the services they were made with (members are

@@ -221,10 +221,13 @@ QList<MenuItemDef> buildMenus()
     disabled(m.add(k("TOOLS_CMDS", 3), tools, QStringLiteral("&Import")));
     const char *imports[] = {"Text Label File...", "Discharge Specified Wells File...", "Head Specified Wells File...",
                              "Test Point File...", "&QUARN for DOS file...", "Previous &Solution File...",
-                             "Hydrologic Unit", "Line-sink Strings", "Inhomogeneities", "Horizontal Barriers"};
-    for (int i = 1; i <= 10; ++i) {
+                             "Hydrologic Unit", "Line-sink Strings", "Inhomogeneities", "Horizontal Barriers",
+                             "All Elements"};
+    for (int i = 1; i <= 11; ++i) {
         MenuItemDef &item = m.add(k("Import", i), k("TOOLS_CMDS", 3), QString::fromLatin1(imports[i - 1]), QStringLiteral("Import"));
         item.enabled = i != 7;
+        // The import of all element kinds at once is kept hidden.
+        item.visible = i != 11;
     }
     disabled(m.add(k("TOOLS_CMDS", 4), tools, QStringLiteral("&Export")));
     m.add(k("EXPORT", 0), k("TOOLS_CMDS", 4), QStringLiteral("D&XF..."), QStringLiteral("Export"));
@@ -236,9 +239,15 @@ QList<MenuItemDef> buildMenus()
     disabled(m.add(k("EXPORT", 6), k("TOOLS_CMDS", 4), QStringLiteral("Inhomogeniety"), QStringLiteral("Export")));
     m.separator(QStringLiteral("SEPEXPORT"), k("TOOLS_CMDS", 4));
     const char *exportDb[] = {"Discharge Specified Wells...", "Head Specified Wells...", "Test Points...", "Labels...",
-                              "Line-sink Strings...", "Inhomogeneities...", "Horizontal Barriers..."};
-    for (int i = 0; i <= 6; ++i)
-        m.add(k("EXPORTDB", i), k("TOOLS_CMDS", 4), QString::fromLatin1(exportDb[i]), QStringLiteral("ExportElements"));
+                              "Line-sink Strings...", "Inhomogeneities...", "Horizontal Barriers...", "All Elements..."};
+    for (int i = 0; i <= 7; ++i) {
+        MenuItemDef &item =
+            m.add(k("EXPORTDB", i), k("TOOLS_CMDS", 4), QString::fromLatin1(exportDb[i]), QStringLiteral("ExportElements"));
+        // Until the first redraw of an open project enables 0 to 6, only
+        // these stand enabled; the export of all kinds at once is never shown.
+        item.enabled = i == 1 || i == 5 || i == 6;
+        item.visible = i != 7;
+    }
     disabled(m.add(k("TOOLS_CMDS", 5), tools, QStringLiteral("QUARN Database &Viewer"), QStringLiteral("DBViewDatabase")));
     MenuItemDef &browser = disabled(m.add(k("TOOLS_CMDS", 6), tools, QStringLiteral("QUARN Base Map Browser"),
                                           QStringLiteral("BaseMapBrowserOptions")));

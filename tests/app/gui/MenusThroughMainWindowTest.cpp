@@ -178,6 +178,16 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         {k("CONVERT", 0), "CONVERT", true},                {k("CONVERT", 5), "CONVERT", true},
         {k("REPROJECT", 0), "REPROJECT", true},            {k("TOOLS_CMDS", 6), "BaseMapBrowserOptions", true},
         {s("GRID_SHOW"), "ShowGridDialog", true},
+        {k("Import", 1), "Import", true},                  {k("Import", 2), "Import", true},
+        {k("Import", 3), "Import", true},                  {k("Import", 4), "Import", true},
+        {k("Import", 5), "Import", true},                  {k("Import", 7), "Import", true},
+        {k("Import", 8), "Import", true},                  {k("Import", 9), "Import", true},
+        {k("Import", 10), "Import", true},                 {k("Import", 11), "Import", true},
+        {k("EXPORT", 5), "Export", true},                  {k("EXPORT", 6), "Export", true},
+        {k("EXPORTDB", 0), "ExportElements", true},        {k("EXPORTDB", 1), "ExportElements", true},
+        {k("EXPORTDB", 2), "ExportElements", true},        {k("EXPORTDB", 3), "ExportElements", true},
+        {k("EXPORTDB", 4), "ExportElements", true},        {k("EXPORTDB", 5), "ExportElements", true},
+        {k("EXPORTDB", 6), "ExportElements", true},        {k("EXPORTDB", 7), "ExportElements", true},
     };
     for (const Row &row : rows) {
         const MenuItemDef *def = findMenuItem(row.key);
