@@ -553,7 +553,7 @@ private:
             const double rimY = number(3, "the sink disc rim y");
             d.radius = std::hypot(rimX - d.x, rimY - d.y);
             std::size_t next = 4;
-            d.value = number(next++, head ? "the sink disc head" : "the sink disc rate");
+            d.value = number(next++, head ? "the sink disc head" : "the sink disc recharge rate");
             if (!head && isNumber(next))
                 ++next;
             d.label = mTokens.size() > next ? mTokens[next] : std::string();
