@@ -69,7 +69,8 @@ private:
     std::vector<double> mKnownSourceStrength; // per source: a given strength, 0 for an unknown
     std::optional<FarField> mField;
     FarField::Plan mPlan;
-    std::vector<Eigen::Index> mPotentialRows; // the plan's points, row by row
+    std::vector<Eigen::Index> mPotentialRows; // the row of each of the plan's points
+    std::vector<double> mPointWeight;        // 1, or 1/2 for each point of a pair
     std::vector<Eigen::Index> mOtherColumns;  // columns of elements the series do not stand for
     Eigen::MatrixXd mOther;                   // their influences at the potential rows
     std::vector<std::pair<Eigen::Index, Eigen::VectorXd>> mFluxRows; // weighed whole rows

@@ -25,7 +25,7 @@ PointFlow pointFlow(const Model& model, Complex point)
     PointFlow f;
     f.local = localAquifer(model, point);
     const Aquifer& a = f.local.aquifer;
-    model.potentialAndDischarge(point, f.potential, f.discharge);
+    model.potentialAndDischarge(model.sample(point).at, f.potential, f.discharge);
     f.head = a.headAtPotential(f.potential);
     f.saturatedThickness = a.saturatedThickness(f.head);
     f.confined = f.head - a.base >= a.thickness;

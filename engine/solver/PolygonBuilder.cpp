@@ -3,13 +3,21 @@
 #include "solver/AreaRecharge.h"
 #include "solver/AreaSink.h"
 #include "solver/DoubletString.h"
+#include "solver/Gallery.h"
+#include "solver/LineSink.h"
 #include "solver/Model.h"
+#include "solver/PlaneGeometry.h"
 #include "solver/Script.h"
+#include "solver/SinkDisc.h"
+#include "solver/Stream.h"
+#include "solver/TheisWell.h"
+#include "solver/Well.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <numeric>
 #include <set>
 
@@ -71,6 +79,44 @@ std::string lineOf(const Script& script, int line)
 {
     return line > 0 && line <= static_cast<int>(script.lines.size()) ? script.lines[static_cast<std::size_t>(line - 1)]
                                                                       : std::string();
+}
+
+// The points near which the field bends: the other elements' positions
+// and every vertex of a polygon or wall.
+std::vector<Complex> featuresOf(const Model& model, const ModelSetup& setup)
+{
+    std::vector<Complex> features;
+    for (const auto& element : model.elements()) {
+        if (const auto* w = dynamic_cast<const Well*>(element.get())) {
+            features.push_back(w->centre());
+        } else if (const auto* t = dynamic_cast<const TheisWell*>(element.get())) {
+            features.push_back(t->centre());
+        } else if (const auto* d = dynamic_cast<const SinkDisc*>(element.get())) {
+            for (int k = 0; k < 4; ++k)
+                features.push_back(d->centre() + std::polar(d->radius(), 0.5 * std::numbers::pi * k));
+        } else if (const auto* l = dynamic_cast<const LineSink*>(element.get())) {
+            features.push_back(l->start());
+            features.push_back(l->end());
+        } else if (const auto* g = dynamic_cast<const Gallery*>(element.get())) {
+            for (const LineSink& segment : g->segments()) {
+                features.push_back(segment.start());
+                features.push_back(segment.end());
+            }
+        } else if (const auto* r = dynamic_cast<const Stream*>(element.get())) {
+            features.insert(features.end(), r->vertices().begin(), r->vertices().end());
+        }
+    }
+    for (const InhomogeneitySpec& spec : setup.inhomogeneities)
+        for (const PolygonVertex& v : spec.vertices)
+            features.emplace_back(v.x, v.y);
+    for (const BarrierSpec& spec : setup.barriers)
+        for (const PolygonVertex& v : spec.vertices)
+            features.emplace_back(v.x, v.y);
+    std::sort(features.begin(), features.end(), [](Complex a, Complex b) {
+        return a.real() < b.real() || (a.real() == b.real() && a.imag() < b.imag());
+    });
+    features.erase(std::unique(features.begin(), features.end()), features.end());
+    return features;
 }
 
 void addRecharge(Model& model, const ModelSetup& setup)
@@ -149,7 +195,47 @@ void addZones(Model& model, const Script& script, double startHead, std::vector<
     }
 }
 
-void addBoundaries(Model& model)
+// The cuts of every edge of a string of nodes.  `previous` and `next` are
+// the nodes before the first and after the last (the string's own ends
+// for an open string that is the whole of its line); the string's nodes
+// next to an edge do not count as its features: its grading serves them.
+std::vector<std::vector<double>> stringBreaks(const std::vector<Complex>& nodes, bool closed, Complex previous,
+                                              Complex next, bool wall, const std::vector<Complex>& features,
+                                              const DoubletLayout& layout)
+{
+    const std::size_t n = nodes.size();
+    const auto node = [&](long i) -> Complex {
+        if (closed)
+            return nodes[static_cast<std::size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
+        if (i < 0)
+            return previous;
+        if (i >= static_cast<long>(n))
+            return next;
+        return nodes[static_cast<std::size_t>(i)];
+    };
+    std::vector<std::vector<double>> breaks;
+    const std::size_t edges = closed ? n : n - 1;
+    std::vector<Complex> others;
+    for (std::size_t e = 0; e < edges; ++e) {
+        const long i = static_cast<long>(e);
+        const Complex a = node(i);
+        const Complex b = node(i + 1);
+        const bool startTip = wall && !closed && e == 0;
+        const bool endTip = wall && !closed && e + 1 == edges;
+        const int startLevels = endLevels(node(i - 1), a, b, startTip, layout);
+        const int endLevel = endLevels(a, b, node(i + 2), endTip, layout);
+        others.clear();
+        for (const Complex f : features)
+            if (f != node(i - 1) && f != node(i + 2))
+                others.push_back(f);
+        const bool tip = startTip || endTip;
+        breaks.push_back(edgeBreaks(a, b, startLevels, endLevel, tip ? layout.tipGrading : layout.grading, others,
+                                    layout));
+    }
+    return breaks;
+}
+
+void addBoundaries(Model& model, const std::vector<Complex>& features, const DoubletLayout& layout)
 {
     struct Edge {
         bool present = false;
@@ -189,8 +275,13 @@ void addBoundaries(Model& model)
             for (int k = 0; k < count; ++k)
                 labels.push_back(zone.vertexLabels[static_cast<std::size_t>((first + k) % n)]);
             const Edge& e = edgeAt(first);
+            // An open run of edges ends at junctions with other zones.
+            const Complex before = closed ? nodes.back() : nodes.front();
+            const Complex after = closed ? nodes.front() : nodes.back();
+            auto breaks = stringBreaks(nodes, closed, before, after, false, features, layout);
             auto string = std::make_unique<DoubletString>(DoubletString::Kind::Inhomogeneity, std::move(nodes), closed,
-                                                          kDoubletOrder, std::move(labels), zone.label);
+                                                          layout.order, std::move(labels), zone.label,
+                                                          std::move(breaks));
             string->setSides(DoubletString::Sides{aquiferOf(e.left), aquiferOf(e.right)}, zone.startHead);
             model.addElement(std::move(string));
         };
@@ -216,7 +307,8 @@ void addBoundaries(Model& model)
     }
 }
 
-void addBarriers(Model& model, const Script& script, double startHead, std::vector<std::string>& warnings)
+void addBarriers(Model& model, const Script& script, double startHead, std::vector<std::string>& warnings,
+                 const std::vector<Complex>& features, const DoubletLayout& layout)
 {
     for (const BarrierSpec& spec : script.setup.barriers) {
         const bool ring = spec.kind != BarrierSpec::Kind::Open;
@@ -232,8 +324,10 @@ void addBarriers(Model& model, const Script& script, double startHead, std::vect
         wall.porosity = spec.porosity;
         wall.bottom = spec.bottom;
         wall.aquifer = model.aquiferAt(0.5 * (r.points[0] + r.points[1]));
+        auto breaks = stringBreaks(r.points, closed, r.points.front(), r.points.back(), true, features, layout);
         auto string = std::make_unique<DoubletString>(DoubletString::Kind::Barrier, std::move(r.points), closed,
-                                                      kDoubletOrder, std::move(r.labels), spec.label);
+                                                      layout.order, std::move(r.labels), spec.label,
+                                                      std::move(breaks));
         string->setWall(wall, startHead);
         model.addElement(std::move(string));
     }
@@ -241,14 +335,87 @@ void addBarriers(Model& model, const Script& script, double startHead, std::vect
 
 } // namespace
 
-void addPolygonElements(Model& model, const Script& script, std::vector<std::string>& warnings)
+int endLevels(Complex from, Complex at, Complex to, bool wallTip, const DoubletLayout& layout)
+{
+    if (wallTip)
+        return layout.tipLevels;
+    if (at == from || at == to)
+        return layout.sharpCornerLevels; // a junction with other zones
+    const double turn = std::fabs(std::arg((to - at) / (at - from)));
+    if (turn >= std::numbers::pi / 3.0)
+        return layout.sharpCornerLevels;
+    if (turn >= std::numbers::pi / 9.0)
+        return layout.bentCornerLevels;
+    return 0;
+}
+
+std::vector<double> edgeBreaks(Complex a, Complex b, int startLevels, int endLevels, double grading,
+                               const std::vector<Complex>& features, const DoubletLayout& layout)
+{
+    const double length = std::abs(b - a);
+    if (!(length > 0.0) || layout.mostPieces <= 1)
+        return {};
+    std::vector<double> cuts = {-1.0, 1.0};
+    // Graded towards each end, as far as it asks.
+    double share = 1.0;
+    for (int k = 1; k <= std::max(startLevels, endLevels); ++k) {
+        share *= grading;
+        if (share >= 0.5)
+            continue;
+        if (k <= startLevels)
+            cuts.push_back(-1.0 + 2.0 * share);
+        if (k <= endLevels)
+            cuts.push_back(1.0 - 2.0 * share);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const double shortest = length * std::min(0.5, std::pow(grading, std::max({1, startLevels, endLevels})));
+    // The features that can matter: within `length / reach` of the edge,
+    // and not the edge's own ends.
+    const double tolerance = 1e-9 * length;
+    const double reachOut = layout.reach > 0.0 ? length / layout.reach : 0.0;
+    std::vector<Complex> near;
+    for (const Complex f : features) {
+        if (std::abs(f - a) <= tolerance || std::abs(f - b) <= tolerance)
+            continue;
+        if (distanceToSegment(f, a, b) <= reachOut)
+            near.push_back(f);
+    }
+    const auto at = [&](double t) { return 0.5 * (a + b) + 0.5 * t * (b - a); };
+    std::vector<double> out;
+    int pieces = static_cast<int>(cuts.size()) - 1;
+    // Halve a piece while a feature lies nearer to it than its length.
+    const auto split = [&](auto&& self, double t0, double t1, int depth) -> void {
+        const double piece = 0.5 * (t1 - t0) * length;
+        double distance = HUGE_VAL;
+        for (const Complex f : near)
+            distance = std::min(distance, distanceToSegment(f, at(t0), at(t1)));
+        if (depth < 12 && pieces < layout.mostPieces && piece > layout.reach * distance && 0.5 * piece >= shortest) {
+            ++pieces;
+            const double m = 0.5 * (t0 + t1);
+            self(self, t0, m, depth + 1);
+            out.push_back(m);
+            self(self, m, t1, depth + 1);
+        }
+    };
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        if (k > 0)
+            out.push_back(cuts[k]);
+        split(split, cuts[k], cuts[k + 1], 0);
+    }
+    return out;
+}
+
+void addPolygonElements(Model& model, const Script& script, std::vector<std::string>& warnings,
+                        const DoubletLayout& layout)
 {
     const ModelSetup& setup = script.setup;
     const double startHead = setup.reference ? setup.reference->head : model.aquifer().top();
+    const std::vector<Complex> features = featuresOf(model, setup);
     addRecharge(model, setup);
     addZones(model, script, startHead, warnings);
-    addBoundaries(model);
-    addBarriers(model, script, startHead, warnings);
+    addBoundaries(model, features, layout);
+    addBarriers(model, script, startHead, warnings, features, layout);
 }
 
 } // namespace quarn::engine

@@ -142,6 +142,17 @@ public:
         return values;
     }
 
+    // A line "<name> <count> <values>" of at most `largest` values.
+    std::vector<double> list(const std::string& name, std::size_t largest)
+    {
+        line(name);
+        const auto size = static_cast<std::size_t>(count(1, static_cast<double>(largest)));
+        std::vector<double> values(size);
+        for (std::size_t i = 0; i < size; ++i)
+            values[i] = num(2 + i);
+        return values;
+    }
+
     std::string rest(std::size_t index)
     {
         return index < mTokens.size() ? mTokens[index] : std::string();
@@ -322,6 +333,8 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
             for (int e = 0; e < d->edgeCount(); ++e)
                 labels.push_back(d->edgeLabel(e));
             writeVertices(out, d->nodes(), labels);
+            for (const auto& breaks : d->breaks())
+                writeNumbers(out, "breaks", breaks);
             if (barrier) {
                 const auto& w = d->wall();
                 out << "wall " << n(w.conductivity) << ' ' << n(w.thickness) << ' ' << n(w.porosity) << ' '
@@ -410,7 +423,9 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
              static_cast<long long>(std::count(text.begin(), text.end(), '\n')) + 1);
     auto model = std::make_unique<Model>();
     r.line(kMagic);
-    if (r.rest(1) != std::to_string(kVersion))
+    // Version 1 came before the pieces of a doublet string's edges.
+    const bool pieces = r.rest(1) == std::to_string(kVersion);
+    if (!pieces && r.rest(1) != "1")
         throw InputError("The solution file " + path.filename().string() + " has version " + r.rest(1)
                          + "; this quarn1 reads version " + std::to_string(kVersion) + ".");
     r.line("title");
@@ -484,9 +499,18 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
             readVertices(r, nodes, points, &labels);
             if (points.size() < (closed ? 3u : 2u))
                 r.damaged("a doublet string needs more vertices");
+            std::vector<std::vector<double>> breaks;
+            if (pieces)
+                for (std::size_t e = 0; e < (closed ? points.size() : points.size() - 1); ++e) {
+                    breaks.push_back(r.list("breaks", 10000));
+                    for (std::size_t k = 0; k < breaks.back().size(); ++k)
+                        if (!(breaks.back()[k] > -1.0 && breaks.back()[k] < 1.0)
+                            || (k > 0 && !(breaks.back()[k] > breaks.back()[k - 1])))
+                            r.damaged("the breaks of an edge must rise inside it");
+                }
             auto d = std::make_unique<DoubletString>(barrier ? DoubletString::Kind::Barrier
                                                              : DoubletString::Kind::Inhomogeneity,
-                                                     points, closed, order, labels, label);
+                                                     points, closed, order, labels, label, breaks);
             if (barrier) {
                 r.line("wall");
                 DoubletString::Wall w;
@@ -500,7 +524,10 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
                 r.line("sides");
                 d->setSides(DoubletString::Sides{r.aquifer(1), r.aquifer(5)}, 0.0);
             }
-            d->strengths() = r.numbers("strengths", d->strengths().size());
+            if (pieces)
+                d->strengths() = r.numbers("strengths", d->strengths().size());
+            else
+                d->setStrengthsNodesFirst(r.numbers("strengths", d->strengths().size()));
             d->setHeads(r.numbers("heads", d->heads().size()));
             model->addElement(std::move(d));
         } else if (kind == "areasink") {

@@ -74,11 +74,6 @@ RowEdit editOf(const Row& row)
     return edit;
 }
 
-bool samePoint(Complex a, Complex b)
-{
-    return a == b || (std::isnan(a.real()) && std::isnan(b.real()));
-}
-
 // The system lives in one n x n column-major buffer: filled with the
 // influences, assembled and factored in place.  Later iterations differ from
 // the factored matrix only on the diagonal and in a few rows; refinement with
@@ -87,8 +82,7 @@ bool samePoint(Complex a, Complex b)
 struct Influence {
     DenseLU lu;
     Eigen::VectorXd known; // potential of the given strengths at each row's probe
-    std::vector<Complex> points;
-    std::vector<Complex> ends; // NaN for a potential row, else the end of a flux row's line
+    std::vector<Probe> probes;
     std::vector<RowEdit> edits; // the assembly of the factored matrix
 };
 
@@ -143,16 +137,6 @@ bool refine(const Influence& influence, const Difference& difference, const Eige
     return false;
 }
 
-// The influence of an element at a row's probe: its potential, or for a
-// flux row (an end given) its flow across the line.
-void probeInfluence(const Element& element, Complex point, Complex end, double* values)
-{
-    if (std::isnan(end.real()))
-        element.potentialInfluence(point, values);
-    else
-        element.fluxInfluence(point, end, values);
-}
-
 std::size_t largestParameterCount(const Model& model)
 {
     std::size_t largest = 1;
@@ -161,12 +145,14 @@ std::size_t largestParameterCount(const Model& model)
     return largest;
 }
 
-// The potential (or flow) of the given strengths at a probe.
-double knownAt(const Layout& layout, Complex point, Complex end, std::vector<double>& values)
+// The potential (or flow) of the given strengths at a probe; `values`
+// holds twice the largest parameter count.
+double knownAt(const Layout& layout, const Probe& probe, std::vector<double>& values)
 {
     double known = 0.0;
+    const std::size_t half = values.size() / 2;
     for (const Element* element : layout.knownElements) {
-        probeInfluence(*element, point, end, values.data());
+        probeInfluence(*element, probe, values.data(), values.data() + half);
         const auto& s = element->strengths();
         for (std::size_t p = 0; p < s.size(); ++p)
             known += s[p] * values[p];
@@ -175,18 +161,14 @@ double knownAt(const Layout& layout, Complex point, Complex end, std::vector<dou
 }
 
 // The raw influences of every unknown at one probe, as a row.
-void influenceRow(const Layout& layout, Complex point, Complex end, Eigen::VectorXd& row, std::vector<double>& values)
+void influenceRow(const Layout& layout, const Probe& probe, Eigen::VectorXd& row, std::vector<double>& values)
 {
+    const std::size_t half = values.size() / 2;
     for (const auto& [element, first] : layout.unknownElements) {
-        probeInfluence(*element, point, end, values.data());
+        probeInfluence(*element, probe, values.data(), values.data() + half);
         for (int p = 0; p < element->parameterCount(); ++p)
             row(first + p) = values[static_cast<std::size_t>(p)];
     }
-}
-
-Complex probeEnd(const Condition& c)
-{
-    return c.kind == Condition::Kind::Flux ? c.end : Complex(std::nan(""), 0.0);
 }
 
 // Fills the buffer column by column (each unknown element down every row:
@@ -198,21 +180,20 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
     Eigen::MatrixXd buffer = influence.lu.release();
     buffer.resize(n, n);
     influence.known.resize(n);
-    influence.points.resize(rows.size());
-    influence.ends.resize(rows.size());
+    influence.probes.resize(rows.size());
     influence.edits.resize(rows.size());
     std::vector<double> weights(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Condition& c = rows[r].condition;
         const bool linear = c.kind == Condition::Kind::Linear;
-        influence.points[r] = linear ? Complex(std::nan(""), 0.0) : c.point;
-        influence.ends[r] = linear ? Complex(std::nan(""), 0.0) : probeEnd(c);
+        (void)linear;
+        influence.probes[r] = Probe::of(c);
         influence.edits[r] = editOf(rows[r]);
         weights[r] = influence.edits[r].factor;
     }
     const std::size_t largest = largestParameterCount(model);
     auto fillColumns = [&](std::size_t begin, std::size_t end) {
-        std::vector<double> values(largest);
+        std::vector<double> values(2 * largest);
         for (std::size_t k = begin; k < end; ++k) {
             const auto& [element, first] = layout.unknownElements[k];
             const int count = element->parameterCount();
@@ -223,17 +204,17 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
                         buffer(ri, first + p) = 0.0;
                     continue;
                 }
-                probeInfluence(*element, influence.points[r], influence.ends[r], values.data());
+                probeInfluence(*element, influence.probes[r], values.data(), values.data() + largest);
                 for (int p = 0; p < count; ++p)
                     buffer(ri, first + p) = weights[r] * values[static_cast<std::size_t>(p)];
             }
         }
     };
     auto fillKnown = [&](std::size_t begin, std::size_t end) {
-        std::vector<double> values(largest);
+        std::vector<double> values(2 * largest);
         for (std::size_t r = begin; r < end; ++r)
             influence.known(static_cast<Eigen::Index>(r)) =
-                weights[r] == 0.0 ? 0.0 : knownAt(layout, influence.points[r], influence.ends[r], values);
+                weights[r] == 0.0 ? 0.0 : knownAt(layout, influence.probes[r], values);
     };
     forEachChunk(pool, layout.unknownElements.size(), fillColumns, 1);
     forEachChunk(pool, rows.size(), fillKnown);
@@ -257,7 +238,7 @@ bool differenceOf(const Layout& layout, const std::vector<Row>& rows, const Infl
         const Condition& c = rows[r].condition;
         const auto ri = static_cast<Eigen::Index>(r);
         if (now.linear == then.linear && now.factor == then.factor
-            && (now.linear || (samePoint(c.point, influence.points[r]) && samePoint(probeEnd(c), influence.ends[r])))) {
+            && (now.linear || Probe::of(c).same(influence.probes[r]))) {
             for (const auto& [column, coefficient] : now.terms)
                 difference.entries.emplace_back(ri, column, coefficient);
             for (const auto& [column, coefficient] : then.terms)
@@ -271,7 +252,7 @@ bool differenceOf(const Layout& layout, const std::vector<Row>& rows, const Infl
         return false;
     difference.rows.resize(changed.size());
     auto build = [&](std::size_t begin, std::size_t end) {
-        std::vector<double> values(largest);
+        std::vector<double> values(2 * largest);
         Eigen::VectorXd raw(layout.columns);
         for (std::size_t k = begin; k < end; ++k) {
             const std::size_t r = changed[k];
@@ -281,14 +262,14 @@ bool differenceOf(const Layout& layout, const std::vector<Row>& rows, const Infl
             Eigen::VectorXd row = Eigen::VectorXd::Zero(layout.columns);
             if (!now.linear) {
                 const Condition& c = rows[r].condition;
-                influenceRow(layout, c.point, probeEnd(c), raw, values);
+                influenceRow(layout, Probe::of(c), raw, values);
                 row += now.factor * raw;
-                known(ri) = knownAt(layout, c.point, probeEnd(c), values);
+                known(ri) = knownAt(layout, Probe::of(c), values);
             } else {
                 known(ri) = 0.0;
             }
             if (!then.linear) {
-                influenceRow(layout, influence.points[r], influence.ends[r], raw, values);
+                influenceRow(layout, influence.probes[r], raw, values);
                 row -= then.factor * raw;
             }
             for (const auto& [column, coefficient] : now.terms)
@@ -464,7 +445,8 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
     potentials.reserve(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Condition& c = rows[r].condition;
-        if (c.kind != Condition::Kind::Potential || c.factor == 0.0)
+        // A pair's row holds the mean of two points: neither is known alone.
+        if (c.kind != Condition::Kind::Potential || c.factor == 0.0 || c.paired())
             continue;
         const auto ri = static_cast<Eigen::Index>(r);
         double own = 0.0;
