@@ -222,8 +222,8 @@ std::vector<std::vector<double>> stringBreaks(const std::vector<Complex>& nodes,
         const Complex b = node(i + 1);
         const bool startTip = wall && !closed && e == 0;
         const bool endTip = wall && !closed && e + 1 == edges;
-        const int startLevels = endLevels(node(i - 1), a, b, startTip, layout);
-        const int endLevel = endLevels(a, b, node(i + 2), endTip, layout);
+        const int startLevels = endLevels(node(i - 1), a, b, wall, startTip, layout);
+        const int endLevel = endLevels(a, b, node(i + 2), wall, endTip, layout);
         others.clear();
         for (const Complex f : features)
             if (f != node(i - 1) && f != node(i + 2))
@@ -235,7 +235,29 @@ std::vector<std::vector<double>> stringBreaks(const std::vector<Complex>& nodes,
     return breaks;
 }
 
-void addBoundaries(Model& model, const std::vector<Complex>& features, const DoubletLayout& layout)
+// A string of doublets to be made once the layout is chosen.
+struct StringPlan {
+    DoubletString::Kind kind = DoubletString::Kind::Inhomogeneity;
+    std::vector<Complex> nodes;
+    bool closed = false;
+    std::vector<std::string> labels;
+    std::string label;
+    DoubletString::Sides sides;
+    DoubletString::Wall wall;
+    double startHead = 0.0;
+};
+
+std::vector<std::vector<double>> breaksOf(const StringPlan& plan, const std::vector<Complex>& features,
+                                          const DoubletLayout& layout)
+{
+    // An open run of a zone's edges ends at junctions with other zones.
+    const bool wall = plan.kind == DoubletString::Kind::Barrier;
+    const Complex before = plan.closed ? plan.nodes.back() : plan.nodes.front();
+    const Complex after = plan.closed ? plan.nodes.front() : plan.nodes.back();
+    return stringBreaks(plan.nodes, plan.closed, before, after, wall, features, layout);
+}
+
+void addBoundaries(Model& model, std::vector<StringPlan>& plans)
 {
     struct Edge {
         bool present = false;
@@ -275,15 +297,14 @@ void addBoundaries(Model& model, const std::vector<Complex>& features, const Dou
             for (int k = 0; k < count; ++k)
                 labels.push_back(zone.vertexLabels[static_cast<std::size_t>((first + k) % n)]);
             const Edge& e = edgeAt(first);
-            // An open run of edges ends at junctions with other zones.
-            const Complex before = closed ? nodes.back() : nodes.front();
-            const Complex after = closed ? nodes.front() : nodes.back();
-            auto breaks = stringBreaks(nodes, closed, before, after, false, features, layout);
-            auto string = std::make_unique<DoubletString>(DoubletString::Kind::Inhomogeneity, std::move(nodes), closed,
-                                                          layout.order, std::move(labels), zone.label,
-                                                          std::move(breaks));
-            string->setSides(DoubletString::Sides{aquiferOf(e.left), aquiferOf(e.right)}, zone.startHead);
-            model.addElement(std::move(string));
+            StringPlan plan;
+            plan.nodes = std::move(nodes);
+            plan.closed = closed;
+            plan.labels = std::move(labels);
+            plan.label = zone.label;
+            plan.sides = DoubletString::Sides{aquiferOf(e.left), aquiferOf(e.right)};
+            plan.startHead = zone.startHead;
+            plans.push_back(std::move(plan));
         };
         if (whole) {
             make(0, n, true);
@@ -307,8 +328,8 @@ void addBoundaries(Model& model, const std::vector<Complex>& features, const Dou
     }
 }
 
-void addBarriers(Model& model, const Script& script, double startHead, std::vector<std::string>& warnings,
-                 const std::vector<Complex>& features, const DoubletLayout& layout)
+void addBarriers(const Model& model, const Script& script, double startHead, std::vector<std::string>& warnings,
+                 std::vector<StringPlan>& plans)
 {
     for (const BarrierSpec& spec : script.setup.barriers) {
         const bool ring = spec.kind != BarrierSpec::Kind::Open;
@@ -324,29 +345,57 @@ void addBarriers(Model& model, const Script& script, double startHead, std::vect
         wall.porosity = spec.porosity;
         wall.bottom = spec.bottom;
         wall.aquifer = model.aquiferAt(0.5 * (r.points[0] + r.points[1]));
-        auto breaks = stringBreaks(r.points, closed, r.points.front(), r.points.back(), true, features, layout);
-        auto string = std::make_unique<DoubletString>(DoubletString::Kind::Barrier, std::move(r.points), closed,
-                                                      layout.order, std::move(r.labels), spec.label,
-                                                      std::move(breaks));
-        string->setWall(wall, startHead);
-        model.addElement(std::move(string));
+        StringPlan plan;
+        plan.kind = DoubletString::Kind::Barrier;
+        plan.nodes = std::move(r.points);
+        plan.closed = closed;
+        plan.labels = std::move(r.labels);
+        plan.label = spec.label;
+        plan.wall = wall;
+        plan.startHead = startHead;
+        plans.push_back(std::move(plan));
     }
+}
+
+// The layouts tried in turn, richest first, until the doublets' unknowns
+// fit the budget: a model of many zones keeps a solve of the size it had
+// with one piece an edge.
+std::vector<DoubletLayout> fallbacks(const DoubletLayout& layout)
+{
+    std::vector<DoubletLayout> out = {layout};
+    DoubletLayout modest = layout;
+    modest.sharpCornerLevels = std::min(1, layout.sharpCornerLevels);
+    modest.bentCornerLevels = 0;
+    modest.tipLevels = std::min(2, layout.tipLevels);
+    modest.wallVertexLevels = 0;
+    out.push_back(modest);
+    DoubletLayout plain = modest;
+    plain.mostPieces = 1;
+    out.push_back(plain);
+    DoubletLayout least = plain;
+    least.order = std::min(3, layout.order);
+    out.push_back(least);
+    return out;
 }
 
 } // namespace
 
-int endLevels(Complex from, Complex at, Complex to, bool wallTip, const DoubletLayout& layout)
+int endLevels(Complex from, Complex at, Complex to, bool wall, bool wallTip, const DoubletLayout& layout)
 {
     if (wallTip)
         return layout.tipLevels;
+    // A wall holds no flow through it: even at a straight vertex the
+    // strength's slope changes there, and a piece either side keeps the
+    // flow along the wall.
+    const int least = wall ? layout.wallVertexLevels : 0;
     if (at == from || at == to)
-        return layout.sharpCornerLevels; // a junction with other zones
+        return std::max(least, layout.sharpCornerLevels); // a junction with other zones
     const double turn = std::fabs(std::arg((to - at) / (at - from)));
     if (turn >= std::numbers::pi / 3.0)
-        return layout.sharpCornerLevels;
+        return std::max(least, layout.sharpCornerLevels);
     if (turn >= std::numbers::pi / 9.0)
-        return layout.bentCornerLevels;
-    return 0;
+        return std::max(least, layout.bentCornerLevels);
+    return least;
 }
 
 std::vector<double> edgeBreaks(Complex a, Complex b, int startLevels, int endLevels, double grading,
@@ -369,7 +418,10 @@ std::vector<double> edgeBreaks(Complex a, Complex b, int startLevels, int endLev
     }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    const double shortest = length * std::min(0.5, std::pow(grading, std::max({1, startLevels, endLevels})));
+    // Pieces stop halving where the feature is as far as they are long; a
+    // feature on the edge itself (a vertex of another zone) is bounded by
+    // this.
+    const double shortest = 1e-3 * length;
     // The features that can matter: within `length / reach` of the edge,
     // and not the edge's own ends.
     const double tolerance = 1e-9 * length;
@@ -414,8 +466,44 @@ void addPolygonElements(Model& model, const Script& script, std::vector<std::str
     const std::vector<Complex> features = featuresOf(model, setup);
     addRecharge(model, setup);
     addZones(model, script, startHead, warnings);
-    addBoundaries(model, features, layout);
-    addBarriers(model, script, startHead, warnings, features, layout);
+    std::vector<StringPlan> plans;
+    addBoundaries(model, plans);
+    addBarriers(model, script, startHead, warnings, plans);
+    if (plans.empty())
+        return;
+    // The budget: twice what one piece of order 3 an edge would need, and
+    // never less than kDoubletBudget unknowns, which a dense solve takes in
+    // well under a second.
+    std::size_t edges = 0;
+    for (const StringPlan& plan : plans)
+        edges += plan.closed ? plan.nodes.size() : plan.nodes.size() - 1;
+    const std::size_t budget = std::max<std::size_t>(kDoubletBudget, 6 * edges);
+    std::vector<std::vector<std::vector<double>>> breaks;
+    DoubletLayout chosen = layout;
+    for (const DoubletLayout& candidate : fallbacks(layout)) {
+        chosen = candidate;
+        breaks.clear();
+        std::size_t unknowns = 0;
+        for (const StringPlan& plan : plans) {
+            breaks.push_back(breaksOf(plan, features, candidate));
+            std::size_t pieces = 0;
+            for (const auto& b : breaks.back())
+                pieces += b.size() + 1;
+            unknowns += pieces * static_cast<std::size_t>(candidate.order);
+        }
+        if (unknowns <= budget || layout.mostPieces <= 1)
+            break;
+    }
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        StringPlan& plan = plans[i];
+        auto string = std::make_unique<DoubletString>(plan.kind, std::move(plan.nodes), plan.closed, chosen.order,
+                                                      std::move(plan.labels), plan.label, std::move(breaks[i]));
+        if (plan.kind == DoubletString::Kind::Barrier)
+            string->setWall(plan.wall, plan.startHead);
+        else
+            string->setSides(plan.sides, plan.startHead);
+        model.addElement(std::move(string));
+    }
 }
 
 } // namespace quarn::engine

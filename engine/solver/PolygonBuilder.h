@@ -40,16 +40,23 @@ struct DoubletLayout {
     int order = 4;
     double grading = 0.25;
     int sharpCornerLevels = 2;  // a turn of 60 degrees or more, a junction
-    int bentCornerLevels = 1;   // a turn of 20 degrees or more
-    int tipLevels = 3;          // the open end of a wall
-    double tipGrading = 0.2;
-    double reach = 1.0;
+    int bentCornerLevels = 0;   // a turn of 20 degrees or more
+    int wallVertexLevels = 1;   // at least, at every vertex of a wall
+    int tipLevels = 6;          // the open end of a wall
+    double tipGrading = 0.35;
+    double reach = 0.5;
     int mostPieces = 48; // per edge
 };
 
+// Below this many unknowns the doublets take the layout as it is; above
+// it, and above twice what one piece of order 3 an edge would need, a
+// plainer layout (less grading, then one piece an edge) keeps the solve of
+// a model of many zones at about the size it had.
+constexpr std::size_t kDoubletBudget = 4000;
+
 // The grading levels at the end `at` of an edge coming from `from` and
 // going on to `to` (the same point as `at` for an open end).
-int endLevels(Complex from, Complex at, Complex to, bool wallTip, const DoubletLayout& layout);
+int endLevels(Complex from, Complex at, Complex to, bool wall, bool wallTip, const DoubletLayout& layout);
 
 // The cuts of an edge a -> b (positions t in (-1, 1), rising) for the
 // layout, given the features that lie near it.

@@ -265,6 +265,7 @@ Pathline Tracer::trace(const TraceStart& start) const
     double nextOutput = stepLength;
     Rate first;
     bool firstValid = false;
+    double fastest = 0.0; // the largest speed met along the path
     for (int count = 0;; ++count) {
         if (count >= kMaxInternalSteps)
             return finish(PathEnd::PointLimit, s);
@@ -289,6 +290,7 @@ Pathline Tracer::trace(const TraceStart& start) const
                 return finish(pointFlow(mModel, s.p).dry() ? PathEnd::Dry : PathEnd::Stagnation, s);
             firstValid = true;
         }
+        fastest = std::max(fastest, 1.0 / first.dtds);
         const double hMax = std::min(gap, hToSink);
         const double h = std::min(hTry, hMax);
         State next;
@@ -303,11 +305,13 @@ Pathline Tracer::trace(const TraceStart& start) const
         }
         // A line sink inside the step: the jump of the flow across it spoils
         // the step, so the particle first goes up to the line, then crosses.
+        // A particle that stands on a line (a vertex where two edges meet,
+        // reached along a path through it) crosses it at once.
         const SinkSegment* sink = nullptr;
         double sinkAt = 2.0;
         for (const SinkSegment& segment : mSegments) {
             const auto u = chordCrossing(s.p, next.p, segment.z1, segment.z2);
-            if (u && *u > 1e-9 && *u < sinkAt) {
+            if (u && *u >= 0.0 && *u < sinkAt) {
                 sinkAt = *u;
                 sink = &segment;
             }
@@ -316,9 +320,12 @@ Pathline Tracer::trace(const TraceStart& start) const
             hToSink = sinkAt * h * (1.0 - 1e-7);
             continue;
         }
-        if (error > 1.0 && !sink) {
-            // Steps that cannot be made accurate any more: the particle is
-            // creeping into a point where the flow stands still.
+        // Steps that cannot be made accurate any more: the particle is
+        // creeping into a point where the flow stands still.  Where the
+        // water still moves (at a corner of a zone the speed has a cusp that
+        // no small step smooths), a step this short is taken as it is.
+        const bool moving = 1.0 / first.dtds > 1e-6 * fastest;
+        if (error > 1.0 && !sink && !(moving && h <= 1e-5 * stepLength)) {
             if (h <= hMin)
                 return finish(PathEnd::Stagnation, s);
             hTry = std::max(h * std::max(0.1, 0.9 * std::pow(error, -0.25)), hMin);
@@ -409,7 +416,9 @@ Pathline Tracer::trace(const TraceStart& start) const
         s = next;
         length += h;
         firstValid = rate(s, direction, first);
-        if (h >= hTry)
+        if (error > 1.0)
+            hTry = std::min(stepLength, 2.0 * h); // past a cusp: let the steps grow again
+        else if (h >= hTry)
             hTry = std::min(stepLength, h * std::min(5.0, 0.9 * std::pow(std::max(error, 1e-10), -0.2)));
         // Output points one step length apart along the path, between the
         // ends of this step by cubic Hermite interpolation of the state.
