@@ -19,6 +19,7 @@ namespace quarn::engine {
 using Complex = std::complex<double>;
 
 struct Aquifer;
+class Element;
 
 // One row of the system for an unknown parameter of an element.
 //   Potential: sum(all influences at `point` x strengths)
@@ -44,6 +45,16 @@ struct Condition {
     double factor = 1.0;
     double target = 0.0;
     std::vector<std::pair<int, double>> terms; // (own parameter index, coefficient)
+    // Linear rows only: terms in other elements' parameters (a lake's water
+    // balance counts what the streams flowing into it gain; the strings of
+    // doublets meeting at a junction of zones tie their ends).  A term of
+    // an element whose strengths are given moves to the target.
+    struct OtherTerm {
+        const Element* element = nullptr;
+        int parameter = 0;
+        double coefficient = 0.0;
+    };
+    std::vector<OtherTerm> others;
 
     static Condition linear(int parameter, double coefficient, double target)
     {

@@ -219,7 +219,8 @@ void writeStream(std::ostream& out, const Stream& s)
         << n(r.lakeBottom) << ' ' << n(r.secondLevel) << ' ' << n(bed.resistance) << ' ' << n(bed.width) << ' '
         << n(bed.depth) << ' ' << bed.locationCode << ' ' << (linearised ? 1 : 0) << ' '
         << n(linearised ? s.linearisedPotential() : 0.0) << ' ' << n(s.balanceInflow()) << ' '
-        << s.rating().points().size() << ' ' << labelText(r.outletTable) << ' ' << labelText(r.lakeTable) << '\n';
+        << s.rating().points().size() << ' ' << labelText(r.outletTable) << ' ' << labelText(r.lakeTable) << ' '
+        << (s.network() && !s.network()->conjunctive() ? 0 : 1) << '\n';
     for (const auto& [stage, discharge] : s.rating().points())
         out << "rating " << n(stage) << ' ' << n(discharge) << '\n';
     for (std::size_t k = 0; k < s.vertices().size(); ++k) {
@@ -234,10 +235,10 @@ void writeStream(std::ostream& out, const Stream& s)
         out << '\n';
     }
     if (r.lake)
-        out << "stage " << n(s.stagePotential()) << '\n';
+        out << "stage " << n(s.stagePotential()) << ' ' << (s.spilling() ? 1 : 0) << '\n';
 }
 
-std::unique_ptr<Stream> readStream(Reader& r)
+std::unique_ptr<Stream> readStream(Reader& r, bool& conjunctive)
 {
     const long long vertexCount = r.count(1, 1e7);
     Stream::Routing routing;
@@ -256,6 +257,8 @@ std::unique_ptr<Stream> readStream(Reader& r)
     const long long ratingCount = r.count(17, 1e7);
     routing.outletTable = r.label(18);
     routing.lakeTable = r.label(19);
+    // Solved with the surface-water solution (files before it knew no other).
+    conjunctive = r.rest(20).empty() || r.num(20) != 0.0;
     if (vertexCount < (routing.lake ? 3 : 2) || vertexCount + ratingCount > r.remainingLines())
         r.damaged("the stream's vertex or rating count is wrong");
     std::vector<std::pair<double, double>> rating;
@@ -285,9 +288,11 @@ std::unique_ptr<Stream> readStream(Reader& r)
     if (vertices[vertices.size() - 1] == vertices[vertices.size() - 2])
         r.damaged("a stream's segments need two different end points");
     auto stream = std::make_unique<Stream>(routing, bed, vertices, heads, labels);
+    bool spilling = false;
     if (routing.lake) {
         r.line("stage");
         strengths.push_back(r.num(1));
+        spilling = !r.rest(2).empty() && r.num(2) != 0.0;
     }
     stream->strengths() = strengths;
     stream->setStates(std::move(states));
@@ -295,6 +300,7 @@ std::unique_ptr<Stream> readStream(Reader& r)
     if (linearised)
         stream->setLinearisedPotential(linearisedPotential);
     stream->setBalanceInflow(balanceInflow);
+    stream->setSpilling(spilling);
     return stream;
 }
 
@@ -486,6 +492,7 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     if (count > r.remainingLines() - 1)
         r.damaged("the element count is larger than the file");
     std::vector<Stream*> streams;
+    bool conjunctive = true;
     for (int i = 0; i < count; ++i) {
         const std::string kind = r.line("")[0];
         if (kind == "doublets") {
@@ -608,7 +615,7 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
             gallery->setTransmissivities(transmissivities);
             model->addElement(std::move(gallery));
         } else if (kind == "stream") {
-            auto stream = readStream(r);
+            auto stream = readStream(r, conjunctive);
             streams.push_back(stream.get());
             model->addElement(std::move(stream));
         } else {
@@ -618,6 +625,7 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     r.line("end");
     if (!streams.empty()) {
         auto network = std::make_shared<StreamNetwork>(streams);
+        network->setConjunctive(conjunctive);
         for (Stream* stream : streams)
             stream->setNetwork(network);
     }

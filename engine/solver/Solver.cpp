@@ -22,6 +22,7 @@
 #include <limits>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 namespace quarn::engine {
 
@@ -346,6 +347,9 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
     ThreadPool* const pool = options.pool;
     std::vector<Row> rows;
     rows.reserve(static_cast<std::size_t>(layout.columns));
+    std::unordered_map<const Element*, int> columnOf;
+    for (const auto& [element, first] : layout.unknownElements)
+        columnOf.emplace(element, first);
     std::vector<Condition> conditions;
     for (const auto& [element, first] : layout.unknownElements) {
         conditions.clear();
@@ -353,8 +357,20 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
         if (static_cast<int>(conditions.size()) != element->parameterCount())
             throw SolveError("The " + element->kindName() + " " + element->label()
                              + " does not state one condition per unknown.");
-        for (std::size_t i = 0; i < conditions.size(); ++i)
-            rows.push_back(Row{element, first, conditions[i]});
+        for (std::size_t i = 0; i < conditions.size(); ++i) {
+            Condition& c = conditions[i];
+            // Terms in other elements' parameters become terms at their
+            // columns, counted from this element's first.
+            for (const Condition::OtherTerm& t : c.others) {
+                const auto at = columnOf.find(t.element);
+                if (at != columnOf.end())
+                    c.terms.emplace_back(at->second + t.parameter - first, t.coefficient);
+                else
+                    c.target -= t.coefficient * t.element->strengths()[static_cast<std::size_t>(t.parameter)];
+            }
+            c.others.clear();
+            rows.push_back(Row{element, first, std::move(c)});
+        }
     }
     const int n = layout.columns;
     const std::size_t largest = largestParameterCount(model);
@@ -433,7 +449,8 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
     // A fixed strength is exact, not the rounding of the elimination.
     for (const Row& row : rows)
         if (row.condition.kind == Condition::Kind::Linear && row.condition.terms.size() == 1
-            && row.condition.terms[0].second == 1.0)
+            && row.condition.terms[0].second == 1.0 && row.condition.terms[0].first >= 0
+            && row.condition.terms[0].first < row.owner->parameterCount())
             row.owner->strengths()[static_cast<std::size_t>(row.condition.terms[0].first)] = row.condition.target;
 
     // The checks and the nonlinear updates between solves ask for the
@@ -525,7 +542,7 @@ void measureStream(const Model& model, const Stream& stream, IterationReport& re
         measureSegment(model.head(s.centre()), stream.segmentStage(aquifer, j), stream.segmentStrength(j),
                        stream.hasResistance() ? &stream.bed() : nullptr, report);
     }
-    if (stream.isLake() && stream.network()) {
+    if (stream.isLake() && stream.network() && stream.network()->conjunctive()) {
         const StreamNetwork& network = *stream.network();
         const auto balance = network.lakeBalance(network.indexOf(&stream), network.route(aquifer));
         report.lakeBalance = std::max(report.lakeBalance, std::fabs(balance.percent));
@@ -588,6 +605,7 @@ void mergeInto(IterationReport& into, const IterationReport& from)
     into.barriers = std::max(into.barriers, from.barriers);
     into.lakeBalance = std::max(into.lakeBalance, from.lakeBalance);
     into.dryReaches += from.dryReaches;
+    into.losingReaches += from.losingReaches;
     into.dryDrains += from.dryDrains;
     into.percolating += from.percolating;
 }
@@ -622,8 +640,20 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
 
     const int iterations = std::max(1, options.iterations);
     model.forgetControlPotentials();
+    std::vector<StreamNetwork*> networks;
+    for (const auto& element : model.elements())
+        if (auto* stream = dynamic_cast<Stream*>(element.get()); stream && stream->network()) {
+            StreamNetwork* network = stream->network();
+            if (std::find(networks.begin(), networks.end(), network) == networks.end())
+                networks.push_back(network);
+        }
+    for (StreamNetwork* network : networks)
+        network->setConjunctive(options.conjunctive);
     Influence influence;
     for (int it = 1; it <= iterations; ++it) {
+        const double relax = options.relaxation ? std::clamp(options.relaxation(it), 1e-3, 1.0) : 1.0;
+        for (StreamNetwork* network : networks)
+            network->setRelaxation(relax);
         try {
             solveOnce(model, layout, influence, options, report);
         } catch (...) {
@@ -634,6 +664,9 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
         ++model.iterationsDone;
         IterationReport step = measure(model, options.pool);
         step.iteration = it;
+        for (const StreamNetwork* network : networks)
+            if (!network->conjunctive() && !network->streams().empty())
+                step.losingReaches += network->route(model.aquiferAt(network->streams().front()->segments().front().centre())).losing;
         for (const auto& [element, first] : layout.unknownElements) {
             (void)first;
             const LocalField field(model, localAquifer(model, *element));

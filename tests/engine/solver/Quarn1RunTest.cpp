@@ -850,7 +850,7 @@ TEST_F(Quarn1Run, StreamNetworkWithLakeAndGages)
         "* stream parameter is End Inflow (L^3/day)", " stream .000000E+00", " end", " Outlet __NONE__",
         " overlandflow .000000E+00", " resistance 5.000000E+00 ", " width 2.00000E+00  1", " depth 5.00000E-01 ",
         "  1.500000E+02 .000000E+00 51.000000 LS_000003_0002", "  6.500000E+02 .000000E+00 50.000000 LS_000003_0003",
-        " 1.150000E+03 .000000E+00 ", " quit ", " time 0", " solve 60 3 0 1", " ", " save basefile", "y"};
+        " 1.150000E+03 .000000E+00 ", " quit ", " time 0", " solve conjunctive 60 3 0 1", " ", " save basefile", "y"};
     const std::vector<std::string> extract = {
         " extract", " file basefile", " y", "  gage 6.000000E+02 1.000000E+01 TG_000011",
         "  lake_stage 1.000000E+01 2.000000E+01 TS_000012", " linesink head", " quit", " stop"};
