@@ -9,7 +9,8 @@
 // N/20 segments): the nonlinear solve and the grid, with their phases, the
 // user/wall ratio and the peak memory.  Time the whole process from outside
 // (farm-bench -- build/bench/engine_solve 8000).  A second argument, dense
-// or iterative, overrides the choice of the solve path by size.
+// or iterative, overrides the choice of the solve path by size (auto keeps
+// it); a third gives the number of wells (200).
 #include "EngineBenchModel.h"
 #include "solver/LineSink.h"
 #include "solver/PolygonBuilder.h"
@@ -96,12 +97,12 @@ SolverGrid measure(Model& model, ThreadPool& pool, const char* title)
 }
 
 // The river model of `segments` segments: the run quarn1 makes of it.
-int runSize(int segments, SolveMethod method)
+int runSize(int segments, SolveMethod method, int wells)
 {
     const auto begin = std::chrono::steady_clock::now();
     const double cpuBegin = cpuSeconds();
     ThreadPool pool;
-    auto model = buildModel(segments);
+    auto model = buildModel(segments, wells);
     auto start = std::chrono::steady_clock::now();
     double cpu = cpuSeconds();
     SolveOptions options;
@@ -109,7 +110,7 @@ int runSize(int segments, SolveMethod method)
     options.pool = &pool;
     options.method = method;
     const SolveReport report = Solver::solve(*model, options);
-    std::printf("%d segments, %d unknowns, %u threads, %s\n", segments, report.unknowns, pool.size(),
+    std::printf("%d segments, %d wells, %d unknowns, %u threads, %s\n", segments, wells, report.unknowns, pool.size(),
                 report.iterative ? "iterative" : "dense");
     if (report.iterative)
         std::printf("GMRES products A x:     %d\n", report.products);
@@ -136,7 +137,7 @@ int main(int argc, char** argv)
         const SolveMethod method = path == "dense"       ? SolveMethod::Dense
                                    : path == "iterative" ? SolveMethod::Iterative
                                                          : SolveMethod::Automatic;
-        return runSize(std::stoi(argv[1]), method);
+        return runSize(std::stoi(argv[1]), method, argc > 3 ? std::stoi(argv[3]) : 200);
     }
     ThreadPool pool;
     std::printf("quarn1 solve benchmark: %u threads\n", pool.size());

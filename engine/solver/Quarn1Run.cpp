@@ -615,7 +615,7 @@ private:
         settings.maxTime = trace.maxTime;
         settings.step = trace.step;
         settings.window = model.window;
-        const Tracer tracer(model, settings);
+        const Tracer tracer(model, settings, &mPool);
         std::vector<TraceStart> starts;
         int index = 0;
         for (const TraceStartSpec& p : trace.points) {
