@@ -49,6 +49,8 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
                                  const std::vector<Element*>& known, std::vector<Row> rows, ThreadPool* pool)
     : mRows(std::move(rows)), mPool(pool)
 {
+    for (const Row& row : mRows)
+        mLooks.push_back(Look{row.condition->kind, row.condition->factor, Probe::of(*row.condition), row.first});
     const auto n = static_cast<Eigen::Index>(mRows.size());
     mColumnElement.assign(mRows.size(), nullptr);
     mColumnParameter.assign(mRows.size(), 0);
@@ -158,6 +160,21 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
 }
 
 IterativeSystem::~IterativeSystem() = default;
+
+bool IterativeSystem::reuse(std::vector<Row>& rows)
+{
+    if (rows.size() != mLooks.size())
+        return false;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Condition& now = *rows[r].condition;
+        const Look& then = mLooks[r];
+        if (rows[r].first != then.first || now.kind != then.kind || (now.factor == 0.0) != (then.factor == 0.0)
+            || !Probe::of(now).same(then.probe) || (now.kind == Condition::Kind::Flux && now.factor != then.factor))
+            return false;
+    }
+    mRows = std::move(rows);
+    return true;
+}
 
 Eigen::VectorXd IterativeSystem::multiply(const Eigen::VectorXd& x)
 {

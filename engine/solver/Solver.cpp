@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <tuple>
 #include <unordered_map>
@@ -81,6 +82,12 @@ RowEdit editOf(const Row& row)
 // the factors and those differences costs n^2 a step where a new
 // factorisation costs n^3.
 struct Influence {
+    // The iterative path's system, kept from one nonlinear iteration to the
+    // next while every row looks at the field where it did: its far-field
+    // tree, near-field values, blocks and coarse level serve again, and
+    // only the rows' own terms and targets are read anew (the blocks and
+    // the coarse level, a preconditioner, may lag behind them).
+    std::unique_ptr<IterativeSystem> system;
     DenseLU lu;
     Eigen::VectorXd known; // potential of the given strengths at each row's probe
     std::vector<Probe> probes;
@@ -404,7 +411,12 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
         systemRows.reserve(rows.size());
         for (const Row& row : rows)
             systemRows.push_back({&row.condition, row.first});
-        IterativeSystem system(layout.unknownElements, layout.knownElements, std::move(systemRows), pool);
+        if (!influence.system || !influence.system->reuse(systemRows)) {
+            influence.system.reset(); // its memory first
+            influence.system = std::make_unique<IterativeSystem>(layout.unknownElements, layout.knownElements,
+                                                                 std::move(systemRows), pool);
+        }
+        IterativeSystem& system = *influence.system;
         known = system.known();
         rhs = rhsOf(known);
         checkFinite();
@@ -415,7 +427,7 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
         if (x.allFinite())
             y = system.multiply(x);
         report.iterative = true;
-        report.products += system.products();
+        report.products += system.takeProducts();
     } else if (influence.lu.factored() && influence.lu.size() == n
         && differenceOf(layout, rows, influence, largest, difference, known, pool)) {
         rhs = rhsOf(known);
