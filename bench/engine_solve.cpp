@@ -5,6 +5,9 @@
 // conductivity and recharge, ten with their own base), solved and gridded
 // again, and its inhomogeneity sections of the extract file written.
 //
+// `engine_solve drawn` compares the solve of a few zones and walls as drawn
+// with the layout the engine chooses against one piece of order 3 an edge.
+//
 // `engine_solve N` runs only the river model with N segments (20 rivers of
 // N/20 segments): the nonlinear solve and the grid, with their phases, the
 // user/wall ratio and the peak memory.  Time the whole process from outside
@@ -65,6 +68,56 @@ void addInhomogeneities(Model& model)
     script.setup.reference = ModelSetup::Reference{60000.0, 60000.0, 45.0};
     std::vector<std::string> warnings;
     addPolygonElements(model, script, warnings);
+}
+
+// A few zones and walls as users draw them (three zones of 4 to 6
+// vertices, two walls of 3 segments) in the river model: the solve with the
+// layout the engine chooses against one piece of order 3 an edge (the size
+// of the solve before the engine chose its own).
+int runDrawn()
+{
+    ThreadPool pool;
+    Script script;
+    const std::vector<std::vector<Complex>> zones = {
+        {{3000, 3000}, {6000, 3000}, {6000, 6500}, {3000, 6500}},
+        {{9000, 9000}, {12000, 8500}, {13500, 11000}, {11000, 13000}, {8500, 11500}},
+        {{14000, 2500}, {17000, 2500}, {18000, 4500}, {17000, 6500}, {14000, 6500}, {13000, 4500}}};
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        InhomogeneitySpec spec;
+        for (const Complex p : zones[i])
+            spec.vertices.push_back(PolygonVertex{p.real(), p.imag(), "IN"});
+        spec.conductivity = i == 1 ? 2.0 : 45.0;
+        spec.label = "IN_" + std::to_string(i);
+        script.setup.inhomogeneities.push_back(spec);
+    }
+    for (int w = 0; w < 2; ++w) {
+        BarrierSpec wall;
+        wall.label = "HB_" + std::to_string(w);
+        wall.bottom = -1000.0;
+        wall.thickness = 1.0;
+        for (int k = 0; k <= 3; ++k)
+            wall.vertices.push_back(PolygonVertex{4000.0 + 10000.0 * w + 600.0 * k, 14500.0 + 150.0 * (k % 2), "HB"});
+        script.setup.barriers.push_back(wall);
+    }
+    script.setup.reference = ModelSetup::Reference{60000.0, 60000.0, 45.0};
+    DoubletLayout before;
+    before.order = 3;
+    before.mostPieces = 1;
+    for (const auto& [name, layout] : {std::make_pair("as the engine lays them out", DoubletLayout{}),
+                                       std::make_pair("one piece of order 3 an edge", before)}) {
+        auto model = buildModel();
+        std::vector<std::string> warnings;
+        addPolygonElements(*model, script, warnings, layout);
+        SolveOptions options;
+        options.iterations = 10;
+        options.pool = &pool;
+        const double cpu = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const SolveReport report = Solver::solve(*model, options);
+        std::printf("zones and walls %-28s %5d unknowns, %zu solves: %8.3f s wall, %8.3f s cpu\n", name,
+                    report.unknowns, report.iterations.size(), seconds(start), cpuSeconds() - cpu);
+    }
+    return 0;
 }
 
 // One solve, the nonlinear iterations and a 200 x 200 head grid.
@@ -132,6 +185,8 @@ int runSize(int segments, SolveMethod method, int wells)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "drawn")
+        return runDrawn();
     if (argc > 1) {
         const std::string path = argc > 2 ? argv[2] : "";
         const SolveMethod method = path == "dense"       ? SolveMethod::Dense

@@ -363,7 +363,10 @@ void addBarriers(const Model& model, const Script& script, double startHead, std
 std::vector<DoubletLayout> fallbacks(const DoubletLayout& layout)
 {
     std::vector<DoubletLayout> out = {layout};
-    DoubletLayout modest = layout;
+    DoubletLayout ownGeometry = layout; // graded at the vertices only
+    ownGeometry.reach = 0.0;
+    out.push_back(ownGeometry);
+    DoubletLayout modest = ownGeometry;
     modest.sharpCornerLevels = std::min(1, layout.sharpCornerLevels);
     modest.bentCornerLevels = 0;
     modest.tipLevels = std::min(2, layout.tipLevels);
@@ -421,7 +424,7 @@ std::vector<double> edgeBreaks(Complex a, Complex b, int startLevels, int endLev
     // Pieces stop halving where the feature is as far as they are long; a
     // feature on the edge itself (a vertex of another zone) is bounded by
     // this.
-    const double shortest = 1e-3 * length;
+    const double shortest = 1e-2 * length;
     // The features that can matter: within `length / reach` of the edge,
     // and not the edge's own ends.
     const double tolerance = 1e-9 * length;
@@ -471,13 +474,21 @@ void addPolygonElements(Model& model, const Script& script, std::vector<std::str
     addBarriers(model, script, startHead, warnings, plans);
     if (plans.empty())
         return;
-    // The budget: twice what one piece of order 3 an edge would need, and
-    // never less than kDoubletBudget unknowns, which a dense solve takes in
-    // well under a second.
+    // The budget: a solve of about twice the time it took with one piece
+    // of order 3 an edge (a quarter more unknowns in all, the dense
+    // factorisation growing with their cube), never less than that one
+    // piece twice over, and never less than kDoubletBudget unknowns, which
+    // any solve takes in a few milliseconds.
     std::size_t edges = 0;
     for (const StringPlan& plan : plans)
         edges += plan.closed ? plan.nodes.size() : plan.nodes.size() - 1;
-    const std::size_t budget = std::max<std::size_t>(kDoubletBudget, 6 * edges);
+    std::size_t others = 0;
+    for (const auto& element : model.elements())
+        if (element->unknown())
+            others += static_cast<std::size_t>(element->parameterCount());
+    const std::size_t before = 3 * edges;
+    const std::size_t budget = std::max({kDoubletBudget, 2 * before,
+                                         before + static_cast<std::size_t>(0.26 * static_cast<double>(others + before))});
     std::vector<std::vector<std::vector<double>>> breaks;
     DoubletLayout chosen = layout;
     for (const DoubletLayout& candidate : fallbacks(layout)) {
@@ -491,7 +502,7 @@ void addPolygonElements(Model& model, const Script& script, std::vector<std::str
                 pieces += b.size() + 1;
             unknowns += pieces * static_cast<std::size_t>(candidate.order);
         }
-        if (unknowns <= budget || layout.mostPieces <= 1)
+        if (unknowns <= budget || layout.mostPieces <= 1 || !layout.budgeted)
             break;
     }
     for (std::size_t i = 0; i < plans.size(); ++i) {

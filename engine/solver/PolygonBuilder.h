@@ -46,13 +46,14 @@ struct DoubletLayout {
     double tipGrading = 0.35;
     double reach = 0.5;
     int mostPieces = 48; // per edge
+    bool budgeted = true; // false: this layout whatever its size (a settled answer)
 };
 
-// Below this many unknowns the doublets take the layout as it is; above
-// it, and above twice what one piece of order 3 an edge would need, a
-// plainer layout (less grading, then one piece an edge) keeps the solve of
-// a model of many zones at about the size it had.
-constexpr std::size_t kDoubletBudget = 4000;
+// The doublets may take this many unknowns whatever the rest of the model;
+// beyond it a plainer layout (no halving beside features, less grading,
+// then one piece an edge) keeps a model's solve within about twice the time
+// it took with one piece of order 3 an edge.
+constexpr std::size_t kDoubletBudget = 400;
 
 // The grading levels at the end `at` of an edge coming from `from` and
 // going on to `to` (the same point as `at` for an open end).

@@ -110,6 +110,7 @@ DoubletLayout settled()
     layout.bentCornerLevels = 2;
     layout.reach = 0.25;
     layout.mostPieces = 200;
+    layout.budgeted = false;
     return layout;
 }
 
@@ -336,12 +337,13 @@ TEST(AsDrawn, EdgesAreCutFromTheirGeometry)
               (std::vector<double>{-0.875, -0.5, 0.5, 0.875}));
     // A straight run: one piece.
     EXPECT_TRUE(edgeBreaks(0.0, 1000.0, 0, 0, 0.25, {}, layout).empty());
-    // A well 20 m beside the middle: pieces of at most 10 m there.
-    const auto cuts = edgeBreaks(0.0, 1000.0, 0, 0, 0.25, {Complex(500.0, 20.0)}, layout);
+    // A well 40 m beside the middle: pieces of at most half that there.
+    const auto cuts = edgeBreaks(0.0, 1000.0, 0, 0, 0.25, {Complex(500.0, 40.0)}, layout);
     double shortest = 2.0;
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k)
         shortest = std::min(shortest, cuts[k + 1] - cuts[k]);
-    EXPECT_LE(shortest * 500.0, 10.0 + 1e-9);
+    EXPECT_LE(shortest * 500.0, 20.0 + 1e-9);
+    EXPECT_GE(shortest * 500.0, 10.0); // and no shorter than 1 % of the edge
     EXPECT_EQ(endLevels(Complex(-1.0, 0.0), 0.0, Complex(0.0, 1.0), false, false, layout), 2); // 90 degrees
     EXPECT_EQ(endLevels(Complex(-1.0, 0.0), 0.0, Complex(1.0, 0.3), false, false, layout), 0); // 17 degrees
     EXPECT_EQ(endLevels(Complex(-1.0, 0.0), 0.0, Complex(1.0, 0.0), true, false, layout), 1);  // a wall goes on
