@@ -39,7 +39,15 @@ struct Layout {
     std::vector<std::pair<Element*, int>> unknownElements; // element, first column
     std::vector<Element*> knownElements;
     int columns = 0;
+    // Many given wells and line sinks (a regional model's pumping): their
+    // potential at the probes through the grouped far-field series, the
+    // other given elements exactly.
+    std::shared_ptr<FarField> knownField;
+    std::vector<Element*> knownRest;
 };
+
+// From this many given wells and line sinks on, the series pay.
+constexpr std::size_t kKnownSeries = 256;
 
 Layout layoutOf(Model& model)
 {
@@ -51,6 +59,20 @@ Layout layoutOf(Model& model)
         } else {
             layout.knownElements.push_back(element.get());
         }
+    }
+    std::vector<const Element*> sources;
+    std::vector<double> strengths;
+    for (Element* element : layout.knownElements)
+        if (FarField::isSource(*element)) {
+            sources.push_back(element);
+            strengths.push_back(element->strengths()[0]);
+        }
+    if (sources.size() >= kKnownSeries) {
+        layout.knownField = std::make_shared<FarField>(sources, nullptr);
+        layout.knownField->setStrengths(strengths, nullptr);
+        for (Element* element : layout.knownElements)
+            if (!FarField::isSource(*element))
+                layout.knownRest.push_back(element);
     }
     return layout;
 }
@@ -159,7 +181,11 @@ double knownAt(const Layout& layout, const Probe& probe, std::vector<double>& va
 {
     double known = 0.0;
     const std::size_t half = values.size() / 2;
-    for (const Element* element : layout.knownElements) {
+    const bool series = layout.knownField && !probe.flux();
+    if (series)
+        known = probe.paired() ? 0.5 * (layout.knownField->potential(probe.point) + layout.knownField->potential(probe.second))
+                               : layout.knownField->potential(probe.point);
+    for (const Element* element : series ? layout.knownRest : layout.knownElements) {
         probeInfluence(*element, probe, values.data(), values.data() + half);
         const auto& s = element->strengths();
         for (std::size_t p = 0; p < s.size(); ++p)
