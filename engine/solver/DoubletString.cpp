@@ -156,6 +156,16 @@ void DoubletString::setSides(const Sides& sides, double startHead)
     mHeads.assign(mControl.size(), startHead);
 }
 
+void DoubletString::setJunction(bool atStart, std::vector<JunctionEnd> others)
+{
+    mJunction[atStart ? 0 : 1] = std::move(others);
+}
+
+int DoubletString::endParameter(bool atStart) const
+{
+    return mJointParameter[atStart ? 0 : mJointParameter.size() - 1];
+}
+
 void DoubletString::setWall(const Wall& wall, double startHead)
 {
     mWall = wall;
@@ -413,6 +423,18 @@ void DoubletString::conditions(const Aquifer&, std::vector<Condition>& out) cons
     Basis basis[2 * (DoubletKernel::kMaxOrder + 2)];
     for (std::size_t k = 0; k < mControl.size(); ++k) {
         const ControlPoint& cp = mControl[k];
+        const bool first = !mClosed && k == 0;
+        const bool last = !mClosed && k + 1 == mControl.size();
+        if ((first && !mJunction[0].empty()) || (last && !mJunction[1].empty())) {
+            // The junction's tie in place of this end's point.
+            const bool atStart = first;
+            Condition c = Condition::linear(endParameter(atStart), atStart ? 1.0 : -1.0, 0.0);
+            for (const JunctionEnd& e : mJunction[atStart ? 0 : 1])
+                c.others.push_back(Condition::OtherTerm{e.string, e.string->endParameter(e.atStart),
+                                                        e.atStart ? 1.0 : -1.0});
+            out.push_back(std::move(c));
+            continue;
+        }
         const int count = controlBasis(cp, basis);
         Condition c;
         c.point = pointOnPiece(cp.piece, cp.s);

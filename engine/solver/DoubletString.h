@@ -71,6 +71,18 @@ public:
                   std::vector<std::vector<double>> breaks = {});
 
     void setSides(const Sides& sides, double startHead);
+    // At a junction of zones the strings that meet there tie their end
+    // values: the jumps crossed going round the point add up to nothing,
+    // sum (strings that start there) - sum (strings that end there) = 0,
+    // else a whirl of flow would circle the vertex.  The string given the
+    // junction states it in place of the condition at its end's last point.
+    struct JunctionEnd {
+        const DoubletString* string = nullptr;
+        bool atStart = false;
+    };
+    void setJunction(bool atStart, std::vector<JunctionEnd> others);
+    // The parameter of the strength at the string's first or last joint.
+    int endParameter(bool atStart) const;
     void setWall(const Wall& wall, double startHead);
 
     int parameterCount() const override { return mParameters; }
@@ -193,6 +205,7 @@ private:
     Wall mWall;
     bool mExact = true;
     std::vector<double> mHeads;
+    std::vector<JunctionEnd> mJunction[2]; // at the start, at the end
 };
 
 } // namespace quarn::engine

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <numeric>
 #include <set>
@@ -357,6 +358,30 @@ void addBarriers(const Model& model, const Script& script, double startHead, std
     }
 }
 
+// The open strings of zone boundaries end at junctions, where two or more
+// meet at one vertex: the first of them ties their end values.
+void tieJunctions(const std::vector<DoubletString*>& strings)
+{
+    struct End {
+        DoubletString* string;
+        bool atStart;
+    };
+    std::map<std::pair<double, double>, std::vector<End>> junctions;
+    for (DoubletString* s : strings) {
+        junctions[{s->nodes().front().real(), s->nodes().front().imag()}].push_back(End{s, true});
+        junctions[{s->nodes().back().real(), s->nodes().back().imag()}].push_back(End{s, false});
+    }
+    for (auto& [point, ends] : junctions) {
+        (void)point;
+        if (ends.size() < 2)
+            continue;
+        std::vector<DoubletString::JunctionEnd> others;
+        for (std::size_t k = 1; k < ends.size(); ++k)
+            others.push_back(DoubletString::JunctionEnd{ends[k].string, ends[k].atStart});
+        ends.front().string->setJunction(ends.front().atStart, std::move(others));
+    }
+}
+
 // The layouts tried in turn, richest first, until the doublets' unknowns
 // fit the budget: a model of many zones keeps a solve of the size it had
 // with one piece an edge.
@@ -505,16 +530,21 @@ void addPolygonElements(Model& model, const Script& script, std::vector<std::str
         if (unknowns <= budget || layout.mostPieces <= 1 || !layout.budgeted)
             break;
     }
+    std::vector<DoubletString*> boundaries;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         StringPlan& plan = plans[i];
         auto string = std::make_unique<DoubletString>(plan.kind, std::move(plan.nodes), plan.closed, chosen.order,
                                                       std::move(plan.labels), plan.label, std::move(breaks[i]));
-        if (plan.kind == DoubletString::Kind::Barrier)
+        if (plan.kind == DoubletString::Kind::Barrier) {
             string->setWall(plan.wall, plan.startHead);
-        else
+        } else {
             string->setSides(plan.sides, plan.startHead);
+            if (!plan.closed)
+                boundaries.push_back(string.get());
+        }
         model.addElement(std::move(string));
     }
+    tieJunctions(boundaries);
 }
 
 } // namespace quarn::engine

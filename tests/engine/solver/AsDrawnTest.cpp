@@ -153,7 +153,9 @@ TEST(AsDrawn, ZonesAgreeWithTheirSettledSolution)
 // zones' potentials turned into a head with one zone's conductivity; the
 // discharge there is finite and continuous with the neighbour on an edge
 // (between the joints of its pieces: at a joint the slope of the strength
-// changes, and the discharge has a weak logarithmic bump there).
+// changes, and the discharge has a weak logarithmic bump there).  Where
+// three zones meet, the strings that end there tie their strengths, so no
+// whirl of flow circles the vertex.
 // A 41 x 31 grid whose nodes fall on the square's edges shows no ridges:
 // each node on an edge equals its zone's limit.
 TEST(AsDrawn, PointsOnEdgesAndVerticesTakeTheLimitFromTheirZone)
@@ -170,6 +172,7 @@ TEST(AsDrawn, PointsOnEdgesAndVerticesTakeTheLimitFromTheirZone)
     for (const Case& c : {Case{{0.0, 437.0}, false}, Case{{613.0, 0.0}, false}, Case{{1000.0, 437.0}, false},
                           Case{{1437.0, 1000.0}, false}, Case{{300.0, 437.0}, false}, Case{{0.0, 0.0}, true},
                           Case{{0.0, 1000.0}, true}, Case{{2000.0, 0.0}, true}, Case{{300.0, 300.0}, true},
+                          Case{{1000.0, 1000.0}, true}, Case{{1000.0, 0.0}, true},
                           Case{{700.0, 700.0}, true}}) {
         const Model::Sample s = model->sample(c.point);
         ASSERT_NE(s.at, c.point) << c.point; // on a boundary: taken just inside its zone
