@@ -214,15 +214,18 @@ private:
 
     void solveLine()
     {
-        if (mTokens.size() > 1 && lower(mTokens[1]) == "conjunctive")
-            unsupported("The conjunctive surface water - groundwater solution");
         SolveAction solve;
         solve.line = lineNumber();
-        solve.iterations = mTokens.size() > 1 ? integer(1, "the number of iterations") : 1;
-        solve.outerIterations = mTokens.size() > 2 ? integer(2, "the number of outer iterations") : 3;
-        solve.matrixOnDisk = mTokens.size() > 3 ? integer(3, "the matrix flag") : 0;
-        solve.report = mTokens.size() > 4 ? integer(4, "the reporting flag") : 1;
-        expectCount(5);
+        std::size_t at = 1;
+        if (mTokens.size() > 1 && lower(mTokens[1]) == "conjunctive") {
+            solve.conjunctive = true;
+            at = 2;
+        }
+        solve.iterations = mTokens.size() > at ? integer(at, "the number of iterations") : 1;
+        solve.outerIterations = mTokens.size() > at + 1 ? integer(at + 1, "the number of outer iterations") : 3;
+        solve.matrixOnDisk = mTokens.size() > at + 2 ? integer(at + 2, "the matrix flag") : 0;
+        solve.report = mTokens.size() > at + 3 ? integer(at + 3, "the reporting flag") : 1;
+        expectCount(at + 4);
         if (solve.iterations < 1)
             fail("The number of iterations must be at least 1.");
         mScript.actions.push_back(solve);
@@ -553,7 +556,7 @@ private:
             const double rimY = number(3, "the sink disc rim y");
             d.radius = std::hypot(rimX - d.x, rimY - d.y);
             std::size_t next = 4;
-            d.value = number(next++, head ? "the sink disc head" : "the sink disc rate");
+            d.value = number(next++, head ? "the sink disc head" : "the sink disc recharge rate");
             if (!head && isNumber(next))
                 ++next;
             d.label = mTokens.size() > next ? mTokens[next] : std::string();

@@ -384,7 +384,12 @@ private:
         options.iterations = solve.iterations;
         options.converge = mConverge;
         options.pool = &mPool;
-        message("Solving: up to " + std::to_string(solve.iterations) + " iterations.");
+        options.conjunctive = solve.conjunctive;
+        if (solve.conjunctive && mRelax)
+            options.relaxation = [relax = *mRelax](int iteration) { return relax.factorAt(iteration); };
+        message(std::string(solve.conjunctive ? "Solving with the conjunctive surface water - groundwater solution"
+                                              : "Solving")
+                + ": up to " + std::to_string(solve.iterations) + " iterations.");
         const SolveReport report = Solver::solve(*mModel, options);
         message("Unknowns: " + std::to_string(report.unknowns));
         for (const IterationReport& it : report.iterations) {
@@ -400,6 +405,11 @@ private:
                     + ", changes "
                     + std::to_string(it.stateChanges) + ".");
         }
+        if (!solve.conjunctive && !report.iterations.empty() && report.iterations.back().losingReaches > 0)
+            warning(std::to_string(report.iterations.back().losingReaches)
+                    + " routed stream segments lose more water than reaches them; their routed flow is reported as "
+                      "0. The conjunctive surface water - groundwater solution limits their losses to the flow "
+                      "that reaches them and balances the lakes.");
         if (!report.converged)
             warning("The solution did not converge in " + std::to_string(solve.iterations)
                     + " iterations: the nonlinear conditions (resistance, drains, percolation) still change. "
@@ -605,7 +615,7 @@ private:
         settings.maxTime = trace.maxTime;
         settings.step = trace.step;
         settings.window = model.window;
-        const Tracer tracer(model, settings);
+        const Tracer tracer(model, settings, &mPool);
         std::vector<TraceStart> starts;
         int index = 0;
         for (const TraceStartSpec& p : trace.points) {

@@ -203,7 +203,10 @@ struct LoadAction {
     int line = 0;
 };
 
+// " solve [conjunctive] N O M R": with "conjunctive" the routed streams and
+// lakes take the surface-water solution (StreamNetwork).
 struct SolveAction {
+    bool conjunctive = false;
     int iterations = 1;
     int outerIterations = 3;
     int matrixOnDisk = 0;

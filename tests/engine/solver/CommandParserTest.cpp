@@ -265,6 +265,25 @@ TEST(CommandParser, ReadsTracingRequests)
 }
 
 // Kinds and requests this solver does not compute are refused by name.
+// The solve line as the writer writes it, with and without the box for the
+// surface-water solution.
+TEST(CommandParser, ReadsBothSolveLines)
+{
+    const Script plain = parseLines({" solve 10 3 0 1", " stop"});
+    const Script both = parseLines({" solve conjunctive 12 4 1 0", " stop"});
+    const auto& a = std::get<SolveAction>(plain.actions.at(0));
+    const auto& b = std::get<SolveAction>(both.actions.at(0));
+    EXPECT_FALSE(a.conjunctive);
+    EXPECT_EQ(a.iterations, 10);
+    EXPECT_TRUE(b.conjunctive);
+    EXPECT_EQ(b.iterations, 12);
+    EXPECT_EQ(b.outerIterations, 4);
+    EXPECT_EQ(b.matrixOnDisk, 1);
+    EXPECT_EQ(b.report, 0);
+    EXPECT_EQ(parseError({" solve conjunctive 10 3 0 1 7", " stop"}).what(),
+              std::string("Unexpected text \"7\" at the end of the line."));
+}
+
 TEST(CommandParser, RefusesWhatItCannotSolve)
 {
     struct Case {
@@ -274,8 +293,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
     };
     const std::vector<Case> cases = {
         {{" leakage", " origin 0 0", " quit", " stop"}, 1, "Leakage to a MODFLOW grid cannot be solved by this version of quarn1."},
-        {{" solve conjunctive 10 3 0 1", " stop"}, 1,
-         "The conjunctive surface water - groundwater solution cannot be solved by this version of quarn1."},
     };
     for (const Case& c : cases) {
         const InputError e = parseError(c.lines);
