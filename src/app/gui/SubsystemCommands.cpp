@@ -5,6 +5,8 @@
 #include "export/shapefile/gui/ShapefileExportCommands.h"
 #include "modflow/extract/gui/ExtractCommands.h"
 #include "estimation/gui/EstimationCommands.h"
+#include "solver/run/gui/SolutionRunCommands.h"
+#include "results/import/gui/AlternativeResultCommands.h"
 
 namespace quarn {
 
@@ -18,6 +20,8 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<ShapefileExportCommands>();
     add<ExtractCommands>();
     add<EstimationCommands>();
+    add<SolutionRunCommands>();
+    add<AlternativeResultCommands>();
 }
 
 // The commands go before the services they were made with (members are

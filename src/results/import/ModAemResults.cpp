@@ -44,6 +44,8 @@ public:
                 item += mBytes.at(mPos++);
             if (mPos < mBytes.size() && mBytes.at(mPos) == '"')
                 ++mPos;
+            else
+                item.prepend('"'); // never closed: not a tag
         } else {
             while (mPos < mBytes.size() && mBytes.at(mPos) != ',' && !isLineEnd(mBytes.at(mPos)))
                 item += mBytes.at(mPos++);
@@ -209,10 +211,12 @@ QString trvxLoadErrorText(int errorNumber)
 
 namespace {
 
-QString stringLabel(Database &db, const char *table, qint32 pid)
+// The label of the string; its solver label when the project has no such string.
+QString stringLabel(Database &db, const char *table, qint32 pid, const QString &solverLabel)
 {
-    return db.scalar(QStringLiteral("SELECT Label FROM %1 WHERE PID = ?").arg(QLatin1String(table)), {pid})
-        .toString();
+    const QString label =
+        db.scalar(QStringLiteral("SELECT Label FROM %1 WHERE PID = ?").arg(QLatin1String(table)), {pid}).toString();
+    return label.isEmpty() ? solverLabel : label;
 }
 
 // The rowid clause of "the first row whose <where> matches".
@@ -238,20 +242,22 @@ void applyRecord(Database &db, const InquiryRecord &record, const ModelFrame &fr
                        + firstRow("FIResults", "PID = ?2"),
                    {f->flux, f->pid});
     } else if (const auto *ls = std::get_if<InquiryLineSink>(&record)) {
+        const QString lsLabel = inquiryVertexLabel(QStringLiteral("LS_"), ls->pid, ls->vertex);
         const double x = MToW_X(frame, ls->x);
         const double y = MToW_Y(frame, ls->y);
         db.execute(QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, "
                                   "Discharge, CalculatedHead, Resistance, TotalDischarge) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"),
-                   {stringLabel(db, "LinesinkStrings", ls->pid), inquiryVertexLabel(QStringLiteral("LS_"), ls->pid, ls->vertex),
+                   {stringLabel(db, "LinesinkStrings", ls->pid, lsLabel), lsLabel,
                     x, y, x, y, ls->specHead, ls->sinkDensity, ls->sinkDensity * ls->length});
     } else if (const auto *hb = std::get_if<InquiryBarrier>(&record)) {
+        const QString hbLabel = inquiryVertexLabel(QStringLiteral("HB_"), hb->pid, hb->vertex);
         const double x = MToW_X(frame, hb->x);
         const double y = MToW_Y(frame, hb->y);
         db.execute(QStringLiteral("INSERT INTO NFResults (Label, QuarnLabel, Conductivity, Width, Porosity, "
                                   "WallBottomElev, X1, Y1, XC, YC, StrPotJumpNode, ParabStrPotJump, "
                                   "DeltaFlowCntr, DeltaFlowNode) VALUES (?, ?, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, 0, 0)"),
-                   {stringLabel(db, "NoFlowStrings", hb->pid), inquiryVertexLabel(QStringLiteral("HB_"), hb->pid, hb->vertex),
+                   {stringLabel(db, "NoFlowStrings", hb->pid, hbLabel), hbLabel,
                     x, y, x, y, hb->vertexStrength, hb->centerStrength});
     } else if (const auto *sol = std::get_if<InquirySolution>(&record)) {
         if (sol->elementClass == 0 && sol->elementType == 5) {

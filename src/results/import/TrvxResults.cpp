@@ -111,22 +111,36 @@ std::optional<QByteArray> optionalFile(const QString &folder, const QString &nam
     }
 }
 
+// The key of a record that carries no solver label: its kind and its number in the file.
+QString trvxKey(const char *prefix, int number)
+{
+    return QLatin1String(prefix) + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
+}
+
+// The database keeps no zero-length texts: an empty label is no label.
+QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
 void storeRsl(Database &db, const TrvxRsl &rsl, const ModelFrame &frame, const AlternativeResultsHooks &hooks)
 {
+    int number = 0;
     for (const TrvxLineSink &r : rsl.lineSinks) {
         if (hooks.setItemEnabled)
             hooks.setItemEnabled(QStringLiteral("Layermenu(6)"), true);
+        const QString key = trvxKey("TRVX_LS_", ++number);
         db.execute(QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, "
                                   "Discharge, CalculatedHead, Resistance, Error) "
-                                  "VALUES (?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {r.label, MToW_X(frame, r.x1), MToW_Y(frame, r.y1), MToW_X(frame, r.x2), MToW_Y(frame, r.y2),
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {r.label.isEmpty() ? key : r.label, key, MToW_X(frame, r.x1), MToW_Y(frame, r.y1), MToW_X(frame, r.x2), MToW_Y(frame, r.y2),
                     r.a, r.b, r.c, r.d, r.e});
     }
-    for (const TrvxBarrier &r : rsl.barriers)
+    number = 0;
+    for (const TrvxBarrier &r : rsl.barriers) {
+        const QString key = trvxKey("TRVX_HB_", ++number);
         db.execute(QStringLiteral("INSERT INTO NFResults (Label, QuarnLabel, Conductivity, Width, Porosity, "
                                   "WallBottomElev, X1, Y1, XC, YC, StrPotJumpNode, ParabStrPotJump, "
-                                  "DeltaFlowCntr, DeltaFlowNode) VALUES ('', '', 0, 0, 0, 0, ?, ?, ?, ?, ?, 0, 0, 0)"),
-                   {MToW_X(frame, r.x1), MToW_Y(frame, r.y1), MToW_X(frame, r.x2), MToW_Y(frame, r.y2), r.value});
+                                  "DeltaFlowCntr, DeltaFlowNode) VALUES (?, ?, 0, 0, 0, 0, ?, ?, ?, ?, ?, 0, 0, 0)"),
+                   {key, key, MToW_X(frame, r.x1), MToW_Y(frame, r.y1), MToW_X(frame, r.x2), MToW_Y(frame, r.y2), r.value});
+    }
 }
 
 // Rows of TRVX.OBS and TRVX.FLX that cannot be saved are dropped.
@@ -139,7 +153,7 @@ void storeHeads(Database &db, const QList<TrvxHead> &heads, const ModelFrame &fr
                           {r.label.trimmed()});
             db.execute(QStringLiteral("INSERT INTO TPResults (Label, VID, ObsHead, ModelHead, Difference, X, Y) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {r.label, vid.isNull() ? 0 : vid.toLongLong(), r.observedHead, r.modelHead,
+                       {textOrNull(r.label), vid.isNull() ? 0 : vid.toLongLong(), r.observedHead, r.modelHead,
                         r.modelHead - r.observedHead, MToW_X(frame, r.x), MToW_Y(frame, r.y)});
         } catch (const QuarnError &) {
         }
@@ -154,7 +168,7 @@ void storeFluxes(Database &db, const QList<TrvxFlux> &fluxes)
                 db.scalar(QStringLiteral("SELECT PID FROM FluxInspect WHERE Label = ? ORDER BY rowid LIMIT 1"),
                           {r.label.trimmed()});
             db.execute(QStringLiteral("INSERT INTO FIResults (Label, PID, TotalFlux) VALUES (?, ?, ?)"),
-                       {r.label, pid.isNull() ? 0 : pid.toLongLong(), r.flux});
+                       {textOrNull(r.label), pid.isNull() ? 0 : pid.toLongLong(), r.flux});
         } catch (const QuarnError &) {
         }
     }

@@ -15,9 +15,11 @@
 //
 // Where the values go (the files carry no keys of the project):
 //   line sink  Label, X1 Y1 X2 Y2 (world), A SpecifiedHead, B Discharge,
-//              C CalculatedHead, D Resistance, E Error; QuarnLabel empty.
+//              C CalculatedHead, D Resistance, E Error; QuarnLabel
+//              "TRVX_LS_" + the record's number in the file (six digits),
+//              also the Label of a record without one.
 //   barrier    X1 Y1 (first point), XC YC (second point), the value in
-//              StrPotJumpNode; Label and QuarnLabel empty.
+//              StrPotJumpNode; Label and QuarnLabel "TRVX_HB_" + number.
 //   head       Label, ObsHead, ModelHead, Difference, X, Y; VID that of the
 //              project's test point of that label (blanks around it ignored),
 //              0 when there is none.

@@ -38,7 +38,7 @@ void writeDeck(const QString &path, const QByteArray &bytes)
 QString runFault(const QString &program, const ProcessResult &result)
 {
     if (!result.started)
-        return result.errorText.isEmpty() ? QStringLiteral("File not found") : result.errorText;
+        return QStringLiteral("File not found");
     if (result.timedOut)
         return program + QStringLiteral(" did not end in time and was stopped");
     if (result.crashed)
