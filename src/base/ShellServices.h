@@ -30,6 +30,7 @@ class ModelSettingsForm;
 class ProcessRunner;
 class Prompter;
 struct SelectionState;
+struct RunArguments;
 struct SolverSession;
 struct WorldWindow;
 
@@ -88,6 +89,9 @@ public:
     virtual void invalidateSolution(bool message, bool redraw) = 0;
     // Model > Solve as the user starts it (F9), with every question it asks.
     virtual void solveModel() = 0;
+    // ModelRunQuarn with these arguments on the open project's solution, with
+    // the window's dialogs, busy box and menus; nothing while none is open.
+    virtual void runModel(const RunArguments &args) = 0;
 
     // The spacings of the path lines' tick marks as the View menu set them:
     // time in days, elevation in elevation units.

@@ -90,6 +90,7 @@ SolverSession *AppShellServices::solverForRun() { return mModel.runTarget().sess
 ModelSettingsForm &AppShellServices::modelSettings() { return mModel.settingsForm(); }
 void AppShellServices::invalidateSolution(bool message, bool redraw) { mModel.invalidateSolution(message, redraw); }
 void AppShellServices::solveModel() { mWindow.commands().run(QStringLiteral("ModelSolve")); }
+void AppShellServices::runModel(const RunArguments &args) { mModel.runModel(args); }
 
 double AppShellServices::timeTicSpacing() const { return mMap.ticSpacings().time; }
 double AppShellServices::elevationTicSpacing() const { return mProject.projectState().ElevationTicSpacing; }

@@ -45,6 +45,7 @@ public:
     ModelSettingsForm &modelSettings() override;
     void invalidateSolution(bool message, bool redraw) override;
     void solveModel() override;
+    void runModel(const RunArguments &args) override;
 
     double timeTicSpacing() const override;
     double elevationTicSpacing() const override;

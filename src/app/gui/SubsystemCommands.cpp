@@ -6,6 +6,8 @@
 #include "modflow/extract/gui/ExtractCommands.h"
 #include "estimation/gui/EstimationCommands.h"
 #include "exchange/gui/ExchangeCommands.h"
+#include "solver/run/gui/SolutionRunCommands.h"
+#include "results/import/gui/AlternativeResultCommands.h"
 
 namespace quarn {
 
@@ -20,6 +22,8 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<ExtractCommands>();
     add<EstimationCommands>();
     add<ExchangeCommands>();
+    add<SolutionRunCommands>();
+    add<AlternativeResultCommands>();
 }
 
 // The commands go before the services they were made with (members are

@@ -188,11 +188,14 @@ QList<MenuItemDef> buildMenus()
     disabled(m.add(k("RESULTS_TABLE", 0), model, QStringLiteral("View Results Table"), QStringLiteral("ResultsTable")));
     disabled(m.add(k("CALIBRATION_STATS", 0), model, QStringLiteral("View Calibration Statistics"), QStringLiteral("CalibrationStatistics")));
     disabled(m.add(k("MODELRUNFILES", 0), model, QStringLiteral("View Model Run Files...")));
-    const char *runFiles[] = {"Input File", "Error Log File ", nullptr, "Contour File", "Trace File",
+    const char *runFiles[] = {"Input File", "Error Log File ", "Output File", "Contour File", "Trace File",
                               "Inquiry File", "Runtime Message File", "Command Echo File"};
-    for (int i = 1; i <= 8; ++i)
-        if (runFiles[i - 1])
-            m.add(k("RUN_FILES", i), k("MODELRUNFILES", 0), QString::fromLatin1(runFiles[i - 1]), QStringLiteral("RunFiles"));
+    for (int i = 1; i <= 8; ++i) {
+        MenuItemDef &item = m.add(k("RUN_FILES", i), k("MODELRUNFILES", 0), QString::fromLatin1(runFiles[i - 1]),
+                                  QStringLiteral("RunFiles"));
+        // The TRVX reader switches "Output File", but it is never shown.
+        item.visible = i != 3;
+    }
     m.separator(QStringLiteral("Sep2"), model);
     m.add(k("SET_TIME", 0), model, QStringLiteral("Time..."), QStringLiteral("SetTime"));
     disabled(m.add(QStringLiteral("ImpScenario"), model, QStringLiteral("Implement Scenario"), QStringLiteral("ImplementScenario")));
