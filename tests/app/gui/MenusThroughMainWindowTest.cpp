@@ -433,6 +433,43 @@ TEST_F(MenusThroughMainWindow, ImportOfAPreviousSolutionFile)
     EXPECT_TRUE(enabled(k("RESULTS_TABLE", 0)));
 }
 
+// A regrid that fails drops the imported solution, but never the saved
+// solution file the user chose.
+TEST_F(MenusThroughMainWindow, AFailedImportKeepsTheChosenSolutionFile)
+{
+    open();
+    solve();
+    const SolverSession &session = state().solver;
+    const QString chosen = session.runFolder + QStringLiteral("saved.sol");
+    ASSERT_TRUE(QFile::copy(session.runFolder + session.runBaseName + QStringLiteral(".SOL"), chosen));
+    const QByteArray bytes = [&] {
+        QFile file(chosen);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(bytes.isEmpty());
+    // A solver that fails at once.
+    const QString solver = mDir.filePath(QStringLiteral("prog/quarn1"));
+    ASSERT_TRUE(QFile::remove(solver));
+    {
+        QFile script(solver);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 3\n");
+    }
+    QFile::setPermissions(solver, QFile::permissions(solver) | QFileDevice::ExeOwner);
+
+    mPrompter.expectOpenFiles(QStringLiteral("Import Solution File"), {chosen});
+    mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                            QStringLiteral("Unhandled error in ModelRunQuarn\rQUARN may have become unstable.  For "
+                                           "best results, exit QUARN and restart\rIf the problem persists, contact "
+                                           "the authors\rQUARN1.EXE ended with exit status 3"));
+    mWindow->chooseMenuItem(k("Import", 6));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(state().validSolution());
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
 TEST_F(MenusThroughMainWindow, SolverIntegritySwitch)
 {
     open();
