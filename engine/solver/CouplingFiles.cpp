@@ -58,13 +58,13 @@ CouplingGridGeometry readCouplingGridFile(const fs::path& path)
         return *value;
     };
     auto sizes = [&](const std::string& count, const std::string& size) {
-        const auto n = wholeNumber(number(count), 1, 99999);
+        const auto n = wholeNumber(number("the " + count), 1, 99999);
         if (!n)
             bad(path, "the " + count + " must be a whole number from 1 to 99999");
         std::vector<double> values;
         values.reserve(static_cast<std::size_t>(*n));
         for (int i = 0; i < *n; ++i) {
-            const double v = number(size);
+            const double v = number("a " + size);
             if (!(v > 0))
                 bad(path, "every " + size + " must be above 0");
             values.push_back(v);
