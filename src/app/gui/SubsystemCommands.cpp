@@ -3,6 +3,7 @@
 #include "export/cad/gui/CadExportCommands.h"
 #include "basemaps/gui/BaseMapConvertCommands.h"
 #include "export/shapefile/gui/ShapefileExportCommands.h"
+#include "modflow/coupling/gui/CouplingCommands.h"
 #include "modflow/extract/gui/ExtractCommands.h"
 #include "estimation/gui/EstimationCommands.h"
 
@@ -17,6 +18,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<BaseMapConvertCommands>();
     add<ShapefileExportCommands>();
     add<ExtractCommands>();
+    add<CouplingCommands>();
     add<EstimationCommands>();
 }
 

@@ -473,7 +473,7 @@ void ModflowQuarn::QMInitValMenu(int index)
 
 // --- the map ---------------------------------------------------------------------------
 
-void ModflowQuarn::DrawGrid(VGraphGDI &gdi)
+void ModflowQuarn::DrawGrid(VGraphGDI &gdi, bool refresh)
 {
     const double f = factor();
     const ColorRef colour = rgbColor(kCouplingGridRed, kCouplingGridGreen, kCouplingGridBlue);
@@ -490,7 +490,8 @@ void ModflowQuarn::DrawGrid(VGraphGDI &gdi)
     line(0, 0, 0, mGrid.GridHeight);
     for (qint32 c = 1; c <= mGrid.NCols; ++c)
         line(mGrid.ColSpans[c].High, 0, mGrid.ColSpans[c].High, mGrid.GridHeight);
-    mHost.refreshPicture();
+    if (refresh)
+        mHost.refreshPicture();
 }
 
 void ModflowQuarn::DrawCell(VGraphGDI &gdi, qint32 row, qint32 col, int outline, int fill)

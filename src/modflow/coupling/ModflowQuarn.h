@@ -192,7 +192,9 @@ public:
     void QMInitValMenu(int index);
 
     // --- the map ----------------------------------------------------------------------
-    void DrawGrid(VGraphGDI &gdi);
+    // The grid's lines; refresh: the map picture shown at once (not inside
+    // the map's own redraw).
+    void DrawGrid(VGraphGDI &gdi, bool refresh = true);
     // Fill -1 draws the outline only; colours are palette numbers.
     void DrawCell(VGraphGDI &gdi, qint32 row, qint32 col, int outline, int fill);
     // The tracking boxes for the pointer's world position; nothing without a grid.
