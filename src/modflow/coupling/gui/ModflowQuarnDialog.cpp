@@ -231,6 +231,10 @@ void ModflowQuarnDialog::sync()
     mTabs->setTabEnabled(1, mQuarn.trackingAvailable());
     if (mTabs->currentIndex() != mQuarn.currentTab())
         mTabs->setCurrentIndex(mQuarn.currentTab());
+    // A long folder or file name widens the fixed form rather than being cut.
+    const QSize wanted = sizeHint();
+    if (wanted.width() > width() || wanted.height() > height())
+        setFixedSize(wanted.expandedTo(size()));
 }
 
 void ModflowQuarnDialog::showTrack(const CouplingTrackReadout &readout)
