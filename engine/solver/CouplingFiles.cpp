@@ -24,16 +24,20 @@ std::string readAll(const fs::path& path, const std::string& what)
     return text.str();
 }
 
-[[noreturn]] void bad(const fs::path& path, const std::string& why)
+[[noreturn]] void bad(const std::string& name, const std::string& why)
 {
-    throw InputError("The coupling file " + path.filename().string() + " cannot be used: " + why + ".");
+    throw InputError("The coupling file " + name + " cannot be used: " + why + ".");
 }
 
 } // namespace
 
 CouplingGridGeometry readCouplingGridFile(const fs::path& path)
 {
-    const std::string text = readAll(path, "coupling grid file");
+    return readCouplingGridText(readAll(path, "coupling grid file"), path.filename().string());
+}
+
+CouplingGridGeometry readCouplingGridText(const std::string& text, const std::string& path)
+{
     std::vector<std::string> items;
     std::string item;
     for (const char c : text) {
@@ -79,7 +83,17 @@ CouplingGridGeometry readCouplingGridFile(const fs::path& path)
 
 std::vector<double> readCellMatrix(const fs::path& path, int rows, int columns)
 {
-    const std::string text = readAll(path, "coupling file");
+    return readCellMatrixText(readAll(path, "coupling file"), rows, columns, path.filename().string());
+}
+
+std::vector<double> readCellMatrixText(const std::string& text, int rows, int columns, const std::string& path)
+{
+    if (rows < 1 || columns < 1)
+        bad(path, "the grid has no cells");
+    // A text too short to hold a number per cell is found out first.
+    if (static_cast<double>(text.size()) + 1 < 2.0 * rows * static_cast<double>(columns))
+        bad(path, "it holds fewer values than the grid's " + std::to_string(rows) + " x " + std::to_string(columns)
+                      + " cells");
     std::vector<double> values;
     values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
     int row = 0;

@@ -30,9 +30,12 @@ struct CouplingGridGeometry {
 
 // Throws InputError (naming the file) when it is missing or not a grid.
 CouplingGridGeometry readCouplingGridFile(const std::filesystem::path& path);
+// The same from the file's text; `name` for the messages.
+CouplingGridGeometry readCouplingGridText(const std::string& text, const std::string& name);
 
 // Row-major, rows x columns.  Throws InputError naming the file.
 std::vector<double> readCellMatrix(const std::filesystem::path& path, int rows, int columns);
+std::vector<double> readCellMatrixText(const std::string& text, int rows, int columns, const std::string& name);
 
 // The file text, lines ended by CR LF.
 std::string cellMatrixText(int rows, int columns, const std::vector<double>& values);

@@ -6,6 +6,7 @@
 #include "solver/CouplingFiles.h"
 #include "solver/NumberText.h"
 #include "solver/Quarn1Run.h"
+#include "solver/Script.h"
 
 #include <QTemporaryDir>
 
@@ -290,4 +291,31 @@ TEST(CouplingFiles, MatrixNumbersHaveThreeExponentDigits)
     EXPECT_EQ(matrixNumber(1.5e123), "1.500000e+123");
     EXPECT_EQ(cellMatrixText(2, 2, {1, 2, 3, 4}),
               "  1.000000e+000  2.000000e+000\r\n  3.000000e+000  4.000000e+000\r\n");
+}
+
+TEST(CouplingFiles, TextReadersTakeWholeGridsOnly)
+{
+    const CouplingGridGeometry grid = readCouplingGridText("2,10,20\n3 5 5 5\n1000\n2000\n", "g.del");
+    EXPECT_EQ(grid.rowHeights, (std::vector<double>{10, 20}));
+    EXPECT_EQ(grid.columnWidths, (std::vector<double>{5, 5, 5}));
+    EXPECT_EQ(readCellMatrixText("1 2 3\r\n\r\n4 5 6\r\n", 2, 3, "m.vlk"), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    const std::pair<std::string, std::string> grids[] = {
+        {"", "The coupling file g.del cannot be used: it ends before the number of rows."},
+        {"0 1 1", "The coupling file g.del cannot be used: the number of rows must be a whole number from 1 to 99999."},
+        {"1 -5 1 5", "The coupling file g.del cannot be used: every row height must be above 0."},
+        {"1 5 1 x", "The coupling file g.del cannot be used: \"x\" is not a number (a column width)."},
+        {"1e9 5", "The coupling file g.del cannot be used: the number of rows must be a whole number from 1 to 99999."},
+    };
+    for (const auto& [text, message] : grids) {
+        try {
+            readCouplingGridText(text, "g.del");
+            ADD_FAILURE() << text;
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.what(), message) << text;
+        }
+    }
+    for (const std::string text : {"1 2 3\n4 5\n", "1 2 3\n4 5 6\n7 8 9\n", "1 2", "1 2 3\n4 5 z\n"}) {
+        EXPECT_THROW(readCellMatrixText(text, 2, 3, "m.vlk"), InputError) << text;
+    }
+    EXPECT_THROW(readCellMatrixText("1", 99999, 99999, "m.vlk"), InputError);
 }
