@@ -188,9 +188,11 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         {k("CONVERT", 0), "CONVERT", true},                {k("CONVERT", 5), "CONVERT", true},
         {k("REPROJECT", 0), "REPROJECT", true},            {k("TOOLS_CMDS", 6), "BaseMapBrowserOptions", true},
         {s("GRID_SHOW"), "ShowGridDialog", true},
-        // Grid, Tools, Window and Help.  The MODFLOW leakage coupling is not
-        // built yet.
-        {k("QuarnModflow", 2), "ShowCouplingDialog", false},
+        {k("QuarnModflow", 2), "ShowCouplingDialog", true}, {k("QuarnModflow", 4), "QuarnModflow", true},
+        {k("QuarnModflow", 5), "QuarnModflow", true},      {k("QMInitValMenu", 1), "QMInitValMenu", true},
+        {k("QMInitValMenu", 2), "QMInitValMenu", true},    {k("QMInitValMenu", 3), "QMInitValMenu", true},
+        {s("LeakageCheck"), "LeakageCheck", true},
+        // Grid, Tools, Window and Help.
         {k("TOOLS_CMDS", 0), "GUIOptions", true},
         {k("Import", 1), "Import", true},                 {k("Import", 2), "Import", true},
         {k("Import", 3), "Import", true},                 {k("Import", 4), "Import", true},
@@ -255,6 +257,9 @@ TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
         // Created hidden and disabled, and left so by every state.
         {k("TOOLS_CMDS", 1), false, false, false}, {k("REPROJECT", 0), false, false, false},
         {k("TOOLS_CMDS", 6), false, false, false},
+        {k("QuarnModflow", 3), false, false, false}, {k("QuarnModflow", 4), false, false, false},
+        {k("QuarnModflow", 5), false, false, false}, {k("QMInitValMenu", 2), false, false, false},
+        {s("LeakageCheck"), false, false, false},    {k("QuarnModflow", 2), true, true, true},
     };
     // The program started without a project.
     mWindow->startUp({{}, false});
@@ -266,8 +271,12 @@ TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
     solve();
     for (const Row &row : rows)
         EXPECT_EQ(enabled(row.key), row.solved) << "solved " << row.key.toStdString();
-    for (const QString &key : {k("TOOLS_CMDS", 1), k("REPROJECT", 0), k("TOOLS_CMDS", 6)})
+    for (const QString &key : {k("TOOLS_CMDS", 1), k("REPROJECT", 0), k("TOOLS_CMDS", 6), k("QuarnModflow", 3),
+                               k("QMInitValMenu", 1), k("QMInitValMenu", 3), k("QuarnModflow", 4),
+                               k("QuarnModflow", 5), s("LeakageCheck")})
         EXPECT_FALSE(mWindow->state().isVisible(key)) << key.toStdString();
+    // Of the initial values only "Leakages" is visible (in its hidden submenu).
+    EXPECT_TRUE(mWindow->state().isVisible(k("QMInitValMenu", 2)));
 }
 
 TEST_F(MenusThroughMainWindow, DeleteAllTestPointsInvalidatesTheSolution)
