@@ -229,23 +229,14 @@ bool ExportCapzoneLayer(ShapeExportContext &ctx, const CFileName &shapeFile, con
         attributes.appendRow(rows);
         const auto ring = vertices.line(rows.isNull(key) ? QVariant() : QVariant(rows.toInt(key)));
         CPolygon polygon;
-        if (ring.empty()) {
-            // Kept as a null shape, so that shape r stays attribute record r.
-            polygon.MakeNull(true);
-        } else {
-            auto part = std::make_shared<CPart>();
-            for (const auto &[x, y] : ring)
-                part->Add(std::make_shared<CPoint>(x, y));
-            part->Add(std::make_shared<CPoint>(ring.front().first, ring.front().second));
-            polygon.Add(part);
-        }
+        if (ring.empty())
+            polygon.MakeNull(true); // kept, so that shape r stays attribute record r
+        else
+            polygon.Add(partThrough(ring, true));
         shapes.Add(&polygon);
     }
     shapes.Close();
-    if (attributes.count == 0)
-        return true;
-    return WriteDBF::WriteDbfFromRecords(ctx.prompter, dbfPath, int(attributes.names.size()), attributes.names,
-                                         attributes.types, attributes.columns, attributes.count);
+    return writeLayerTable(ctx.prompter, dbfPath, attributes);
 }
 
 } // namespace quarn
