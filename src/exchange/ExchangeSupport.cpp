@@ -1,10 +1,10 @@
 #include "exchange/ExchangeSupport.h"
 
-#include "base/CodePage1252.h"
 #include "base/ErrorCatalogue.h"
 #include "base/FailureReport.h"
 #include "base/NumberFormat.h"
 #include "base/PathHelpers.h"
+#include "base/ScenarioTag.h"
 #include "base/QuarnError.h"
 #include "db/Database.h"
 
@@ -15,27 +15,6 @@
 #include <limits>
 
 namespace quarn {
-
-QStringList textFileLines(const QByteArray &bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines << fromCp1252(bytes.mid(start, i - start));
-            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-        ++i;
-    }
-    if (start < n)
-        lines << fromCp1252(bytes.mid(start));
-    return lines;
-}
 
 QByteArray readWholeFile(const QString &path)
 {

@@ -22,12 +22,6 @@ namespace quarn {
 
 class Database;
 
-// The lines of a text file in the single-byte code page.  A line ends at a
-// carriage return (a line feed right after it belongs to that end) or at a
-// line feed alone, so files written on this system read as well as files
-// from the other one; the end of the file ends the last line.
-QStringList textFileLines(const QByteArray &bytes);
-
 // The whole file; QuarnError 53 "File not found" when it cannot be read.
 QByteArray readWholeFile(const QString &path);
 

@@ -270,7 +270,7 @@ QString readerName(HucRole role)
 int readHucLinesinkBytes(Database &db, Prompter &prompter, HucRole role, const QString &path,
                          const QByteArray &bytes, HucReadEffects &effects)
 {
-    const QStringList lines = textFileLines(bytes);
+    const QStringList lines = splitTextLines(bytes, TextCodePage::Windows1252);
     int lineNumber = 0;
     HucReadEffects found;
     try {

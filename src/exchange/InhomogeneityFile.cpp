@@ -125,7 +125,7 @@ private:
 int readInhomogeneityBytes(Database &db, Prompter &prompter, const QString &path, const QByteArray &bytes,
                            HucReadEffects &effects)
 {
-    const QStringList lines = textFileLines(bytes);
+    const QStringList lines = splitTextLines(bytes, TextCodePage::Windows1252);
     int lineNumber = 0;
     HucReadEffects found;
     try {
