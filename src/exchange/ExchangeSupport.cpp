@@ -4,8 +4,8 @@
 #include "base/FailureReport.h"
 #include "base/NumberFormat.h"
 #include "base/PathHelpers.h"
-#include "base/ScenarioTag.h"
 #include "base/QuarnError.h"
+#include "base/ScenarioTag.h"
 #include "db/Database.h"
 
 #include <QFile>
@@ -92,6 +92,15 @@ std::optional<QVariant> fieldValueFromText(const QString &text, const FieldDef &
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+QString scenarioTagRefusal(const QString &table, const QString &column, const QString &text)
+{
+    if (!isScenarioTagColumn(table, column) || !scenarioTagBreaksTemplate(text))
+        return QString();
+    return QStringLiteral("The scenario tag '") + text + QStringLiteral("' of ") + column +
+           QStringLiteral(" holds a \"!\", a tab or another control character, which would break the "
+                          "parameter-estimation template");
 }
 
 const FieldDef *findField(const TableDef &table, const QString &name)

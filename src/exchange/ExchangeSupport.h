@@ -40,6 +40,13 @@ QString TrimST(QString &text);
 //     when the field is required.
 std::optional<QVariant> fieldValueFromText(const QString &text, const FieldDef &field);
 
+// A tag of a column that the estimators' template writes as a marker
+// (isScenarioTagColumn) must not break that template: a tag with a "!", a
+// tab or another control character (scenarioTagBreaksTemplate) is refused
+// like a value that does not convert.  The description of the refusal, or
+// an empty text when the text may be stored in the column.
+QString scenarioTagRefusal(const QString &table, const QString &column, const QString &text);
+
 // The field of a table definition by name (any letter case); null when none.
 const FieldDef *findField(const TableDef &table, const QString &name);
 
