@@ -10,6 +10,8 @@
 #include "app/main_window/ToolbarTable.h"
 #include "app/main_window/gui/AboutBox.h"
 #include "app/main_window/gui/BrowsePdf.h"
+#include "app/main_window/gui/HelpViewer.h"
+#include "app/main_window/HelpTopics.h"
 #include "app/main_window/gui/WelcomeBox.h"
 #include "base/BusyBox.h"
 #include "base/FailureReport.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -275,7 +278,16 @@ void MainWindow::showHelpTopic(int topic)
     if (mHelpTopic)
         mHelpTopic(topic);
     else
-        notAvailable(QStringLiteral("HelpTopic"));
+        showHelpPage(helpPageForTopic(topic));
+}
+
+void MainWindow::showHelpPage(const QString &address)
+{
+    trapFailures(*mPrompter, QStringLiteral("HELP_CMDS_Click"), FailureForm::Long, [&] {
+        if (!mHelp)
+            mHelp = new HelpViewer(this);
+        mHelp->showPage(address);
+    });
 }
 
 void MainWindow::registerShellCommands()
@@ -412,16 +424,27 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (widget && widget->isWindow() && widget != this)
             fitTitle(*widget);
     }
-    // F1 in a dialog opens the help topic its caption announces.
+    // F1 in a dialog opens the help topic its caption announces (or its
+    // caller set); a window without a numbered topic opens its own entry of
+    // the page of windows.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() != this) {
+        QWidget *top = widget ? widget->window() : nullptr;
+        if (top && top != this && top != mHelp) {
             std::optional<int> topic = helpTopicOf(widget);
             if (!topic)
-                topic = helpTopicOfCaption(widget->window()->windowTitle());
-            if (topic) {
-                trapFailures(*mPrompter, QStringLiteral("Form_KeyDown"), FailureForm::Long,
-                             [&] { showHelpTopic(*topic); });
+                topic = helpTopicOfCaption(top->windowTitle());
+            if (topic || qobject_cast<QDialog *>(top)) {
+                trapFailures(*mPrompter, QStringLiteral("Form_KeyDown"), FailureForm::Long, [&] {
+                    if (topic && mHelpTopic) {
+                        mHelpTopic(*topic);
+                        return;
+                    }
+                    QString page = helpPageForWindow(QString::fromLatin1(top->metaObject()->className()));
+                    if (topic && page == helpPageForTopic(10))
+                        page = helpPageForTopic(*topic);
+                    showHelpPage(page);
+                });
                 return true;
             }
         }

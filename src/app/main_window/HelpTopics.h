@@ -1,11 +1,13 @@
 #pragma once
 
-// The help topic of each window: F1 in a dialog opens the topic its caption
-// announces ("(F1 for Help)").  The table is kept in one place, keyed by the
+// The help topics of the windows and the pages that ship with the program (a
+// resource under ":/help/").  F1 in a dialog opens the topic its caption
+// announces ("(F1 for Help)"); the table is kept in one place, keyed by the
 // caption's name (the text before the run of blanks), so that the help pages
 // and the windows can be matched without looking through every dialog.  A
 // window whose topic is set by its caller (the named line and polygon dialog)
-// carries it itself (platform/gui/HelpTopic.h) and is not in the table.
+// carries it itself (platform/gui/HelpTopic.h) and is not in the table.  A
+// dialog's own entry in the page of windows is found by its class name.
 
 #include <QString>
 
@@ -19,5 +21,13 @@ QString captionName(const QString &caption);
 
 // The topic of the window with this caption; nullopt for a window without one.
 std::optional<int> helpTopicOfCaption(const QString &caption);
+
+// The page of a help topic: 10 the manual, 10500 modeling, 10300 the
+// tutorial; any other topic the manual.  A "qrc:" address.
+QString helpPageForTopic(int topic);
+
+// The entry of a window in the page of windows, by its class name (without
+// namespace); the manual when the page has no entry for it.
+QString helpPageForWindow(const QString &className);
 
 } // namespace quarn

@@ -1,0 +1,68 @@
+#include "export/cad/ExportFiles.h"
+
+#include "base/CodePage1252.h"
+#include "base/ErrorCatalogue.h"
+#include "base/QuarnError.h"
+
+#include <QFileInfo>
+
+namespace quarn {
+
+namespace {
+
+QuarnError numbered(int number) { return QuarnError(number, standardErrorDescription(number)); }
+
+QuarnError writeFailure(const QFileDevice &file)
+{
+    return numbered(file.error() == QFileDevice::ResourceError ? 61 : 57);
+}
+
+} // namespace
+
+InputLines::InputLines(const QString &path) : mFile(path)
+{
+    if (!QFileInfo(path).isFile() || !mFile.open(QIODevice::ReadOnly))
+        throw numbered(53);
+}
+
+bool InputLines::next(QString &line)
+{
+    if (mFile.atEnd())
+        return false;
+    QByteArray bytes = mFile.readLine();
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    line = fromCp1252(bytes);
+    ++mCount;
+    return true;
+}
+
+AtomicOutput::AtomicOutput(const QString &path) : mFile(path)
+{
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        throw numbered(76);
+    if (!mFile.open(QIODevice::WriteOnly))
+        throw numbered(75);
+}
+
+void AtomicOutput::line(const QString &text)
+{
+    const QByteArray bytes = toCp1252(text) + "\r\n";
+    if (mFile.write(bytes) != bytes.size())
+        throw writeFailure(mFile);
+}
+
+void AtomicOutput::commit()
+{
+    if (!mFile.commit())
+        throw writeFailure(mFile);
+}
+
+const QString &parsedField(const QStringList &fields, int count, int index)
+{
+    if (index < 1 || index > count || index >= fields.size())
+        throw numbered(9);
+    return fields.at(index);
+}
+
+} // namespace quarn

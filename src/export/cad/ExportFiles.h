@@ -1,0 +1,51 @@
+#pragma once
+
+// The files of the exports: input read line by line (the run files can hold
+// hundreds of thousands of lines), output written under a temporary name and
+// renamed over the chosen file once complete.
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+
+namespace quarn {
+
+// The lines of a text file, without their CR LF, LF or CR, in the single-byte
+// code page.  Throws QuarnError 53 "File not found" when it cannot be opened.
+class InputLines
+{
+public:
+    explicit InputLines(const QString &path);
+    // The next line; false at the end of the file.
+    bool next(QString &line);
+    // Lines read so far.
+    qint64 count() const { return mCount; }
+
+private:
+    QFile mFile;
+    qint64 mCount = 0;
+};
+
+// The chosen output file, replaced only by commit().  Throws QuarnError 76
+// "Path not found" when its folder is missing, 75 "Path/File access error"
+// when it cannot be created there.
+class AtomicOutput
+{
+public:
+    explicit AtomicOutput(const QString &path);
+    QIODevice &device() { return mFile; }
+    // Writes CR LF after text (code page 1252); QuarnError 61 or 57 on failure.
+    void line(const QString &text);
+    // Puts the written file in place; QuarnError on failure.
+    void commit();
+
+private:
+    QSaveFile mFile;
+};
+
+// A field of ParseString's results (1-based); QuarnError 9 "Subscript out of
+// range" beyond the line's fields.
+const QString &parsedField(const QStringList &fields, int count, int index);
+
+} // namespace quarn

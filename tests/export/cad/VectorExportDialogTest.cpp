@@ -1,0 +1,111 @@
+// The vector-export window as a user meets it: what each showing starts
+// with, the refusal of OK without a choice, the layer-name box, Cancel.
+
+#include "export/cad/gui/VectorExportDialog.h"
+
+#include "DialogDriver.h"
+#include "ScriptedPrompter.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+using namespace quarn::test;
+
+namespace {
+
+// A key as the keyboard gives it: pressed and released.
+void key(QWidget *widget, int code, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+class VectorExportDialogTest : public ::testing::Test
+{
+protected:
+    ScriptedPrompter prompter;
+    bool valid = true;
+    VectorExportDialog dialog{prompter, [this] { return valid; }};
+};
+
+TEST_F(VectorExportDialogTest, FirstShowingInDxfModeOffersContourLinesAndItsLayerName)
+{
+    dialog.setSolutionOptionsEnabled(true);
+    onNextDialog([this](QWidget *shown) {
+        EXPECT_EQ(shown, &dialog);
+        EXPECT_EQ(dialog.windowTitle(), "Export DXF File");
+        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(dialog.option(0)->isChecked());
+        EXPECT_TRUE(dialog.layerNameBox()->isEnabled());
+        EXPECT_EQ(dialog.layerNameBox()->text(), "CONTOURS");
+        EXPECT_EQ(dialog.layerNameBox()->selectedText(), "CONTOURS");
+        // Typing replaces the whole text at every character.
+        dialog.layerNameBox()->setFocus();
+        key(dialog.layerNameBox(), Qt::Key_A, QStringLiteral("a"));
+        key(dialog.layerNameBox(), Qt::Key_B, QStringLiteral("b"));
+        EXPECT_EQ(dialog.layerNameBox()->text(), "b");
+        dialog.okButton()->click();
+    });
+    dialog.setFileMode(QStringLiteral("DXF"));
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(dialog.mode(), 0);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(VectorExportDialogTest, WithoutASolutionNothingIsChosenAndOkAsksForAChoice)
+{
+    valid = false;
+    dialog.setSolutionOptionsEnabled(false);
+    prompter.expectMessage(QStringLiteral("Choose Type"), QStringLiteral("Please choose a type to export."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    onNextDialog([this](QWidget *) {
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FALSE(dialog.option(i)->isChecked()) << i;
+        EXPECT_FALSE(dialog.option(0)->isEnabled());
+        EXPECT_FALSE(dialog.option(1)->isEnabled());
+        dialog.okButton()->click(); // refused: the window stays
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.option(3)->click();
+        EXPECT_EQ(dialog.layerNameBox()->text(), "ELEMENTS");
+        dialog.okButton()->click();
+    });
+    dialog.setFileMode(QStringLiteral("DXF"));
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(dialog.mode(), 3);
+}
+
+TEST_F(VectorExportDialogTest, BlnModeKeepsTheChoiceOfTheLastShowingAndCancelGivesTwo)
+{
+    onNextDialog([this](QWidget *) {
+        dialog.option(2)->click();
+        dialog.okButton()->click();
+    });
+    dialog.setFileMode(QStringLiteral("DXF"));
+    onNextDialog([this](QWidget *) {
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Export SURFER\u00AE BLN File"));
+        EXPECT_TRUE(dialog.option(2)->isChecked());
+        EXPECT_FALSE(dialog.layerNameBox()->isEnabled());
+        EXPECT_EQ(dialog.layerNameBox()->text(), "");
+        dialog.option(1)->click();
+        EXPECT_EQ(dialog.layerNameBox()->text(), "PATHLINES");
+        dialog.cancelButton()->click();
+    });
+    dialog.setFileMode(QStringLiteral("BLN"));
+    EXPECT_EQ(dialog.result(), 2);
+    // Escape is Cancel too.
+    onNextDialog([this](QWidget *) { key(&dialog, Qt::Key_Escape); });
+    dialog.setFileMode(QStringLiteral("BLN"));
+    EXPECT_EQ(dialog.result(), 2);
+    EXPECT_EQ(dialog.mode(), 1);
+}
+
+} // namespace
