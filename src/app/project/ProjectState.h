@@ -20,6 +20,7 @@
 #include "db/Database.h"
 #include "editing/SelectionState.h"
 #include "solver/run/SolverSession.h"
+#include "view/EditorGrid.h"
 #include "view/VGraphGDI.h"
 #include "view/WorldWindow.h"
 
@@ -28,13 +29,6 @@
 #include <memory>
 
 namespace quarn {
-
-struct EditorGrid
-{
-    bool show = false;
-    bool snap = false;
-    double spacing = 10;
-};
 
 struct ProjectState
 {

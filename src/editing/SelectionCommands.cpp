@@ -1,6 +1,7 @@
-#include "app/main_window/SelectionCommands.h"
+#include "editing/SelectionCommands.h"
 
-#include "app/project/ProjectState.h"
+#include "base/MenuItemStates.h"
+#include "db/Database.h"
 #include "editing/ElemDeleteElements.h"
 #include "editing/ElemFindVertex.h"
 #include "editing/ElemMoveVertex.h"
@@ -9,26 +10,38 @@
 
 namespace quarn {
 
-SelectionCommands::SelectionCommands(ShellState &shell, ProjectState &project, Prompter &prompter, Sources sources)
-    : mShell(shell), mProject(project), mPrompter(prompter), mSources(std::move(sources))
+SelectionCommands::SelectionCommands(MenuItemStates &shell, SelectionState &selection, Prompter &prompter,
+                                     Sources sources)
+    : mShell(shell), mSelection(selection), mPrompter(prompter), mSources(std::move(sources))
 {
 }
 
 SelectionState &SelectionCommands::selection()
 {
-    return mProject.selection;
+    return mSelection;
+}
+
+bool SelectionCommands::projectOpen() const
+{
+    return mSources.projectOpen && mSources.projectOpen();
+}
+
+Database *SelectionCommands::database() const
+{
+    return mSources.database ? mSources.database() : nullptr;
 }
 
 template <typename Work>
 void SelectionCommands::run(const MapPoint &point, Work &&work)
 {
-    if (!mProject.ProjectIsOpen || !mProject.database || !mSources.drawContext)
+    Database *db = database();
+    if (!projectOpen() || !db || !mSources.drawContext)
         return;
     const std::optional<ElementDrawContext> draw = mSources.drawContext();
     if (!draw)
         return;
-    ShellEditingView view(mShell, mProject, *draw, mSources.hooks);
-    EditingContext ctx{*mProject.database, mProject.selection, view, mPrompter,
+    ShellEditingView view(mShell, *draw, mSources.hooks);
+    EditingContext ctx{*db, mSelection, view, mPrompter,
                        mSources.pickTolerance ? mSources.pickTolerance() : 0.0, point};
     work(ctx);
 }
@@ -36,7 +49,7 @@ void SelectionCommands::run(const MapPoint &point, Work &&work)
 void SelectionCommands::select(std::int32_t vid, const MapPoint &point)
 {
     const bool cellPick = mShell.mouseMode() == 1 && mShell.mouseAction() == 11;
-    run(point, [&](EditingContext &ctx) { ElemSelectElement(ctx, vid, mProject.selection.labelRowId, cellPick); });
+    run(point, [&](EditingContext &ctx) { ElemSelectElement(ctx, vid, mSelection.labelRowId, cellPick); });
 }
 
 std::int32_t SelectionCommands::findVertex(const MapPoint &point, bool CheckPast)
@@ -52,7 +65,7 @@ std::int32_t SelectionCommands::findVertex(const MapPoint &point, bool CheckPast
 
 void SelectionCommands::selectAfterDoubleClick(const MapPoint &point)
 {
-    FindVertexCycle &cycle = mProject.selection.cycle;
+    FindVertexCycle &cycle = mSelection.cycle;
     std::int32_t vid = 0;
     if (!cycle.vids.isEmpty()) {
         cycle.vids.removeLast();
@@ -66,9 +79,9 @@ void SelectionCommands::turnOffSelection()
     run(MapPoint{}, [](EditingContext &ctx) { ElemTurnOffSelection(ctx); });
     // Without a project (or a picture) there is nothing to draw, but the
     // selection still ends.
-    if (!mProject.ProjectIsOpen) {
-        mProject.selection.kind = SelNone;
-        mProject.selection.CurrentPID = -1;
+    if (!projectOpen()) {
+        mSelection.kind = SelNone;
+        mSelection.CurrentPID = -1;
     }
 }
 

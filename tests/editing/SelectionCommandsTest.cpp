@@ -1,6 +1,7 @@
-#include "app/main_window/SelectionCommands.h"
+#include "editing/SelectionCommands.h"
 
 #include "app/main_window/MenuTable.h"
+#include "app/main_window/ShellState.h"
 #include "app/project/ProjectState.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
@@ -49,7 +50,11 @@ protected:
             questions << q;
             return 0;
         };
-        commands = std::make_unique<SelectionCommands>(shell, project, prompter, sources);
+        sources.hooks.validSolution = [this] { return project.validSolution(); };
+        sources.hooks.invalidatePaths = [this] { project.solver.flags.validPath = false; };
+        sources.projectOpen = [this] { return project.ProjectIsOpen; };
+        sources.database = [this] { return project.database.get(); };
+        commands = std::make_unique<SelectionCommands>(shell, project.selection, prompter, sources);
     }
     Database &db() { return *project.database; }
     std::int32_t addWell(double x, double y)

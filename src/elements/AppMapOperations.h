@@ -14,11 +14,12 @@
 // a missing well, test-point or particle dialog takes the element's presets,
 // as the element routines do; text labels and strings need theirs.
 
-#include "app/main_window/MapLayerRoutines.h"
 #include "base/ShellServices.h"
 #include "elements/AreaSelection.h"
 #include "elements/Domains.h"
 #include "elements/ElementEditHooks.h"
+#include "elements/MapLayerRoutines.h"
+#include "elements/MapSelectionCommands.h"
 #include "elements/Inhomogeneities.h"
 #include "elements/NamedFeatureDialog.h"
 #include "elements/ParticleGrid.h"
@@ -36,7 +37,6 @@
 namespace quarn {
 
 class MapControlHost;
-class SelectionCommands;
 class MapView;
 
 struct AppMapSources
@@ -97,7 +97,7 @@ public:
     // The selection and editing commands, once the window has them: the
     // click in select mode, the double click, the vertex search with its
     // repeat-click cycle and the release of an armed move go to them.
-    void setSelectionCommands(SelectionCommands *commands) { mSelection = commands; }
+    void setSelectionCommands(MapSelectionCommands *commands) { mSelection = commands; }
 
     void ElemSelectElement(std::int32_t vid) override;
     void ElemSelectAfterDoubleClick() override;
@@ -198,7 +198,7 @@ private:
     QList<MapPoint> mSelectionRing;
     ParticleProperties mParticleOptions;
     TextLabelProperties mLastText;
-    SelectionCommands *mSelection = nullptr;
+    MapSelectionCommands *mSelection = nullptr;
     // The operations of the extract grid and of the coupling grid.
     std::array<MapOperations *, 2> mGridOperations{nullptr, nullptr};
     // The grid's operations, working on this map's interaction state; nullptr

@@ -1,6 +1,7 @@
-#include "app/main_window/ShellEditingView.h"
+#include "editing/ShellEditingView.h"
 
-#include "app/project/ProjectState.h"
+#include "base/CommandRegistry.h"
+#include "base/MenuItemStates.h"
 
 namespace quarn {
 
@@ -13,9 +14,8 @@ QString k(const char *array, int index)
 
 } // namespace
 
-ShellEditingView::ShellEditingView(ShellState &shell, ProjectState &project, const ElementDrawContext &context,
-                                   Hooks hooks)
-    : ElementDrawEditingView(context), mShell(shell), mProject(project), mHooks(std::move(hooks))
+ShellEditingView::ShellEditingView(MenuItemStates &shell, const ElementDrawContext &context, Hooks hooks)
+    : ElementDrawEditingView(context), mShell(shell), mHooks(std::move(hooks))
 {
 }
 
@@ -133,7 +133,7 @@ int ShellEditingView::testPointMode() const
 
 bool ShellEditingView::validSolution() const
 {
-    return mProject.validSolution();
+    return mHooks.validSolution && mHooks.validSolution();
 }
 
 void ShellEditingView::invalidateSolution()
@@ -144,7 +144,8 @@ void ShellEditingView::invalidateSolution()
 
 void ShellEditingView::invalidatePaths()
 {
-    mProject.solver.flags.validPath = false;
+    if (mHooks.invalidatePaths)
+        mHooks.invalidatePaths();
 }
 
 int ShellEditingView::askVertexOrString(const QString &message)

@@ -1,10 +1,10 @@
 #pragma once
 
-// The map's element and result layers, joined to the routines of their
-// subsystems: each element layer builds the elements' draw context from the
-// map's pass and calls its draw-all routine; the contour and pathline layers
-// find their run files and the View menu's switches and draw through the
-// result display.  The map view keeps the order; this only fills its slots.
+// The map's element layers, joined to the elements' routines: each layer
+// builds the elements' draw context from the map's pass and calls its
+// draw-all routine.  The result layers (contours, pathlines, the overlay) are
+// the result display's (results/display/ResultLayers.h) and read the same
+// sources.  The map view keeps the order; this only fills its slots.
 
 #include "elements/ElementDraw.h"
 
@@ -18,7 +18,7 @@ class Database;
 class DisplayOptions;
 class MapView;
 class Prompter;
-class ShellState;
+class MenuItemStates;
 class VGraphGDI;
 struct ResultOverlaySettings;
 struct SelectionState;
@@ -27,7 +27,7 @@ struct TicSpacings;
 struct MapLayerSources
 {
     Prompter *prompter = nullptr;
-    ShellState *shell = nullptr;           // the View menu's ticks
+    MenuItemStates *shell = nullptr;       // the View menu's ticks
     const DisplayOptions *options = nullptr; // line colours, widths and styles
     const TicSpacings *tics = nullptr;
     const ResultOverlaySettings *overlay = nullptr; // null: no overlay layer
@@ -42,7 +42,8 @@ struct MapLayerSources
     std::function<QString()> solutionName;
 };
 
-void installMapLayers(MapView &view, const MapLayerSources &sources);
+// The element layers and the selection highlight.
+void installElementLayers(MapView &view, const MapLayerSources &sources);
 
 // The element draw context outside a redraw (entry, selection, search): the
 // View menu's switches, the test-point scaling and the model's length factor

@@ -1,21 +1,20 @@
 #pragma once
 
-// The main window's side of the selection and editing operations: the map
+// The shell's side of the selection and editing operations: the map
 // picture they draw on (through the element drawing routines), the Edit
 // menu, the related items of the Tools, Model and View menus, the toolbar
-// and the status bar in the window's state, the View switches that hide
+// and the status bar in the shell's state, the View switches that hide
 // elements, and the solution.  What needs a widget or another subsystem
-// (the vertex-or-string box, the full redraw, the search window, dropping
-// the solution) comes in as hooks.
+// (the vertex-or-string box, the full redraw, the search window, the
+// solution's flags) comes in as hooks.
 
-#include "app/main_window/ShellState.h"
 #include "editing/ElementDrawEditingView.h"
 
 #include <functional>
 
 namespace quarn {
 
-struct ProjectState;
+class MenuItemStates;
 
 class ShellEditingView : public ElementDrawEditingView
 {
@@ -27,9 +26,12 @@ public:
         std::function<void()> invalidateSolution; // InvalidateSolution(true, true)
         std::function<int(const QString &)> askVertexOrString;
         std::function<void(bool)> busyPointer;
+        // The solution's flags: whether one is valid, and its pathlines gone stale.
+        std::function<bool()> validSolution;
+        std::function<void()> invalidatePaths;
     };
 
-    ShellEditingView(ShellState &shell, ProjectState &project, const ElementDrawContext &context, Hooks hooks);
+    ShellEditingView(MenuItemStates &shell, const ElementDrawContext &context, Hooks hooks);
 
     void redrawMap() override;
     void setBusyPointer(bool busy) override;
@@ -51,12 +53,11 @@ public:
     void invalidatePaths() override;
     int askVertexOrString(const QString &message) override;
 
-    // The menu item of the window's state an EditItem stands for.
+    // The menu item of the shell's state an EditItem stands for.
     static QString itemKeyOf(EditItem item);
 
 private:
-    ShellState &mShell;
-    ProjectState &mProject;
+    MenuItemStates &mShell;
     Hooks mHooks;
 };
 

@@ -2,21 +2,21 @@
 
 // The View menu's handlers that keep state beyond a tick, and SetUpLayers,
 // which sets the layer items from the open project's contents.  They switch
-// items through ShellState, ask through the Prompter, store the editor grid
+// the shell's items (MenuItemStates), ask through the Prompter, store the editor grid
 // in the Model row, and tell their caller whether the map is to be redrawn
 // (a redraw request: ZoomActions code 0).
 
-#include "app/project/ProjectState.h"
+#include "view/EditorGrid.h"
 
 namespace quarn {
 
 class Database;
 class Prompter;
-class ShellState;
+class MenuItemStates;
 
 // SetUpLayers: the layer items after a project was opened and after the
 // project and model settings dialogs.
-void SetUpLayers(Database &db, ShellState &shell);
+void SetUpLayers(Database &db, MenuItemStates &shell);
 
 // Spacings of the pathline tic marks; TimeTicSpacing lasts the program run.
 struct TicSpacings
@@ -26,13 +26,13 @@ struct TicSpacings
 };
 
 // TMARKS_Click; returns whether to send a redraw request.
-bool TimeTicsClick(int index, ShellState &shell, TicSpacings &tics, Prompter &prompter);
+bool TimeTicsClick(int index, MenuItemStates &shell, TicSpacings &tics, Prompter &prompter);
 // ZMARKS_Click; a spacing of 0 or less is refused (the pathline drawing
 // divides by it).
-bool ElevationTicsClick(int index, ShellState &shell, TicSpacings &tics, Prompter &prompter);
+bool ElevationTicsClick(int index, MenuItemStates &shell, TicSpacings &tics, Prompter &prompter);
 // EDITORGRID_Click: the editor grid's show, snap and spacing, stored in Model.
-bool EditorGridClick(int index, ShellState &shell, EditorGrid &grid, Database &db, Prompter &prompter);
+bool EditorGridClick(int index, MenuItemStates &shell, EditorGrid &grid, Database &db, Prompter &prompter);
 // Opening the project sets the editor-grid ticks from the stored grid.
-void setEditorGridItems(ShellState &shell, const EditorGrid &grid);
+void setEditorGridItems(MenuItemStates &shell, const EditorGrid &grid);
 
 } // namespace quarn

@@ -1,6 +1,4 @@
-#include "app/main_window/AppMapOperations.h"
-
-#include "app/main_window/SelectionCommands.h"
+#include "elements/AppMapOperations.h"
 
 #include "base/FailureReport.h"
 #include "base/NumberFormat.h"

@@ -1,4 +1,4 @@
-#include "app/main_window/DeleteAllCommands.h"
+#include "editing/DeleteAllCommands.h"
 
 #include "base/FailureReport.h"
 #include "base/Prompter.h"

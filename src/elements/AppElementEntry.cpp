@@ -1,11 +1,11 @@
 // The entries of AppMapOperations for uniform flow, inhomogeneities, Domains
 // polygons, flux-inspection lines, protection areas and particle grids.
 
-#include "app/main_window/AppMapOperations.h"
+#include "elements/AppMapOperations.h"
 
-#include "app/main_window/MenuTable.h"
-#include "app/main_window/ShellState.h"
+#include "base/CommandRegistry.h"
 #include "base/FailureReport.h"
+#include "base/MenuItemStates.h"
 #include "base/QuarnError.h"
 #include "db/Database.h"
 #include "elements/Capzones.h"
@@ -32,7 +32,7 @@ QPoint pixelOf(QPointF p)
 
 void AppMapOperations::showLayer(const QString &array, int index)
 {
-    if (ShellState *shell = mSources.layers.shell) {
+    if (MenuItemStates *shell = mSources.layers.shell) {
         shell->setEnabled(itemKey(array, index), true);
         shell->setChecked(itemKey(array, index), true);
     }

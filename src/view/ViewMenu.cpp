@@ -1,7 +1,7 @@
-#include "app/main_window/ViewMenu.h"
+#include "view/ViewMenu.h"
 
-#include "app/main_window/MenuTable.h"
-#include "app/main_window/ShellState.h"
+#include "base/CommandRegistry.h"
+#include "base/MenuItemStates.h"
 #include "base/NumberFormat.h"
 #include "base/Prompter.h"
 #include "db/Database.h"
@@ -22,7 +22,7 @@ int count(Database &db, const char *table)
 
 } // namespace
 
-void SetUpLayers(Database &db, ShellState &shell)
+void SetUpLayers(Database &db, MenuItemStates &shell)
 {
     shell.setChecked(k("Layermenu", 2), true);
     shell.setEnabled(k("Layermenu", 2), true);
@@ -56,7 +56,7 @@ void SetUpLayers(Database &db, ShellState &shell)
     shell.setChecked(k("Layermenu", 6), capzones);
 }
 
-bool TimeTicsClick(int index, ShellState &shell, TicSpacings &tics, Prompter &prompter)
+bool TimeTicsClick(int index, MenuItemStates &shell, TicSpacings &tics, Prompter &prompter)
 {
     int i = tics.time == 0 ? 1 : index;
     if (shell.isChecked(k("TMARKS", i))) {
@@ -90,7 +90,7 @@ bool TimeTicsClick(int index, ShellState &shell, TicSpacings &tics, Prompter &pr
     return true;
 }
 
-bool ElevationTicsClick(int index, ShellState &shell, TicSpacings &tics, Prompter &prompter)
+bool ElevationTicsClick(int index, MenuItemStates &shell, TicSpacings &tics, Prompter &prompter)
 {
     if (index == 0) {
         shell.setChecked(k("ZMARKS", 0), !shell.isChecked(k("ZMARKS", 0)));
@@ -110,7 +110,7 @@ bool ElevationTicsClick(int index, ShellState &shell, TicSpacings &tics, Prompte
     return true;
 }
 
-bool EditorGridClick(int index, ShellState &shell, EditorGrid &grid, Database &db, Prompter &prompter)
+bool EditorGridClick(int index, MenuItemStates &shell, EditorGrid &grid, Database &db, Prompter &prompter)
 {
     switch (index) {
     case 1: {
@@ -155,7 +155,7 @@ bool EditorGridClick(int index, ShellState &shell, EditorGrid &grid, Database &d
     }
 }
 
-void setEditorGridItems(ShellState &shell, const EditorGrid &grid)
+void setEditorGridItems(MenuItemStates &shell, const EditorGrid &grid)
 {
     shell.setChecked(k("EDITORGRID", 1), grid.show);
     shell.setChecked(k("EDITORGRID", 2), grid.show && grid.snap);

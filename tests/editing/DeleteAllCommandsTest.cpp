@@ -2,7 +2,7 @@
 // empties exactly its rows (vertices included), counts as the messages say,
 // keeps rows whose vertex is missing where it must, and a No deletes nothing.
 
-#include "app/main_window/DeleteAllCommands.h"
+#include "editing/DeleteAllCommands.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "elements/Particles.h"

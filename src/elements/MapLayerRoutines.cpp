@@ -1,8 +1,7 @@
-#include "app/main_window/MapLayerRoutines.h"
+#include "elements/MapLayerRoutines.h"
 
-#include "app/main_window/MenuTable.h"
-#include "app/main_window/ShellState.h"
-#include "app/main_window/ViewMenu.h"
+#include "base/CommandRegistry.h"
+#include "base/MenuItemStates.h"
 #include "editing/SelectionState.h"
 #include "elements/Capzones.h"
 #include "elements/Domains.h"
@@ -19,19 +18,10 @@
 #include "elements/TextLabels.h"
 #include "elements/UniformFlow.h"
 #include "elements/Wells.h"
-#include "results/display/ResultDrawing.h"
-#include "results/display/ResultsOverlay.h"
 #include "settings/ModelParameters.h"
-#include "solver/run/RunFiles.h"
-#include "view/DisplayOptions.h"
 #include "view/MapHost.h"
-#include "view/MapLayers.h"
 #include "view/MapView.h"
 #include "view/VGraphGDI.h"
-
-#include <QFileInfo>
-
-#include <memory>
 
 namespace quarn {
 
@@ -64,7 +54,7 @@ void setDisplaySwitches(ElementDisplay &d, const MapLayerSources &s, bool validS
 // The test-point display from the View > Test Points ticks.  A scaling group
 // without a tick keeps the maximum it had, so the values live on between
 // passes.
-void applyTestPointScaling(const ShellState &shell, ElementDisplay &kept, ElementDisplay &display)
+void applyTestPointScaling(const MenuItemStates &shell, ElementDisplay &kept, ElementDisplay &display)
 {
     TestPointScalingChecks checks;
     checks.numericalValues = shell.isChecked(key("TESTDISPLAY", 2));
@@ -80,11 +70,6 @@ void applyTestPointScaling(const ShellState &shell, ElementDisplay &kept, Elemen
     display.tsMaxError = kept.tsMaxError;
 }
 
-ModelFrame modelFrame(const ModelParameters &p)
-{
-    return ModelFrame{p.basemapConvert(), MapPoint{p.SOLVERX0, p.SOLVERY0}};
-}
-
 } // namespace
 
 ElementDrawContext elementDrawContext(VGraphGDI &gdi, Database &db, const MapLayerSources &sources,
@@ -98,7 +83,7 @@ ElementDrawContext elementDrawContext(VGraphGDI &gdi, Database &db, const MapLay
     return ctx;
 }
 
-void installMapLayers(MapView &view, const MapLayerSources &sources)
+void installElementLayers(MapView &view, const MapLayerSources &sources)
 {
     using Draw = void (*)(const ElementDrawContext &);
     const struct
@@ -139,54 +124,6 @@ void installMapLayers(MapView &view, const MapLayerSources &sources)
             ElemDrawSelectedElement(ctx, selected.kind, selected.vid, selected.labelRowId);
         });
     }
-
-    view.setResultLayer(ResultLayer::Contours, [sources](MapDrawContext &map) {
-        const ModelParameters params = loadModelParameters(map.db);
-        if (!map.validSolution || !sources.shell->isChecked(key("Layermenu", 2)) || !params.computeContours())
-            return;
-        ContourDrawRequest request;
-        request.file = findRunFile(sources.solutionFolder(), sources.solutionName() + QStringLiteral(".CTR"));
-        request.frame = modelFrame(params);
-        request.viewWindow = map.host.viewWindow();
-        request.style = LineStyle{sources.options->contourColor(), sources.options->contourWidth(),
-                                  sources.options->contourType()};
-        request.streamFunction = params.contourTypeIndex() == 4;
-        ModelDrawContours(map.gdi, request, *sources.prompter);
-    });
-
-    view.setResultLayer(ResultLayer::Pathlines, [sources](MapDrawContext &map) {
-        const QString file =
-            findRunFile(sources.solutionFolder(), sources.solutionName() + QStringLiteral(".PTH"));
-        if (!map.validSolution || !QFileInfo(file).isFile())
-            return;
-        ShellState &shell = *sources.shell;
-        const bool timeTics = shell.isChecked(key("TMARKS", 0));
-        const bool elevationTics = shell.isChecked(key("ZMARKS", 0));
-        if (!shell.isEnabled(key("Layermenu", 2)) ||
-            !(shell.isChecked(key("PATHLINES", 1)) || timeTics || elevationTics))
-            return;
-        const ModelParameters params = loadModelParameters(map.db);
-        PathlineDrawRequest request;
-        request.file = file;
-        request.ticFolder = sources.solutionFolder();
-        request.frame = modelFrame(params);
-        request.viewWindow = map.host.viewWindow();
-        request.style = LineStyle{sources.options->pathlineColor(), sources.options->pathlineWidth(),
-                                  sources.options->pathlineType()};
-        request.timeTics = timeTics;
-        request.timeTicSpacing = sources.tics->time;
-        request.elevationTics = elevationTics;
-        request.elevationTicSpacing = sources.tics->elevation;
-        ModelDrawPathlines(map.gdi, request, *sources.prompter);
-    });
-
-    // The overlay lies over everything; the layer item's tick switches it.
-    view.setResultLayer(ResultLayer::Overlay, [sources](MapDrawContext &map) {
-        if (!map.validSolution || !sources.overlay)
-            return;
-        ModelDrawResultsOverlay(map.gdi, map.db, sources.shell->isChecked(key("Layermenu", 5)), *sources.overlay,
-                                *sources.prompter);
-    });
 }
 
 } // namespace quarn
