@@ -15,8 +15,8 @@
 // part of the program sees the same rows and one transaction can span a
 // whole operation.
 
-#include "app/project/ProjectSettings.h"
-#include "app/project/UnitDialogs.h"
+#include "settings/ProjectSettings.h"
+#include "settings/UnitDialogs.h"
 #include "db/Database.h"
 #include "editing/SelectionState.h"
 #include "solver/run/SolverSession.h"

@@ -1,4 +1,4 @@
-#include "app/project/UnitDialogs.h"
+#include "settings/UnitDialogs.h"
 
 #include "base/FailureReport.h"
 #include "db/Database.h"

@@ -1,6 +1,6 @@
-#include "app/main_window/gui/BrowsePdf.h"
+#include "platform/gui/BrowsePdf.h"
 
-#include "app/main_window/ManualsBrowser.h"
+#include "platform/ManualsBrowser.h"
 #include "base/BusyBox.h"
 #include "base/BusyView.h"
 

@@ -1,6 +1,6 @@
 #include "BrowsePdf.h"
 
-#include "app/main_window/ManualsBrowser.h"
+#include "platform/ManualsBrowser.h"
 #include "base/Prompter.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "RunFiles.h"
+#include "solver/run/RunFileItems.h"
 
 #include <QDir>
 

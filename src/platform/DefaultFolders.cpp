@@ -1,4 +1,4 @@
-#include "app/project/DefaultFolders.h"
+#include "platform/DefaultFolders.h"
 
 #include "base/CodePage1252.h"
 #include "base/FailureReport.h"

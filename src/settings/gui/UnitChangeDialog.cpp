@@ -1,6 +1,6 @@
-#include "app/project/gui/UnitChangeDialog.h"
+#include "settings/gui/UnitChangeDialog.h"
 
-#include "app/project/gui/UnitGroups.h"
+#include "settings/gui/UnitGroups.h"
 
 #include <QGroupBox>
 

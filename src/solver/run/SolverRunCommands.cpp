@@ -1,19 +1,13 @@
-#include "app/main_window/SolverRunCommands.h"
+#include "solver/run/SolverRunCommands.h"
 
 #include "base/CommandRegistry.h"
-#include "app/main_window/ShellState.h"
-#include "solver/run/SolutionMenus.h"
 
 namespace quarn {
 
-void applySolutionMenus(SolutionMenus &menus, ShellState &shell)
+void applySolutionMenus(SolutionMenus &menus, const MenuSwitchSink &sink)
 {
-    for (const MenuSwitch &s : menus.takeSwitches()) {
-        if (s.check)
-            shell.setChecked(s.key, s.on);
-        else
-            shell.setEnabled(s.key, s.on);
-    }
+    for (const MenuSwitch &s : menus.takeSwitches())
+        sink(s);
 }
 
 namespace {
@@ -27,8 +21,8 @@ CommandRegistry::Handler handlerFor(Entry entry, const std::function<SolverRunTa
         if (!t.session)
             return;
         entry(*t.session, t.services);
-        if (t.shell && t.services.menus)
-            applySolutionMenus(*t.services.menus, *t.shell);
+        if (t.menuSwitches && t.services.menus)
+            applySolutionMenus(*t.services.menus, t.menuSwitches);
     };
 }
 

@@ -1,4 +1,4 @@
-#include "app/main_window/SolutionTimeCommand.h"
+#include "solver/run/SolutionTimeCommand.h"
 
 #include "base/NumberFormat.h"
 #include "base/Prompter.h"

@@ -1,6 +1,6 @@
-#include "app/project/ProjectSettings.h"
+#include "settings/ProjectSettings.h"
 
-#include "app/project/RunBaseName.h"
+#include "solver/run/RunBaseName.h"
 #include "base/FailureReport.h"
 #include "base/PathHelpers.h"
 #include "db/Database.h"

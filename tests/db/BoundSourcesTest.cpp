@@ -1,4 +1,4 @@
-#include "app/main_window/BoundSources.h"
+#include "db/BoundSources.h"
 
 #include "base/FailureReport.h"
 #include "db/Database.h"

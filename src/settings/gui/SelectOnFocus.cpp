@@ -1,4 +1,4 @@
-#include "app/project/gui/SelectOnFocus.h"
+#include "settings/gui/SelectOnFocus.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "app/main_window/gui/HelpViewer.h"
+#include "platform/gui/HelpViewer.h"
 
 #include <QTextBrowser>
 #include <QUrl>

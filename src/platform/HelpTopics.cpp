@@ -1,4 +1,4 @@
-#include "app/main_window/HelpTopics.h"
+#include "platform/HelpTopics.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/project/RunBaseName.h"
+#include "solver/run/RunBaseName.h"
 
 namespace quarn {
 

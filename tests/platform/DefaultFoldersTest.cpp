@@ -1,4 +1,4 @@
-#include "app/project/DefaultFolders.h"
+#include "platform/DefaultFolders.h"
 #include "platform/ProgramFolder.h"
 
 #include "ScriptedPrompter.h"

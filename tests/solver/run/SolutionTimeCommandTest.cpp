@@ -1,6 +1,6 @@
 // Model > Time... as the user answers it.
 
-#include "app/main_window/SolutionTimeCommand.h"
+#include "solver/run/SolutionTimeCommand.h"
 
 #include "ScriptedPrompter.h"
 

@@ -1,7 +1,7 @@
-#include "app/project/gui/NewDatabaseWizardDialog.h"
+#include "settings/gui/NewDatabaseWizardDialog.h"
 
-#include "app/project/gui/SelectOnFocus.h"
-#include "app/project/gui/UnitGroups.h"
+#include "settings/gui/SelectOnFocus.h"
+#include "settings/gui/UnitGroups.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

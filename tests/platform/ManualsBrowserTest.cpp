@@ -1,4 +1,4 @@
-#include "app/main_window/ManualsBrowser.h"
+#include "platform/ManualsBrowser.h"
 
 #include "base/BusyBox.h"
 #include "base/BusyView.h"

@@ -4,7 +4,7 @@
 // created.  Thin: the values live in NewDatabaseWizardValues, which the
 // program keeps for the whole run.
 
-#include "app/project/UnitDialogs.h"
+#include "settings/UnitDialogs.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // "Change Units": the two unit choices of the open project.  Thin: the values
 // and the write live in UnitDialogs.h.
 
-#include "app/project/UnitDialogs.h"
+#include "settings/UnitDialogs.h"
 
 #include <QDialog>
 

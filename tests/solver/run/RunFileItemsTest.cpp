@@ -1,4 +1,4 @@
-#include "app/main_window/RunFiles.h"
+#include "solver/run/RunFileItems.h"
 
 #include <QFile>
 #include <QTemporaryDir>

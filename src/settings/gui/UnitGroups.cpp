@@ -1,4 +1,4 @@
-#include "app/project/gui/UnitGroups.h"
+#include "settings/gui/UnitGroups.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
