@@ -198,16 +198,6 @@ PostRunRequest postRunRequest(const SolverSession &session, const RunArguments &
 
 void clearAllFlags(SolutionState &flags) { flags = SolutionState(); }
 
-// Shows the solver's fatal-error file and drops it.
-void reportFatalError(SolverSession &session, Prompter &prompter)
-{
-    const QString folder = session.write.solutionPath;
-    const QStringList lines = readTextLines(findRunFile(folder, QStringLiteral("QUARN.OPS")));
-    prompter.message(fatalErrorText(lines), MsgButtons::Ok, MsgIcon::Critical, fatalErrorTitle());
-    clearAllFlags(session.flags);
-    removeRunFile(folder, QStringLiteral("QUARN.OPS"));
-}
-
 // A failure the writer has not reported yet.
 struct RunFailure
 {
@@ -216,6 +206,44 @@ struct RunFailure
 };
 
 } // namespace
+
+RunPlace runPlace(SolverSession &session)
+{
+    QString &path = session.write.solutionPath;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    if (path.isEmpty())
+        throw QuarnError(76, QStringLiteral("Path not found"));
+    if (!isValidRunBaseName(session.write.solutionName))
+        throw QuarnError(52, QStringLiteral("Bad file name or number"));
+    return RunPlace{path, session.write.solutionName};
+}
+
+SolverWriteServices writeServicesFor(const SolverRunServices &services)
+{
+    SolverWriteServices writeServices;
+    writeServices.prompter = services.prompter;
+    writeServices.iterations = services.iterations;
+    writeServices.busy = services.busy;
+    return writeServices;
+}
+
+qint64 estimateEquations(SolverSession &session, Prompter &prompter)
+{
+    const qint64 estimate =
+        ModelGetSize(openProject(session.write.database), session.write.coupling, false, prompter);
+    session.EstimatedEquationCount = estimate;
+    return estimate;
+}
+
+void reportFatalError(SolverSession &session, Prompter &prompter)
+{
+    const QString folder = session.write.solutionPath;
+    const QStringList lines = readTextLines(findRunFile(folder, QStringLiteral("QUARN.OPS")));
+    prompter.message(fatalErrorText(lines), MsgButtons::Ok, MsgIcon::Critical, fatalErrorTitle());
+    clearAllFlags(session.flags);
+    removeRunFile(folder, QStringLiteral("QUARN.OPS"));
+}
 
 RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const SolverRunServices &services)
 {
@@ -230,15 +258,7 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
         if (args.ContinueSolve && !host.continueSolveDialog())
             return RunOutcome::Cancelled;
 
-        // The writer joins the folder and the file name directly.
-        if (!session.write.solutionPath.isEmpty() && !session.write.solutionPath.endsWith(QLatin1Char('/')))
-            session.write.solutionPath += QLatin1Char('/');
-        const QString folder = session.write.solutionPath;
-        const QString base = session.write.solutionName;
-        if (folder.isEmpty())
-            throw QuarnError(76, QStringLiteral("Path not found"));
-        if (!isValidRunBaseName(base))
-            throw QuarnError(52, QStringLiteral("Bad file name or number"));
+        const auto [folder, base] = runPlace(session);
 
         const RunDecision decision =
             decideRun(args, session.flags.validSolution, runFileExists(folder, base + QStringLiteral(".SOL")),
@@ -268,10 +288,7 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
                                     QStringLiteral("QUARN.OPS")})
             removeRunFile(folder, name);
 
-        SolverWriteServices writeServices;
-        writeServices.prompter = &prompter;
-        writeServices.iterations = services.iterations;
-        writeServices.busy = services.busy;
+        const SolverWriteServices writeServices = writeServicesFor(services);
         session.write.validGrid = session.flags.validGrid;
         session.write.validPath = session.flags.validPath;
         session.write.statusNote.clear();
@@ -289,9 +306,7 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
         if (decision.kind == RunKind::Import)
             session.flags.validContour = false;
 
-        qint64 estimate = 0;
-        estimate = ModelGetSize(openProject(session.write.database), session.write.coupling, false, prompter);
-        session.EstimatedEquationCount = estimate;
+        const qint64 estimate = estimateEquations(session, prompter);
 
         ProgramCall call;
         call.programName = QStringLiteral("QUARN1.EXE");
