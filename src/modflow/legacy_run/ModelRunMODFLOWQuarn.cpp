@@ -74,22 +74,9 @@ RunOutcome ModelRunMODFLOWQuarn(bool skip, bool ContinueSolve, bool Prompt, bool
         session.flags.validPath = session.write.validPath;
 
         const qint64 estimate = estimateEquations(session, prompter);
-        ProgramCall call;
-        call.programName = QStringLiteral("QUARN1.EXE");
-        call.arguments = { programArgument(estimate),
-            mode == LegacyRunMode::FreshSolve ? base : QStringLiteral("REGRID.DAT") };
-        call.workingFolder = folder;
-        call.timeoutMs = session.solverTimeoutMs;
-        if (services.busy) {
-            services.busy->PleaseWaitShow(QStringLiteral("Running Solver..."), 2520);
-            busyShown = true;
-        }
-        host.repaint();
-        const ProcessResult result = startProgramAndWait(*services.runner, prompter, call);
-        if (services.busy)
-            services.busy->PleaseWaitHide();
-        busyShown = false;
-        host.repaint();
+        const ProcessResult result = runSolverProgram(session, services,
+            { programArgument(estimate), mode == LegacyRunMode::FreshSolve ? base : QStringLiteral("REGRID.DAT") },
+            busyShown);
 
         const QString extract = base + QStringLiteral(".xtr");
         const SolverEndCheck end = checkSolverEnd(result, runFileExists(folder, kFatalReport),

@@ -245,6 +245,27 @@ void reportFatalError(SolverSession &session, Prompter &prompter)
     removeRunFile(folder, QStringLiteral("QUARN.OPS"));
 }
 
+ProcessResult runSolverProgram(const SolverSession &session, const SolverRunServices &services,
+                               const QStringList &arguments, bool &busyShown)
+{
+    ProgramCall call;
+    call.programName = QStringLiteral("QUARN1.EXE");
+    call.arguments = arguments;
+    call.workingFolder = session.write.solutionPath;
+    call.timeoutMs = session.solverTimeoutMs;
+    if (services.busy) {
+        services.busy->PleaseWaitShow(QStringLiteral("Running Solver..."), 2520);
+        busyShown = true;
+    }
+    services.host->repaint();
+    const ProcessResult result = startProgramAndWait(*services.runner, *services.prompter, call);
+    if (services.busy)
+        services.busy->PleaseWaitHide();
+    busyShown = false;
+    services.host->repaint();
+    return result;
+}
+
 RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const SolverRunServices &services)
 {
     Prompter &prompter = *services.prompter;
@@ -307,23 +328,8 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
             session.flags.validContour = false;
 
         const qint64 estimate = estimateEquations(session, prompter);
-
-        ProgramCall call;
-        call.programName = QStringLiteral("QUARN1.EXE");
-        call.arguments = solverArguments(decision.kind, estimate, base);
-        call.workingFolder = folder;
-        call.timeoutMs = session.solverTimeoutMs;
-
-        if (services.busy) {
-            services.busy->PleaseWaitShow(QStringLiteral("Running Solver..."), 2520);
-            busyShown = true;
-        }
-        host.repaint();
-        const ProcessResult result = startProgramAndWait(*services.runner, prompter, call);
-        if (services.busy)
-            services.busy->PleaseWaitHide();
-        busyShown = false;
-        host.repaint();
+        const ProcessResult result =
+            runSolverProgram(session, services, solverArguments(decision.kind, estimate, base), busyShown);
 
         const QString extractName = base + QStringLiteral(".xtr");
         const SolverEndCheck end =

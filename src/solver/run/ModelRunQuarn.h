@@ -127,6 +127,13 @@ qint64 estimateEquations(SolverSession &session, Prompter &prompter);
 // and deletes the file.
 void reportFatalError(SolverSession &session, Prompter &prompter);
 
+// Starts the solver QUARN1.EXE with arguments in the solution folder and
+// waits for it (the session's time limit), under the "Running Solver..." box
+// and with a repaint before and after.  busyShown is true while the box shows,
+// so that a failure path can take it down.
+ProcessResult runSolverProgram(const SolverSession &session, const SolverRunServices &services,
+                               const QStringList &arguments, bool &busyShown);
+
 enum class RunOutcome {
     Cancelled,  // a dialog was cancelled; nothing changed
     Solved,     // the solver finished and the post-run step loaded the results
