@@ -95,6 +95,16 @@ QStringList EstimatorWorkbench::outputList() const
     return present(outputNames());
 }
 
+bool EstimatorWorkbench::confirmDeleteAll()
+{
+    return prompter().message(QStringLiteral("Warning: All Input and Output Files of the latest\r") + formName()
+                                  + QStringLiteral(" run will be deleted from the working directory.\r\r"
+                                                   "Do you wish to Continue?"),
+                              MsgButtons::YesNo, MsgIcon::Question,
+                              QStringLiteral("Delete ") + formName() + QStringLiteral(" Files?"))
+        == MsgAnswer::Yes;
+}
+
 void EstimatorWorkbench::resetViewer()
 {
     mText.clear();

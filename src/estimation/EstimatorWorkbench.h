@@ -164,6 +164,9 @@ protected:
     bool badObservationNames(const QString &estimator);
     QString failureName(const QString &handler) const;
     void deleteFiles(const QStringList &names);
+    // The question before Delete All: that every input and output file of the
+    // latest run of this estimator (formName) goes.  True for Yes.
+    bool confirmDeleteAll();
     QStringList present(const QStringList &names) const;
     QString path(const QString &name) const;
 

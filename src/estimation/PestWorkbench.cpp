@@ -194,10 +194,7 @@ void PestWorkbench::importParameters()
 
 void PestWorkbench::deleteAll()
 {
-    if (prompter().message(QStringLiteral("Warning: All Input and Output Files of the latest\rPEST run will be deleted "
-                                          "from the working directory.\r\rDo you wish to Continue?"),
-                           MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete PEST Files?"))
-        != MsgAnswer::Yes)
+    if (!confirmDeleteAll())
         return;
     deleteFiles(inputNames() + outputNames());
     resetViewer();

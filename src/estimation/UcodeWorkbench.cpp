@@ -119,10 +119,7 @@ void UcodeWorkbench::writeInputFiles()
 
 void UcodeWorkbench::deleteAll()
 {
-    if (prompter().message(QStringLiteral("Warning: All Input and Output Files of the latest\rUCODE run will be deleted "
-                                          "from the working directory.\r\rDo you wish to Continue?"),
-                           MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete UCODE Files?"))
-        != MsgAnswer::Yes)
+    if (!confirmDeleteAll())
         return;
     deleteFiles({mBase + QStringLiteral(".pre"), mBase + QStringLiteral(".ext"), mBase + QStringLiteral(".uni"),
                  mBase + QStringLiteral(".tpl"), mBase + QStringLiteral(".fnc"), ucodeScriptName()});

@@ -12,6 +12,7 @@
 #include "elements/VertexRecords.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExchangeSupport.h"
+#include "exchange/HucFileReading.h"
 #include "exchange/TextFileReading.h"
 
 #include <QVariant>
@@ -273,29 +274,10 @@ QString readerName(HucRole role)
 int readHucLinesinkBytes(Database &db, Prompter &prompter, HucRole role, const QString &path,
                          const QByteArray &bytes, HucReadEffects &effects)
 {
-    const QStringList lines = splitTextLines(bytes, TextCodePage::Windows1252);
-    int lineNumber = 0;
-    HucReadEffects found;
-    try {
-        Transaction tx(db);
-        HucReader reader(db, prompter, role, path, lines, found);
-        try {
-            reader.read();
-        } catch (...) {
-            lineNumber = reader.lineNumber();
-            throw;
-        }
-        tx.commit();
-    } catch (const LineRefused &refused) {
-        showReadFail(prompter, path, refused.line);
-        return 0;
-    } catch (...) {
-        ShowUnhandledError(prompter, readerName(role), FailureForm::Long,
-                           failureAtLine(path, lineNumber, currentFailureDescription()));
-        return 0;
-    }
-    effects.elementsShown = effects.elementsShown || found.elementsShown;
-    return 1;
+    return readHucFileBytes(db, prompter, path, bytes, readerName(role), effects,
+                            [&](const QStringList &lines, HucReadEffects &found) {
+                                return HucReader(db, prompter, role, path, lines, found);
+                            });
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "elements/VertexRecords.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExchangeSupport.h"
+#include "exchange/HucFileReading.h"
 #include "exchange/HucLinesinkFile.h"
 #include "exchange/TextFileReading.h"
 
@@ -134,29 +135,10 @@ private:
 int readInhomogeneityBytes(Database &db, Prompter &prompter, const QString &path, const QByteArray &bytes,
                            HucReadEffects &effects)
 {
-    const QStringList lines = splitTextLines(bytes, TextCodePage::Windows1252);
-    int lineNumber = 0;
-    HucReadEffects found;
-    try {
-        Transaction tx(db);
-        InhoReader reader(db, prompter, lines, found);
-        try {
-            reader.read();
-        } catch (...) {
-            lineNumber = reader.lineNumber();
-            throw;
-        }
-        tx.commit();
-    } catch (const LineRefused &refused) {
-        showReadFail(prompter, path, refused.line);
-        return 0;
-    } catch (...) {
-        ShowUnhandledError(prompter, QStringLiteral("HUCReadInhomogeneities"), FailureForm::Long,
-                           failureAtLine(path, lineNumber, currentFailureDescription()));
-        return 0;
-    }
-    effects.elementsShown = effects.elementsShown || found.elementsShown;
-    return 1;
+    return readHucFileBytes(db, prompter, path, bytes, QStringLiteral("HUCReadInhomogeneities"), effects,
+                            [&](const QStringList &lines, HucReadEffects &found) {
+                                return InhoReader(db, prompter, lines, found);
+                            });
 }
 
 int HUCReadInhomogeneities(Database &db, Prompter &prompter, const QString &path, HucReadEffects &effects)

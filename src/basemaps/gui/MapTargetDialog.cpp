@@ -4,7 +4,6 @@
 #include "base/Prompter.h"
 #include "basemaps/gui/FolderList.h"
 #include "basemaps/gui/ProjectionControls.h"
-#include "platform/ProgramFolder.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -20,11 +19,8 @@ QString MapTargetDialog::title()
     return QStringLiteral("Processing and Copying Maps") + QString(97, QLatin1Char(' ')) + QStringLiteral("(F1 for Help)");
 }
 
-MapTargetDialog::MapTargetDialog(Prompter &prompter, QWidget *parent) : QDialog(parent), mPrompter(prompter)
+MapTargetDialog::MapTargetDialog(Prompter &prompter, QWidget *parent) : ProjectionDialog(prompter, title(), parent)
 {
-    setWindowTitle(title());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
     auto *layout = new QVBoxLayout(this);
     auto *folders = new QHBoxLayout;
 
@@ -52,10 +48,10 @@ MapTargetDialog::MapTargetDialog(Prompter &prompter, QWidget *parent) : QDialog(
     layout->addLayout(folders);
 
     auto *mapFrame = new QGroupBox(QStringLiteral("Source Map File"), this);
-    mProjections = std::make_unique<ProjectionControls>(QStringLiteral("Datum"), mapFrame);
+    ProjectionControls &projections = makeProjections(QStringLiteral("Datum"), mapFrame);
     auto *mapLayout = new QVBoxLayout(mapFrame);
     auto *datumRow = new QHBoxLayout;
-    datumRow->addWidget(mProjections->datumFrame());
+    datumRow->addWidget(projections.datumFrame());
     datumRow->addWidget(new QLabel(QString(11, QLatin1Char(' '))
                                        + QStringLiteral("Straight copy performed if both projections are \"0 - UNKOWN\""),
                                    mapFrame));
@@ -64,23 +60,16 @@ MapTargetDialog::MapTargetDialog(Prompter &prompter, QWidget *parent) : QDialog(
     auto *lists = new QHBoxLayout;
     auto *oldColumn = new QVBoxLayout;
     oldColumn->addWidget(new QLabel(QStringLiteral("Old Projection"), mapFrame));
-    oldColumn->addWidget(mProjections->sourceList());
+    oldColumn->addWidget(projections.sourceList());
     auto *newColumn = new QVBoxLayout;
     newColumn->addWidget(new QLabel(QStringLiteral("New Projection"), mapFrame));
-    newColumn->addWidget(mProjections->targetList());
+    newColumn->addWidget(projections.targetList());
     lists->addLayout(oldColumn);
     lists->addLayout(newColumn);
     mapLayout->addLayout(lists);
     layout->addWidget(mapFrame);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton *ok = addOkCancel(layout);
 
     connect(mSource, &FolderList::pathChanged, this, [this] { refreshFiles(); });
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -91,15 +80,12 @@ MapTargetDialog::MapTargetDialog(Prompter &prompter, QWidget *parent) : QDialog(
                 mPrompter.message(failing, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Projections"));
                 return;
             }
-            mResult = 1;
-            hide();
-            accept();
+            acceptChecked();
         } catch (...) {
             ShowUnhandledError(mPrompter, QStringLiteral("MapTarget.OK_Click"), FailureForm::Short,
                                failureFrom(std::current_exception()));
         }
     });
-    connect(cancel, &QPushButton::clicked, this, &MapTargetDialog::reject);
     ok->setFocus();
 }
 
@@ -110,8 +96,7 @@ QString MapTargetDialog::SourcePath() const
 
 void MapTargetDialog::setSourcePath(const QString &folder)
 {
-    if (!mSource->setPath(folder))
-        mSource->setPath(programFolder());
+    showFolder(*mSource, folder);
 }
 
 QString MapTargetDialog::TargetPath() const
@@ -121,8 +106,7 @@ QString MapTargetDialog::TargetPath() const
 
 void MapTargetDialog::setTargetPath(const QString &folder)
 {
-    if (!mTarget->setPath(folder))
-        mTarget->setPath(programFolder());
+    showFolder(*mTarget, folder);
 }
 
 void MapTargetDialog::setSourceEnabled(bool enabled)
@@ -132,54 +116,14 @@ void MapTargetDialog::setSourceEnabled(bool enabled)
 
 MapTargetDialog::~MapTargetDialog() = default;
 
-QListWidget *MapTargetDialog::sourceProjectionList() const
-{
-    return mProjections->sourceList();
-}
-
-QListWidget *MapTargetDialog::targetProjectionList() const
-{
-    return mProjections->targetList();
-}
-
-int MapTargetDialog::SourceProjection() const
-{
-    return mProjections->SourceProjection();
-}
-
-int MapTargetDialog::TargetProjection() const
-{
-    return mProjections->TargetProjection();
-}
-
-void MapTargetDialog::setSourceProjection(int code)
-{
-    mProjections->setSourceProjection(code);
-}
-
-void MapTargetDialog::setTargetProjection(int code)
-{
-    mProjections->setTargetProjection(code);
-}
-
-QString MapTargetDialog::Datum() const
-{
-    return mProjections->Datum();
-}
-
-void MapTargetDialog::setDatum(const QString &datum)
-{
-    mProjections->setDatum(datum);
-}
-
 MapTargetValues MapTargetDialog::values() const
 {
     MapTargetValues v;
     v.SourcePath = SourcePath();
     v.TargetPath = TargetPath();
     v.SourceEnabled = mSourceFrame->isEnabled();
-    v.projections = mProjections->choice();
-    v.Result = mResult;
+    v.projections = projections().choice();
+    v.Result = Result();
     return v;
 }
 
@@ -189,12 +133,6 @@ void MapTargetDialog::refreshFiles()
     QDir dir(mSource->path());
     dir.setNameFilters({QStringLiteral("*.bbm")});
     mFiles->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
-}
-
-void MapTargetDialog::reject()
-{
-    mResult = 2;
-    QDialog::reject();
 }
 
 } // namespace quarn

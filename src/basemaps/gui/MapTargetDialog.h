@@ -8,20 +8,13 @@
 // open.
 
 #include "basemaps/BaseMapBrowser.h"
-
-#include <QDialog>
-
-#include <memory>
+#include "basemaps/gui/ProjectionDialog.h"
 
 class QListWidget;
 
 namespace quarn {
 
-class FolderList;
-class ProjectionControls;
-class Prompter;
-
-class MapTargetDialog : public QDialog
+class MapTargetDialog : public ProjectionDialog
 {
     Q_OBJECT
 public:
@@ -35,35 +28,20 @@ public:
     QString TargetPath() const;
     void setTargetPath(const QString &folder);
     void setSourceEnabled(bool enabled);
-    int SourceProjection() const;
-    int TargetProjection() const;
-    // Codes no entry carries throw QuarnError and change nothing.
-    void setSourceProjection(int code);
-    void setTargetProjection(int code);
-    QString Datum() const;
-    void setDatum(const QString &datum);
-    int Result() const { return mResult; }
-    // Cancel, Escape: Result 2.
-    void reject() override;
 
     MapTargetValues values() const;
 
     FolderList *sourceFolder() const { return mSource; }
     FolderList *targetFolder() const { return mTarget; }
-    QListWidget *sourceProjectionList() const;
-    QListWidget *targetProjectionList() const;
     QListWidget *sourceFiles() const { return mFiles; }
 
 private:
     void refreshFiles();
 
-    Prompter &mPrompter;
     QWidget *mSourceFrame = nullptr;
     FolderList *mSource = nullptr;
     QListWidget *mFiles = nullptr;
     FolderList *mTarget = nullptr;
-    std::unique_ptr<ProjectionControls> mProjections;
-    int mResult = 1;
 };
 
 } // namespace quarn

@@ -5,7 +5,6 @@
 #include "base/QuarnError.h"
 #include "basemaps/gui/FolderList.h"
 #include "basemaps/gui/ProjectionControls.h"
-#include "platform/ProgramFolder.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -21,12 +20,9 @@ QString ReprojectMapsDialog::title()
     return QStringLiteral("Reproject Maps") + QString(79, QLatin1Char(' ')) + QStringLiteral("(F1 for Help)");
 }
 
-ReprojectMapsDialog::ReprojectMapsDialog(Prompter &prompter, QWidget *parent) : QDialog(parent), mPrompter(prompter)
+ReprojectMapsDialog::ReprojectMapsDialog(Prompter &prompter, QWidget *parent)
+    : ProjectionDialog(prompter, title(), parent)
 {
-    setWindowTitle(title());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     auto *pathFrame = new QGroupBox(QStringLiteral("Path"), this);
@@ -45,23 +41,16 @@ ReprojectMapsDialog::ReprojectMapsDialog(Prompter &prompter, QWidget *parent) : 
 
     auto *projFrame = new QGroupBox(QStringLiteral("Map Projection"), this);
     auto *projLayout = new QVBoxLayout(projFrame);
-    mProjections = std::make_unique<ProjectionControls>(QStringLiteral("Datum for State Plane"), projFrame);
-    projLayout->addWidget(mProjections->datumFrame());
+    ProjectionControls &projections = makeProjections(QStringLiteral("Datum for State Plane"), projFrame);
+    projLayout->addWidget(projections.datumFrame());
     projLayout->addWidget(new QLabel(QStringLiteral("Old Projection"), projFrame));
-    projLayout->addWidget(mProjections->sourceList());
+    projLayout->addWidget(projections.sourceList());
     projLayout->addWidget(new QLabel(QStringLiteral("New Projection"), projFrame));
-    projLayout->addWidget(mProjections->targetList());
+    projLayout->addWidget(projections.targetList());
     top->addWidget(projFrame, 1);
     layout->addLayout(top);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton *ok = addOkCancel(layout);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -85,7 +74,6 @@ ReprojectMapsDialog::ReprojectMapsDialog(Prompter &prompter, QWidget *parent) : 
                                failureFrom(std::current_exception()));
         }
     });
-    connect(cancel, &QPushButton::clicked, this, &ReprojectMapsDialog::reject);
     ok->setFocus();
 }
 
@@ -101,51 +89,10 @@ QString ReprojectMapsDialog::SourcePath() const
 
 void ReprojectMapsDialog::setSourcePath(const QString &folder)
 {
-    if (!mFolder->setPath(folder))
-        mFolder->setPath(programFolder());
+    showFolder(*mFolder, folder);
 }
 
 ReprojectMapsDialog::~ReprojectMapsDialog() = default;
-
-QListWidget *ReprojectMapsDialog::sourceProjectionList() const
-{
-    return mProjections->sourceList();
-}
-
-QListWidget *ReprojectMapsDialog::targetProjectionList() const
-{
-    return mProjections->targetList();
-}
-
-QString ReprojectMapsDialog::Datum() const
-{
-    return mProjections->Datum();
-}
-
-void ReprojectMapsDialog::setDatum(const QString &datum)
-{
-    mProjections->setDatum(datum);
-}
-
-int ReprojectMapsDialog::SourceProjection() const
-{
-    return mProjections->SourceProjection();
-}
-
-int ReprojectMapsDialog::TargetProjection() const
-{
-    return mProjections->TargetProjection();
-}
-
-void ReprojectMapsDialog::setSourceProjection(int code)
-{
-    mProjections->setSourceProjection(code);
-}
-
-void ReprojectMapsDialog::setTargetProjection(int code)
-{
-    mProjections->setTargetProjection(code);
-}
 
 void ReprojectMapsDialog::PopulateList()
 {
@@ -161,7 +108,7 @@ ReprojectMapsValues ReprojectMapsDialog::values() const
         v.files << mFiles->item(i)->text();
         v.selected << mFiles->item(i)->isSelected();
     }
-    v.projections = mProjections->choice();
+    v.projections = projections().choice();
     return v;
 }
 
@@ -172,15 +119,7 @@ void ReprojectMapsDialog::ok()
         mPrompter.message(failing, MsgButtons::Ok, MsgIcon::Exclamation, invalidSelectionTitle());
         return;
     }
-    mResult = 1;
-    hide();
-    accept();
-}
-
-void ReprojectMapsDialog::reject()
-{
-    mResult = 2;
-    QDialog::reject();
+    acceptChecked();
 }
 
 } // namespace quarn

@@ -6,20 +6,13 @@
 // reprojection itself are in basemaps/ReprojectMaps.h.
 
 #include "basemaps/ReprojectMaps.h"
-
-#include <QDialog>
-
-#include <memory>
+#include "basemaps/gui/ProjectionDialog.h"
 
 class QListWidget;
 
 namespace quarn {
 
-class FolderList;
-class ProjectionControls;
-class Prompter;
-
-class ReprojectMapsDialog : public QDialog
+class ReprojectMapsDialog : public ProjectionDialog
 {
     Q_OBJECT
 public:
@@ -32,35 +25,20 @@ public:
     QString SourcePath() const;
     // Shows folder, or the program folder when it cannot be shown.
     void setSourcePath(const QString &folder);
-    QString Datum() const;
-    void setDatum(const QString &datum);
-    int SourceProjection() const;
-    int TargetProjection() const;
-    // A code that no entry carries throws QuarnError and changes nothing.
-    void setSourceProjection(int code);
-    void setTargetProjection(int code);
-    int Result() const { return mResult; }
-    // Cancel, Escape: Result 2.
-    void reject() override;
     void PopulateList();
 
     // The values of the controls, for the checks and the run.
     ReprojectMapsValues values() const;
 
     QListWidget *fileList() const { return mFiles; }
-    QListWidget *sourceProjectionList() const;
-    QListWidget *targetProjectionList() const;
     FolderList *folderList() const { return mFolder; }
 
 private:
     void ok();
 
-    Prompter &mPrompter;
     FolderList *mFolder = nullptr;
     QListWidget *mFiles = nullptr;
-    std::unique_ptr<ProjectionControls> mProjections;
     QWidget *mPathFrame = nullptr;
-    int mResult = 1;
 };
 
 } // namespace quarn

@@ -85,21 +85,11 @@ RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const S
             noexecutable(prompter, QLatin1String(program));
         const qint32 passes = cLng(niter);
         if (passes >= 1) {
-            if (!session.write.solutionPath.isEmpty() && !session.write.solutionPath.endsWith(QLatin1Char('/')))
-                session.write.solutionPath += QLatin1Char('/');
-            const QString folder = session.write.solutionPath;
-            const QString base = session.write.solutionName;
-            if (folder.isEmpty())
-                throw QuarnError(76, QStringLiteral("Path not found"));
-            if (!isValidRunBaseName(base))
-                throw QuarnError(52, QStringLiteral("Bad file name or number"));
+            const auto [folder, base] = runPlace(session);
             // The first pass solves afresh: nothing of an earlier solution
             // (its contours, traces, grid) stays current.
             session.flags = SolutionState();
-            SolverWriteServices writeServices;
-            writeServices.prompter = &prompter;
-            writeServices.iterations = services.iterations;
-            writeServices.busy = services.busy;
+            const SolverWriteServices writeServices = writeServicesFor(services);
             for (qint32 pass = 1; pass <= passes; ++pass) {
                 const bool last = pass == passes;
                 for (const QString &name :
@@ -112,9 +102,7 @@ RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const S
                 session.flags.validGrid = session.write.validGrid;
                 session.flags.validPath = session.write.validPath;
 
-                const qint64 estimate
-                    = ModelGetSize(openProject(session.write.database), session.write.coupling, false, prompter);
-                session.EstimatedEquationCount = estimate;
+                const qint64 estimate = estimateEquations(session, prompter);
                 ProgramCall solver;
                 solver.programName = QStringLiteral("QUARN1.EXE");
                 solver.arguments = { programArgument(estimate), base };
@@ -126,10 +114,7 @@ RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const S
                 const SolverEndCheck end = checkSolverEnd(result, runFileExists(folder, kFatalReport),
                     !last || runFileExists(folder, extract), extract, session.solverTimeoutMs);
                 if (end.end == SolverEnd::FatalError) {
-                    const QStringList lines = readTextLines(findRunFile(folder, kFatalReport));
-                    prompter.message(fatalErrorText(lines), MsgButtons::Ok, MsgIcon::Critical, fatalErrorTitle());
-                    session.flags = SolutionState();
-                    removeRunFile(folder, kFatalReport);
+                    reportFatalError(session, prompter);
                     return RunOutcome::FatalError;
                 }
                 if (end.end == SolverEnd::Failed)

@@ -1,22 +1,6 @@
 #include "modflow/coupling/CouplingGrid.h"
 
-#include <unistd.h>
-
 namespace quarn {
-
-namespace {
-
-// Half the computer's memory: what one grid may take before it is refused.
-double memoryBudget()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 4.0e9;
-    return 0.5 * double(pages) * double(pageSize);
-}
-
-} // namespace
 
 QString couplingGridSizeProblem(qint64 rows, qint64 columns)
 {
@@ -26,11 +10,7 @@ QString couplingGridSizeProblem(qint64 rows, qint64 columns)
         return QStringLiteral("Columns must be a whole number from 1 to 99999.");
     const double bytes = double(rows) * double(columns) * double(sizeof(CouplingCell))
         + double(rows + columns + 2) * double(sizeof(GridSpan));
-    if (bytes > memoryBudget())
-        return QStringLiteral("A grid of %1 rows and %2 columns needs more memory than this computer has.")
-            .arg(rows)
-            .arg(columns);
-    return QString();
+    return gridMemoryProblem(rows, columns, bytes);
 }
 
 void CouplingGrid::setSizes(const std::vector<double> &rowHeights, const std::vector<double> &columnWidths)
@@ -89,17 +69,7 @@ qint32 CouplingGrid::findRow(double y) const
         return kBelowGrid;
     if (y > GridHeight)
         return kBeyondGrid;
-    // Rows NRows (bottom) .. 1 (top) have rising lower edges: the row is the
-    // one with the largest lower edge at or below y.
-    qint32 lo = 1, hi = NRows;
-    while (lo < hi) {
-        const qint32 mid = lo + (hi - lo) / 2;
-        if (RowSpans[mid].Low <= y)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
+    return gridRowHolding(NRows, y, [this](qint32 r) { return RowSpans[r].Low; });
 }
 
 qint32 CouplingGrid::findColumn(double x) const
@@ -108,15 +78,7 @@ qint32 CouplingGrid::findColumn(double x) const
         return kBelowGrid;
     if (x > GridWidth)
         return kBeyondGrid;
-    qint32 lo = 1, hi = NCols; // the last column whose left side is at or below x
-    while (lo < hi) {
-        const qint32 mid = lo + (hi - lo + 1) / 2;
-        if (ColSpans[mid].Low <= x)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
+    return gridColumnHolding(NCols, x, [this](qint32 c) { return ColSpans[c].Low; });
 }
 
 CellIndex CouplingGrid::FindCell(double x, double y) const

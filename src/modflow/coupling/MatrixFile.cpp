@@ -1,12 +1,12 @@
 #include "modflow/coupling/MatrixFile.h"
 
 #include "base/ErrorCatalogue.h"
+#include "modflow/extract/GridFile.h"
 #include "base/FormatPrintf.h"
 #include "base/NumberFormat.h"
 #include "base/QuarnError.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -117,11 +117,7 @@ QString matrixResolution(qint16 value)
 
 void writeMatrixFile(const QString &path, const QByteArray &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw QuarnError(75, standardErrorDescription(75));
-    if (file.write(text) != text.size() || !file.commit())
-        throw QuarnError(75, standardErrorDescription(75));
+    writeModflowFile(path, text);
 }
 
 } // namespace quarn

@@ -11,6 +11,7 @@
 #include "elements/PolygonGeometry.h"
 #include "modflow/coupling/DelFile.h"
 #include "modflow/coupling/MatrixFile.h"
+#include "modflow/extract/GridDrawing.h"
 #include "solver/input/SolverWriteTypes.h"
 #include "solver/run/LeakageCheck.h"
 #include "view/ColorRef.h"
@@ -499,18 +500,8 @@ void ModflowQuarn::DrawCell(VGraphGDI &gdi, qint32 row, qint32 col, int outline,
     const double f = factor();
     const GridSpan &r = mGrid.RowSpans[row];
     const GridSpan &c = mGrid.ColSpans[col];
-    const std::array<GridPoint, 5> corners { GridPoint { c.Low, r.Low }, GridPoint { c.High, r.Low },
-        GridPoint { c.High, r.High }, GridPoint { c.Low, r.High }, GridPoint { c.Low, r.Low } };
-    std::array<double, 5> x {}, y {};
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const MapPoint p = mGrid.GridToWorld(corners[i].u, corners[i].v, f);
-        x[i] = p.X;
-        y[i] = p.Y;
-    }
-    if (fill == -1)
-        gdi.vgGDIPolyline(x, y, 5, paletteColor(outline), 0, PenSolid);
-    else
-        gdi.vgGDIPolygon(x, y, 5, paletteColor(outline), 1, PenSolid, paletteColor(fill));
+    drawGridBox(gdi, [&](double u, double v) { return mGrid.GridToWorld(u, v, f); }, c.Low, r.Low, c.High, r.High,
+        outline, fill);
 }
 
 void ModflowQuarn::Track(const MapPoint &point)

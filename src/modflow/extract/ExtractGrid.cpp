@@ -10,7 +10,7 @@ namespace quarn {
 namespace {
 
 // Half the computer's memory: what one grid may take before it is refused.
-double memoryBudget()
+double gridMemoryBudget()
 {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
@@ -20,6 +20,15 @@ double memoryBudget()
 }
 
 } // namespace
+
+QString gridMemoryProblem(qint64 rows, qint64 columns, double bytes)
+{
+    if (bytes > gridMemoryBudget())
+        return QStringLiteral("A grid of %1 rows and %2 columns needs more memory than this computer has.")
+            .arg(rows)
+            .arg(columns);
+    return QString();
+}
 
 QString gridSizeProblem(qint64 rows, qint64 columns, qint64 layers)
 {
@@ -33,11 +42,7 @@ QString gridSizeProblem(qint64 rows, qint64 columns, qint64 layers)
     const double bytes = double(rows + 1) * double(columns + 1) * double(sizeof(GridCell))
         + double(rows + columns + 2) * double(sizeof(RowColumn))
         + double(layers + 1) * double(sizeof(GridLayer));
-    if (bytes > memoryBudget())
-        return QStringLiteral("A grid of %1 rows and %2 columns needs more memory than this computer has.")
-            .arg(rows)
-            .arg(columns);
-    return QString();
+    return gridMemoryProblem(rows, columns, bytes);
 }
 
 void ExtractGrid::setRotation(double degrees)
@@ -107,17 +112,7 @@ qint32 ExtractGrid::findRow(double v) const
         return kBelowGrid;
     if (v > TotalHeight)
         return kBeyondGrid;
-    // Rows NRows (bottom) .. 1 (top) have rising starts: the row is the one
-    // with the largest start at or below v, the top row for v at the top edge.
-    qint32 lo = 1, hi = NRows; // the answer lies in [lo, hi]
-    while (lo < hi) {
-        const qint32 mid = lo + (hi - lo) / 2;
-        if (Rows[mid].Start <= v)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
+    return gridRowHolding(NRows, v, [this](qint32 i) { return Rows[i].Start; });
 }
 
 qint32 ExtractGrid::findColumn(double u) const
@@ -126,15 +121,7 @@ qint32 ExtractGrid::findColumn(double u) const
         return kBelowGrid;
     if (u > TotalWidth)
         return kBeyondGrid;
-    qint32 lo = 1, hi = NCols; // the last column whose start is at or below u
-    while (lo < hi) {
-        const qint32 mid = lo + (hi - lo + 1) / 2;
-        if (Columns[mid].Start <= u)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
+    return gridColumnHolding(NCols, u, [this](qint32 j) { return Columns[j].Start; });
 }
 
 CellIndex ExtractGrid::FindCell(double u, double v) const

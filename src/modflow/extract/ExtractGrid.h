@@ -108,6 +108,46 @@ struct GridPoint
 inline constexpr qint32 kMaxGridRowsOrColumns = 99999;
 inline constexpr qint32 kMaxGridLayers = 99999;
 
+// The refusal of a grid of rows and columns whose tables take bytes, or an
+// empty text when they fit in half the computer's memory.
+QString gridMemoryProblem(qint64 rows, qint64 columns, double bytes);
+
+// The rows and columns of the grids of MODFLOW (this extract grid and the
+// coupling grid) are numbered from 1 and laid out from 0: rows from the
+// bottom one (NRows) up, columns from the left one (1).  Given the lower
+// edge of row i, lowerEdge(i), the row holding v in [0, the grid's height]:
+// the one with the largest lower edge at or below v, the top row for v at
+// the top edge.
+template <class LowerEdge>
+qint32 gridRowHolding(qint32 rows, double v, LowerEdge lowerEdge)
+{
+    qint32 lo = 1, hi = rows; // the answer lies in [lo, hi]
+    while (lo < hi) {
+        const qint32 mid = lo + (hi - lo) / 2;
+        if (lowerEdge(mid) <= v)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// Given the left edge of column j, leftEdge(j), the column holding u in
+// [0, the grid's width]: the last one whose left edge is at or below u.
+template <class LeftEdge>
+qint32 gridColumnHolding(qint32 columns, double u, LeftEdge leftEdge)
+{
+    qint32 lo = 1, hi = columns;
+    while (lo < hi) {
+        const qint32 mid = lo + (hi - lo + 1) / 2;
+        if (leftEdge(mid) <= u)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
 // Why a grid of these counts cannot be held, or an empty text when it can:
 // counts below 1 or beyond the labels' five digits, or cells that need more
 // memory than the computer has.  Asked before anything is allocated.

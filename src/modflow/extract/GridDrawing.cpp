@@ -30,16 +30,14 @@ void drawList(VGraphGDI &gdi, const ExtractGrid &grid, double factor, const List
 
 } // namespace
 
-void DrawCell(VGraphGDI &gdi, const ExtractGrid &grid, double factor, qint32 row, qint32 col,
+void drawGridBox(VGraphGDI &gdi, const GridToMap &toMap, double left, double bottom, double right, double top,
     int outlineColour, int fillColour)
 {
-    const RowColumn &r = grid.Rows[row];
-    const RowColumn &c = grid.Columns[col];
-    const std::array<GridPoint, 5> corners { GridPoint { c.Start, r.Start }, GridPoint { c.End, r.Start },
-        GridPoint { c.End, r.End }, GridPoint { c.Start, r.End }, GridPoint { c.Start, r.Start } };
+    const std::array<GridPoint, 5> corners { GridPoint { left, bottom }, GridPoint { right, bottom },
+        GridPoint { right, top }, GridPoint { left, top }, GridPoint { left, bottom } };
     std::array<double, 5> x {}, y {};
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        const MapPoint p = grid.GridToWorld(corners[i].u, corners[i].v, factor);
+        const MapPoint p = toMap(corners[i].u, corners[i].v);
         x[i] = p.X;
         y[i] = p.Y;
     }
@@ -47,6 +45,15 @@ void DrawCell(VGraphGDI &gdi, const ExtractGrid &grid, double factor, qint32 row
         gdi.vgGDIPolyline(x, y, 5, paletteColor(outlineColour), 0, PenSolid);
     else
         gdi.vgGDIPolygon(x, y, 5, paletteColor(outlineColour), 1, PenSolid, paletteColor(fillColour));
+}
+
+void DrawCell(VGraphGDI &gdi, const ExtractGrid &grid, double factor, qint32 row, qint32 col,
+    int outlineColour, int fillColour)
+{
+    const RowColumn &r = grid.Rows[row];
+    const RowColumn &c = grid.Columns[col];
+    drawGridBox(gdi, [&](double u, double v) { return grid.GridToWorld(u, v, factor); }, c.Start, r.Start, c.End,
+        r.End, outlineColour, fillColour);
 }
 
 void DrawRowCol(VGraphGDI &gdi, const ExtractGrid &grid, double factor, qint32 row, qint32 col, int colour)

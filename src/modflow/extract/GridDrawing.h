@@ -24,6 +24,14 @@ struct GridViewItems
     bool drains = true; // "Drains"
 };
 
+// A point of grid units on the map, for the grid being drawn.
+using GridToMap = std::function<MapPoint(double u, double v)>;
+// The box [left, right] x [bottom, top] of grid units as a closed outline of
+// five points (lower left first, counter-clockwise) in the outline colour,
+// filled with the fill colour; fill -1 draws the outline only.
+void drawGridBox(VGraphGDI &gdi, const GridToMap &toMap, double left, double bottom, double right, double top,
+    int outlineColour, int fillColour);
+
 // Fill -1 draws the outline only.
 void DrawCell(VGraphGDI &gdi, const ExtractGrid &grid, double factor, qint32 row, qint32 col,
     int outlineColour, int fillColour);

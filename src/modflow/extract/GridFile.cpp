@@ -183,14 +183,18 @@ QByteArray gridFileText(const ExtractGrid &grid)
     return text;
 }
 
-void WriteGridFile(const ExtractGrid &grid, const QString &path)
+void writeModflowFile(const QString &path, const QByteArray &text)
 {
-    const QByteArray text = gridFileText(grid);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw QuarnError(75, standardErrorDescription(75));
     if (file.write(text) != text.size() || !file.commit())
         throw QuarnError(75, standardErrorDescription(75));
+}
+
+void WriteGridFile(const ExtractGrid &grid, const QString &path)
+{
+    writeModflowFile(path, gridFileText(grid));
 }
 
 QString gridFileErrorText(int number, bool writing)

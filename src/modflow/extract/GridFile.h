@@ -37,6 +37,12 @@ GridFileRead ReadGridFile(const QString &path);
 
 // The text of the file, lines ended by CR LF.
 QByteArray gridFileText(const ExtractGrid &grid);
+// Writes text as the whole of one of the files of the MODFLOW side (the grid
+// file, the coupling matrices, the package files) through a temporary name:
+// whole or not at all.  Throws QuarnError 75 "Path/File access error" when
+// the file cannot be created or written, leaving an existing one as it was.
+void writeModflowFile(const QString &path, const QByteArray &text);
+
 // Writes the file whole or not at all; throws QuarnError (75 when the file
 // cannot be created or written) and leaves an existing file as it was.
 void WriteGridFile(const ExtractGrid &grid, const QString &path);

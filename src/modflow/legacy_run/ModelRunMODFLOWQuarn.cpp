@@ -30,14 +30,7 @@ RunOutcome ModelRunMODFLOWQuarn(bool skip, bool ContinueSolve, bool Prompt, bool
     try {
         if (ContinueSolve && !host.continueSolveDialog())
             return RunOutcome::Cancelled;
-        if (!session.write.solutionPath.isEmpty() && !session.write.solutionPath.endsWith(QLatin1Char('/')))
-            session.write.solutionPath += QLatin1Char('/');
-        const QString folder = session.write.solutionPath;
-        const QString base = session.write.solutionName;
-        if (folder.isEmpty())
-            throw QuarnError(76, QStringLiteral("Path not found"));
-        if (!isValidRunBaseName(base))
-            throw QuarnError(52, QStringLiteral("Bad file name or number"));
+        const auto [folder, base] = runPlace(session);
 
         RunArguments args;
         args.skip = skip;
@@ -69,10 +62,7 @@ RunOutcome ModelRunMODFLOWQuarn(bool skip, bool ContinueSolve, bool Prompt, bool
                  QStringLiteral("GRID__.XTR"), QStringLiteral("QUARN1.INI"), kFatalReport })
             removeRunFile(folder, name);
 
-        SolverWriteServices writeServices;
-        writeServices.prompter = &prompter;
-        writeServices.iterations = services.iterations;
-        writeServices.busy = services.busy;
+        const SolverWriteServices writeServices = writeServicesFor(services);
         session.write.validGrid = session.flags.validGrid;
         session.write.validPath = session.flags.validPath;
         LegacyCommandFileInput input;
@@ -83,34 +73,16 @@ RunOutcome ModelRunMODFLOWQuarn(bool skip, bool ContinueSolve, bool Prompt, bool
         session.flags.validGrid = session.write.validGrid;
         session.flags.validPath = session.write.validPath;
 
-        const qint64 estimate
-            = ModelGetSize(openProject(session.write.database), session.write.coupling, false, prompter);
-        session.EstimatedEquationCount = estimate;
-        ProgramCall call;
-        call.programName = QStringLiteral("QUARN1.EXE");
-        call.arguments = { programArgument(estimate),
-            mode == LegacyRunMode::FreshSolve ? base : QStringLiteral("REGRID.DAT") };
-        call.workingFolder = folder;
-        call.timeoutMs = session.solverTimeoutMs;
-        if (services.busy) {
-            services.busy->PleaseWaitShow(QStringLiteral("Running Solver..."), 2520);
-            busyShown = true;
-        }
-        host.repaint();
-        const ProcessResult result = startProgramAndWait(*services.runner, prompter, call);
-        if (services.busy)
-            services.busy->PleaseWaitHide();
-        busyShown = false;
-        host.repaint();
+        const qint64 estimate = estimateEquations(session, prompter);
+        const ProcessResult result = runSolverProgram(session, services,
+            { programArgument(estimate), mode == LegacyRunMode::FreshSolve ? base : QStringLiteral("REGRID.DAT") },
+            busyShown);
 
         const QString extract = base + QStringLiteral(".xtr");
         const SolverEndCheck end = checkSolverEnd(result, runFileExists(folder, kFatalReport),
             runFileExists(folder, extract), extract, session.solverTimeoutMs);
         if (end.end == SolverEnd::FatalError) {
-            const QStringList lines = readTextLines(findRunFile(folder, kFatalReport));
-            prompter.message(fatalErrorText(lines), MsgButtons::Ok, MsgIcon::Critical, fatalErrorTitle());
-            session.flags = SolutionState();
-            removeRunFile(folder, kFatalReport);
+            reportFatalError(session, prompter);
             return RunOutcome::FatalError;
         }
         if (end.end == SolverEnd::Failed)

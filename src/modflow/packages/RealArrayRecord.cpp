@@ -1,9 +1,8 @@
 // The real-array record and the writing of one package file.
 #include "base/ErrorCatalogue.h"
+#include "modflow/extract/GridFile.h"
 #include "modflow/packages/PackageFiles.h"
 #include "modflow/packages/PackageNumbers.h"
-
-#include <QSaveFile>
 
 namespace quarn {
 
@@ -86,11 +85,7 @@ void WriteRealArray(PackageText &out, int unit, double multiplier, qint32 rows, 
 
 void writePackageFile(const QString &path, const QByteArray &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw QuarnError(75, standardErrorDescription(75));
-    if (file.write(text) != text.size() || !file.commit())
-        throw QuarnError(75, standardErrorDescription(75));
+    writeModflowFile(path, text);
 }
 
 } // namespace quarn

@@ -125,6 +125,16 @@ InquiryParse parseInquiry(const QByteArray &bytes)
     ItemReader reader(bytes);
     const auto integer = [&reader] { return integerItem(reader.number()); };
     const auto real = [&reader] { return realItem(reader.number()); };
+    // The items a line-sink and a barrier record share: a number the file
+    // keeps for itself, then the string, the vertex, its point and length.
+    const auto vertexPlace = [&](auto &r) {
+        integer();
+        r.pid = integer();
+        r.vertex = integer();
+        r.x = real();
+        r.y = real();
+        r.length = real();
+    };
     try {
         while (const std::optional<QByteArray> tag = reader.text()) {
             if (*tag == "HEA") {
@@ -145,24 +155,14 @@ InquiryParse parseInquiry(const QByteArray &bytes)
                 parse.records.append(r);
             } else if (*tag == "LS1") {
                 InquiryLineSink r;
-                integer();
-                r.pid = integer();
-                r.vertex = integer();
-                r.x = real();
-                r.y = real();
-                r.length = real();
+                vertexPlace(r);
                 r.specHead = real();
                 r.dpStrength = real();
                 r.sinkDensity = real();
                 parse.records.append(r);
             } else if (*tag == "HB0") {
                 InquiryBarrier r;
-                integer();
-                r.pid = integer();
-                r.vertex = integer();
-                r.x = real();
-                r.y = real();
-                r.length = real();
+                vertexPlace(r);
                 r.vertexStrength = real();
                 r.centerStrength = real();
                 parse.records.append(r);

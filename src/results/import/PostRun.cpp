@@ -10,6 +10,7 @@
 #include "base/QuarnError.h"
 #include "results/import/ExtractReader.h"
 #include "results/import/ExtractText.h"
+#include "results/import/ResultFiles.h"
 #include "results/import/ResultImport.h"
 #include "results/import/ResultTableText.h"
 
@@ -21,39 +22,6 @@
 namespace quarn {
 
 namespace {
-
-QString joinPath(const QString &folder, const QString &name)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
-
-// Run files are named in several letter cases by the program and the solver:
-// the exact name first, else the one file that matches it without regard to case.
-QString findRunFile(const QString &folder, const QString &name)
-{
-    const QString exact = joinPath(folder, name);
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-                                    .entryList(QDir::Files | QDir::Hidden);
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return joinPath(folder, entry);
-    }
-    return exact;
-}
-
-QByteArray readRunFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists())
-        throw QuarnError(53, QStringLiteral("File not found"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw QuarnError(75, QStringLiteral("Path/File access error"));
-    return file.readAll();
-}
 
 double boxNumber(const QString &text)
 {
@@ -81,7 +49,7 @@ QStringList contourCallNumbers(const PostRunSettings &settings, const QString &g
     double interval = 0.0;
     double maximum = 0.0;
     if (settings.contourType == kStreamFunction) {
-        const QStringList lines = ExtractReader::splitLines(readRunFile(gridFile));
+        const QStringList lines = ExtractReader::splitLines(readResultFile(gridFile));
         if (lines.size() < 5)
             throw QuarnError(62, QStringLiteral("Input past end of file"));
         const QStringList fields = lines.at(4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -113,11 +81,11 @@ bool ModelProcessSolverResults(const PostRunRequest &request, SolutionState &sta
             noexecutable(prompter, QStringLiteral("ISOLINER.EXE"));
             if (busy)
                 busy->PleaseWaitShow(QStringLiteral("Contouring..."), 2520);
-            const QString contours = findRunFile(folder, base + QStringLiteral(".CTR"));
+            const QString contours = findResultFile(folder, base + QStringLiteral(".CTR"));
             if (QFileInfo::exists(contours) && !QFile::remove(contours))
                 throw QuarnError(75, QStringLiteral("Path/File access error"));
             const QStringList numbers =
-                contourCallNumbers(request.settings, findRunFile(folder, base + QStringLiteral(".GRD")));
+                contourCallNumbers(request.settings, findResultFile(folder, base + QStringLiteral(".GRD")));
             ProcessRequest call;
             call.program = programExecutable(QStringLiteral("ISOLINER.EXE"));
             call.arguments = QStringList{base} + numbers;
@@ -162,10 +130,10 @@ bool ModelProcessSolverResults(const PostRunRequest &request, SolutionState &sta
         host.enableContinueSolve();
 
         if (request.showLogs && request.settings.viewMessageLog)
-            host.openTextViewer(findRunFile(folder, request.settings.messageLog));
+            host.openTextViewer(findResultFile(folder, request.settings.messageLog));
 
-        const QString errorLog = findRunFile(folder, request.settings.errorLog);
-        const QStringList lines = ExtractReader::splitLines(readRunFile(errorLog));
+        const QString errorLog = findResultFile(folder, request.settings.errorLog);
+        const QStringList lines = ExtractReader::splitLines(readResultFile(errorLog));
         if (lines.isEmpty())
             throw QuarnError(62, QStringLiteral("Input past end of file"));
         const bool clean = lines.size() == 1 && lines.first() == QStringLiteral("*");

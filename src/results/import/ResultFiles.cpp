@@ -42,23 +42,4 @@ QByteArray readResultFile(const QString &path)
     return file.readAll();
 }
 
-QStringList resultFileLines(const QByteArray &bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(QString::fromLatin1(bytes.constData() + start, i - start));
-        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(QString::fromLatin1(bytes.constData() + start, n - start));
-    return lines;
-}
-
 } // namespace quarn

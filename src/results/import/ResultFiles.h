@@ -18,8 +18,4 @@ QString findResultFile(const QString &folder, const QString &name);
 // 75 "Path/File access error" when it cannot be read.
 QByteArray readResultFile(const QString &path);
 
-// The lines of a text: CR LF, LF or a lone CR end a line; a text after the
-// last line end is a line, an empty one is not.  Bytes are 8-bit characters.
-QStringList resultFileLines(const QByteArray &bytes);
-
 } // namespace quarn

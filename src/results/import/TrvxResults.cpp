@@ -4,6 +4,7 @@
 #include "base/NumberFormat.h"
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
+#include "base/TextHelpers.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "results/import/ResultFiles.h"
@@ -39,7 +40,7 @@ TrvxRsl parseTrvxRsl(const QByteArray &bytes)
     TrvxRsl rsl;
     Section section = Section::None;
     try {
-        for (const QString &line : resultFileLines(bytes)) {
+        for (const QString &line : splitTextLines(bytes, TextCodePage::Latin1)) {
             if (line.startsWith(QStringLiteral("LINESINKS "))) {
                 section = Section::LineSinks;
             } else if (line.startsWith(QStringLiteral("NOFLOW"))) {
@@ -77,7 +78,7 @@ TrvxRsl parseTrvxRsl(const QByteArray &bytes)
 QList<TrvxHead> parseTrvxObs(const QByteArray &bytes)
 {
     QList<TrvxHead> heads;
-    for (const QString &line : resultFileLines(bytes)) {
+    for (const QString &line : splitTextLines(bytes, TextCodePage::Latin1)) {
         if (!line.startsWith(QStringLiteral("HEAD  ")))
             continue;
         TrvxHead r;
@@ -94,7 +95,7 @@ QList<TrvxHead> parseTrvxObs(const QByteArray &bytes)
 QList<TrvxFlux> parseTrvxFlx(const QByteArray &bytes)
 {
     QList<TrvxFlux> fluxes;
-    for (const QString &line : resultFileLines(bytes))
+    for (const QString &line : splitTextLines(bytes, TextCodePage::Latin1))
         fluxes.append({field(line, 1, 32), numberOrZero(line, 33)});
     return fluxes;
 }

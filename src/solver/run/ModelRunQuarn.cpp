@@ -198,7 +198,44 @@ PostRunRequest postRunRequest(const SolverSession &session, const RunArguments &
 
 void clearAllFlags(SolutionState &flags) { flags = SolutionState(); }
 
-// Shows the solver's fatal-error file and drops it.
+// A failure the writer has not reported yet.
+struct RunFailure
+{
+    QuarnError error;
+    bool shown = false;
+};
+
+} // namespace
+
+RunPlace runPlace(SolverSession &session)
+{
+    QString &path = session.write.solutionPath;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    if (path.isEmpty())
+        throw QuarnError(76, QStringLiteral("Path not found"));
+    if (!isValidRunBaseName(session.write.solutionName))
+        throw QuarnError(52, QStringLiteral("Bad file name or number"));
+    return RunPlace{path, session.write.solutionName};
+}
+
+SolverWriteServices writeServicesFor(const SolverRunServices &services)
+{
+    SolverWriteServices writeServices;
+    writeServices.prompter = services.prompter;
+    writeServices.iterations = services.iterations;
+    writeServices.busy = services.busy;
+    return writeServices;
+}
+
+qint64 estimateEquations(SolverSession &session, Prompter &prompter)
+{
+    const qint64 estimate =
+        ModelGetSize(openProject(session.write.database), session.write.coupling, false, prompter);
+    session.EstimatedEquationCount = estimate;
+    return estimate;
+}
+
 void reportFatalError(SolverSession &session, Prompter &prompter)
 {
     const QString folder = session.write.solutionPath;
@@ -208,14 +245,26 @@ void reportFatalError(SolverSession &session, Prompter &prompter)
     removeRunFile(folder, QStringLiteral("QUARN.OPS"));
 }
 
-// A failure the writer has not reported yet.
-struct RunFailure
+ProcessResult runSolverProgram(const SolverSession &session, const SolverRunServices &services,
+                               const QStringList &arguments, bool &busyShown)
 {
-    QuarnError error;
-    bool shown = false;
-};
-
-} // namespace
+    ProgramCall call;
+    call.programName = QStringLiteral("QUARN1.EXE");
+    call.arguments = arguments;
+    call.workingFolder = session.write.solutionPath;
+    call.timeoutMs = session.solverTimeoutMs;
+    if (services.busy) {
+        services.busy->PleaseWaitShow(QStringLiteral("Running Solver..."), 2520);
+        busyShown = true;
+    }
+    services.host->repaint();
+    const ProcessResult result = startProgramAndWait(*services.runner, *services.prompter, call);
+    if (services.busy)
+        services.busy->PleaseWaitHide();
+    busyShown = false;
+    services.host->repaint();
+    return result;
+}
 
 RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const SolverRunServices &services)
 {
@@ -230,15 +279,7 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
         if (args.ContinueSolve && !host.continueSolveDialog())
             return RunOutcome::Cancelled;
 
-        // The writer joins the folder and the file name directly.
-        if (!session.write.solutionPath.isEmpty() && !session.write.solutionPath.endsWith(QLatin1Char('/')))
-            session.write.solutionPath += QLatin1Char('/');
-        const QString folder = session.write.solutionPath;
-        const QString base = session.write.solutionName;
-        if (folder.isEmpty())
-            throw QuarnError(76, QStringLiteral("Path not found"));
-        if (!isValidRunBaseName(base))
-            throw QuarnError(52, QStringLiteral("Bad file name or number"));
+        const auto [folder, base] = runPlace(session);
 
         const RunDecision decision =
             decideRun(args, session.flags.validSolution, runFileExists(folder, base + QStringLiteral(".SOL")),
@@ -268,10 +309,7 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
                                     QStringLiteral("QUARN.OPS")})
             removeRunFile(folder, name);
 
-        SolverWriteServices writeServices;
-        writeServices.prompter = &prompter;
-        writeServices.iterations = services.iterations;
-        writeServices.busy = services.busy;
+        const SolverWriteServices writeServices = writeServicesFor(services);
         session.write.validGrid = session.flags.validGrid;
         session.write.validPath = session.flags.validPath;
         session.write.statusNote.clear();
@@ -289,26 +327,9 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
         if (decision.kind == RunKind::Import)
             session.flags.validContour = false;
 
-        qint64 estimate = 0;
-        estimate = ModelGetSize(openProject(session.write.database), session.write.coupling, false, prompter);
-        session.EstimatedEquationCount = estimate;
-
-        ProgramCall call;
-        call.programName = QStringLiteral("QUARN1.EXE");
-        call.arguments = solverArguments(decision.kind, estimate, base);
-        call.workingFolder = folder;
-        call.timeoutMs = session.solverTimeoutMs;
-
-        if (services.busy) {
-            services.busy->PleaseWaitShow(QStringLiteral("Running Solver..."), 2520);
-            busyShown = true;
-        }
-        host.repaint();
-        const ProcessResult result = startProgramAndWait(*services.runner, prompter, call);
-        if (services.busy)
-            services.busy->PleaseWaitHide();
-        busyShown = false;
-        host.repaint();
+        const qint64 estimate = estimateEquations(session, prompter);
+        const ProcessResult result =
+            runSolverProgram(session, services, solverArguments(decision.kind, estimate, base), busyShown);
 
         const QString extractName = base + QStringLiteral(".xtr");
         const SolverEndCheck end =

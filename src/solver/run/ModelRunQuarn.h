@@ -39,6 +39,7 @@ class IterationsPromptView;
 class Prompter;
 class SolutionMenus;
 class SolverRunHost;
+struct SolverWriteServices;
 
 // The six arguments of a run.  Only ShowLogs is changed by the run (the No
 // answer of SolvePrompt clears it).
@@ -99,6 +100,39 @@ struct SolverRunServices
     BusyBox *busy = nullptr;            // optional
     IterationsPromptView *iterations = nullptr; // optional: no recommended-iterations prompt
 };
+
+// The steps every run that starts the solver takes alike (the plain run, the
+// MODFLOW-boundary run, the coupled QUARN-MODFLOW passes).
+
+// The solution folder and base name of a run.  A "/" is added to the
+// session's folder when it lacks one (the writer joins the folder and the file
+// name directly).  Throws QuarnError 76 "Path not found" for no folder and 52
+// "Bad file name or number" for a base name that is not a plain run-file name,
+// before any file is deleted.
+struct RunPlace
+{
+    QString folder;
+    QString base;
+};
+RunPlace runPlace(SolverSession &session);
+
+// What the command-file writer needs of the run's services.
+SolverWriteServices writeServicesFor(const SolverRunServices &services);
+
+// The number of equations of the open project, kept in the session and
+// passed to the solver as its first argument.
+qint64 estimateEquations(SolverSession &session, Prompter &prompter);
+
+// Shows the solver's fatal-error file QUARN.OPS, clears every solution flag
+// and deletes the file.
+void reportFatalError(SolverSession &session, Prompter &prompter);
+
+// Starts the solver QUARN1.EXE with arguments in the solution folder and
+// waits for it (the session's time limit), under the "Running Solver..." box
+// and with a repaint before and after.  busyShown is true while the box shows,
+// so that a failure path can take it down.
+ProcessResult runSolverProgram(const SolverSession &session, const SolverRunServices &services,
+                               const QStringList &arguments, bool &busyShown);
 
 enum class RunOutcome {
     Cancelled,  // a dialog was cancelled; nothing changed
