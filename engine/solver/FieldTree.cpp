@@ -158,6 +158,7 @@ struct FieldTree::Data {
     void unitMoments(const Source& s, const Node& leaf, Complex* out) const;
     void shiftUp(int child, Complex* into) const;
     void translate(const Translation& t, const Node& target, Complex* into) const;
+    void translateTo(const Translation& t, Complex centre, double radius, Complex* into) const;
     void shiftDown(int parent, const Node& child, Complex* into) const;
 
     int leafAt(Complex z) const;
@@ -165,10 +166,10 @@ struct FieldTree::Data {
     Complex sourceDischarge(std::uint32_t k, Complex z) const;
     // Re F and F' of a box's series at z, with as many terms as z's
     // distance asks for.
-    double seriesPotential(int node, Complex z) const;
+    double seriesPotential(int node, Complex z, int mostTerms = kOrder) const;
     Complex seriesDerivative(int node, Complex z) const;
     template <typename Near, typename Far>
-    void visit(Complex z, Near&& near, Far&& far) const;
+    void visit(Complex z, Near&& near, Far&& far, int root = 0) const;
     // A near box's sources at z: its series where z lies far enough from it.
     template <typename Near, typename Far>
     void nearBox(int box, Complex z, Near&& near, Far&& far) const;
@@ -593,12 +594,17 @@ const auto kTranslation = [] {
 // b_k = a_k / k (-R_S / d)^k, rho = R_T / d, d = c_S - c_T.
 void FieldTree::Data::translate(const Translation& t, const Node& target, Complex* into) const
 {
+    translateTo(t, target.centre, target.radius(), into);
+}
+
+void FieldTree::Data::translateTo(const Translation& t, Complex centre, double radius, Complex* into) const
+{
     const Node& source = nodes[static_cast<std::size_t>(t.box)];
     const Complex* a = &multipole[static_cast<std::size_t>(t.box) * kTerms];
-    const Complex d = source.centre - target.centre;
+    const Complex d = source.centre - centre;
     const Complex inverse = std::conj(d) / std::norm(d);
     const Complex sigma = -source.scale * inverse;
-    const Complex rho = target.radius() * inverse;
+    const Complex rho = radius * inverse;
     // The b_k as real and imaginary parts, zero beyond the terms taken and
     // padded to a multiple of four, so the inner sums run in four lanes.
     alignas(32) std::array<double, kTerms + 3> re{};
@@ -758,7 +764,7 @@ Complex FieldTree::Data::sourceDischarge(std::uint32_t k, Complex z) const
     return v;
 }
 
-double FieldTree::Data::seriesPotential(int node, Complex z) const
+double FieldTree::Data::seriesPotential(int node, Complex z, int mostTerms) const
 {
     const Node& n = nodes[static_cast<std::size_t>(node)];
     const Complex* a = &multipole[static_cast<std::size_t>(node) * kTerms];
@@ -766,7 +772,7 @@ double FieldTree::Data::seriesPotential(int node, Complex z) const
     const double w2 = std::norm(w);
     const Complex u = n.scale * std::conj(w) / w2;
     Complex sum = 0.0;
-    for (int k = termsFor(n.reach / std::sqrt(w2)); k >= 1; --k)
+    for (int k = std::min(mostTerms, termsFor(n.reach / std::sqrt(w2))); k >= 1; --k)
         sum = (sum + a[k] * kInverse[static_cast<std::size_t>(k)]) * u;
     return a[0].real() * 0.5 * std::log(w2) - sum.real();
 }
@@ -789,13 +795,13 @@ Complex FieldTree::Data::seriesDerivative(int node, Complex z) const
 }
 
 template <typename Near, typename Far>
-void FieldTree::Data::visit(Complex z, Near&& near, Far&& far) const
+void FieldTree::Data::visit(Complex z, Near&& near, Far&& far, int root) const
 {
     if (nodes.empty())
         return;
     std::array<int, 4 * kDeepest + 8> stack;
     int top = 0;
-    stack[static_cast<std::size_t>(top++)] = 0;
+    stack[static_cast<std::size_t>(top++)] = root;
     while (top > 0) {
         const int n = stack[static_cast<std::size_t>(--top)];
         const Node& node = nodes[static_cast<std::size_t>(n)];
@@ -989,6 +995,85 @@ void FieldTree::evaluate(const Plan& plan, double* out, ThreadPool* pool) const
             out[i] = near + value / kTwoPi;
         }
     });
+}
+
+std::vector<int> FieldTree::clusters(std::size_t largest) const
+{
+    const Data& d = *mData;
+    std::vector<int> out;
+    if (d.nodes.empty())
+        return out;
+    std::vector<int> stack{0};
+    while (!stack.empty()) {
+        const int n = stack.back();
+        stack.pop_back();
+        const Node& node = d.nodes[static_cast<std::size_t>(n)];
+        if (node.count() == 0)
+            continue;
+        if (!node.leaf() && node.count() > largest) {
+            for (int q = 3; q >= 0; --q)
+                stack.push_back(node.child + q);
+        } else {
+            out.push_back(n);
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> FieldTree::clusterUnits(int cluster) const
+{
+    const Data& d = *mData;
+    const Node& node = d.nodes[static_cast<std::size_t>(cluster)];
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t k = node.begin; k < node.end; ++k)
+        out.push_back(d.sources[k].index);
+    return out;
+}
+
+Complex FieldTree::clusterCentre(int cluster) const
+{
+    return mData->nodes[static_cast<std::size_t>(cluster)].centre;
+}
+
+double FieldTree::clusterReach(int cluster) const
+{
+    return mData->nodes[static_cast<std::size_t>(cluster)].reach;
+}
+
+double FieldTree::clusterPotential(int cluster, Complex z, int mostTerms) const
+{
+    const Data& d = *mData;
+    double sum = 0.0;
+    double series = 0.0;
+    d.visit(
+        z,
+        [&](std::uint32_t k) {
+            if (d.strength[k] != 0.0)
+                sum += d.strength[k] * d.sourcePotential(k, z);
+        },
+        [&](int node) { series += d.seriesPotential(node, z, mostTerms); }, cluster);
+    return sum + series / kTwoPi;
+}
+
+bool FieldTree::clusterSeries(int cluster, Complex centre, double radius, int mostTerms,
+                              std::vector<Complex>& out) const
+{
+    const Data& d = *mData;
+    const Node& source = d.nodes[static_cast<std::size_t>(cluster)];
+    Node target;
+    target.centre = centre;
+    target.half = radius / kSqrt2;
+    Translation t{cluster, 0, 0};
+    if (!d.separated(target, source, t.terms, t.localTerms))
+        return false;
+    t.terms = std::min(t.terms, mostTerms);
+    t.localTerms = std::min(t.localTerms, mostTerms);
+    out.assign(static_cast<std::size_t>(t.localTerms) + 1, Complex(0.0, 0.0));
+    std::array<Complex, kTerms> local{};
+    d.translateTo(t, centre, radius, local.data());
+    for (int l = 0; l <= t.localTerms; ++l)
+        out[static_cast<std::size_t>(l)] = local[static_cast<std::size_t>(l)] / kTwoPi;
+    return true;
 }
 
 FieldTree::Counts FieldTree::counts() const

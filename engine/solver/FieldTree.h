@@ -97,6 +97,22 @@ public:
     Plan plan(std::vector<Complex> points, ThreadPool* pool) const;
     void evaluate(const Plan& plan, double* out, ThreadPool* pool) const;
 
+    // Groups of units for preconditioners: the largest subtrees of at most
+    // `largest` units, covering all (the leaves for kLeafSize), the units of
+    // each (construction order), its centre and its sources' reach.
+    std::vector<int> clusters(std::size_t largest) const;
+    std::vector<std::uint32_t> clusterUnits(int cluster) const;
+    Complex clusterCentre(int cluster) const;
+    double clusterReach(int cluster) const;
+    // The potential of one cluster's units alone at a point: their series
+    // where it serves, cut at `mostTerms` (a preconditioner needs only a few
+    // digits), exact sums elsewhere.
+    double clusterPotential(int cluster, Complex point, int mostTerms = kOrder) const;
+    // The cluster's series as a Taylor series in (z - centre) / radius, for
+    // the points of the disc (centre, radius), with at most `mostTerms`
+    // terms; false where the disc lies too near the cluster for it.
+    bool clusterSeries(int cluster, Complex centre, double radius, int mostTerms, std::vector<Complex>& out) const;
+
     // What the tree holds (for benchmarks and tests): boxes, leaves, series
     // translations of one pass, near pairs (box to source).
     struct Counts {
