@@ -2,6 +2,7 @@
 
 #include "solver/AreaSink.h"
 #include "solver/CommandParser.h"
+#include "solver/CouplingRun.h"
 #include "solver/ControlTables.h"
 #include "solver/ExtractWriter.h"
 #include "solver/Gallery.h"
@@ -265,6 +266,16 @@ private:
         addPolygonElements(*model, mScript, leftOut);
         for (const std::string& text : leftOut)
             warning(text);
+        if (setup.leakageOrigin) {
+            try {
+                model->addElement(buildLeakageGrid(mFolder, setup.baseFileName, *setup.leakageOrigin,
+                                                   [this](const std::string& text) { message(text); }));
+            } catch (const InputError& e) {
+                throw InputError(e.what(), setup.leakageLine, lineText(setup.leakageLine));
+            }
+        }
+        if (LeakageGrid* grid = leakageGridOf(*model))
+            grid->attach(model.get());
         message("Model: " + std::to_string(setup.wells.size()) + " wells, "
                 + std::to_string(setup.lineSinks.size()) + " line-sink segments, "
                 + std::to_string(setup.inhomogeneities.size()) + " inhomogeneities, "
@@ -370,6 +381,8 @@ private:
         }
         if (mScript.setup.window)
             mModel->window = *mScript.setup.window;
+        if (LeakageGrid* grid = leakageGridOf(*mModel))
+            grid->attach(mModel.get());
         // The field as the solve left it: the extract and the grids of a
         // loaded solution repeat those of the solve to the last digit.
         mModel->prepareField(&mPool);
@@ -393,6 +406,10 @@ private:
         message(std::string(solve.conjunctive ? "Solving with the conjunctive surface water - groundwater solution"
                                               : "Solving")
                 + ": up to " + std::to_string(solve.iterations) + " iterations.");
+        LeakageGrid* leakageGrid = leakageGridOf(*mModel);
+        const auto log = [this](const std::string& text) { message(text); };
+        if (leakageGrid)
+            prepareLeakageSolve(*leakageGrid, mFolder, mModel->baseFileName, mScript.leakageSolve, log);
         const SolveReport report = Solver::solve(*mModel, options);
         message("Unknowns: " + std::to_string(report.unknowns));
         for (const IterationReport& it : report.iterations) {
@@ -421,6 +438,27 @@ private:
         checkDryElements();
         waterBalance();
         writeLakes();
+        if (leakageGrid)
+            writeLeakageResults(
+                *leakageGrid, mModel->baseFileName,
+                [this](const std::string& name, const std::string& text) { writeText(mFolder, name, text); }, log);
+    }
+
+    void perform(const LeakageCheckAction& check)
+    {
+        mCurrentLine = check.line;
+        Model& model = solvedModel(check.line, "leakage check");
+        LeakageGrid* grid = leakageGridOf(model);
+        if (!grid)
+            throw InputError("The solution has no MODFLOW coupling grid to check the leakage of.", check.line,
+                             lineText(check.line));
+        try {
+            const LeakageCheckTotals totals = runLeakageCheck(*grid, mFolder, model.baseFileName, check);
+            message("Leakage check: " + sciText(totals.cells, 6) + " in the cells, " + sciText(totals.integrated, 6)
+                    + " integrated.");
+        } catch (const InputError& e) {
+            throw InputError(e.what(), check.line, lineText(check.line));
+        }
     }
 
     // A solve whose strengths overflowed has no results to give.
@@ -458,6 +496,8 @@ private:
         for (const auto& element : mModel->elements()) {
             if (const auto* area = dynamic_cast<const AreaSink*>(element.get()))
                 areas += area->discharge();
+            else if (const auto* grid = dynamic_cast<const LeakageGrid*>(element.get()))
+                areas += grid->discharge();
             else if (const auto* w = dynamic_cast<const Well*>(element.get()))
                 wells += w->discharge();
             else if (const auto* d = dynamic_cast<const SinkDisc*>(element.get()))
@@ -524,6 +564,8 @@ private:
             const int line = e.line() > 0 ? e.line() : extract.line;
             throw InputError(e.what(), line, lineText(line));
         }
+        if (extract.leakage)
+            text += leakageExtractLine(model) + kEol;
         writeText(mFolder, name, text);
         message("Extract file " + name + " written (" + std::to_string(extract.points.size()) + " points, "
                 + std::to_string(extract.fluxLines.size()) + " flux lines).");

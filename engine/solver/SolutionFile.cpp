@@ -4,6 +4,7 @@
 #include "solver/AreaSink.h"
 #include "solver/DoubletString.h"
 #include "solver/Gallery.h"
+#include "solver/LeakageGrid.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
@@ -179,6 +180,27 @@ std::string aquiferText(const Aquifer& a)
     return n(a.conductivity) + ' ' + n(a.base) + ' ' + n(a.thickness) + ' ' + n(a.porosity);
 }
 
+// The MODFLOW coupling grid: its geometry, the way of its last solve, its
+// cells' inputs and the rates of its (sub-)cells.
+void writeNumbers(std::ostream& out, const char* name, const std::vector<double>& values);
+
+void writeLeakageGrid(std::ostream& out, const LeakageGrid& grid)
+{
+    const LeakageSettings& s = grid.settings();
+    out << "leakagegrid " << grid.rows() << ' ' << grid.columns() << ' ' << n(grid.origin().real()) << ' '
+        << n(grid.origin().imag()) << ' ' << (s.solve ? 1 : 0) << ' ' << (s.averageHeads ? 1 : 0) << ' '
+        << (s.updateResistances ? 1 : 0) << ' ' << (s.subGrid ? 1 : 0) << ' ' << n(s.relax) << ' '
+        << (grid.hasResistances ? 1 : 0) << ' ' << (grid.hasLowerHeads ? 1 : 0) << ' ' << grid.parameterCount()
+        << '\n';
+    writeNumbers(out, "rowheights", grid.rowHeights());
+    writeNumbers(out, "columnwidths", grid.columnWidths());
+    writeNumbers(out, "given", grid.given());
+    writeNumbers(out, "resistance", grid.resistances());
+    writeNumbers(out, "lowerhead", grid.lowerHeads());
+    writeNumbers(out, "resolution", std::vector<double>(grid.resolutions().begin(), grid.resolutions().end()));
+    writeNumbers(out, "rates", grid.strengths());
+}
+
 void writeVertices(std::ostream& out, const std::vector<Complex>& points, const std::vector<std::string>& labels)
 {
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -204,6 +226,51 @@ void readVertices(Reader& r, long long count, std::vector<Complex>& points, std:
         if (labels)
             labels->push_back(r.label(3));
     }
+}
+
+std::unique_ptr<LeakageGrid> readLeakageGrid(Reader& r)
+{
+    const int rows = r.whole(1, 1, 99999);
+    const int columns = r.whole(2, 1, 99999);
+    const Complex origin(r.num(3), r.num(4));
+    LeakageSettings settings;
+    settings.solve = r.num(5) != 0.0;
+    settings.averageHeads = r.num(6) != 0.0;
+    settings.updateResistances = r.num(7) != 0.0;
+    settings.subGrid = r.num(8) != 0.0;
+    settings.relax = r.num(9);
+    const bool hasResistances = r.num(10) != 0.0;
+    const bool hasLowerHeads = r.num(11) != 0.0;
+    const int patches = r.whole(12, 0, 1000000);
+    const auto cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    if (static_cast<long long>(cells) > 1000000)
+        r.damaged("the coupling grid is larger than a grid can be");
+    std::vector<double> heights = r.numbers("rowheights", static_cast<std::size_t>(rows));
+    std::vector<double> widths = r.numbers("columnwidths", static_cast<std::size_t>(columns));
+    for (const double size : heights)
+        if (!(size > 0.0))
+            r.damaged("a row of the coupling grid needs a height above 0");
+    for (const double size : widths)
+        if (!(size > 0.0))
+            r.damaged("a column of the coupling grid needs a width above 0");
+    auto grid = std::make_unique<LeakageGrid>(origin, std::move(heights), std::move(widths));
+    grid->given() = r.numbers("given", cells);
+    grid->resistances() = r.numbers("resistance", cells);
+    grid->lowerHeads() = r.numbers("lowerhead", cells);
+    const std::vector<double> resolutions = r.numbers("resolution", cells);
+    for (std::size_t k = 0; k < cells; ++k) {
+        const auto whole = wholeNumber(resolutions[k], 1, 999);
+        if (!whole)
+            r.damaged("a sub-grid resolution is not a whole number from 1 to 999");
+        grid->resolutions()[k] = *whole;
+    }
+    grid->hasResistances = hasResistances;
+    grid->hasLowerHeads = hasLowerHeads;
+    grid->configure(settings);
+    if (grid->parameterCount() != patches)
+        r.damaged("the coupling grid's cell count is wrong");
+    grid->setRates(r.numbers("rates", static_cast<std::size_t>(patches)));
+    return grid;
 }
 
 // A routed stream or lake: its routing, its rating table, a line per
@@ -404,6 +471,8 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
             }
         } else if (const auto* st = dynamic_cast<const Stream*>(element.get())) {
             writeStream(out, *st);
+        } else if (const auto* grid = dynamic_cast<const LeakageGrid*>(element.get())) {
+            writeLeakageGrid(out, *grid);
         } else {
             throw InputError("The " + element->kindName() + " cannot be saved in a solution file.");
         }
@@ -614,6 +683,8 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
             gallery->strengths() = strengths;
             gallery->setTransmissivities(transmissivities);
             model->addElement(std::move(gallery));
+        } else if (kind == "leakagegrid") {
+            model->addElement(readLeakageGrid(r));
         } else if (kind == "stream") {
             auto stream = readStream(r, conjunctive);
             streams.push_back(stream.get());

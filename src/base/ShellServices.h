@@ -23,6 +23,7 @@ namespace quarn {
 
 class BusyBox;
 class CommandRegistry;
+struct CouplingSettings;
 class Database;
 class MapOperations;
 class MapView;
@@ -31,6 +32,7 @@ class ProcessRunner;
 class Prompter;
 struct SelectionState;
 struct RunArguments;
+struct SolverRunServices;
 struct SolverSession;
 struct WorldWindow;
 
@@ -123,6 +125,27 @@ public:
     // grid's own MapOperations; nullptr gives them back to the map's defaults.
     enum class MapGrid { Extract, Coupling };
     virtual void setGridOperations(MapGrid grid, MapOperations *operations) = 0;
+    // The string entry of the MODFLOW coupling grid's selection polygon
+    // (mouse mode 5, action 14); its right-click end hands the polygon to
+    // the grid's ModflowEditByPolygon in interaction().SelectionPolygon.
+    virtual void startSelectionPolygon() = 0;
+
+    // --- the MODFLOW coupling grid and solver runs of a subsystem's own ----------
+    // What the solver's command file, its size estimate and the point
+    // queries read of the coupling grid (filled afresh before each use), the
+    // leakages read back after a solve, and the grid's removal when the
+    // project closes.  Empty functions: no coupling grid.
+    struct CouplingGridHooks
+    {
+        std::function<void(CouplingSettings &)> settings;
+        std::function<void()> readLeakages;
+        std::function<void()> unload;
+    };
+    virtual void setCouplingGrid(CouplingGridHooks hooks) = 0;
+    // Runs `run` on the open project's solution with the window's run
+    // services (the dialogs a run asks, menus, busy box, redraw), then applies
+    // the menu switches it recorded.  Does nothing while no project is open.
+    virtual void runSolver(const std::function<void(SolverSession &, const SolverRunServices &)> &run) = 0;
 
     // Called after a project has opened, and after it has closed.
     virtual void addProjectOpenedListener(std::function<void()> listener) = 0;

@@ -150,6 +150,15 @@ bool fetchRegionFiles(Prompter &prompter, ProcessRunner &runner, const Selector 
     for (const QString &name : regionFiles(region)) {
         const QString source = BMIPath + QLatin1Char('/') + name;
         const QString destination = targetFolder + name;
+        // The names come from the index file: one that leads out of the
+        // index's or the target's folder is not followed.
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
+            || name == QLatin1String("..")) {
+            prompter.message(QStringLiteral("%1 could not be copied to %2.").arg(source, destination), MsgButtons::Ok,
+                             MsgIcon::Critical, QStringLiteral("Copy Failed"));
+            all = false;
+            continue;
+        }
         if (from == to) {
             if (!replaceFileWithCopy(source, destination)) {
                 prompter.message(QStringLiteral("%1 could not be copied to %2.").arg(source, destination),

@@ -75,15 +75,13 @@ struct ImagePlacement
 
 ImagePlacement readPlacement(const QString &path)
 {
-    ensureGdalRegistered();
-    GDALDatasetH dataset = GDALOpenEx(path.toUtf8().constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr,
-                                      nullptr, nullptr);
+    GDALDatasetH dataset = openPlacedImage(path);
     if (!dataset)
         throw QuarnError(QStringLiteral("The image %1 cannot be read").arg(path));
     ImagePlacement p;
     p.columns = GDALGetRasterXSize(dataset);
     p.rows = GDALGetRasterYSize(dataset);
-    if (GDALGetGeoTransform(dataset, p.geo) != CE_None || p.geo[1] == 0.0 || p.geo[5] == 0.0) {
+    if (GDALGetGeoTransform(dataset, p.geo) != CE_None || p.geo[1] * p.geo[5] - p.geo[2] * p.geo[4] == 0.0) {
         // No placement: the pixel grid, as the map shows such an image.
         const double grid[6] = {-0.5, 1, 0, p.rows - 0.5, 0, -1};
         std::copy(grid, grid + 6, p.geo);

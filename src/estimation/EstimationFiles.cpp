@@ -4,6 +4,7 @@
 #include "base/FileReplace.h"
 #include "base/NumberFormat.h"
 #include "base/QuarnError.h"
+#include "base/TextHelpers.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
@@ -54,21 +55,7 @@ QStringList readFileLines(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw QuarnError(53, QStringLiteral("File not found: ") + path);
-    const QString text = fromCp1252(file.readAll());
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
+    return splitTextLines(file.readAll(), TextCodePage::Windows1252);
 }
 
 } // namespace quarn

@@ -39,8 +39,8 @@ QString shellQuoted(const QString &word);
 // is a plain run-file name (letters, digits, "_" and "-").
 QString solverCommandLine(qint64 modelSize, const QString &solutionName);
 
-// The lines of a text file in the single-byte code page, split at CR LF, LF
-// or CR (a last line without its end counts); throws QuarnError 53 "File not
+// The lines of a text file in the single-byte code page (splitTextLines);
+// throws QuarnError 53 "File not
 // found" when it cannot be read.
 QStringList readFileLines(const QString &path);
 

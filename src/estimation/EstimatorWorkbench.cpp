@@ -9,6 +9,7 @@
 #include "estimation/EstimationFiles.h"
 #include "estimation/Observations.h"
 #include "estimation/ScenarioParameters.h"
+#include "estimation/TemplateExport.h"
 #include "solver/run/ModelRunQuarn.h"
 #include "solver/run/RunFiles.h"
 #include "solver/run/SolverSession.h"
@@ -243,6 +244,46 @@ void EstimatorWorkbench::assignWeights()
 {
     if (mContext.host)
         mContext.host->assignWeights(formName());
+}
+
+EstimatorWorkbench::BusyScope::BusyScope(EstimatorHost *host) : mHost(host)
+{
+    if (mHost)
+        mHost->setBusy(true);
+}
+
+void EstimatorWorkbench::BusyScope::done()
+{
+    if (mHost)
+        mHost->setBusy(false);
+    mHost = nullptr;
+}
+
+bool EstimatorWorkbench::readyToWrite(const QString &estimator)
+{
+    if (mKind == Kind::Input)
+        resetViewer();
+    return !noScenarios(estimator) && !badObservationNames(estimator);
+}
+
+bool EstimatorWorkbench::exportTemplate(bool pest)
+{
+    TemplateExportServices services;
+    services.prompter = &prompter();
+    services.reminder = mContext.host ? mContext.host->templateReminder() : nullptr;
+    services.invalidateSolution = [this] {
+        if (mContext.host)
+            mContext.host->dropSolution();
+    };
+    return ToolsExportQuarn(pest, *mContext.session, services).has_value();
+}
+
+void EstimatorWorkbench::reportWritten(const QStringList &names, const QString &title)
+{
+    QString text = QStringLiteral("The following files were written:");
+    for (const QString &name : names)
+        text += QStringLiteral("\r\r- ") + mRunFolder + name;
+    prompter().message(text, MsgButtons::Ok, MsgIcon::Information, title);
 }
 
 bool EstimatorWorkbench::noScenarios(const QString &estimator)

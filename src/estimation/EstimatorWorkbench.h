@@ -129,6 +129,32 @@ protected:
     // After a run without a fatal error, before the solution is dropped.
     virtual void afterRun() {}
 
+    // The hourglass on the dialog for the length of a scope (or until done()).
+    class BusyScope
+    {
+    public:
+        explicit BusyScope(EstimatorHost *host);
+        ~BusyScope() { done(); }
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+        void done();
+
+    private:
+        EstimatorHost *mHost;
+    };
+
+    // The first steps of Write <Estimator> Input Files: the viewer of an
+    // input file emptied (the set is about to change), then the checks that
+    // need no file, each with its own box.  False when the set is not to be
+    // written.
+    bool readyToWrite(const QString &estimator);
+    // The template export of the estimator with the dialog's reminder and
+    // solution drop; false when it failed (its box shown).
+    bool exportTemplate(bool pest);
+    // The closing box of a written set: "The following files were written:"
+    // and a line per file of the run-file folder, under the given title.
+    void reportWritten(const QStringList &names, const QString &title);
+
     // The save prompt with its icon.
     void savePrompt(MsgIcon icon);
     // Shows the file of the run-file folder; false when it went to the text viewer.

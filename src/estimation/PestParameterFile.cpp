@@ -1,7 +1,7 @@
 #include "estimation/PestParameterFile.h"
 
-#include "base/CodePage1252.h"
 #include "base/NumberFormat.h"
+#include "base/TextHelpers.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -42,11 +42,7 @@ PestParameterFile readPestParameterFile(const QByteArray &bytes)
 {
     PestParameterFile file;
     file.found = true;
-    const QString text = fromCp1252(bytes);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // A final line end leaves no line after it.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    const QStringList lines = splitTextLines(bytes, TextCodePage::Windows1252);
     if (lines.isEmpty()) {
         file.empty = true;
         return file;
@@ -58,9 +54,7 @@ PestParameterFile readPestParameterFile(const QByteArray &bytes)
         file.values.clear();
     };
     for (int i = 1; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+        const QString &line = lines.at(i);
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (fields.isEmpty() && line.trimmed().isEmpty())
             continue;

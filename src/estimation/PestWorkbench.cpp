@@ -102,46 +102,21 @@ bool PestWorkbench::writeControlFile()
 
 void PestWorkbench::writeInputFiles()
 {
-    bool busy = false;
     try {
-        if (mContext.host) {
-            mContext.host->setBusy(true);
-            busy = true;
-        }
-        if (mKind == Kind::Input)
-            resetViewer();
-        auto stop = [&] {
-            if (busy && mContext.host)
-                mContext.host->setBusy(false);
-            busy = false;
-        };
-        if (noScenarios(QStringLiteral("PEST")) || badObservationNames(QStringLiteral("PEST"))) {
-            stop();
+        BusyScope busy(mContext.host);
+        if (!readyToWrite(QStringLiteral("PEST")))
             return;
-        }
-        TemplateExportServices services;
-        services.prompter = &prompter();
-        services.reminder = mContext.host ? mContext.host->templateReminder() : nullptr;
-        services.invalidateSolution = [this] {
-            if (mContext.host)
-                mContext.host->dropSolution();
-        };
         // Each step reports its own failure; a set with a failed file is not
         // reported as written.
-        const bool written = ToolsExportQuarn(true, *mContext.session, services).has_value() && writeInstructionFile()
-                             && writeControlFile();
-        stop();
+        const bool written = exportTemplate(true) && writeInstructionFile() && writeControlFile();
+        busy.done();
         if (!written)
             return;
-        QString text = QStringLiteral("The following files were written:");
-        for (const QString &name : {mBase + QStringLiteral(".tpl"), mBase + QStringLiteral(".ins"),
-                                    mBase + QStringLiteral(".pst"), pestScriptName()})
-            text += QStringLiteral("\r\r- ") + mRunFolder + name;
-        prompter().message(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Write PEST"));
+        reportWritten({mBase + QStringLiteral(".tpl"), mBase + QStringLiteral(".ins"), mBase + QStringLiteral(".pst"),
+                       pestScriptName()},
+                      QStringLiteral("Write PEST"));
         mRunEnabled = true;
     } catch (...) {
-        if (busy && mContext.host)
-            mContext.host->setBusy(false);
         ShowUnhandledError(prompter(), QStringLiteral("PEST_WritePEST"), FailureForm::Long,
                            failureFrom(std::current_exception()));
     }

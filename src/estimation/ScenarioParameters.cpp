@@ -35,11 +35,11 @@ QString tagKey(const QString &tag)
 // has, "K1" of a second kind: "K1________ki", then "K1_______ki1" and so on.
 QString distinctName(QSet<QString> &used, ScenarioKind kind, const QString &tag)
 {
-    QString name = PadString(tag, kNameLength, QStringLiteral("_"));
+    QString name = scenarioParameterName(tag);
     for (int n = 0; used.contains(tagKey(name)); ++n) {
         const QString suffix = QLatin1Char('_') + kindCode(kind) + (n > 0 ? QString::number(n) : QString());
         const int room = kNameLength - int(suffix.size());
-        name = PadString(tag.left(room), room, QStringLiteral("_")) + suffix;
+        name = scenarioParameterName(tag).left(room) + suffix;
     }
     used.insert(tagKey(name));
     return name;
@@ -148,7 +148,7 @@ QString parameterNameOf(const QList<EstimationParameter> &parameters, ScenarioKi
     for (const EstimationParameter &p : parameters)
         if (p.kind == kind && tagKey(p.tag) == tagKey(tag))
             return p.name;
-    return PadString(tag, kNameLength, QStringLiteral("_"));
+    return scenarioParameterName(tag);
 }
 
 ParameterNameFunction parameterNames(const QList<EstimationParameter> &parameters)
@@ -158,7 +158,7 @@ ParameterNameFunction parameterNames(const QList<EstimationParameter> &parameter
         names.insert(QString::number(int(p.kind)) + QLatin1Char(' ') + tagKey(p.tag), p.name);
     return [names](ScenarioKind kind, const QString &tag) {
         const QString found = names.value(QString::number(int(kind)) + QLatin1Char(' ') + tagKey(tag));
-        return found.isNull() ? PadString(tag, kNameLength, QStringLiteral("_")) : found;
+        return found.isNull() ? scenarioParameterName(tag) : found;
     };
 }
 

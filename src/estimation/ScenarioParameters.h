@@ -22,7 +22,8 @@
 //
 // Each parameter has one name for the template markers, the PEST control
 // file, the UCODE files and the import of estimated values: the tag filled on
-// the right with "_" to 12 characters, unless an earlier kind already uses
+// the right with "_" to 12 characters (scenarioParameterName, which also
+// turns a character that would break a marker into "_"), unless an earlier kind already uses
 // that name (a tag shared by two kinds); the later kind's parameter then gets
 // a name of its own, so that no two parameters of one set share a name.
 

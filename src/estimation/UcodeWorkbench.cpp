@@ -61,23 +61,10 @@ ProcessRequest UcodeWorkbench::estimatorRequest() const
 
 void UcodeWorkbench::writeInputFiles()
 {
-    bool busy = false;
-    auto stop = [&] {
-        if (busy && mContext.host)
-            mContext.host->setBusy(false);
-        busy = false;
-    };
     try {
-        if (mKind == Kind::Input)
-            resetViewer();
-        if (mContext.host) {
-            mContext.host->setBusy(true);
-            busy = true;
-        }
-        if (noScenarios(QStringLiteral("UCODE")) || badObservationNames(QStringLiteral("UCODE"))) {
-            stop();
+        BusyScope busy(mContext.host);
+        if (!readyToWrite(QStringLiteral("UCODE")))
             return;
-        }
         const QStringList older{mBase + QStringLiteral(".tpl"), mBase + QStringLiteral(".fnc"),
                                 mBase + QStringLiteral(".uni"), mBase + QStringLiteral(".pre"),
                                 mBase + QStringLiteral(".ext"), ucodeScriptName()};
@@ -87,14 +74,7 @@ void UcodeWorkbench::writeInputFiles()
                 break;
             }
 
-        TemplateExportServices services;
-        services.prompter = &prompter();
-        services.reminder = mContext.host ? mContext.host->templateReminder() : nullptr;
-        services.invalidateSolution = [this] {
-            if (mContext.host)
-                mContext.host->dropSolution();
-        };
-        bool written = ToolsExportQuarn(false, *mContext.session, services).has_value();
+        bool written = exportTemplate(false);
         bool fnc = false;
         if (written)
             written = trapFailures(prompter(), QStringLiteral("UCODE_WriteFNC"), FailureForm::Long, [&] {
@@ -122,20 +102,16 @@ void UcodeWorkbench::writeInputFiles()
                 writeWholeFile(mRunFolder + mBase + QStringLiteral(".ext"),
                                crlfText(ucodeExtractFileLines(loadObservations(db()), mBase, QDate::currentDate())));
             });
-        stop();
+        busy.done();
         if (!written)
             return;
-        QString text = QStringLiteral("The following files were written:");
         QStringList names{mBase + QStringLiteral(".tpl")};
         if (fnc)
             names << mBase + QStringLiteral(".fnc");
         names << mBase + QStringLiteral(".pre") << mBase + QStringLiteral(".uni") << mBase + QStringLiteral(".ext")
               << ucodeScriptName();
-        for (const QString &name : names)
-            text += QStringLiteral("\r\r- ") + mRunFolder + name;
-        prompter().message(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Write UCODE"));
+        reportWritten(names, QStringLiteral("Write UCODE"));
     } catch (...) {
-        stop();
         ShowUnhandledError(prompter(), QStringLiteral("UCODE_WriteUCODE"), FailureForm::Long,
                            failureFrom(std::current_exception()));
     }

@@ -450,7 +450,7 @@ void failureBox(Prompter &prompter, int record, const QString &line)
 DosImportOutcome importDosModelBytes(Database &db, Prompter &prompter, const QByteArray &bytes)
 {
     DosImportOutcome outcome;
-    const QStringList lines = textFileLines(bytes);
+    const QStringList lines = splitTextLines(bytes, TextCodePage::Windows1252);
     if (lines.isEmpty()) {
         failureBox(prompter, 0, QString());
         outcome.end = DosImportOutcome::End::Failed;

@@ -1,11 +1,11 @@
 #include "exchange/ExchangeSupport.h"
 
-#include "base/CodePage1252.h"
 #include "base/ErrorCatalogue.h"
 #include "base/FailureReport.h"
 #include "base/NumberFormat.h"
 #include "base/PathHelpers.h"
 #include "base/QuarnError.h"
+#include "base/ScenarioTag.h"
 #include "db/Database.h"
 
 #include <QFile>
@@ -15,27 +15,6 @@
 #include <limits>
 
 namespace quarn {
-
-QStringList textFileLines(const QByteArray &bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines << fromCp1252(bytes.mid(start, i - start));
-            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-        ++i;
-    }
-    if (start < n)
-        lines << fromCp1252(bytes.mid(start));
-    return lines;
-}
 
 QByteArray readWholeFile(const QString &path)
 {
@@ -113,6 +92,15 @@ std::optional<QVariant> fieldValueFromText(const QString &text, const FieldDef &
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+QString scenarioTagRefusal(const QString &table, const QString &column, const QString &text)
+{
+    if (!isScenarioTagColumn(table, column) || !scenarioTagBreaksTemplate(text))
+        return QString();
+    return QStringLiteral("The scenario tag '") + text + QStringLiteral("' of ") + column +
+           QStringLiteral(" holds a \"!\", a tab or another control character, which would break the "
+                          "parameter-estimation template");
 }
 
 const FieldDef *findField(const TableDef &table, const QString &name)

@@ -22,12 +22,6 @@ namespace quarn {
 
 class Database;
 
-// The lines of a text file in the single-byte code page.  A line ends at a
-// carriage return (a line feed right after it belongs to that end) or at a
-// line feed alone, so files written on this system read as well as files
-// from the other one; the end of the file ends the last line.
-QStringList textFileLines(const QByteArray &bytes);
-
 // The whole file; QuarnError 53 "File not found" when it cannot be read.
 QByteArray readWholeFile(const QString &path);
 
@@ -45,6 +39,13 @@ QString TrimST(QString &text);
 //   Text: the text itself, not longer than the field's size and not empty
 //     when the field is required.
 std::optional<QVariant> fieldValueFromText(const QString &text, const FieldDef &field);
+
+// A tag of a column that the estimators' template writes as a marker
+// (isScenarioTagColumn) must not break that template: a tag with a "!", a
+// tab or another control character (scenarioTagBreaksTemplate) is refused
+// like a value that does not convert.  The description of the refusal, or
+// an empty text when the text may be stored in the column.
+QString scenarioTagRefusal(const QString &table, const QString &column, const QString &text);
 
 // The field of a table definition by name (any letter case); null when none.
 const FieldDef *findField(const TableDef &table, const QString &name);

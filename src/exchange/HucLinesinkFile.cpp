@@ -150,6 +150,9 @@ private:
         const FieldDef *field = mTable.field(name);
         if (!field)
             throw QuarnError(3265, QStringLiteral("Item not found in this collection."));
+        const QString refusal = scenarioTagRefusal(mTable.name, name, text);
+        if (!refusal.isEmpty())
+            throw QuarnError(13, refusal);
         const std::optional<QVariant> value = fieldValueFromText(text, *field);
         if (!value)
             throw QuarnError(13, QStringLiteral("Type mismatch: '%1' is no value of %2").arg(text, name));
@@ -270,7 +273,7 @@ QString readerName(HucRole role)
 int readHucLinesinkBytes(Database &db, Prompter &prompter, HucRole role, const QString &path,
                          const QByteArray &bytes, HucReadEffects &effects)
 {
-    const QStringList lines = textFileLines(bytes);
+    const QStringList lines = splitTextLines(bytes, TextCodePage::Windows1252);
     int lineNumber = 0;
     HucReadEffects found;
     try {

@@ -112,7 +112,7 @@ void ToolsImportHUC(ExchangeHost &host)
     HucReadEffects effects;
     try {
         Database &db = host.database();
-        const QStringList lines = textFileLines(readWholeFile(listPath));
+        const QStringList lines = splitTextLines(readWholeFile(listPath), TextCodePage::Windows1252);
         try {
             counts = importHucList(db, prompter, listPath, lines, effects);
         } catch (...) {

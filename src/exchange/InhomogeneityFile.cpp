@@ -36,6 +36,15 @@ bool strictBoolean(const QString &text)
     return value->toBool();
 }
 
+// A tag line, whole; a tag that would break the estimators' template fails.
+QString scenarioTag(const QString &text, const char *column)
+{
+    const QString refusal = scenarioTagRefusal(QStringLiteral("Inhomogeneities"), QLatin1String(column), text);
+    if (!refusal.isEmpty())
+        throw QuarnError(13, refusal);
+    return text;
+}
+
 double strictNumber(const QString &text)
 {
     FieldDef field;
@@ -83,8 +92,8 @@ private:
         p.ChangeP = strictBoolean(mLines.read());
         p.ChangeB = strictBoolean(mLines.read());
         p.ChangeA = strictBoolean(mLines.read());
-        p.Scenario_HydCond = mLines.read();
-        p.Scenario_Recharge = mLines.read();
+        p.Scenario_HydCond = scenarioTag(mLines.read(), "ScenHydCond");
+        p.Scenario_Recharge = scenarioTag(mLines.read(), "ScenRecharge");
         double defaultHydCond = 0.0;
         double defaultRecharge = 0.0;
         if (mVersion == 2) {
@@ -125,7 +134,7 @@ private:
 int readInhomogeneityBytes(Database &db, Prompter &prompter, const QString &path, const QByteArray &bytes,
                            HucReadEffects &effects)
 {
-    const QStringList lines = textFileLines(bytes);
+    const QStringList lines = splitTextLines(bytes, TextCodePage::Windows1252);
     int lineNumber = 0;
     HucReadEffects found;
     try {

@@ -1,5 +1,6 @@
 #include "exchange/PointElementImport.h"
 
+#include "base/TextHelpers.h"
 #include "base/BusyBox.h"
 #include "base/ErrorCatalogue.h"
 #include "base/NumberFormat.h"
@@ -356,7 +357,7 @@ PointImportOutcome importPointFileBytes(Database &db, Prompter &prompter, BusyBo
     failed.end = PointImportOutcome::End::Failed;
     int lineNumber = 0;
     try {
-        const QStringList lines = textFileLines(bytes);
+        const QStringList lines = splitTextLines(bytes, TextCodePage::Windows1252);
         if (lines.isEmpty()) {
             if (kind == PointFileKind::Wells) {
                 prompter.message(QStringLiteral("File: ") + path + QStringLiteral(" is blank.") + QStringLiteral("\r") +

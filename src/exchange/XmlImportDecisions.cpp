@@ -248,6 +248,13 @@ bool importElement(XmlImportContext &ctx, const QString &table, const XmlFieldLi
             if (name.compare(QLatin1String("PID"), Qt::CaseInsensitive) == 0)
                 continue; // the element always gets a key of this project
             const FieldDef *field = def.field(name);
+            const QString tagRefusal = scenarioTagRefusal(def.name, name, fields.values.at(i));
+            if (!tagRefusal.isEmpty()) {
+                ctx.log.logAdd(ExchangeLog::Errors, refused);
+                ctx.log.logAdd(ExchangeLog::Errors, tagRefusal + QStringLiteral(" (") + k.noun + QStringLiteral(" '") +
+                                                        label + QStringLiteral("')."));
+                return false;
+            }
             const std::optional<QVariant> value =
                 field ? fieldValueFromText(fields.values.at(i), *field) : std::optional<QVariant>();
             if (!value) {

@@ -257,6 +257,29 @@ TEST_F(RegionFetch, EqualProjectionsCopyTheFilesReplacingOlderOnes)
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("work/m5.bbm"))));
 }
 
+TEST_F(RegionFetch, ANameThatLeadsOutOfTheFoldersIsNotFollowed)
+{
+    // An index that names a file beside its folder, to go beside the target
+    // folder: neither copied nor reprojected there; the region's other files are.
+    ASSERT_TRUE(QFile::copy(file(QStringLiteral("cd/m2.bbm")), file(QStringLiteral("m2.bbm"))));
+    QDir(mDir.path()).mkpath(QStringLiteral("work/deep"));
+    target.TargetPath = file(QStringLiteral("work/deep"));
+    region.File2 = QStringLiteral("../m2.bbm");
+    for (const auto &[from, to] : {std::pair{15, 15}, std::pair{15, 16}}) {
+        target.projections.setSourceProjection(from);
+        target.projections.setTargetProjection(to);
+        mPrompter.expectMessage(QStringLiteral("Copy Failed"),
+                                file(QStringLiteral("cd/../m2.bbm")) + QStringLiteral(" could not be copied to ")
+                                    + file(QStringLiteral("work/deep/../m2.bbm")) + QStringLiteral("."),
+                                MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+        EXPECT_FALSE(fetchRegionFiles(mPrompter, mRunner, region, file(QStringLiteral("cd")), target));
+        EXPECT_TRUE(mPrompter.allPlayed());
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("work/m2.bbm"))));
+        EXPECT_EQ(QDir(file(QStringLiteral("work/deep"))).entryList(QDir::Files),
+                  (QStringList{"m1.bbm", "m3.bbm", "m4.bbm"}));
+    }
+}
+
 TEST_F(RegionFetch, DifferentProjectionsReprojectEachFileAndSayNothing)
 {
     target.projections.setSourceProjection(15);

@@ -5,11 +5,14 @@
 #include "BaseMapToolsSupport.h"
 
 #include "basemaps/BbmReprojection.h"
+#include "basemaps/ImageLayer.h"
 #include "basemaps/RasterReprojection.h"
 #include "basemaps/ReprojectMaps.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QtEndian>
 
 #include <proj.h>
@@ -215,6 +218,65 @@ TEST_F(BaseMapTools, RasterKeepsItsOldPlacementAndTheControlFileSaysWhatToDo)
     // The image was never renamed nor changed.
     EXPECT_EQ(bytesOf(image), imageBytes);
     EXPECT_TRUE(QDir(folder()).entryList().filter(QStringLiteral("_temp_mrk")).isEmpty());
+}
+
+TEST_F(BaseMapTools, ARasterIsReprojectedFromItsWorldFileNotFromThePlacementInsideIt)
+{
+    // A GeoTIFF whose own placement is stale: its world file is what the map shows.
+    const double inside[6] = {0, 1, 0, 0, 0, -1};
+    const QString image = file(QStringLiteral("map.tif"));
+    writeGeoTiff(image, 100, 50, inside, qRgb(1, 2, 3));
+    putBytes(file(QStringLiteral("map.tfw")), "3\r\n0\r\n0\r\n-3\r\n501.5\r\n898.5\r\n");
+    writeStandIn(QStringLiteral("imgreproj"), QStringLiteral("printf 'new\\r\\n' > \"$(sed -n 2p \"$1\" | tr -d '\\r')\""));
+    ASSERT_TRUE(ReprojectRasterFile(mPrompter, mRunner, image, QStringLiteral("15"), QStringLiteral("16"),
+                                    QStringLiteral("NAD83")));
+    EXPECT_EQ(worldLines(file(QStringLiteral("map.tfw.old"))),
+              (QStringList{worldFileValueText(3), worldFileValueText(0), worldFileValueText(0), worldFileValueText(-3),
+                           worldFileValueText(501.5), worldFileValueText(898.5)}));
+}
+
+TEST_F(BaseMapTools, AGeoTiffReprojectedBetweenUtmZonesIsDrawnWhereProjPutsIt)
+{
+    // 100 by 50 pixels of 3 m in UTM 15, placed inside the GeoTIFF and by its world file alike.
+    const double geo[6] = {699000, 3, 0, 4500900, 0, -3};
+    const QString image = file(QStringLiteral("sheet.tif"));
+    writeGeoTiff(image, 100, 50, geo, qRgb(0, 0, 255));
+    putBytes(file(QStringLiteral("sheet.tfw")), "3\r\n0\r\n0\r\n-3\r\n699001.5\r\n4500898.5\r\n");
+    linkProgram(QStringLiteral("imgreproj"));
+    ASSERT_TRUE(ReprojectRasterFile(mPrompter, mRunner, image, QStringLiteral("15"), QStringLiteral("16"),
+                                    QStringLiteral("NAD83")));
+    // The map takes the new world file: the corners of the image where PROJ puts them.
+    ImageLayer layer(image);
+    ASSERT_TRUE(layer.valid());
+    MapExtent expected{1e300, -1e300, -1e300, 1e300};
+    for (const double x : {geo[0], geo[0] + 300})
+        for (const double y : {geo[3], geo[3] - 150}) {
+            const auto [px, py] = proj("EPSG:26915", "EPSG:26916", x, y);
+            expected.Left = std::min(expected.Left, px), expected.Right = std::max(expected.Right, px);
+            expected.Bottom = std::min(expected.Bottom, py), expected.Top = std::max(expected.Top, py);
+        }
+    EXPECT_NEAR(layer.extent().Left, expected.Left, 0.001);
+    EXPECT_NEAR(layer.extent().Right, expected.Right, 0.001);
+    EXPECT_NEAR(layer.extent().Top, expected.Top, 0.001);
+    EXPECT_NEAR(layer.extent().Bottom, expected.Bottom, 0.001);
+    // Drawn turned: the middle of the sheet is blue, the corners of its extent, off the turned sheet, are not.
+    const auto [midX, midY] = proj("EPSG:26915", "EPSG:26916", geo[0] + 150, geo[3] - 75);
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        const double half = 170; // metres on each side of the middle
+        layer.draw(painter, MapTransform{WorldWindow{midX - half, midX + half, midY + half, midY - half},
+                                         QRectF(0, 0, 200, 200)});
+    }
+    EXPECT_EQ(picture.pixel(100, 100) & 0xFFFFFFu, 0x0000FFu);
+    const auto onPicture = [&](double x, double y) {
+        return QPoint(int((x - (midX - 170)) / 340 * 200), int(((midY + 170) - y) / 340 * 200));
+    };
+    const QPoint topLeft = onPicture(expected.Left + 2, expected.Top - 2);
+    const QPoint bottomRight = onPicture(expected.Right - 2, expected.Bottom + 2);
+    EXPECT_EQ(picture.pixel(topLeft) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(picture.pixel(bottomRight) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
 TEST_F(BaseMapTools, ARasterWithTwoWorldFilesAndAFailedRun)

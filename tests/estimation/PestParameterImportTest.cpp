@@ -26,6 +26,12 @@ TEST(PestParameterFileReader, ReadsNamesAndValues)
     EXPECT_EQ(file.values[0].value, 12.5);
     EXPECT_EQ(file.values[1].value, -20);
     EXPECT_EQ(file.values[1].lineNumber, 3);
+    // Lines ended by a carriage return alone read the same.
+    const PestParameterFile crOnly = readPestParameterFile("single point\rkaq_________ 12.5 1 0\rbase________ -20 1 0\r");
+    ASSERT_TRUE(crOnly.ok());
+    ASSERT_EQ(crOnly.values.size(), 2);
+    EXPECT_EQ(crOnly.values[1].name, "base________");
+    EXPECT_EQ(crOnly.values[1].lineNumber, 3);
 }
 
 TEST(PestParameterFileReader, RefusesWhatIsNotWhole)

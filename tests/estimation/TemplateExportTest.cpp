@@ -14,6 +14,8 @@
 #include "EstimationProject.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QRegularExpression>
 
 using namespace quarn;
@@ -209,6 +211,36 @@ TEST_F(TemplateExport, FlaggedEmptyTagIsTheMarkerOfTwelveFillCharacters)
     ASSERT_TRUE(ToolsExportQuarn(true, session, services));
     EXPECT_TRUE(prompter.allPlayed());
     EXPECT_TRUE(lines(QStringLiteral("basefile.tpl")).contains(" permeability !____________!"));
+}
+
+// Tags that reached the project from another project's files before the
+// imports refused them: the marker of each holds one name of the set, never
+// a "!" that would end it early, a blank or tab that would split it, or more
+// than twelve characters.
+TEST_F(TemplateExport, TagsThatWouldBreakAMarkerGiveSoundNames)
+{
+    fillTaggedModel();
+    sql({"UPDATE LinesinkStrings SET ScenResistance = 'r!s'",
+         "UPDATE Inhomogeneities SET ScenHydCond = 'k' || char(9) || '2'",
+         "UPDATE Inhomogeneities SET ScenRecharge = 'recharge of the fen'", "UPDATE Model SET ScenBaseElev = 'b e'"});
+    loadParams();
+    ASSERT_TRUE(ToolsExportQuarn(true, session, services));
+    QStringList names;
+    for (const EstimationParameter &p : estimationParameters(db))
+        names << p.name;
+    EXPECT_EQ(names, QStringList({"kaq_________", "b_e_________", "k_2_________", "recharge_of_",
+                                  "r_s_________"}));
+    const QRegularExpression marker(QStringLiteral("!([^!]*)!"));
+    QStringList markers;
+    for (const QString &line : lines(QStringLiteral("basefile.tpl")).mid(1)) {
+        EXPECT_EQ(line.count(QLatin1Char('!')) % 2, 0) << line.toStdString();
+        for (const QRegularExpressionMatch &m : marker.globalMatch(line))
+            markers << m.captured(1);
+    }
+    markers.removeDuplicates();
+    std::sort(markers.begin(), markers.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(markers, names);
 }
 
 TEST_F(TemplateExport, FailureIsReportedAndNothingIsReturned)

@@ -295,6 +295,9 @@ TEST_F(HucFile, MalformedFilesLeaveTheProjectAsItWas)
                                    {QStringLiteral("0 0"), QStringLiteral("1 0")});
     QStringList badHeadSpecified = record(QStringLiteral("S"), {QStringLiteral("1 1")});
     badHeadSpecified[2] = QStringLiteral("one");
+    // A tag with the template's marker would break every later marker pair.
+    QStringList markerInTag = record(QStringLiteral("S"), {QStringLiteral("1 1")});
+    markerInTag[14] = QStringLiteral("K!1");
     struct Case
     {
         const char *name;
@@ -311,6 +314,10 @@ TEST_F(HucFile, MalformedFilesLeaveTheProjectAsItWas)
          QStringLiteral("Line 5 of ") + file + QStringLiteral(": Input past end of file")},
         {"field line that does not convert", QStringList{"version 2"} + unit + badHeadSpecified, 0,
          QStringLiteral("Line 10 of ") + file + QStringLiteral(": Type mismatch: 'one' is no value of HeadSpecified")},
+        {"scenario tag holding the template marker", QStringList{"version 2"} + unit + markerInTag, 0,
+         QStringLiteral("Line 22 of ") + file +
+             QStringLiteral(": The scenario tag 'K!1' of ScenResistance holds a \"!\", a tab or another control "
+                            "character, which would break the parameter-estimation template")},
         {"string without vertices", QStringList{"version 2"} + unit + record("S", {}), 0,
          QStringLiteral("Line 37 of ") + file +
              QStringLiteral(": Subscript out of range: the string has no vertex line")},

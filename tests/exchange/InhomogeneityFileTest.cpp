@@ -147,6 +147,10 @@ TEST_F(InhoFile, MalformedFilesLeaveTheProjectAsItWas)
         {"a switch that is neither True nor False", blockWith(10, "Yes", {"1 1"}), 0,
          QStringLiteral("Line 10 of ") + file +
              QStringLiteral(": Type mismatch: 'Yes' is neither True nor False")},
+        {"a scenario tag holding a tab", blockWith(15, "K\t1", {"1 1"}), 0,
+         QStringLiteral("Line 15 of ") + file +
+             QStringLiteral(": The scenario tag 'K\t1' of ScenHydCond holds a \"!\", a tab or another control "
+                            "character, which would break the parameter-estimation template")},
         {"a label longer than its field", blockWith(3, QString(40, QLatin1Char('L')), {"1 1"}), 0,
          QStringLiteral("Line 20 of ") + file + QStringLiteral(": ") + tooLongMessage()},
         {"the file ends inside a block", blockWith(0, QString(), {"1 1"}).mid(0, 21), 0,

@@ -368,6 +368,39 @@ TEST_F(XmlExchange, DecisionsOnEachElement)
     EXPECT_EQ(section(ExchangeLog::Details).size(), 1);
 }
 
+TEST_F(XmlExchange, TagsThatWouldBreakTheTemplateAreRefused)
+{
+    // Another project's file may carry tags the dialogs would refuse: one
+    // holding the template marker or a tab is refused with the element; a
+    // tag the template cannot use as a marker (a barrier's) passes.
+    writeFile(QStringLiteral("t.inh.xml"),
+              QByteArray("<?xml version=\"1.0\"?>\n<InhomogeneitiesFile version=\"1\"><ComputationalUnits>Meters"
+                         "</ComputationalUnits><BasemapUnits>Feet</BasemapUnits>") +
+                  ("<Inhomogeneity><Label>Lens</Label><ScenHydCond>K!1</ScenHydCond>" + verticesXml({{1, 1}}) +
+                   "</Inhomogeneity><Inhomogeneity><Label>Sand</Label><ScenRecharge>R\t1</ScenRecharge>" +
+                   verticesXml({{2, 2}}) + "</Inhomogeneity><Inhomogeneity><Label>Clay</Label><ScenHydCond>K2"
+                                           "</ScenHydCond>" +
+                   verticesXml({{3, 3}}) + "</Inhomogeneity></InhomogeneitiesFile>\n")
+                      .toUtf8());
+    EXPECT_TRUE(validByXmllint(path(QStringLiteral("t.inh.xml")), XmlKind::Inhomogeneities));
+    EXPECT_EQ(read(XmlKind::Inhomogeneities, QStringLiteral("t.inh.xml")), 1);
+    EXPECT_EQ(section(ExchangeLog::Errors),
+              (QStringList{"Did not import Inhomogeneity 'Lens' because an error occured while adding the element to "
+                           "the database.",
+                           "The scenario tag 'K!1' of ScenHydCond holds a \"!\", a tab or another control character, "
+                           "which would break the parameter-estimation template (inhomogeneity 'Lens').",
+                           "Did not import Inhomogeneity 'Sand' because an error occured while adding the element to "
+                           "the database.",
+                           "The scenario tag 'R\t1' of ScenRecharge holds a \"!\", a tab or another control "
+                           "character, which would break the parameter-estimation template (inhomogeneity 'Sand')."}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Label, ScenHydCond FROM Inhomogeneities")), QStringList{"Clay|K2"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Polygons")), QStringList{"1"});
+
+    writeFile(QStringLiteral("t.brr.xml"),
+              barrierFile({"<Label>Wall</Label><ScenHydCond>K!1</ScenHydCond>" + verticesXml({{5, 5}})}));
+    EXPECT_EQ(read(XmlKind::Barriers, QStringLiteral("t.brr.xml")), 1);
+}
+
 TEST_F(XmlExchange, RoutingKeysOfAnotherProjectAreNotTakenOver)
 {
     writeFile(QStringLiteral("r.lss.xml"),

@@ -111,6 +111,22 @@ void AppShellServices::setGridOperations(MapGrid grid, MapOperations *operations
     mMap.operations().setGridOperations(grid, operations);
 }
 
+void AppShellServices::startSelectionPolygon()
+{
+    mMap.operations().startModflowSelection();
+}
+
+void AppShellServices::setCouplingGrid(CouplingGridHooks hooks)
+{
+    mModel.setCouplingGrid(hooks.settings, hooks.readLeakages);
+    mProject.setCouplingGridUnload(hooks.unload);
+}
+
+void AppShellServices::runSolver(const std::function<void(SolverSession &, const SolverRunServices &)> &run)
+{
+    mModel.runSolver(run);
+}
+
 void AppShellServices::addProjectOpenedListener(std::function<void()> listener)
 {
     mProject.addProjectOpenedHook(std::move(listener));

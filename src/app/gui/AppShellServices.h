@@ -61,6 +61,9 @@ public:
     void setUpToolbar() override;
     void elemTurnOffSelection() override;
     void setGridOperations(MapGrid grid, MapOperations *operations) override;
+    void startSelectionPolygon() override;
+    void setCouplingGrid(CouplingGridHooks hooks) override;
+    void runSolver(const std::function<void(SolverSession &, const SolverRunServices &)> &run) override;
 
     void addProjectOpenedListener(std::function<void()> listener) override;
     void addProjectClosedListener(std::function<void()> listener) override;

@@ -3,6 +3,7 @@
 #include "export/cad/gui/CadExportCommands.h"
 #include "basemaps/gui/BaseMapConvertCommands.h"
 #include "export/shapefile/gui/ShapefileExportCommands.h"
+#include "modflow/coupling/gui/CouplingCommands.h"
 #include "modflow/extract/gui/ExtractCommands.h"
 #include "estimation/gui/EstimationCommands.h"
 #include "exchange/gui/ExchangeCommands.h"
@@ -20,6 +21,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<BaseMapConvertCommands>();
     add<ShapefileExportCommands>();
     add<ExtractCommands>();
+    add<CouplingCommands>();
     add<EstimationCommands>();
     add<ExchangeCommands>();
     add<SolutionRunCommands>();

@@ -253,6 +253,7 @@ void AppMapOperations::ModflowCloseSelectionPolygon()
 {
     const StringEntry::FinishResult result = mEntry.finish(mHost.database(), prompter(), mSources.hooks);
     mSelectionRing = result.ring;
+    interaction().SelectionPolygon = mSelectionRing;
     ElemDrawModflowSelectionPolygon(context(), mSelectionRing, true);
     mView.map().refresh();
 }
@@ -359,6 +360,72 @@ std::optional<GridPlacement> AppMapOperations::gridPlacement()
 {
     MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract);
     return grid ? grid->gridPlacement() : MapOperations::gridPlacement();
+}
+
+// --- the coupling grid -------------------------------------------------------------
+
+void AppMapOperations::startModflowSelection()
+{
+    mEntry.startModflowSelection();
+    enterStringMode();
+}
+
+void AppMapOperations::ModflowEditByCell(const MapPoint &point)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowEditByCell(point);
+    else
+        MapOperations::ModflowEditByCell(point);
+}
+
+void AppMapOperations::ModflowSetCouplingCorner(const MapPoint &point)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowSetCouplingCorner(point);
+    else
+        MapOperations::ModflowSetCouplingCorner(point);
+}
+
+void AppMapOperations::ModflowFocusCouplingWindow()
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowFocusCouplingWindow();
+}
+
+void AppMapOperations::ModflowEditByPolygon()
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowEditByPolygon();
+    else
+        MapOperations::ModflowEditByPolygon();
+}
+
+void AppMapOperations::ModflowEditByWindow(double bottom, double top, double left, double right)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowEditByWindow(bottom, top, left, right);
+    else
+        MapOperations::ModflowEditByWindow(bottom, top, left, right);
+}
+
+void AppMapOperations::ModflowLeakageCheck(double bottom, double top, double left, double right)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowLeakageCheck(bottom, top, left, right);
+    else
+        MapOperations::ModflowLeakageCheck(bottom, top, left, right);
+}
+
+bool AppMapOperations::ModflowGridPresent()
+{
+    MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling);
+    return grid ? grid->ModflowGridPresent() : MapOperations::ModflowGridPresent();
+}
+
+void AppMapOperations::ModflowTrack(const MapPoint &point)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowTrack(point);
 }
 
 } // namespace quarn

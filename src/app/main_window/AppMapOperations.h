@@ -134,8 +134,18 @@ public:
     // The MODFLOW grids answer their own entries: the operations of the extract
     // grid take GridCornerPicked, GridInfoClick, GridInfoGridPresent,
     // GridInfoTrack and gridPlacement; nullptr gives them back to the defaults.
-    // (The coupling grid's Modflow* entries are to be forwarded the same way.)
+    // The coupling grid's operations take the Modflow* entries.
     void setGridOperations(ShellServices::MapGrid grid, MapOperations *operations);
+    void ModflowEditByCell(const MapPoint &point) override;
+    void ModflowSetCouplingCorner(const MapPoint &point) override;
+    void ModflowFocusCouplingWindow() override;
+    void ModflowEditByPolygon() override;
+    void ModflowEditByWindow(double bottom, double top, double left, double right) override;
+    void ModflowLeakageCheck(double bottom, double top, double left, double right) override;
+    bool ModflowGridPresent() override;
+    void ModflowTrack(const MapPoint &point) override;
+    // SetMouseModeMQCouple type 3: the selection polygon's string entry.
+    void startModflowSelection();
     void GridCornerPicked() override;
     void GridInfoClick(const MapPoint &point) override;
     bool GridInfoGridPresent() override;

@@ -206,6 +206,21 @@ QList<MenuItemDef> buildMenus()
     m.add(QStringLiteral("GRID_SHOW"), k("GRIDMENU", 0), QStringLiteral("&Show Grid Dialog"), QStringLiteral("ShowGridDialog"));
     m.add(k("GRIDMENU", 1), grid, QStringLiteral("Leakage from MODFLOW"));
     m.add(k("QuarnModflow", 2), k("GRIDMENU", 1), QStringLiteral("&Show Grid Dialog"), QStringLiteral("ShowCouplingDialog"));
+    // The coupling's initial values, settings and coupled run are created
+    // hidden and disabled (Leakages alone visible), and nothing shows them.
+    MenuItemDef &initial = disabled(m.add(k("QuarnModflow", 3), k("GRIDMENU", 1), QStringLiteral("Write Initial Values...")));
+    initial.visible = false;
+    const char *initialValues[] = {"Resistances", "Leakages", "Sub-grid Resolutions"};
+    for (int i = 1; i <= 3; ++i) {
+        MenuItemDef &item = disabled(m.add(k("QMInitValMenu", i), k("QuarnModflow", 3),
+                                           QString::fromLatin1(initialValues[i - 1]), QStringLiteral("QMInitValMenu")));
+        item.visible = i == 2;
+    }
+    for (const auto &[index, caption] : {std::pair{4, "Solution Settings"}, std::pair{5, "Solve"}}) {
+        MenuItemDef &item = disabled(m.add(k("QuarnModflow", index), k("GRIDMENU", 1), QString::fromLatin1(caption),
+                                           QStringLiteral("QuarnModflow")));
+        item.visible = false;
+    }
 
     // Tools: every item starts disabled.
     m.add(tools, QString(), QStringLiteral("&Tools"));

@@ -3,6 +3,7 @@
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
 #include "basemaps/gui/FolderList.h"
+#include "basemaps/gui/ProjectionControls.h"
 #include "platform/ProgramFolder.h"
 
 #include <QBoxLayout>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace quarn {
 
@@ -52,16 +52,10 @@ MapTargetDialog::MapTargetDialog(Prompter &prompter, QWidget *parent) : QDialog(
     layout->addLayout(folders);
 
     auto *mapFrame = new QGroupBox(QStringLiteral("Source Map File"), this);
+    mProjections = std::make_unique<ProjectionControls>(QStringLiteral("Datum"), mapFrame);
     auto *mapLayout = new QVBoxLayout(mapFrame);
     auto *datumRow = new QHBoxLayout;
-    auto *datumFrame = new QGroupBox(QStringLiteral("Datum"), mapFrame);
-    auto *datumLayout = new QHBoxLayout(datumFrame);
-    mNad27 = new QRadioButton(QStringLiteral("NAD27"), datumFrame);
-    mNad83 = new QRadioButton(QStringLiteral("NAD83"), datumFrame);
-    mNad27->setChecked(true);
-    datumLayout->addWidget(mNad27);
-    datumLayout->addWidget(mNad83);
-    datumRow->addWidget(datumFrame);
+    datumRow->addWidget(mProjections->datumFrame());
     datumRow->addWidget(new QLabel(QString(11, QLatin1Char(' '))
                                        + QStringLiteral("Straight copy performed if both projections are \"0 - UNKOWN\""),
                                    mapFrame));
@@ -70,14 +64,10 @@ MapTargetDialog::MapTargetDialog(Prompter &prompter, QWidget *parent) : QDialog(
     auto *lists = new QHBoxLayout;
     auto *oldColumn = new QVBoxLayout;
     oldColumn->addWidget(new QLabel(QStringLiteral("Old Projection"), mapFrame));
-    mSourceProj = new QListWidget(mapFrame);
-    fillProjectionList(mSourceProj);
-    oldColumn->addWidget(mSourceProj);
+    oldColumn->addWidget(mProjections->sourceList());
     auto *newColumn = new QVBoxLayout;
     newColumn->addWidget(new QLabel(QStringLiteral("New Projection"), mapFrame));
-    mTargetProj = new QListWidget(mapFrame);
-    fillProjectionList(mTargetProj);
-    newColumn->addWidget(mTargetProj);
+    newColumn->addWidget(mProjections->targetList());
     lists->addLayout(oldColumn);
     lists->addLayout(newColumn);
     mapLayout->addLayout(lists);
@@ -140,40 +130,46 @@ void MapTargetDialog::setSourceEnabled(bool enabled)
     mSourceFrame->setEnabled(enabled);
 }
 
+MapTargetDialog::~MapTargetDialog() = default;
+
+QListWidget *MapTargetDialog::sourceProjectionList() const
+{
+    return mProjections->sourceList();
+}
+
+QListWidget *MapTargetDialog::targetProjectionList() const
+{
+    return mProjections->targetList();
+}
+
 int MapTargetDialog::SourceProjection() const
 {
-    return projectionCodeOfCaption(mSourceProj->currentItem() ? mSourceProj->currentItem()->text() : QString());
+    return mProjections->SourceProjection();
 }
 
 int MapTargetDialog::TargetProjection() const
 {
-    return projectionCodeOfCaption(mTargetProj->currentItem() ? mTargetProj->currentItem()->text() : QString());
+    return mProjections->TargetProjection();
 }
 
 void MapTargetDialog::setSourceProjection(int code)
 {
-    ProjectionChoice choice;
-    choice.setSourceProjection(code);
-    mSourceProj->setCurrentRow(choice.sourceIndex());
-    mSourceProj->scrollToItem(mSourceProj->currentItem(), QAbstractItemView::PositionAtCenter);
+    mProjections->setSourceProjection(code);
 }
 
 void MapTargetDialog::setTargetProjection(int code)
 {
-    ProjectionChoice choice;
-    choice.setTargetProjection(code);
-    mTargetProj->setCurrentRow(choice.targetIndex());
-    mTargetProj->scrollToItem(mTargetProj->currentItem(), QAbstractItemView::PositionAtCenter);
+    mProjections->setTargetProjection(code);
 }
 
 QString MapTargetDialog::Datum() const
 {
-    return mNad27->isChecked() ? datumNad27() : datumNad83();
+    return mProjections->Datum();
 }
 
 void MapTargetDialog::setDatum(const QString &datum)
 {
-    (datumOf(datum) == datumNad27() ? mNad27 : mNad83)->setChecked(true);
+    mProjections->setDatum(datum);
 }
 
 MapTargetValues MapTargetDialog::values() const
@@ -182,9 +178,7 @@ MapTargetValues MapTargetDialog::values() const
     v.SourcePath = SourcePath();
     v.TargetPath = TargetPath();
     v.SourceEnabled = mSourceFrame->isEnabled();
-    v.projections.setSourceIndex(mSourceProj->currentRow());
-    v.projections.setTargetIndex(mTargetProj->currentRow());
-    v.projections.setDatum(Datum());
+    v.projections = mProjections->choice();
     v.Result = mResult;
     return v;
 }

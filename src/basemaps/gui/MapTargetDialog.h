@@ -11,13 +11,14 @@
 
 #include <QDialog>
 
-class QLabel;
+#include <memory>
+
 class QListWidget;
-class QRadioButton;
 
 namespace quarn {
 
 class FolderList;
+class ProjectionControls;
 class Prompter;
 
 class MapTargetDialog : public QDialog
@@ -25,6 +26,7 @@ class MapTargetDialog : public QDialog
     Q_OBJECT
 public:
     MapTargetDialog(Prompter &prompter, QWidget *parent = nullptr);
+    ~MapTargetDialog() override;
 
     static QString title();
 
@@ -48,8 +50,8 @@ public:
 
     FolderList *sourceFolder() const { return mSource; }
     FolderList *targetFolder() const { return mTarget; }
-    QListWidget *sourceProjectionList() const { return mSourceProj; }
-    QListWidget *targetProjectionList() const { return mTargetProj; }
+    QListWidget *sourceProjectionList() const;
+    QListWidget *targetProjectionList() const;
     QListWidget *sourceFiles() const { return mFiles; }
 
 private:
@@ -60,10 +62,7 @@ private:
     FolderList *mSource = nullptr;
     QListWidget *mFiles = nullptr;
     FolderList *mTarget = nullptr;
-    QListWidget *mSourceProj = nullptr;
-    QListWidget *mTargetProj = nullptr;
-    QRadioButton *mNad27 = nullptr;
-    QRadioButton *mNad83 = nullptr;
+    std::unique_ptr<ProjectionControls> mProjections;
     int mResult = 1;
 };
 

@@ -4,6 +4,7 @@
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "basemaps/gui/FolderList.h"
+#include "basemaps/gui/ProjectionControls.h"
 #include "platform/ProgramFolder.h"
 
 #include <QBoxLayout>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace quarn {
 
@@ -45,23 +45,12 @@ ReprojectMapsDialog::ReprojectMapsDialog(Prompter &prompter, QWidget *parent) : 
 
     auto *projFrame = new QGroupBox(QStringLiteral("Map Projection"), this);
     auto *projLayout = new QVBoxLayout(projFrame);
-    auto *datumFrame = new QGroupBox(QStringLiteral("Datum for State Plane"), projFrame);
-    auto *datumLayout = new QHBoxLayout(datumFrame);
-    mNad27 = new QRadioButton(QStringLiteral("NAD27"), datumFrame);
-    mNad83 = new QRadioButton(QStringLiteral("NAD83"), datumFrame);
-    mNad27->setChecked(true);
-    datumLayout->addWidget(mNad27);
-    datumLayout->addWidget(mNad83);
-    datumLayout->addStretch();
-    projLayout->addWidget(datumFrame);
+    mProjections = std::make_unique<ProjectionControls>(QStringLiteral("Datum for State Plane"), projFrame);
+    projLayout->addWidget(mProjections->datumFrame());
     projLayout->addWidget(new QLabel(QStringLiteral("Old Projection"), projFrame));
-    mSourceProj = new QListWidget(projFrame);
-    fillProjectionList(mSourceProj);
-    projLayout->addWidget(mSourceProj);
+    projLayout->addWidget(mProjections->sourceList());
     projLayout->addWidget(new QLabel(QStringLiteral("New Projection"), projFrame));
-    mTargetProj = new QListWidget(projFrame);
-    fillProjectionList(mTargetProj);
-    projLayout->addWidget(mTargetProj);
+    projLayout->addWidget(mProjections->targetList());
     top->addWidget(projFrame, 1);
     layout->addLayout(top);
 
@@ -116,40 +105,46 @@ void ReprojectMapsDialog::setSourcePath(const QString &folder)
         mFolder->setPath(programFolder());
 }
 
+ReprojectMapsDialog::~ReprojectMapsDialog() = default;
+
+QListWidget *ReprojectMapsDialog::sourceProjectionList() const
+{
+    return mProjections->sourceList();
+}
+
+QListWidget *ReprojectMapsDialog::targetProjectionList() const
+{
+    return mProjections->targetList();
+}
+
 QString ReprojectMapsDialog::Datum() const
 {
-    return mNad27->isChecked() ? datumNad27() : datumNad83();
+    return mProjections->Datum();
 }
 
 void ReprojectMapsDialog::setDatum(const QString &datum)
 {
-    (datumOf(datum) == datumNad27() ? mNad27 : mNad83)->setChecked(true);
+    mProjections->setDatum(datum);
 }
 
 int ReprojectMapsDialog::SourceProjection() const
 {
-    return projectionCodeOfCaption(mSourceProj->currentItem() ? mSourceProj->currentItem()->text() : QString());
+    return mProjections->SourceProjection();
 }
 
 int ReprojectMapsDialog::TargetProjection() const
 {
-    return projectionCodeOfCaption(mTargetProj->currentItem() ? mTargetProj->currentItem()->text() : QString());
+    return mProjections->TargetProjection();
 }
 
 void ReprojectMapsDialog::setSourceProjection(int code)
 {
-    ProjectionChoice choice;
-    choice.setSourceProjection(code);
-    mSourceProj->setCurrentRow(choice.sourceIndex());
-    mSourceProj->scrollToItem(mSourceProj->currentItem(), QAbstractItemView::PositionAtCenter);
+    mProjections->setSourceProjection(code);
 }
 
 void ReprojectMapsDialog::setTargetProjection(int code)
 {
-    ProjectionChoice choice;
-    choice.setTargetProjection(code);
-    mTargetProj->setCurrentRow(choice.targetIndex());
-    mTargetProj->scrollToItem(mTargetProj->currentItem(), QAbstractItemView::PositionAtCenter);
+    mProjections->setTargetProjection(code);
 }
 
 void ReprojectMapsDialog::PopulateList()
@@ -166,9 +161,7 @@ ReprojectMapsValues ReprojectMapsDialog::values() const
         v.files << mFiles->item(i)->text();
         v.selected << mFiles->item(i)->isSelected();
     }
-    v.projections.setSourceIndex(mSourceProj->currentRow());
-    v.projections.setTargetIndex(mTargetProj->currentRow());
-    v.projections.setDatum(Datum());
+    v.projections = mProjections->choice();
     return v;
 }
 

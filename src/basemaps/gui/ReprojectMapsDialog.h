@@ -9,13 +9,14 @@
 
 #include <QDialog>
 
-class QLabel;
+#include <memory>
+
 class QListWidget;
-class QRadioButton;
 
 namespace quarn {
 
 class FolderList;
+class ProjectionControls;
 class Prompter;
 
 class ReprojectMapsDialog : public QDialog
@@ -23,6 +24,7 @@ class ReprojectMapsDialog : public QDialog
     Q_OBJECT
 public:
     ReprojectMapsDialog(Prompter &prompter, QWidget *parent = nullptr);
+    ~ReprojectMapsDialog() override;
 
     static QString title();
 
@@ -46,8 +48,8 @@ public:
     ReprojectMapsValues values() const;
 
     QListWidget *fileList() const { return mFiles; }
-    QListWidget *sourceProjectionList() const { return mSourceProj; }
-    QListWidget *targetProjectionList() const { return mTargetProj; }
+    QListWidget *sourceProjectionList() const;
+    QListWidget *targetProjectionList() const;
     FolderList *folderList() const { return mFolder; }
 
 private:
@@ -56,10 +58,7 @@ private:
     Prompter &mPrompter;
     FolderList *mFolder = nullptr;
     QListWidget *mFiles = nullptr;
-    QListWidget *mSourceProj = nullptr;
-    QListWidget *mTargetProj = nullptr;
-    QRadioButton *mNad27 = nullptr;
-    QRadioButton *mNad83 = nullptr;
+    std::unique_ptr<ProjectionControls> mProjections;
     QWidget *mPathFrame = nullptr;
     int mResult = 1;
 };

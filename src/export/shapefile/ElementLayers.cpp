@@ -95,23 +95,14 @@ bool ExportElementLayer(ShapeExportContext &ctx, ShapeExportKind kind, const CFi
         }
         const auto line = vertices.line(keyValue);
         CPolyLine polyline;
-        if (line.empty()) {
+        if (line.empty())
             polyline.MakeNull(true);
-        } else {
-            auto part = std::make_shared<CPart>();
-            for (const auto &[x, y] : line)
-                part->Add(std::make_shared<CPoint>(x, y));
-            if (layer->closedRing)
-                part->Add(std::make_shared<CPoint>(line.front().first, line.front().second));
-            polyline.Add(part);
-        }
+        else
+            polyline.Add(partThrough(line, layer->closedRing));
         shapes.Add(&polyline);
     }
     shapes.Close();
-    if (attributes.count == 0)
-        return true;
-    return WriteDBF::WriteDbfFromRecords(ctx.prompter, dbfPath, int(attributes.names.size()), attributes.names,
-                                         attributes.types, attributes.columns, attributes.count);
+    return writeLayerTable(ctx.prompter, dbfPath, attributes);
 }
 
 } // namespace quarn

@@ -2,6 +2,8 @@
 
 #include "base/QuarnError.h"
 #include "db/Database.h"
+#include "export/shapefile/CPart.h"
+#include "export/shapefile/CPoint.h"
 #include "export/shapefile/ElementLayers.h"
 #include "export/shapefile/WriteDBF.h"
 
@@ -88,6 +90,24 @@ std::vector<std::pair<double, double>> VertexReader::line(const QVariant &pid)
     while (mByPid.next())
         points.push_back(vertexOf(mByPid));
     return points;
+}
+
+std::shared_ptr<CPart> partThrough(const std::vector<std::pair<double, double>> &vertices, bool closed)
+{
+    auto part = std::make_shared<CPart>();
+    for (const auto &[x, y] : vertices)
+        part->Add(std::make_shared<CPoint>(x, y));
+    if (closed && !vertices.empty())
+        part->Add(std::make_shared<CPoint>(vertices.front().first, vertices.front().second));
+    return part;
+}
+
+bool writeLayerTable(Prompter &prompter, const QString &dbfPath, const LayerAttributes &attributes)
+{
+    if (attributes.count == 0)
+        return true;
+    return WriteDBF::WriteDbfFromRecords(prompter, dbfPath, int(attributes.names.size()), attributes.names,
+                                         attributes.types, attributes.columns, attributes.count);
 }
 
 } // namespace quarn

@@ -10,13 +10,16 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace quarn {
 
+class CPart;
 class Database;
+class Prompter;
 
 struct LayerAttributes
 {
@@ -49,5 +52,13 @@ private:
     SqlQuery mByVid;
     SqlQuery mByPid;
 };
+
+// One part through the vertices of an element, closed on its first vertex
+// when `closed` (a ring).
+std::shared_ptr<CPart> partThrough(const std::vector<std::pair<double, double>> &vertices, bool closed);
+
+// The attribute table of a layer, written once its shapes are: a table with
+// no rows writes none.  False when the dBase writer has shown its failure.
+bool writeLayerTable(Prompter &prompter, const QString &dbfPath, const LayerAttributes &attributes);
 
 } // namespace quarn

@@ -9,6 +9,7 @@
 #include "export/shapefile/CPolygon.h"
 #include "export/shapefile/CShapeFile.h"
 #include "export/shapefile/LayerTables.h"
+#include "export/shapefile/ShapefileStage.h"
 #include "export/shapefile/WriteDBF.h"
 #include "results/display/ResultDrawing.h"
 #include "solver/run/RunFiles.h"
@@ -155,6 +156,9 @@ bool ExportPathLayer(ShapeExportContext &ctx, const CFileName &shapeFile, const 
                                            labels, qint32(labels.size())))
             return false;
     }
+    // The path lines are complete: a failure of their tick marks leaves them written.
+    if (ctx.commitLayer)
+        ctx.commitLayer();
     const QString pathName = ctx.outputName;
     if (ctx.timeTics && !ExportTickLayer(ctx, TickKind::Time, pathName))
         return false;
@@ -180,13 +184,12 @@ bool ExportTickLayer(ShapeExportContext &ctx, TickKind kind, const QString &path
     if (chosen.size() < 4)
         throw QuarnError(5, QStringLiteral("Invalid procedure call or argument"));
     const QString dbfPath = chosen.left(chosen.size() - 4) + QStringLiteral(".dbf");
-    CFileName spec;
-    spec.SetFileSpec(chosen);
+    ShapefileStage stage(chosen, dbfPath);
 
     int count = 0;
     {
         CShapeFile shapes;
-        shapes.SetFileSpec(spec, CShapeFile::CreateIt, 1);
+        shapes.SetFileSpec(stage.shapeFile(), CShapeFile::CreateIt, 1);
         LineReader reader(findRunFile(ctx.solutionPath, time ? QStringLiteral("TICMARKST.TIC")
                                                               : QStringLiteral("TICMARKSZ.TIC")));
         QByteArray line;
@@ -205,9 +208,12 @@ bool ExportTickLayer(ShapeExportContext &ctx, TickKind kind, const QString &path
         shapes.Close();
     }
     const QString value = time ? spacing + QStringLiteral(" Days") : spacing;
-    return WriteDBF::WriteDbfFromColumns(ctx.prompter, dbfPath, 1,
-                                         {time ? QStringLiteral("T_Interval") : QStringLiteral("Z_Interval")},
-                                         {QStringLiteral("C")}, QStringList(count, value), count);
+    if (!WriteDBF::WriteDbfFromColumns(ctx.prompter, stage.dbfPath(), 1,
+                                       {time ? QStringLiteral("T_Interval") : QStringLiteral("Z_Interval")},
+                                       {QStringLiteral("C")}, QStringList(count, value), count))
+        return false;
+    stage.commit();
+    return true;
 }
 
 bool ExportCapzoneLayer(ShapeExportContext &ctx, const CFileName &shapeFile, const QString &dbfPath)
@@ -223,23 +229,14 @@ bool ExportCapzoneLayer(ShapeExportContext &ctx, const CFileName &shapeFile, con
         attributes.appendRow(rows);
         const auto ring = vertices.line(rows.isNull(key) ? QVariant() : QVariant(rows.toInt(key)));
         CPolygon polygon;
-        if (ring.empty()) {
-            // Kept as a null shape, so that shape r stays attribute record r.
-            polygon.MakeNull(true);
-        } else {
-            auto part = std::make_shared<CPart>();
-            for (const auto &[x, y] : ring)
-                part->Add(std::make_shared<CPoint>(x, y));
-            part->Add(std::make_shared<CPoint>(ring.front().first, ring.front().second));
-            polygon.Add(part);
-        }
+        if (ring.empty())
+            polygon.MakeNull(true); // kept, so that shape r stays attribute record r
+        else
+            polygon.Add(partThrough(ring, true));
         shapes.Add(&polygon);
     }
     shapes.Close();
-    if (attributes.count == 0)
-        return true;
-    return WriteDBF::WriteDbfFromRecords(ctx.prompter, dbfPath, int(attributes.names.size()), attributes.names,
-                                         attributes.types, attributes.columns, attributes.count);
+    return writeLayerTable(ctx.prompter, dbfPath, attributes);
 }
 
 } // namespace quarn

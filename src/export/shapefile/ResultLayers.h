@@ -6,8 +6,9 @@
 // coordinates as written by the map's path-line drawing), and the capture
 // zones drawn by the user (polygons from the project tables).
 //
-// Each writes its shapefile pair (replacing one of that name) and then its
-// attribute table; a failure throws, and the export shows it after the
+// Each writes its shapefile pair and then its attribute table where it is
+// told (the export stages them aside, ShapefileStage; the tick-mark layers,
+// which choose their own names, stage their own); a failure throws, and the export shows it after the
 // active failure text (ShapeExportContext::failureMessage).  The return value
 // is false when the attribute table failed: the dBase writer has then shown
 // its own box.

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace quarn {
 
 class Database;
@@ -42,6 +44,10 @@ struct ShapeExportContext
     QString outputName;
     // The start of the failure box's text for the step now running.
     QString failureMessage;
+    // Puts the layer's files in place of the chosen ones (the export writes
+    // them aside first); the path-line layer calls it before its tick marks,
+    // whose failure leaves the path lines written.  Empty: written in place.
+    std::function<void()> commitLayer;
 };
 
 } // namespace quarn

@@ -6,6 +6,7 @@
 #include "export/shapefile/CFileName.h"
 #include "export/shapefile/ElementLayers.h"
 #include "export/shapefile/ResultLayers.h"
+#include "export/shapefile/ShapefileStage.h"
 
 namespace quarn {
 
@@ -31,10 +32,8 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
     const QString chosenName = ctx.prompter.saveFile(request);
     if (chosenName.size() < 4)
         return false; // cancelled
-    CFileName shapeFile;
     if (!CFileName::isValidFileSpec(chosenName))
         return false;
-    shapeFile.SetFileSpec(chosenName);
     ctx.outputName = chosenName;
     const QString dbfPath = chosenName.left(chosenName.size() - 4) + QStringLiteral(".dbf");
     ctx.timeTics = chosen.Exp_tTic == qint16(MsgAnswer::Yes);
@@ -44,21 +43,27 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
     ctx.failureMessage = info.failure;
     bool completed = false;
     try {
+        ShapefileStage stage(chosenName, dbfPath);
+        ctx.commitLayer = [&stage] { stage.commit(); };
         switch (kind) {
         case ShapeExportKind::Contours:
-            completed = ExportContourLayer(ctx, shapeFile, dbfPath);
+            completed = ExportContourLayer(ctx, stage.shapeFile(), stage.dbfPath());
             break;
         case ShapeExportKind::PathLines:
-            completed = ExportPathLayer(ctx, shapeFile, dbfPath);
+            completed = ExportPathLayer(ctx, stage.shapeFile(), stage.dbfPath());
             break;
         case ShapeExportKind::WhpAreas:
-            completed = ExportCapzoneLayer(ctx, shapeFile, dbfPath);
+            completed = ExportCapzoneLayer(ctx, stage.shapeFile(), stage.dbfPath());
             break;
         default:
-            completed = ExportElementLayer(ctx, kind, shapeFile, dbfPath);
+            completed = ExportElementLayer(ctx, kind, stage.shapeFile(), stage.dbfPath());
             break;
         }
+        ctx.commitLayer = nullptr;
+        if (completed)
+            stage.commit();
     } catch (...) {
+        ctx.commitLayer = nullptr;
         const QuarnError failure = failureFrom(std::current_exception());
         ctx.prompter.message(ctx.failureMessage + failure.description(), MsgButtons::Ok, MsgIcon::Critical,
                              QStringLiteral("Export Failed"));

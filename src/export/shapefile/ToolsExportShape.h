@@ -9,8 +9,9 @@
 // failure text and the description in the box "Export Failed"; a failure of
 // the attribute table has shown its own box and ends the export there.
 // Otherwise the box "Export Complete" names the file written last.  The
-// shapefile pair is replaced before the layer is read, so after a failure it
-// holds what was written before it; the attribute table is written last.
+// layer's main file, index and attribute table are written aside and replace
+// the files of the chosen name only when all three are complete, so a failed
+// layer leaves those files as they were (ShapefileStage).
 
 #include "export/shapefile/ExportShapefileValues.h"
 #include "export/shapefile/ShapeExportContext.h"

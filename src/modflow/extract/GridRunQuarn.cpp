@@ -7,6 +7,7 @@
 #include "base/TextHelpers.h"
 #include "db/Database.h"
 #include "modflow/extract/ExtractGrid.h"
+#include "platform/ProgramFolder.h"
 #include "solver/input/ModelSize.h"
 #include "solver/run/ModelRunQuarn.h"
 #include "solver/run/PointQueryRun.h"
@@ -41,10 +42,14 @@ MapPoint modelCentre(const ExtractGrid &grid, double factor, const ModelFrame &f
     return MapPoint { WToM_X(frame, world.X), WToM_Y(frame, world.Y) };
 }
 
+// The failure's description and the solver the run tried to start.  The
+// program's other platform named it by an environment variable that its
+// installer set to the program folder; here the program folder's own solver
+// is named, since nothing sets that variable and the box would otherwise
+// name a solver in the root folder.
 void runFailed(Prompter &prompter, const QString &description)
 {
-    prompter.message(
-        description + QLatin1Char('\r') + qEnvironmentVariable("QUARN") + QStringLiteral("/QUARN1.EXE"),
+    prompter.message(description + QLatin1Char('\r') + programExecutable(QStringLiteral("QUARN1.EXE")),
         MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Run Failed"));
 }
 

@@ -9,6 +9,10 @@ namespace quarn {
 
 namespace sections {
 
+// A tag can reach the project from another project's exchange file: a "!"
+// in it would end the marker early and shift every later marker pair, a tab
+// or blank would split the estimators' name.  The marker's name is therefore
+// always made of characters the estimators read as one name.
 QString parameterMarker(const QString &tag, const QString &padChar)
 {
     QString filled = tag;
@@ -16,13 +20,13 @@ QString parameterMarker(const QString &tag, const QString &padChar)
         while (filled.size() < 12)
             filled += padChar;
     }
-    return QLatin1Char('!') + filled + QLatin1Char('!');
+    return QLatin1Char('!') + scenarioNameCharacters(filled) + QLatin1Char('!');
 }
 
 QString parameterMarker(const ElementWriteOptions &options, ScenarioKind kind, const QString &tag)
 {
     if (options.parameterName)
-        return QLatin1Char('!') + options.parameterName(kind, tag) + QLatin1Char('!');
+        return QLatin1Char('!') + scenarioNameCharacters(options.parameterName(kind, tag)) + QLatin1Char('!');
     return parameterMarker(tag, options.padChar);
 }
 

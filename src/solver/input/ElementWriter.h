@@ -65,7 +65,9 @@ void ToolsWriteQuarnElements(CommandOutput &out, const ElementWriteInput &input,
 
 namespace sections {
 
-// "!" + the tag filled on the right with padChar to 12 characters + "!".
+// "!" + the tag filled on the right with padChar to 12 characters + "!"; a
+// character that would break the marker or split the name becomes "_"
+// (scenarioNameCharacters).
 QString parameterMarker(const QString &tag, const QString &padChar);
 // The marker of a value of that kind and tag: "!" + the options' parameter
 // name (or the filled tag) + "!".

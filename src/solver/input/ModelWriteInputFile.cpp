@@ -73,7 +73,9 @@ void updateReferenceHead(
     }
 }
 
-void checkIterations(ModelParameters &p, const ModelElements &e, SolverWriteContext &ctx, Database &db,
+} // namespace
+
+void checkRecommendedIterations(ModelParameters &p, const ModelElements &e, SolverWriteContext &ctx, Database &db,
     IterationsPromptView *view)
 {
     bool ownBase = false;
@@ -96,6 +98,8 @@ void checkIterations(ModelParameters &p, const ModelElements &e, SolverWriteCont
     }
 }
 
+namespace {
+
 void fixOrigin(Database &db, const ExtentsResult &extents, ModelParameters &params, SolverWriteContext &ctx)
 {
     ctx.upperCorner = extents.upperCorner;
@@ -111,7 +115,8 @@ QVariant textOrNull(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// Empties the four element result tables and adds the rows of this write.
+} // namespace
+
 void seedResultTables(Database &db, const SeededResults &rows)
 {
     for (const char *table : { "WLResults", "LSResults", "INResults", "NFResults" })
@@ -172,7 +177,6 @@ void seedResultTables(Database &db, const SeededResults &rows)
     }
 }
 
-} // namespace
 
 void ModelFixOriginAndReferenceHead(
     Database &db, const ModelParameters &params, SolverWriteContext &ctx, Prompter &prompter)
@@ -250,7 +254,7 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         // The recommended-iterations check runs after the element sections
         // are written, before the solve line that uses the count.
         if (type == InputWriteType::FreshSolve && !importSolution && ctx.showIterations)
-            input.afterElements = [&] { checkIterations(params, elements, ctx, db, services.iterations); };
+            input.afterElements = [&] { checkRecommendedIterations(params, elements, ctx, db, services.iterations); };
         input.coupling = ctx.coupling;
 
         RequestFlags flags { ctx.validGrid, ctx.validPath, ctx.statusNote };

@@ -86,4 +86,15 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
 void ModelFixOriginAndReferenceHead(
     Database &db, const ModelParameters &params, SolverWriteContext &context, Prompter &prompter);
 
+// The steps of a fresh solve's write that the all-in-one run's command file
+// shares with this writer.
+// The recommended-iterations prompt after the element sections (shown while
+// context.showIterations is set and the model calls for more iterations);
+// its Continue stores the count typed in params and the Model row.
+void checkRecommendedIterations(ModelParameters &params, const ModelElements &elements, SolverWriteContext &context,
+    Database &db, IterationsPromptView *view);
+// Empties the four element result tables and adds the rows of the write
+// (inside the caller's transaction).
+void seedResultTables(Database &db, const SeededResults &rows);
+
 } // namespace quarn

@@ -188,9 +188,11 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         {k("CONVERT", 0), "CONVERT", true},                {k("CONVERT", 5), "CONVERT", true},
         {k("REPROJECT", 0), "REPROJECT", true},            {k("TOOLS_CMDS", 6), "BaseMapBrowserOptions", true},
         {s("GRID_SHOW"), "ShowGridDialog", true},
-        // Grid, Tools, Window and Help.  The MODFLOW leakage coupling is not
-        // built yet.
-        {k("QuarnModflow", 2), "ShowCouplingDialog", false},
+        {k("QuarnModflow", 2), "ShowCouplingDialog", true}, {k("QuarnModflow", 4), "QuarnModflow", true},
+        {k("QuarnModflow", 5), "QuarnModflow", true},      {k("QMInitValMenu", 1), "QMInitValMenu", true},
+        {k("QMInitValMenu", 2), "QMInitValMenu", true},    {k("QMInitValMenu", 3), "QMInitValMenu", true},
+        {s("LeakageCheck"), "LeakageCheck", true},
+        // Grid, Tools, Window and Help.
         {k("TOOLS_CMDS", 0), "GUIOptions", true},
         {k("Import", 1), "Import", true},                 {k("Import", 2), "Import", true},
         {k("Import", 3), "Import", true},                 {k("Import", 4), "Import", true},
@@ -255,6 +257,9 @@ TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
         // Created hidden and disabled, and left so by every state.
         {k("TOOLS_CMDS", 1), false, false, false}, {k("REPROJECT", 0), false, false, false},
         {k("TOOLS_CMDS", 6), false, false, false},
+        {k("QuarnModflow", 3), false, false, false}, {k("QuarnModflow", 4), false, false, false},
+        {k("QuarnModflow", 5), false, false, false}, {k("QMInitValMenu", 2), false, false, false},
+        {s("LeakageCheck"), false, false, false},    {k("QuarnModflow", 2), true, true, true},
     };
     // The program started without a project.
     mWindow->startUp({{}, false});
@@ -266,8 +271,12 @@ TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
     solve();
     for (const Row &row : rows)
         EXPECT_EQ(enabled(row.key), row.solved) << "solved " << row.key.toStdString();
-    for (const QString &key : {k("TOOLS_CMDS", 1), k("REPROJECT", 0), k("TOOLS_CMDS", 6)})
+    for (const QString &key : {k("TOOLS_CMDS", 1), k("REPROJECT", 0), k("TOOLS_CMDS", 6), k("QuarnModflow", 3),
+                               k("QMInitValMenu", 1), k("QMInitValMenu", 3), k("QuarnModflow", 4),
+                               k("QuarnModflow", 5), s("LeakageCheck")})
         EXPECT_FALSE(mWindow->state().isVisible(key)) << key.toStdString();
+    // Of the initial values only "Leakages" is visible (in its hidden submenu).
+    EXPECT_TRUE(mWindow->state().isVisible(k("QMInitValMenu", 2)));
 }
 
 TEST_F(MenusThroughMainWindow, DeleteAllTestPointsInvalidatesTheSolution)
@@ -431,6 +440,43 @@ TEST_F(MenusThroughMainWindow, ImportOfAPreviousSolutionFile)
     EXPECT_TRUE(closeLogViewers().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(session.runFolder + QStringLiteral("regrid.dat")));
     EXPECT_TRUE(enabled(k("RESULTS_TABLE", 0)));
+}
+
+// A regrid that fails drops the imported solution, but never the saved
+// solution file the user chose.
+TEST_F(MenusThroughMainWindow, AFailedImportKeepsTheChosenSolutionFile)
+{
+    open();
+    solve();
+    const SolverSession &session = state().solver;
+    const QString chosen = session.runFolder + QStringLiteral("saved.sol");
+    ASSERT_TRUE(QFile::copy(session.runFolder + session.runBaseName + QStringLiteral(".SOL"), chosen));
+    const QByteArray bytes = [&] {
+        QFile file(chosen);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(bytes.isEmpty());
+    // A solver that fails at once.
+    const QString solver = mDir.filePath(QStringLiteral("prog/quarn1"));
+    ASSERT_TRUE(QFile::remove(solver));
+    {
+        QFile script(solver);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 3\n");
+    }
+    QFile::setPermissions(solver, QFile::permissions(solver) | QFileDevice::ExeOwner);
+
+    mPrompter.expectOpenFiles(QStringLiteral("Import Solution File"), {chosen});
+    mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                            QStringLiteral("Unhandled error in ModelRunQuarn\rQUARN may have become unstable.  For "
+                                           "best results, exit QUARN and restart\rIf the problem persists, contact "
+                                           "the authors\rQUARN1.EXE ended with exit status 3"));
+    mWindow->chooseMenuItem(k("Import", 6));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(state().validSolution());
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
 }
 
 TEST_F(MenusThroughMainWindow, SolverIntegritySwitch)

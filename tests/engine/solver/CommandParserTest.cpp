@@ -292,7 +292,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{" leakage", " origin 0 0", " quit", " stop"}, 1, "Leakage to a MODFLOW grid cannot be solved by this version of quarn1."},
     };
     for (const Case& c : cases) {
         const InputError e = parseError(c.lines);
@@ -311,6 +310,11 @@ TEST(CommandParser, MalformedInputNamesTheLine)
     };
     const std::vector<Case> cases = {
         {{" frobnicate", " stop"}, 1, "Unknown command \"frobnicate\"."},
+        {{" leakage", " origin 0", " quit", " stop"}, 2, "Missing number: the coupling grid's corner y."},
+        {{" leakage", " frob", " quit", " stop"}, 2, "Unknown command \"frob\" in the leakage block."},
+        {{" leakage", " solve 2 0 0 0 1.00", " quit", " stop"}, 2, "The leakage switch must be 0 or 1."},
+        {{" leakage ", " check 2 1 1 1 3", " quit ", " stop"}, 2,
+         "The leakage check needs a block of cells from its first to its last row and column."},
         {{" aquifer", " base 1,5", " quit", " stop"}, 2, "Bad number \"1,5\" for the aquifer base."},
         {{" aquifer", " permeability", " quit", " stop"}, 2, "Missing number: the hydraulic conductivity."},
         {{" aquifer", " thickness -2", " quit", " stop"}, 2, "The aquifer thickness must be above 0."},

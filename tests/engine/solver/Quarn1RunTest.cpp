@@ -450,8 +450,7 @@ TEST_F(Quarn1Run, FatalConditionsLeaveQuarnOps)
          "Fatal error in m.dat, line 17:\r\n solve 1 3 0 1\r\nThe model has no reference point: the aquifer block "
          "needs a reference line.\r\n"},
         {{" leakage", " origin 0 0", " quit", " stop"}, {"61", "m"},
-         "Fatal error in m.dat, line 12:\r\n leakage\r\nLeakage to a MODFLOW grid cannot be solved by this version "
-         "of quarn1.\r\n"},
+         "Fatal error in m.dat, line 13:\r\n origin 0 0\r\nThe model has no aquifer block.\r\n"},
         {{" time 0"}, {"61", "m"}, "Fatal error:\r\nThe command file ends without a stop command.\r\n"},
     };
     for (const Case& c : cases) {

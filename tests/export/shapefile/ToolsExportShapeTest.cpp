@@ -168,5 +168,37 @@ TEST_F(ToolsExportShapeTest, FailuresEndTheExportWithTheLayersText)
     EXPECT_FALSE(ToolsExportShape(chosen, paths, mBusy));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("p.dbf"))));
-    EXPECT_EQ(fileBytes(path(QStringLiteral("t.shp"))).size(), 100);
+    // The failed tick marks leave nothing under their name.
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("t.shp"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("t.shx"))));
+}
+
+TEST_F(ToolsExportShapeTest, AFailedLayerLeavesTheFilesOfItsNameAsTheyWere)
+{
+    // A complete export of two contours ...
+    writeRunFile(QStringLiteral("basename.CTR"), "LEVEL 16.5\r\n      +1.0          +2.0\r\n      +3.0          +4.0\r\n"
+                                                 "LEVEL 17\r\n      +5.0          +6.0\r\n      +7.0          +8.0\r\n");
+    ShapeExportContext ctx = context();
+    const QString shp = path(QStringLiteral("heads.shp"));
+    expectSave(ShapeExportKind::Contours, shp);
+    mPrompter.expectMessage(QStringLiteral("Export Complete"), shp + QStringLiteral(" has been written."));
+    ASSERT_TRUE(run(ShapeExportKind::Contours, ctx));
+    const QStringList names = {QStringLiteral("heads.shp"), QStringLiteral("heads.shx"), QStringLiteral("heads.dbf")};
+    QList<QByteArray> before;
+    for (const QString &name : names)
+        before << fileBytes(path(name));
+    ASSERT_GT(before[2].size(), 0);
+    EXPECT_EQ(QDir(mDir.path()).entryList({QStringLiteral("heads.*")}, QDir::Files), (QStringList{"heads.dbf", "heads.shp", "heads.shx"}));
+
+    // ... then one of a solution without contours, to the same name: its
+    // table fails, and the three files keep the two contours and their levels.
+    writeRunFile(QStringLiteral("basename.CTR"), "");
+    expectSave(ShapeExportKind::Contours, shp);
+    mPrompter.expectMessage(QStringLiteral("Export Failed"), QStringLiteral("Export Failed - The table has no records."));
+    EXPECT_FALSE(run(ShapeExportKind::Contours, ctx));
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(fileBytes(path(names[i])), before[i]) << names[i].toStdString();
+    // Nothing of the export's own is left in the folder.
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"run"});
+    EXPECT_TRUE(mPrompter.allPlayed());
 }

@@ -10,6 +10,7 @@
 #include "modflow/extract/GridDialogValues.h"
 #include "modflow/extract/GridExtractReader.h"
 #include "modflow/extract/GridRunQuarn.h"
+#include "platform/ProgramFolder.h"
 #include "solver/run/RunFiles.h"
 
 #include <QDir>
@@ -198,8 +199,7 @@ TEST_F(GridExtractionRun, FailuresAreReportedAndTheSolutionStays)
     writeGridSolver("exit 0\n");
     writeFile(solutionFile(QStringLiteral("GRID__.XTR")), "* stale\r\n");
     mPrompter.expectMessage(QStringLiteral("Run Failed"),
-        QStringLiteral("QUARN1.EXE ended without writing GRID__.XTR\r") + qEnvironmentVariable("QUARN")
-            + QStringLiteral("/QUARN1.EXE"),
+        QStringLiteral("QUARN1.EXE ended without writing GRID__.XTR\r") + programExecutable(QStringLiteral("QUARN1.EXE")),
         MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     EXPECT_FALSE(run(smallGrid()));
 
@@ -209,8 +209,7 @@ TEST_F(GridExtractionRun, FailuresAreReportedAndTheSolutionStays)
         QStringLiteral("QUARN1.EXE does not exist in the quarn directory!"), MsgButtons::Ok,
         MsgIcon::Critical, MsgAnswer::Ok);
     mPrompter.expectMessage(QStringLiteral("Run Failed"),
-        QStringLiteral("QUARN1.EXE could not be started\r") + qEnvironmentVariable("QUARN")
-            + QStringLiteral("/QUARN1.EXE"),
+        QStringLiteral("QUARN1.EXE could not be started\r") + programExecutable(QStringLiteral("QUARN1.EXE")),
         MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     writeFile(solutionFile(QStringLiteral("basefile.SOL")), "solution");
     EXPECT_FALSE(run(smallGrid()));

@@ -10,6 +10,8 @@
 #include "solver/run/SolverSession.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace quarn {
@@ -75,12 +77,20 @@ void SolutionRunCommands::importPreviousSolution()
     }
     if (chosen.isEmpty())
         return;
+    // A regrid that fails drops the solution, and dropping a solution deletes
+    // its run files by name: that would delete the very file the user chose.
+    // A copy of it is put back in that case.
+    QTemporaryDir keep;
+    const QString kept = keep.isValid() ? keep.filePath(QStringLiteral("chosen.sol")) : QString();
+    const bool haveCopy = !kept.isEmpty() && QFile::copy(chosen, kept);
     takeSolutionFile(chosen, session->runBaseName, *session);
     RunArguments args;
     args.skip = true;
     args.RedrawMsg = true;
     args.ImportSolution = true;
     mShell.runModel(args);
+    if (haveCopy && !QFileInfo::exists(chosen))
+        QFile::copy(kept, chosen);
 }
 
 void SolutionRunCommands::runModAem()
