@@ -78,22 +78,20 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
         for (const FieldTree::Unit& u : own) {
             mColumnUnit[static_cast<std::size_t>(first + u.parameter)] = static_cast<int>(units.size());
             mUnitColumn.push_back(first + u.parameter);
-            mKnownUnitStrength.push_back(0.0);
             units.push_back(u);
         }
     }
+    // The given strengths get a tree of their own, used once: the products
+    // then translate only the series of the unknowns (a model of many given
+    // wells and few unknowns spends nothing on the wells per product).
     std::vector<const Element*> knownOthers;
+    std::vector<FieldTree::Unit> knownUnits;
     for (Element* element : known) {
         const std::vector<FieldTree::Unit> own = FieldTree::unitsOf(*element);
-        if (own.empty()) {
+        if (own.empty())
             knownOthers.push_back(element);
-            continue;
-        }
-        for (const FieldTree::Unit& u : own) {
-            mUnitColumn.push_back(-1);
-            mKnownUnitStrength.push_back(element->strengths()[static_cast<std::size_t>(u.parameter)]);
-            units.push_back(u);
-        }
+        else
+            knownUnits.insert(knownUnits.end(), own.begin(), own.end());
     }
     mField.emplace(std::move(units), pool);
 
@@ -121,8 +119,11 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
     // only the given strengths set, and the other elements exactly; their
     // flow across each flux row's line.
     mKnown = Eigen::VectorXd::Zero(n);
-    mField->setStrengths(mKnownUnitStrength, pool);
-    mField->evaluate(mPlan, mTree.data(), pool);
+    if (!knownUnits.empty()) {
+        FieldTree knownField(std::move(knownUnits), pool);
+        knownField.takeStrengths(pool);
+        knownField.evaluate(knownField.plan(points, pool), mTree.data(), pool);
+    }
     mOther.resize(static_cast<Eigen::Index>(points.size()), static_cast<Eigen::Index>(mOtherColumns.size()));
     std::vector<double> knownAtPoint(points.size(), 0.0);
     forEachChunk(pool, points.size(), [&](std::size_t begin, std::size_t end) {
@@ -212,7 +213,7 @@ Eigen::VectorXd IterativeSystem::multiply(const Eigen::VectorXd& x)
     ++mProducts;
     const Eigen::Index n = size();
     for (std::size_t u = 0; u < mStrengths.size(); ++u)
-        mStrengths[u] = mUnitColumn[u] >= 0 ? x(mUnitColumn[u]) : 0.0;
+        mStrengths[u] = x(mUnitColumn[u]);
     mField->setStrengths(mStrengths, mPool);
     mField->evaluate(mPlan, mTree.data(), mPool);
     Eigen::VectorXd otherStrengths(static_cast<Eigen::Index>(mOtherColumns.size()));
@@ -249,8 +250,7 @@ void IterativeSystem::buildBlocks(ThreadPool* pool)
     for (const int cluster : mField->clusters(FieldTree::kLeafSize)) {
         Block block;
         for (const std::uint32_t u : mField->clusterUnits(cluster))
-            if (mUnitColumn[u] >= 0)
-                block.columns.push_back(mUnitColumn[u]);
+            block.columns.push_back(mUnitColumn[u]);
         if (!block.columns.empty())
             mBlocks.push_back(std::move(block));
     }
@@ -331,6 +331,12 @@ void IterativeSystem::buildCoarse(ThreadPool* pool)
         std::vector<Eigen::Index> columns;
     };
     std::vector<Group> groups;
+    // An unknown whose own row does not look at the field (a reach losing
+    // at its limit, a dry well: its strength is set by its row alone) stays
+    // out of the coarse level: its row would tie a whole cluster's sum to
+    // one strength and the coarse correction would spread its residual
+    // over the model.
+    const auto inCoarse = [&](Eigen::Index c) { return looks(*mRows[static_cast<std::size_t>(c)].condition); };
     std::size_t clusterSize = FieldTree::kLeafSize;
     while (mField->size() / clusterSize > kCoarseGroups)
         clusterSize *= 2;
@@ -338,7 +344,7 @@ void IterativeSystem::buildCoarse(ThreadPool* pool)
         Group g;
         g.cluster = cluster;
         for (const std::uint32_t u : mField->clusterUnits(cluster))
-            if (const Eigen::Index c = mUnitColumn[u]; c >= 0)
+            if (const Eigen::Index c = mUnitColumn[u]; inCoarse(c))
                 g.columns.push_back(c);
         if (g.columns.empty())
             continue;
@@ -403,7 +409,7 @@ void IterativeSystem::buildCoarse(ThreadPool* pool)
     // series is that of its group's indicator.
     std::vector<double> ones(mField->size(), 0.0);
     for (std::size_t u = 0; u < ones.size(); ++u)
-        ones[u] = mUnitColumn[u] >= 0 ? 1.0 : 0.0;
+        ones[u] = mGroup[static_cast<std::size_t>(mUnitColumn[u])] >= 0 ? 1.0 : 0.0;
     mField->setStrengths(ones, pool);
     std::vector<const Eigen::VectorXd*> fluxRow(static_cast<std::size_t>(n), nullptr);
     for (const auto& [r, whole] : mFluxRows)

@@ -80,8 +80,7 @@ private:
     std::vector<Element*> mColumnElement;
     std::vector<int> mColumnParameter;
     std::vector<int> mColumnUnit;
-    std::vector<Eigen::Index> mUnitColumn; // per unit: its column, -1 for a given one
-    std::vector<double> mKnownUnitStrength; // per unit: a given strength, 0 for an unknown
+    std::vector<Eigen::Index> mUnitColumn; // per unit: its column
     std::optional<FieldTree> mField;
     FieldTree::Plan mPlan;
     std::vector<Eigen::Index> mPotentialRows; // the row of each of the plan's points
