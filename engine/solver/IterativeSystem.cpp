@@ -405,12 +405,27 @@ void IterativeSystem::buildCoarse(ThreadPool* pool)
             }
         }
     });
-    // The unknowns at unit strength, the given ones at none: each cluster's
-    // series is that of its group's indicator.
-    std::vector<double> ones(mField->size(), 0.0);
-    for (std::size_t u = 0; u < ones.size(); ++u)
-        ones[u] = mGroup[static_cast<std::size_t>(mUnitColumn[u])] >= 0 ? 1.0 : 0.0;
-    mField->setStrengths(ones, pool);
+    // Each cluster's coarse vector: the strengths its blocks give for a
+    // potential of one at its rows (a well, a short segment and a long one
+    // take their own shares of a uniform rise, where plain ones would let
+    // the long segments swamp the rest and leave GMRES the wells' modes).
+    // Other elements' columns take ones.
+    {
+        Eigen::VectorXd rise = Eigen::VectorXd::Zero(n);
+        for (Eigen::Index r = 0; r < n; ++r)
+            if (mGroup[static_cast<std::size_t>(r)] >= 0)
+                rise(r) = 1.0;
+        const Eigen::VectorXd share = solveBlocks(rise);
+        mCoarseWeight.assign(static_cast<std::size_t>(n), 0.0);
+        for (Eigen::Index c = 0; c < n; ++c)
+            if (const int g = mGroup[static_cast<std::size_t>(c)]; g >= 0)
+                mCoarseWeight[static_cast<std::size_t>(c)] =
+                    groups[static_cast<std::size_t>(g)].cluster >= 0 && std::isfinite(share(c)) ? share(c) : 1.0;
+    }
+    std::vector<double> weights(mField->size(), 0.0);
+    for (std::size_t u = 0; u < weights.size(); ++u)
+        weights[u] = mCoarseWeight[static_cast<std::size_t>(mUnitColumn[u])];
+    mField->setStrengths(weights, pool);
     std::vector<const Eigen::VectorXd*> fluxRow(static_cast<std::size_t>(n), nullptr);
     for (const auto& [r, whole] : mFluxRows)
         fluxRow[static_cast<std::size_t>(r)] = &whole;
@@ -453,16 +468,38 @@ void IterativeSystem::buildCoarse(ThreadPool* pool)
         if (const Eigen::VectorXd* whole = fluxRow[static_cast<std::size_t>(r)]; whole && weighedFlux(c)) {
             for (Eigen::Index col = 0; col < n; ++col)
                 if (const int h = mGroup[static_cast<std::size_t>(col)]; h >= 0)
-                    coarse(g, h) += (*whole)(col);
+                    coarse(g, h) += (*whole)(col) * mCoarseWeight[static_cast<std::size_t>(col)];
         }
         for (const auto& [parameter, coefficient] : c.terms)
             if (const int h = mGroup[static_cast<std::size_t>(row.first + parameter)]; h >= 0)
-                coarse(g, h) += coefficient;
+                coarse(g, h) += coefficient * mCoarseWeight[static_cast<std::size_t>(row.first + parameter)];
     }
     mCoarse.compute(coarse);
     // (A determinant over- or underflows at this size: the condition
     // estimate tells a usable factorisation.)
     mHasCoarse = mCoarse.rcond() > 1e-14 && mCoarse.solve(Eigen::VectorXd::Ones(m)).allFinite();
+}
+
+// The blocks alone: each block's unknowns from its rows of v, the rest of v
+// kept as it is.
+Eigen::VectorXd IterativeSystem::solveBlocks(const Eigen::VectorXd& v) const
+{
+    Eigen::VectorXd z = v;
+    forEachChunk(mPool, mBlocks.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t b = begin; b < end; ++b) {
+            const Block& block = mBlocks[b];
+            if (block.identity)
+                continue;
+            const auto size = static_cast<Eigen::Index>(block.columns.size());
+            Eigen::VectorXd part(size);
+            for (Eigen::Index j = 0; j < size; ++j)
+                part(j) = v(block.columns[static_cast<std::size_t>(j)]);
+            part = block.lu.solve(part);
+            for (Eigen::Index j = 0; j < size; ++j)
+                z(block.columns[static_cast<std::size_t>(j)]) = part(j);
+        }
+    });
+    return z;
 }
 
 // Two levels: the coarse correction x_c = Z (Z^T A Z)^-1 Z^T v first, then
@@ -480,24 +517,10 @@ Eigen::VectorXd IterativeSystem::precondition(const Eigen::VectorXd& input)
         correction = Eigen::VectorXd::Zero(v.size());
         for (Eigen::Index c = 0; c < v.size(); ++c)
             if (const int g = mGroup[static_cast<std::size_t>(c)]; g >= 0)
-                correction(c) = coarse(g);
+                correction(c) = coarse(g) * mCoarseWeight[static_cast<std::size_t>(c)];
         v -= multiply(correction);
     }
-    Eigen::VectorXd z = v;
-    forEachChunk(mPool, mBlocks.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t b = begin; b < end; ++b) {
-            const Block& block = mBlocks[b];
-            if (block.identity)
-                continue;
-            const auto size = static_cast<Eigen::Index>(block.columns.size());
-            Eigen::VectorXd part(size);
-            for (Eigen::Index j = 0; j < size; ++j)
-                part(j) = v(block.columns[static_cast<std::size_t>(j)]);
-            part = block.lu.solve(part);
-            for (Eigen::Index j = 0; j < size; ++j)
-                z(block.columns[static_cast<std::size_t>(j)]) = part(j);
-        }
-    });
+    Eigen::VectorXd z = solveBlocks(v);
     if (mHasCoarse)
         z += correction;
     return z;

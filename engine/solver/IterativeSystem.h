@@ -72,6 +72,7 @@ private:
     void buildBlocks(ThreadPool* pool);
     void buildCoarse(ThreadPool* pool);
     Eigen::VectorXd precondition(const Eigen::VectorXd& v);
+    Eigen::VectorXd solveBlocks(const Eigen::VectorXd& v) const;
 
     std::vector<Row> mRows;
     ThreadPool* mPool;
@@ -95,6 +96,7 @@ private:
     // The coarse level: columns gathered in groups (a cluster of the tree,
     // or one other column), and the factors of Z^T A Z.
     std::vector<int> mGroup; // per column, -1 outside the coarse level
+    std::vector<double> mCoarseWeight; // per column, its entry in its group's coarse vector
     Eigen::PartialPivLU<Eigen::MatrixXd> mCoarse;
     bool mHasCoarse = false;
     int mProducts = 0;
