@@ -12,6 +12,11 @@ namespace {
 // Krylov vectors kept before a restart: 60 x n doubles.
 constexpr int kRestart = 60;
 constexpr int kMostIterations = 3000;
+// The products' tree holds up to this many units in a leaf, more than a
+// tree for scattered points: its near values are kept, so a near pair
+// costs one multiply in a product while every series translated costs
+// thousands; and the leaves are the preconditioner's blocks.
+constexpr int kProductLeaf = 64;
 // The block of one element the tree does not stand for is cut into pieces
 // of at most this many columns (a long barrier).
 constexpr Eigen::Index kLargestBlock = 256;
@@ -93,7 +98,7 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
         else
             knownUnits.insert(knownUnits.end(), own.begin(), own.end());
     }
-    mField.emplace(std::move(units), pool);
+    mField.emplace(std::move(units), pool, kProductLeaf);
 
     std::vector<Complex> points;
     for (Eigen::Index r = 0; r < n; ++r) {
@@ -247,7 +252,7 @@ void IterativeSystem::buildBlocks(ThreadPool* pool)
     mPreconditionedKind.clear();
     for (const Row& row : mRows)
         mPreconditionedKind.push_back(looks(*row.condition) ? row.condition->kind : Condition::Kind::Linear);
-    for (const int cluster : mField->clusters(FieldTree::kLeafSize)) {
+    for (const int cluster : mField->clusters(kProductLeaf)) {
         Block block;
         for (const std::uint32_t u : mField->clusterUnits(cluster))
             block.columns.push_back(mUnitColumn[u]);
@@ -337,7 +342,7 @@ void IterativeSystem::buildCoarse(ThreadPool* pool)
     // one strength and the coarse correction would spread its residual
     // over the model.
     const auto inCoarse = [&](Eigen::Index c) { return looks(*mRows[static_cast<std::size_t>(c)].condition); };
-    std::size_t clusterSize = FieldTree::kLeafSize;
+    std::size_t clusterSize = kProductLeaf;
     while (mField->size() / clusterSize > kCoarseGroups)
         clusterSize *= 2;
     for (const int cluster : mField->clusters(clusterSize)) {
