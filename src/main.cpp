@@ -8,13 +8,13 @@
 #include "app/main_window/gui/QueryCommands.h"
 #include "app/project/gui/ProjectController.h"
 
-#include <QApplication>
+#include "platform/gui/GuardedApplication.h"
 
 #include <clocale>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    quarn::GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("QUARN2K"));
     QApplication::setApplicationName(QStringLiteral("QUARN"));
     // Files are written with "." as decimal point whatever the user's locale.

@@ -75,6 +75,24 @@ bool trapFailures(Prompter &prompter, const QString &operationName, FailureForm 
     }
 }
 
+// A handler of the user interface (a slot, a dialog's button, an event
+// handler) as no failure may leave it: Qt's event loop does not let an
+// exception pass, and one that does ends the program at a later event.  The
+// handler's failures show the failure box named for it, and the program goes
+// on; a dialog stays open.  For connect():
+//
+//     connect(ok, &QPushButton::clicked, this,
+//             guarded(prompter, QStringLiteral("GUIOptions_OkCancel"), FailureForm::Short, [this] { clickOk(); }));
+//
+// A handler that takes the signal's arguments calls trapFailures itself.
+template <typename Work>
+auto guarded(Prompter &prompter, QString operationName, FailureForm form, Work work)
+{
+    return [&prompter, operationName = std::move(operationName), form, work = std::move(work)]() mutable {
+        trapFailures(prompter, operationName, form, work);
+    };
+}
+
 // The explanation box for a failure number.  T is the standard description of
 // the number followed by " (error number <n>)".
 //   91:    T; OK, no icon, default title; RoutineName not shown.

@@ -47,6 +47,9 @@ struct FileDialogRequest
     QString defaultExtension; // without the dot
     bool multiple = false;
     bool overwritePrompt = true; // save dialogs only
+    // Open dialogs: the dialog refuses a typed name of no file itself; false
+    // hands such a name on, for the caller's own box.
+    bool mustExist = true;
 };
 
 struct FontChoice

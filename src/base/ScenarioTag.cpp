@@ -19,6 +19,11 @@ bool scenarioTagAcceptable(const QString &tag)
     return true;
 }
 
+bool scenarioTagGiven(const QString &tag)
+{
+    return !tag.trimmed().isEmpty() && scenarioTagAcceptable(tag);
+}
+
 namespace {
 
 bool controlCharacter(QChar c)

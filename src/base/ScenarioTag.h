@@ -21,6 +21,9 @@ inline constexpr int kScenarioTagLength = 12;
 // is acceptable.
 bool scenarioTagAcceptable(const QString &tag);
 
+// The tag of a value whose switch "Include in scenarios" is on: acceptable
+// and, without its blanks, not empty.  Every dialog with a tag checks it so.
+bool scenarioTagGiven(const QString &tag);
 // Whether a stored tag would break the estimators' template: it holds the
 // marker "!", a tab, a line end or another control character.  The dialogs
 // refuse such a tag through scenarioTagAcceptable; the exchange imports,

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace quarn {
 
 namespace {
@@ -42,15 +44,10 @@ void BBMap::connect(const QString &path, Prompter &prompter)
                          MsgButtons::Ok, MsgIcon::Critical, kFileErrorTitle);
         return;
     }
-    const auto damaged = [&](const QString &what) {
-        prompter.message(QStringLiteral("The BBM file ") + path + QStringLiteral(" is damaged: ") + what
-                             + QStringLiteral(". It cannot be used as a base map."),
-                         MsgButtons::Ok, MsgIcon::Critical, kFileErrorTitle);
-    };
-    if (size < kBbmHeaderSize) {
-        damaged(QStringLiteral("its header is incomplete"));
+    // A file too short for its header holds nothing to draw: it stays
+    // unconnected, as a file that cannot be opened does.
+    if (size < kBbmHeaderSize)
         return;
-    }
     const uchar *data = file.map(0, size);
     QByteArray copy;
     if (!data) {
@@ -90,118 +87,112 @@ void BBMap::connect(const QString &path, Prompter &prompter)
         NumberOfPoints = bytes.int32(268);
         NumberOfLines = bytes.int32(272);
         NumberOfAreas = bytes.int32(276);
-        if (NumberOfPoints < 0 || NumberOfLines < 0 || NumberOfAreas < 0) {
-            damaged(QStringLiteral("its header gives a negative number of records"));
-            return;
-        }
-        // Every record takes at least its fixed part: counts the body cannot
-        // hold are refused before the indexes are made.
-        const qint64 least = NumberOfPoints * kPointRecordSize + NumberOfLines * kLineRecordSize
-            + NumberOfAreas * kAreaRecordSize;
-        if (least > size - kBbmHeaderSize) {
-            damaged(QStringLiteral("its header counts more records than the file holds"));
-            return;
-        }
-        PointIndex.assign(std::size_t(NumberOfPoints) + 1, BbmIndexEntry{});
-        LineIndex.assign(std::size_t(NumberOfLines) + 1, BbmIndexEntry{});
-        AreaIndex.assign(std::size_t(NumberOfAreas) + 1, BbmIndexEntry{});
-        QString damage;
-        if (!scanRecords(data, size, damage)) {
-            PointIndex.clear();
-            LineIndex.clear();
-            AreaIndex.clear();
-            damaged(damage);
-            return;
-        }
+        // The indexes are sized by the header's counts, bounded by what the
+        // body can hold: every record takes at least its fixed part.  A
+        // damaged count costs the slots it cannot fill, never memory.
+        const qint64 body = size - kBbmHeaderSize;
+        const auto indexSize = [body](std::int32_t count, qint64 least) {
+            return std::size_t(std::clamp<qint64>(count, 0, body / least)) + 1;
+        };
+        PointIndex.assign(indexSize(NumberOfPoints, kPointRecordSize), BbmIndexEntry{});
+        LineIndex.assign(indexSize(NumberOfLines, kLineRecordSize), BbmIndexEntry{});
+        AreaIndex.assign(indexSize(NumberOfAreas, kAreaRecordSize), BbmIndexEntry{});
+        scanRecords(data, size);
     }
     Connected = true;
     FilePath = path;
 }
 
-bool BBMap::scanRecords(const uchar *data, qint64 size, QString &damage)
+void BBMap::scanRecords(const uchar *data, qint64 size)
 {
     BbmBytes bytes(data, size);
     qint64 pos = kBbmHeaderSize;
     std::size_t points = 0, lines = 0, areas = 0;
-    const auto fits = [&](qint64 length) {
-        if (length > size - pos) {
-            damage = QStringLiteral("a record at byte ") + QString::number(pos) + QStringLiteral(" runs past the end of the file");
-            return false;
-        }
-        return true;
+    // Whole items of `each` bytes left from `from`, at most `count`.
+    const auto present = [size](qint64 from, std::int32_t count, qint64 each) {
+        return std::int32_t(std::clamp<qint64>((size - from) / each, 0, count));
     };
-    const auto counts = [&](std::initializer_list<std::int32_t> values) {
-        for (const std::int32_t v : values) {
-            if (v < 0) {
-                damage = QStringLiteral("a record at byte ") + QString::number(pos) + QStringLiteral(" has a negative count");
-                return false;
-            }
-        }
-        return true;
+    const auto index = [](std::vector<BbmIndexEntry> &entries, std::size_t &n, const BbmIndexEntry &e) {
+        if (++n < entries.size())
+            entries[n] = e;
     };
-    // Fewer than 8 bytes left cannot open a record: the body ends there.
-    while (size - pos >= 8) {
+    // Fewer than 8 bytes left cannot open a record: the body ends there.  A
+    // record cut short by the end of the file keeps what it holds (its whole
+    // attribute pairs, vertices and line references) and is the last one.
+    bool truncated = false;
+    while (!truncated && size - pos >= 8) {
         const std::int32_t tag = bytes.int32(pos);
         BbmIndexEntry e;
         e.RecordId = bytes.int32(pos + 4);
         if (tag == BbmPointTag) {
-            if (!fits(kPointRecordSize))
-                return false;
+            if (size - pos < kPointRecordSize)
+                break;
             e.ValueCount = bytes.int32(pos + 8);
             e.AttributeCount = bytes.int32(pos + 12);
-            if (!counts({e.ValueCount, e.AttributeCount}))
-                return false;
+            if (e.ValueCount < 0 || e.AttributeCount < 0)
+                return; // no record can be read past counts below zero
             e.XMin = bytes.int32(pos + 16);
             e.YMin = bytes.int32(pos + 20);
             e.XMax = bytes.int32(pos + 24);
             e.YMax = bytes.int32(pos + 28);
             e.DataOffset = std::int32_t(pos + 32);
-            if (!fits(kPointRecordSize + 8 * qint64(e.AttributeCount) + 4 * qint64(e.ValueCount)))
-                return false;
-            pos += kPointRecordSize + 8 * qint64(e.AttributeCount) + 4 * qint64(e.ValueCount);
-            if (++points < PointIndex.size())
-                PointIndex[points] = e;
+            const qint64 length = kPointRecordSize + 8 * qint64(e.AttributeCount) + 4 * qint64(e.ValueCount);
+            if (length > size - pos) {
+                truncated = true;
+                e.AttributeCount = present(pos + kPointRecordSize, e.AttributeCount, 8);
+                e.ValueCount = present(pos + kPointRecordSize + 8 * qint64(e.AttributeCount), e.ValueCount, 4);
+            }
+            pos += length;
+            index(PointIndex, points, e);
         } else if (tag == BbmLineTag) {
-            if (!fits(kLineRecordSize))
-                return false;
+            if (size - pos < kLineRecordSize)
+                break;
             e.ValueCount = bytes.int32(pos + 8);
             e.AttributeCount = bytes.int32(pos + 12);
             e.VertexCount = bytes.int32(pos + 16);
-            if (!counts({e.ValueCount, e.AttributeCount, e.VertexCount}))
-                return false;
+            if (e.ValueCount < 0 || e.AttributeCount < 0 || e.VertexCount < 0)
+                return;
             e.XMin = bytes.int32(pos + 20);
             e.YMin = bytes.int32(pos + 24);
             e.XMax = bytes.int32(pos + 28);
             e.YMax = bytes.int32(pos + 32);
             e.DataOffset = std::int32_t(pos + 36);
-            const qint64 length = kLineRecordSize + 8 * qint64(e.AttributeCount)
-                + qint64(e.VertexCount) * (8 + 4 * qint64(e.ValueCount));
-            if (!fits(length))
-                return false;
+            const qint64 vertex = 8 + 4 * qint64(e.ValueCount);
+            const qint64 length = kLineRecordSize + 8 * qint64(e.AttributeCount) + qint64(e.VertexCount) * vertex;
+            if (length > size - pos) {
+                truncated = true;
+                const std::int32_t pairs = present(e.DataOffset, e.AttributeCount, 8);
+                e.VertexCount = pairs < e.AttributeCount
+                    ? 0 : present(e.DataOffset + 8 * qint64(pairs), e.VertexCount, vertex);
+                e.AttributeCount = pairs;
+            }
             pos += length;
-            if (++lines < LineIndex.size())
-                LineIndex[lines] = e;
+            index(LineIndex, lines, e);
         } else if (tag == BbmAreaTag) {
-            if (!fits(kAreaRecordSize))
-                return false;
+            if (size - pos < kAreaRecordSize)
+                break;
             e.ValueCount = bytes.int32(pos + 8);
             e.AttributeCount = bytes.int32(pos + 12);
             e.LineCount = bytes.int32(pos + 16);
-            if (!counts({e.ValueCount, e.AttributeCount, e.LineCount}))
-                return false;
+            if (e.ValueCount < 0 || e.AttributeCount < 0 || e.LineCount < 0)
+                return;
             e.DataOffset = std::int32_t(pos + 20);
             const qint64 length = kAreaRecordSize + 8 * qint64(e.AttributeCount) + 4 * qint64(e.LineCount)
                 + 4 * qint64(e.ValueCount);
-            if (!fits(length))
-                return false;
+            if (length > size - pos) {
+                truncated = true;
+                const std::int32_t pairs = present(e.DataOffset, e.AttributeCount, 8);
+                e.LineCount = pairs < e.AttributeCount ? 0 : present(e.DataOffset + 8 * qint64(pairs), e.LineCount, 4);
+                e.AttributeCount = pairs;
+            }
             pos += length;
-            if (++areas < AreaIndex.size())
-                AreaIndex[areas] = e;
+            index(AreaIndex, areas, e);
         } else {
             // Any other tag ends the body; the colour is not set.
-            return true;
+            return;
         }
     }
+    // The end of the file is reached: the data type gives the colour.
     if (DataType == BbmLineGraph) {
         const QByteArray category = Description.left(4);
         if (category == "HYDR")
@@ -217,7 +208,6 @@ bool BBMap::scanRecords(const uchar *data, qint64 size, QString &damage)
     } else if (DataType == BbmMinorCodeColor || DataType == BbmDrawAll) {
         MapColor = 0;
     }
-    return true;
 }
 
 QString BBMap::connectedPath(Prompter &prompter) const

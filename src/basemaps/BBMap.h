@@ -11,9 +11,8 @@
 // texts, data type, projection, multiplier, three counts, bounding box, all
 // little-endian Int32) and a body of point, line and area records, or for
 // data type -100006 a stream of drawing operations.  Counts and record sizes
-// are checked against the file's size before anything is allocated or
-// indexed, so a damaged file is refused with a message instead of being
-// read past its end.
+// are bounded by the file's size before anything is allocated or indexed: a
+// damaged file gives what it holds and is never read past its end.
 
 #include "base/Prompter.h"
 #include "view/ColorRef.h"
@@ -78,8 +77,9 @@ public:
     BBMap() = default;
 
     // Connect (write): opens, checks and indexes the file.  A file that cannot
-    // be opened leaves the map unconnected without a message; a wrong magic,
-    // version or a damaged file is reported and leaves it unconnected.
+    // be opened or is too short for its header leaves the map unconnected
+    // without a message; a wrong magic or version is reported and leaves it
+    // unconnected.  A damaged body is indexed as far as it goes.
     void connect(const QString &path, Prompter &prompter);
     // Connect (read): the path, or "Cannot access map -- not connected".
     QString connectedPath(Prompter &prompter) const;
@@ -119,7 +119,7 @@ public:
 private:
     double edge(std::int32_t value) const { return Multiplier == 0 ? 0.0 : double(value) / Multiplier; }
     QString versionText() const;
-    bool scanRecords(const uchar *data, qint64 size, QString &damage);
+    void scanRecords(const uchar *data, qint64 size);
 
     bool Connected = false;
     ColorRef MapColor = 0;

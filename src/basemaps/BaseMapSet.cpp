@@ -83,6 +83,18 @@ void BaseMapSet::widen(WorldWindow &extents, const MapExtent &e, bool first) con
     extents = *u;
 }
 
+void BaseMapSet::widen(WorldWindow &extents, const MapLayer &layer) const
+{
+    if (!layer.hasExtent())
+        return;
+    // The first map of the load sets the extents outright; an empty layer
+    // before it gave none.
+    int withExtent = 0;
+    for (int i = 0; i < mControl.count(); ++i)
+        withExtent += mControl.layer(i).hasExtent() ? 1 : 0;
+    widen(extents, layer.extent(), withExtent == 1 && mBbmaps.empty());
+}
+
 int BaseMapSet::loadBaseMaps(Database &db, Prompter &prompter, WorldWindow &modelExtents, BusyBox *busy)
 {
     struct Busy
@@ -117,7 +129,9 @@ int BaseMapSet::loadBaseMaps(Database &db, Prompter &prompter, WorldWindow &mode
             // A map that did not connect has no extent and is never drawn.
             if (!map->isConnected())
                 break;
-            const bool first = mBbmaps.empty() && mControl.count() == 0;
+            bool first = mBbmaps.empty();
+            for (int i = 0; first && i < mControl.count(); ++i)
+                first = !mControl.layer(i).hasExtent();
             widen(modelExtents, extentOf(*map), first);
             mBbmaps.push_back(std::move(map));
             break;
@@ -126,7 +140,7 @@ int BaseMapSet::loadBaseMaps(Database &db, Prompter &prompter, WorldWindow &mode
             auto layer = makeImageLayer(path);
             if (layer->valid()) {
                 if (mControl.add(layer)) {
-                    widen(modelExtents, layer->extent(), mControl.count() == 1 && mBbmaps.empty());
+                    widen(modelExtents, *layer);
                     mControl.moveToBottom(0);
                 } else {
                     prompter.message(QStringLiteral("Error adding raster image ") + layer->name(), MsgButtons::Ok,
@@ -165,7 +179,7 @@ void BaseMapSet::loadShpMap(Database &db, Prompter &prompter, const QString &pat
         return;
     }
     if (mControl.add(layer))
-        widen(modelExtents, layer->extent(), mControl.count() == 1 && mBbmaps.empty());
+        widen(modelExtents, *layer);
     QString colorField;
     for (const VectorLayer::Field &f : layer->fields()) {
         if (f.name.toLower() != QLatin1String("color"))
@@ -206,7 +220,7 @@ void BaseMapSet::loadCadMap(Prompter &prompter, const QString &path, WorldWindow
         }
         if (!mControl.add(layers[k]))
             throw QuarnError(QStringLiteral("The layer was not added to the map"));
-        widen(modelExtents, layer.extent(), mControl.count() == 1 && mBbmaps.empty());
+        widen(modelExtents, layer);
         RendererSet set;
         if (layer.fieldIndex(QStringLiteral("color")) >= 0) {
             ValueMapRenderer vm = colorRenderer(layer, QStringLiteral("color"), symbolTypes[k]);
@@ -238,24 +252,14 @@ std::optional<WorldWindow> BaseMapSet::ModelCheckMapExtents(Database &db) const
     }
     for (int i = 0; i < mControl.count(); ++i) {
         const MapLayer &layer = mControl.layer(i);
+        if (!layer.hasExtent())
+            continue;
         const int rows = db.scalar(QStringLiteral("select count(*) from Basemaps where Show <> 0 and MapName = ?"),
                                    {mapKeyOfLayerFile(layer.file())})
                              .toInt();
         for (int r = 0; r < rows; ++r)
             unite(u, layer.extent());
     }
-    return u;
-}
-
-std::optional<WorldWindow> BaseMapSet::extents() const
-{
-    std::optional<WorldWindow> u;
-    for (const auto &map : mBbmaps)
-        if (mLists.isShown(map->Fname()))
-            unite(u, extentOf(*map));
-    for (int i = 0; i < mControl.count(); ++i)
-        if (mLists.isShown(mapKeyOfLayerFile(mControl.layer(i).file())))
-            unite(u, mControl.layer(i).extent());
     return u;
 }
 

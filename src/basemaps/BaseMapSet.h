@@ -69,9 +69,8 @@ public:
     // loaded and whose Basemaps row has Show set; nullopt when none counts.
     // Throws QuarnError when a loaded BBM map has no row.
     std::optional<WorldWindow> ModelCheckMapExtents(Database &db) const;
-    // The same union by the lists' selection (what is drawn), without the
-    // database: what the map view zooms to.
-    std::optional<WorldWindow> extents() const override;
+    // What the map view zooms to: ModelCheckMapExtents.
+    std::optional<WorldWindow> extents(Database &db) const override { return ModelCheckMapExtents(db); }
 
     // Redraw_Basemap: draws every shown map into the drawing layer's current
     // picture: the control's layers bottom up (images beneath), then the BBM
@@ -102,6 +101,7 @@ public:
 private:
     bool mOwnChangeFlag = false;
     void widen(WorldWindow &extents, const MapExtent &e, bool first) const;
+    void widen(WorldWindow &extents, const MapLayer &layer) const;
 
     std::vector<std::unique_ptr<BBMap>> mBbmaps;
     MapControl mControl;

@@ -19,8 +19,10 @@ bool BbmGroupCommands::removeMaps(Database &db, Prompter &prompter, BaseMapSet &
                          MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Remove Maps?"))
         != MsgAnswer::Yes)
         return false;
+    // Each map goes through RemoveMap: a map that cannot be removed has its
+    // own box, and the next one is removed all the same.
     for (const QString &path : selected)
-        removeBaseMap(db, &maps, path);
+        RemoveMap(db, prompter, &maps, path);
     GroupChanged = true;
     return true;
 }

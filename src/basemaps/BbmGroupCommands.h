@@ -21,7 +21,8 @@ public:
 
     // Hide Map(s) / Show Map(s) on the selected entries.
     void hideShow(BaseMapSet &maps, const QStringList &selected, bool show);
-    // Remove Map(s): asks first; false when the user said No.
+    // Remove Map(s): asks first; false when the user said No.  Each map is
+    // removed by RemoveMap, which reports its own failure.
     bool removeMaps(Database &db, Prompter &prompter, BaseMapSet &maps, const QStringList &selected);
     // Ok and Apply: when something changed, stores the choice and answers
     // true (the caller redraws with a rebuilt base picture and starts the

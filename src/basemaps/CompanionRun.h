@@ -4,7 +4,7 @@
 // the reprojection programs of the program folder).
 //
 // Each program is started through the process runner with an argument vector
-// and a working folder (the command lines of the classic program become the
+// and a working folder (the converters' usual command lines become the
 // vectors word by word), and waited for without a time limit.  A program that
 // cannot be started, or ends with another exit code than 0, has failed: its
 // own message (what it printed) goes into the failure's text, so the user

@@ -6,10 +6,12 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <cpl_error.h>
 #include <gdal.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quarn {
 
@@ -30,6 +32,7 @@ ImageLayer::ImageLayer(const QString &path) : MapLayer(path)
         const double grid[6] = {-0.5, 1, 0, mHeight - 0.5, 0, -1};
         std::copy(grid, grid + 6, mGeo);
     }
+    mRanges.resize(std::size_t(GDALGetRasterCount(mDataset)));
     // The four corners: a rotated placement (a world file with rotation
     // terms) spans more than its first and last corner.
     mExtent = {1e300, -1e300, -1e300, 1e300};
@@ -43,6 +46,28 @@ ImageLayer::ImageLayer(const QString &path) : MapLayer(path)
             mExtent.Bottom = std::min(mExtent.Bottom, y);
         }
     mValid = true;
+}
+
+std::pair<double, double> ImageLayer::bandRange(int band) const
+{
+    if (band < 1 || band > int(mRanges.size()))
+        return {0, 255};
+    std::optional<std::pair<double, double>> &range = mRanges[std::size_t(band - 1)];
+    if (!range) {
+        // The range stored with the file, else one computed from the
+        // overviews or a sample (a large image is not read whole for it).
+        GDALRasterBandH h = GDALGetRasterBand(mDataset, band);
+        int hasMin = 0, hasMax = 0;
+        double minMax[2] = {GDALGetRasterMinimum(h, &hasMin), GDALGetRasterMaximum(h, &hasMax)};
+        if (!hasMin || !hasMax) {
+            CPLPushErrorHandler(CPLQuietErrorHandler);
+            if (GDALComputeRasterMinMax(h, TRUE, minMax) != CE_None)
+                minMax[0] = minMax[1] = 0;
+            CPLPopErrorHandler();
+        }
+        range = std::make_pair(minMax[0], minMax[1]);
+    }
+    return *range;
 }
 
 ImageLayer::~ImageLayer()
@@ -99,6 +124,33 @@ void ImageLayer::draw(QPainter &painter, const MapTransform &t) const
     const int ySize = std::clamp(int(std::ceil(py1)) - yOff, 1, mHeight - yOff);
 
     const int bands = GDALGetRasterCount(mDataset);
+    // Reads one band of the window into bytes at `out` (pixelSpace and
+    // lineSpace apart).  A band of bytes is read as it is; a band of any wider
+    // type (16-bit, 32-bit, floating point) is scaled from its range to 0-255,
+    // as GDAL's own translation scales a band without given bounds.
+    const auto readBand = [&](int b, uchar *out, int pixelSpace, int lineSpace) {
+        GDALRasterBandH band = GDALGetRasterBand(mDataset, b);
+        if (GDALGetRasterDataType(band) == GDT_Byte)
+            return GDALRasterIOEx(band, GF_Read, xOff, yOff, xSize, ySize, out, bufW, bufH, GDT_Byte, pixelSpace,
+                                  lineSpace, &extra)
+                == CE_None;
+        std::vector<double> values(std::size_t(bufW) * std::size_t(bufH));
+        if (GDALRasterIOEx(band, GF_Read, xOff, yOff, xSize, ySize, values.data(), bufW, bufH, GDT_Float64, 0, 0,
+                           &extra)
+            != CE_None)
+            return false;
+        const std::pair<double, double> range = bandRange(b);
+        const double span = range.second - range.first;
+        for (int y = 0; y < bufH; ++y) {
+            uchar *line = out + std::ptrdiff_t(y) * lineSpace;
+            for (int x = 0; x < bufW; ++x) {
+                const double v = values[std::size_t(y) * std::size_t(bufW) + std::size_t(x)];
+                const double scaled = span > 0 && std::isfinite(v) ? (v - range.first) * 255.0 / span : 0.0;
+                line[std::ptrdiff_t(x) * pixelSpace] = uchar(std::lround(std::clamp(scaled, 0.0, 255.0)));
+            }
+        }
+        return true;
+    };
     QImage image;
     if (bands >= 3) {
         const bool alpha = bands >= 4
@@ -106,20 +158,18 @@ void ImageLayer::draw(QPainter &painter, const MapTransform &t) const
         image = QImage(bufW, bufH, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         image.fill(0xFF000000u);
         // Little-endian 32-bit pixels hold blue, green, red, alpha in byte order.
-        int map[4] = {3, 2, 1, 4};
-        if (GDALDatasetRasterIOEx(mDataset, GF_Read, xOff, yOff, xSize, ySize, image.bits(), bufW, bufH, GDT_Byte,
-                                  alpha ? 4 : 3, map, 4, image.bytesPerLine(), 1, &extra)
-            != CE_None)
-            return;
+        const int byteOf[4] = {2, 1, 0, 3};
+        for (int b = 1; b <= (alpha ? 4 : 3); ++b)
+            if (!readBand(b, image.bits() + byteOf[b - 1], 4, int(image.bytesPerLine())))
+                return;
     } else {
         GDALRasterBandH band = GDALGetRasterBand(mDataset, 1);
         image = QImage(bufW, bufH, QImage::Format_Indexed8);
-        if (GDALRasterIOEx(band, GF_Read, xOff, yOff, xSize, ySize, image.bits(), bufW, bufH, GDT_Byte, 1,
-                           image.bytesPerLine(), &extra)
-            != CE_None)
+        if (!readBand(1, image.bits(), 1, int(image.bytesPerLine())))
             return;
         QList<QRgb> palette(256);
-        GDALColorTableH table = GDALGetRasterColorTable(band);
+        // A colour table belongs to a band of bytes; a scaled band is grey.
+        GDALColorTableH table = GDALGetRasterDataType(band) == GDT_Byte ? GDALGetRasterColorTable(band) : nullptr;
         for (int i = 0; i < 256; ++i) {
             if (table && i < GDALGetColorEntryCount(table)) {
                 const GDALColorEntry *e = GDALGetColorEntry(table, i);

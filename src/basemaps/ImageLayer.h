@@ -6,9 +6,15 @@
 // file's rotation terms turn the image as it is drawn; an image without any is placed at its pixel grid, left and bottom edges at
 // -0.5, which the adding of base maps takes as "not georeferenced".  A draw
 // reads only the visible part of the image at the size it takes on the
-// picture (GDAL then uses the overviews), never the whole image.
+// picture (GDAL then uses the overviews), never the whole image.  A band
+// wider than a byte (16-bit, floating point) is scaled from its range to the
+// picture's 0-255.
 
 #include "basemaps/MapLayer.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace quarn {
 
@@ -21,7 +27,11 @@ public:
     void draw(QPainter &painter, const MapTransform &transform) const override;
 
 private:
+    // The smallest and largest value of a band (from 1), found at its first use.
+    std::pair<double, double> bandRange(int band) const;
+
     void *mDataset = nullptr; // GDALDatasetH
+    mutable std::vector<std::optional<std::pair<double, double>>> mRanges;
     double mGeo[6] = {0, 1, 0, 0, 0, 1};
     int mWidth = 0, mHeight = 0;
 };

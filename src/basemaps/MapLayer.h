@@ -58,6 +58,9 @@ public:
     QString name() const;
     bool valid() const { return mValid; }
     const MapExtent &extent() const { return mExtent; }
+    // False for a layer with nothing in it (a drawing file without entities
+    // of the layer's kind, an empty shapefile): its extent counts nowhere.
+    virtual bool hasExtent() const { return true; }
     virtual void draw(QPainter &painter, const MapTransform &transform) const = 0;
 
 protected:

@@ -188,10 +188,8 @@ void VectorLayer::load(const QString &path, int entityKind)
     }
     mPartStarts.push_back(std::uint32_t(mCoords.size() / 2));
     GDALClose(ds);
-    // A drawing layer without any entity of its kind is not valid; a
-    // shapefile is valid when it opens, even when it is empty.
-    if (drawing && mFeatures.empty())
-        return;
+    // A layer is valid when its file opens: a drawing file without any entity
+    // of the layer's kind gives an empty layer, as an empty shapefile does.
     if (drawing)
         mSymbol.symbolType = entityKind == Areas ? 2 : entityKind == Points ? 0 : 1;
     else

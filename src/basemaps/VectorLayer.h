@@ -51,6 +51,7 @@ class VectorLayer : public MapLayer
 public:
     explicit VectorLayer(const QString &file);
     Kind kind() const override { return Kind::Vector; }
+    bool hasExtent() const override { return !mFeatures.empty(); }
 
     struct Field
     {

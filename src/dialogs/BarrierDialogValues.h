@@ -34,6 +34,8 @@ class BarrierDialogForm
 {
 public:
     explicit BarrierDialogForm(bool computeMeters = true) : mComputeMeters(computeMeters) {}
+    // The units of the open project (the dialog outlives a project).
+    void setComputeMeters(bool computeMeters) { mComputeMeters = computeMeters; }
 
     const BarrierDialogValues &values() const { return mValues; }
     bool invalidate() const { return mInvalidate; }

@@ -270,26 +270,23 @@ void FeaturePropertyEditor::edit(Database &db, const SelectedElement &selected)
     }
 }
 
-void FeaturePropertyEditor::closeAll()
-{
-    mBarrier.reset();
-    mInhomogeneity.reset();
-    mTestPoint.reset();
-    mParticle.reset();
-}
+// The dialogs of these kinds stay loaded while the program runs: their
+// values outlive the project (only the well and line-sink dialogs go with it).
+void FeaturePropertyEditor::closeAll() {}
 
 std::optional<NoFlowProperties> FeaturePropertyEditor::newBarrierDialog(Database &db, const NoFlowProperties &preset)
 {
+    // A new barrier starts from the dialog's values, its label, the bottom
+    // elevation of the preset and the switches as the dialog last held them
+    // (after an edit, those of the barrier edited).
     BarrierDialogForm &form = barrierForm(db);
+    form.setLabel(preset.Label);
     form.init();
-    BarrierRow row;
-    row.Label = preset.Label;
-    row.HydCond = preset.HydCond;
-    row.Thickness = preset.Thickness;
-    row.Porosity = preset.Porosity;
-    row.BottomElevation = preset.BottomElevation;
-    row.Closed = noFlowClosedCode(preset);
-    form.load(row);
+    form.setText(BarrierBottom, boxText(preset.BottomElevation));
+    if (!form.values().closedDomain) {
+        form.setIgnoreInside(false);
+        form.setIgnoreOutside(false);
+    }
     // A new barrier has no label of its own yet: every stored one is taken.
     if (mDialogs.showBarrier(form, {QString(), featureLabelLookup(db, FeatureTable::NoFlowStrings)})
         != ElementDialogResult::Ok)
@@ -309,14 +306,13 @@ std::optional<NoFlowProperties> FeaturePropertyEditor::newBarrierDialog(Database
 
 std::optional<TextLabelProperties> FeaturePropertyEditor::newTextLabelDialog(const TextLabelProperties &preset)
 {
-    TextLabelRow values;
+    // A new label starts with the font and type of the dialog's last use,
+    // whether that placed a label or edited one.
+    TextLabelRow values = mTextLabel;
     values.Text = preset.Text;
-    values.FontName = preset.FntName;
-    values.FontSize = preset.FntSize;
-    values.FontBold = preset.FntBold;
-    values.FontItalic = preset.FntItalic;
-    values.LabelType = preset.LabelType;
-    if (mDialogs.showTextLabel(values) != ElementDialogResult::Ok)
+    const ElementDialogResult result = mDialogs.showTextLabel(values);
+    keepTextLabelDialog(values);
+    if (result != ElementDialogResult::Ok)
         return std::nullopt;
     TextLabelProperties p;
     p.Text = values.Text;
@@ -328,10 +324,21 @@ std::optional<TextLabelProperties> FeaturePropertyEditor::newTextLabelDialog(con
     return p;
 }
 
+void FeaturePropertyEditor::keepTextLabelDialog(const TextLabelRow &shown)
+{
+    mTextLabel.FontName = shown.FontName;
+    mTextLabel.FontSize = shown.FontSize;
+    mTextLabel.FontBold = shown.FontBold;
+    mTextLabel.FontItalic = shown.FontItalic;
+    mTextLabel.LabelType = labelTypeOf(shown.LabelType);
+}
+
 BarrierDialogForm &FeaturePropertyEditor::barrierForm(Database &db)
 {
     if (!mBarrier)
         mBarrier = std::make_unique<BarrierDialogForm>(computeMeters(db));
+    else
+        mBarrier->setComputeMeters(computeMeters(db));
     return *mBarrier;
 }
 
@@ -347,10 +354,12 @@ InhomogeneityDefaults FeaturePropertyEditor::inhomogeneityDefaults() const
 
 InhomogeneityDialogForm &FeaturePropertyEditor::inhomogeneityForm(Database &db)
 {
-    if (!mInhomogeneity)
+    if (!mInhomogeneity) {
         mInhomogeneity = std::make_unique<InhomogeneityDialogForm>(computeMeters(db), inhomogeneityDefaults());
-    else
+    } else {
+        mInhomogeneity->setComputeMeters(computeMeters(db));
         mInhomogeneity->setDefaults(inhomogeneityDefaults());
+    }
     return *mInhomogeneity;
 }
 
@@ -358,6 +367,8 @@ TestPointDialogForm &FeaturePropertyEditor::testPointForm(Database &db)
 {
     if (!mTestPoint)
         mTestPoint = std::make_unique<TestPointDialogForm>(computeMeters(db), basemapMeters(db));
+    else
+        mTestPoint->setUnits(computeMeters(db), basemapMeters(db));
     return *mTestPoint;
 }
 
@@ -482,10 +493,11 @@ void FeaturePropertyEditor::editTestPoint(Database &db, std::int32_t vid)
     mHost.redrawMap();
 }
 
-std::optional<ParticleProperties> FeaturePropertyEditor::newParticleDialog(const ParticleProperties &last)
+std::optional<ParticleProperties> FeaturePropertyEditor::newParticleDialog(const ParticleProperties &last,
+                                                                         const QString &countText)
 {
     ParticleDialogForm &form = particleForm();
-    form.setCount(QStringLiteral("1"), false);
+    form.setCount(countText, false);
     form.setSatdThick(last.SatdThick);
     form.setForward(last.Forward);
     form.setElevation(last.Elevation);
@@ -511,26 +523,16 @@ std::optional<ParticleGridEntry> FeaturePropertyEditor::newParticleGridDialog(co
 std::optional<InhomogeneityProperties> FeaturePropertyEditor::newInhomogeneityDialog(
     Database &db, const InhomogeneityProperties &preset)
 {
-    InhomogeneityRow row;
-    row.Label = preset.Label;
-    row.ChangeK = preset.ChangeK;
-    row.ChangeR = preset.ChangeR;
-    row.ChangeP = preset.ChangeP;
-    row.ChangeB = preset.ChangeB;
-    row.ChangeA = preset.ChangeA;
-    row.HydCond = preset.HydCond;
-    row.Recharge = preset.Recharge;
-    row.Porosity = preset.Porosity;
-    row.BottomElevation = preset.BottomElevation;
-    row.AverageHead = preset.AverageHead;
-    row.chkScenarioHydCond = preset.chkScenarioHydCond;
-    row.chkScenarioRecharge = preset.chkScenarioRecharge;
-    row.ScenHydCond = preset.Scenario_HydCond;
-    row.ScenRecharge = preset.Scenario_Recharge;
-    row.Color = preset.color;
+    // Only the label, the tags, their switches and the colour are set: the
+    // values and change switches are what the dialog holds (the model's at its
+    // first use, after an edit those of the inhomogeneity edited).
     InhomogeneityDialogForm &form = inhomogeneityForm(db);
-    form.init();
-    form.load(row);
+    form.setLabel(preset.Label);
+    form.setTag(InhoTagHydCond, preset.Scenario_HydCond);
+    form.setTag(InhoTagRecharge, preset.Scenario_Recharge);
+    form.setScenario(InhoTagHydCond, preset.chkScenarioHydCond);
+    form.setScenario(InhoTagRecharge, preset.chkScenarioRecharge);
+    form.setColor(preset.color);
     form.init();
     // A new inhomogeneity has no label of its own yet: every stored one is taken.
     if (mDialogs.showInhomogeneity(form, {QString(), featureLabelLookup(db, FeatureTable::Inhomogeneities)})
@@ -592,7 +594,9 @@ void FeaturePropertyEditor::editParticle(Database &db, std::int32_t vid)
 void FeaturePropertyEditor::editTextLabel(Database &db, std::int64_t id)
 {
     TextLabelRow values = loadTextLabelRow(db, id);
-    if (mDialogs.showTextLabel(values) != ElementDialogResult::Ok)
+    const ElementDialogResult result = mDialogs.showTextLabel(values);
+    keepTextLabelDialog(values);
+    if (result != ElementDialogResult::Ok)
         return;
     values.LabelType = labelTypeOf(values.LabelType);
     writeTextLabelRow(db, id, values);
@@ -610,7 +614,9 @@ void FeaturePropertyEditor::editUniformFlow(Database &db)
     }
     writeUniformFlow(db, boxValue(values.boxes[UniformHead]), boxValue(values.boxes[UniformGradient]),
                      boxValue(values.boxes[UniformOrientation]));
+    // As a placement does: the redraw, View > Elements on, then the question.
     mHost.redrawMap();
+    mHost.showElementsLayer();
     mHost.invalidateSolution();
 }
 

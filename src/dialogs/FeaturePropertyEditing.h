@@ -92,16 +92,17 @@ public:
     // Registers the branches with the property editor.
     void install(ElementPropertyEditor &editor);
     void edit(Database &db, const SelectedElement &selected);
-    // The forms go with the project.
+    // Closing the project leaves these dialogs as they are: they stay loaded
+    // while the program runs.
     void closeAll();
 
     // The dialogs that start a new barrier and place a new text label: the
     // presets in, the values on OK (nullopt on Cancel).
     std::optional<NoFlowProperties> newBarrierDialog(Database &db, const NoFlowProperties &preset);
     std::optional<TextLabelProperties> newTextLabelDialog(const TextLabelProperties &preset);
-    // New particles: the count box shows 1 and is off; the start options
-    // accepted last come in.
-    std::optional<ParticleProperties> newParticleDialog(const ParticleProperties &last);
+    // New particles: the count box is off and shows countText; the start
+    // options given come in.
+    std::optional<ParticleProperties> newParticleDialog(const ParticleProperties &last, const QString &countText);
     // The entry of a new inhomogeneity, uniform flow and particle grid shows
     // the same dialogs, with the same checks, as their property editing.
     std::optional<InhomogeneityProperties> newInhomogeneityDialog(Database &db, const InhomogeneityProperties &preset);
@@ -129,6 +130,8 @@ public:
 
 private:
     InhomogeneityDefaults inhomogeneityDefaults() const;
+    // The text-label dialog keeps the font and type it last showed.
+    void keepTextLabelDialog(const TextLabelRow &shown);
 
     PropertyEditHost &mHost;
     FeatureDialogs &mDialogs;
@@ -137,6 +140,9 @@ private:
     std::unique_ptr<InhomogeneityDialogForm> mInhomogeneity;
     std::unique_ptr<TestPointDialogForm> mTestPoint;
     std::unique_ptr<ParticleDialogForm> mParticle;
+    // The font and type of a new label: Arial 10, a permanent label, until
+    // the dialog is used.
+    TextLabelRow mTextLabel;
 };
 
 } // namespace quarn

@@ -135,13 +135,6 @@ InhomogeneityRow InhomogeneityDialogForm::gets() const
     return r;
 }
 
-bool validScenarioTag(const QString &tag)
-{
-    // The one tag check of the program (the template marker "!" included);
-    // the dialog also wants a tag where the value is in play.
-    return !tag.trimmed().isEmpty() && scenarioTagAcceptable(tag);
-}
-
 std::optional<DialogCheckFailure> checkInhomogeneityDialog(const InhomogeneityDialogValues &values,
                                                            const InhomogeneityCheckContext &context)
 {
@@ -168,7 +161,7 @@ std::optional<DialogCheckFailure> checkInhomogeneityDialog(const InhomogeneityDi
                 InhoPorosity};
     }
     for (int tag = 0; tag < 2; ++tag)
-        if (values.scenario[tag] && !validScenarioTag(values.tags[tag]))
+        if (values.scenario[tag] && !scenarioTagGiven(values.tags[tag]))
             return DialogCheckFailure{
                 checkFailureTitle(),
                 QStringLiteral("You must specify a valid scenario tag.\r\nScenario tags may not include spaces or the "

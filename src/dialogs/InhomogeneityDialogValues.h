@@ -60,6 +60,8 @@ class InhomogeneityDialogForm
 public:
     // The dialog as loaded: every switch off, every box its default.
     InhomogeneityDialogForm(bool computeMeters, const InhomogeneityDefaults &defaults);
+    // The units of the open project (the dialog outlives a project).
+    void setComputeMeters(bool computeMeters) { mComputeMeters = computeMeters; }
 
     const InhomogeneityDialogValues &values() const { return mValues; }
     bool invalidate() const { return mInvalidate; }
@@ -99,9 +101,6 @@ struct InhomogeneityCheckContext
 
 std::optional<DialogCheckFailure> checkInhomogeneityDialog(const InhomogeneityDialogValues &values,
                                                            const InhomogeneityCheckContext &context);
-
-// A scenario tag: trimmed, 1 to 12 characters, no blank, "-", "_" or ",", not "__NONE__".
-bool validScenarioTag(const QString &tag);
 
 QString inhomogeneityDialogCaption();
 

@@ -487,8 +487,7 @@ std::optional<DialogCheckFailure> checkLinesinkDialog(const LinesinkDialogValues
             return badEntry(LinesinkTab::Routing, box, QLatin1String(text) + kPositive);
     }
     if (v.scenario) {
-        const QString tag = v.resistanceTag.trimmed();
-        if (tag.isEmpty() || !scenarioTagAcceptable(tag))
+        if (!scenarioTagGiven(v.resistanceTag))
             return badEntry(LinesinkTab::Scenarios, kLinesinkTagBox,
                             QStringLiteral("You must specify a valid scenario tag.\r"
                                            "Scenario tags may not include spaces or the characters - , or _.\r"

@@ -240,6 +240,7 @@ LinesinkProperties linesinkPropertiesOf(const LinesinkDialogForm &form)
     p.InletStream = r.InletStream;
     p.OutletStream = r.OutletStream;
     p.OutletTable = r.OutletTable;
+    p.AutoSWIZC = r.AutoSWIZC;
     return p;
 }
 
@@ -264,12 +265,12 @@ std::optional<LinesinkProperties> ElementPropertyEditor::startLinesinkDialog(Dat
     return linesinkPropertiesOf(form);
 }
 
-std::optional<LinesinkProperties> ElementPropertyEditor::finishLinesinkDialog(Database &db)
+std::optional<LinesinkFinish> ElementPropertyEditor::finishLinesinkDialog(Database &db)
 {
     LinesinkDialogForm &form = linesinkForm(db);
     if (mDialogs.showLinesink(form, linesinkCheckContext(db), 0) != ElementDialogResult::Ok)
         return std::nullopt;
-    return linesinkPropertiesOf(form);
+    return LinesinkFinish{linesinkPropertiesOf(form), form.invalidate()};
 }
 
 void ElementPropertyEditor::ElemSetProperties(Database &db, const SelectedElement &selected)

@@ -76,6 +76,8 @@ public:
     virtual QString aquiferThicknessText() = 0;
     // A kind whose dialog is still to come.
     virtual void notAvailable() = 0;
+    // Enable and check View > Elements (the uniform flow's edit shows the elements).
+    virtual void showElementsLayer() {}
 };
 
 // Shows a dialog modally over its form: the form holds the values (loaded by
@@ -144,7 +146,8 @@ public:
     // with nothing set.  nullopt: Cancel.
     std::optional<WellProperties> newWellDialog(Database &db, const WellProperties &presets);
     std::optional<LinesinkProperties> startLinesinkDialog(Database &db);
-    std::optional<LinesinkProperties> finishLinesinkDialog(Database &db);
+    // The dialog of a string's finish: its values and whether they change the solution.
+    std::optional<LinesinkFinish> finishLinesinkDialog(Database &db);
 
     // The contexts of OK's checks for the open project; the dialog fills in
     // the opening label when it is shown.

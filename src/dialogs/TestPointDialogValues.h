@@ -48,6 +48,12 @@ public:
 
     QString observedPrompt() const;
     QString observedUnits() const;
+    // The units of the open project (the dialog outlives a project).
+    void setUnits(bool computeMeters, bool basemapMeters)
+    {
+        mComputeMeters = computeMeters;
+        mBasemapMeters = basemapMeters;
+    }
     QString mapUnits() const { return mBasemapMeters ? QStringLiteral("m") : QStringLiteral("ft"); }
     // The note under a gage or a lake stage; empty for a piezometer.
     QString note() const;

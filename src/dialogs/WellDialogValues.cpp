@@ -294,8 +294,7 @@ std::optional<DialogCheckFailure> checkWellDialog(const WellDialogValues &v, con
                                                  "than 32 characters.\rPlease enter a new label"),
                                   -1, kLabelBox};
 
-    // Every box holds a number the fields can take; the position too, which
-    // the well is moved to.
+    // Every box holds a number the fields can take.
     std::array<double, kWellBoxCount> n{};
     for (int box = 0; box < kWellBoxCount; ++box) {
         const std::optional<double> value = boxNumber(v.boxes[box]);
@@ -303,6 +302,13 @@ std::optional<DialogCheckFailure> checkWellDialog(const WellDialogValues &v, con
             return badEntry(box, tooLargeMessage(wellPrompt(v, box)));
         n[box] = *value;
     }
+    // The well is moved to its X and Y: a coordinate that is no number is
+    // refused as the test-point dialog refuses one, not stored as 0.
+    for (const int box : {int(WellX), int(WellY)})
+        if (!parseNumber(v.boxes[box]))
+            return DialogCheckFailure{QStringLiteral("Invalid Entry"),
+                                      QStringLiteral("Invalid data value.  Please re-enter"), int(WellTab::General),
+                                      box};
 
     const double base = c.localBase ? c.localBase(n[WellX], n[WellY]) : 0.0;
     const double top = c.aquiferTop;

@@ -46,7 +46,15 @@ MapPoint snapped(EditingContext &ctx, bool snap)
     if (found.result == -1 || found.nearestVid == 0)
         return P;
     const std::optional<VertexAt> near = vertexRow(ctx.db, found.nearestVid);
-    if (near && near->PID != sel.CurrentPID && hasRow(ctx.db, QLatin1String(ownerTableOf(sel.kind)), "PID", near->PID))
+    // The search also answers a hit for a text label near the release, and
+    // inside an open cycle's neighbourhood without a distance test: the
+    // nearest vertex itself may then lie anywhere on the map.  Only a vertex
+    // within the pick tolerance attracts, as in string entry.
+    const auto within = [&](const VertexAt &v) {
+        return (v.X - P.X) * (v.X - P.X) + (v.Y - P.Y) * (v.Y - P.Y) < ctx.PickTolerance;
+    };
+    if (near && within(*near) && near->PID != sel.CurrentPID
+        && hasRow(ctx.db, QLatin1String(ownerTableOf(sel.kind)), "PID", near->PID))
         P = MapPoint{near->X, near->Y};
     return P;
 }
@@ -138,6 +146,20 @@ void moveLabel(EditingContext &ctx)
 }
 
 } // namespace
+
+void highlightBeforeMove(EditingContext &ctx)
+{
+    const SelectionState &sel = ctx.selection;
+    if (sel.kind != SelInhomogeneity && sel.kind != SelDomain)
+        return;
+    const std::optional<VertexAt> v = vertexRow(ctx.db, sel.vid);
+    if (!v)
+        return;
+    ctx.view.drawAllOfKind(sel.kind);
+    ctx.view.drawElement(ElementRef{sel.kind, v->PID, sel.vid, 0}, DrawSelected);
+    ctx.view.drawVertexMarker(v->X, v->Y, DrawSelected);
+    ctx.view.refresh();
+}
 
 bool ElemMoveVertex(EditingContext &ctx, bool snap)
 {

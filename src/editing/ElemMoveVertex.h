@@ -26,6 +26,12 @@ QString moveActivityText(int kind);
 // The instruction shown when the button goes down while a move is armed.
 QString movePressInstruction(int kind);
 
+// As the move is armed: for a selected inhomogeneity or domain, every
+// polygon of its table drawn again, then the polygon of the selected vertex
+// highlighted with that vertex's marker, so the user sees which polygon and
+// which vertex the drag takes.  Other kinds draw nothing.
+void highlightBeforeMove(EditingContext &ctx);
+
 // Returns true when the position was stored.  A failure shows the box
 // naming ElemMoveVertex and leaves every row as it was.
 bool ElemMoveVertex(EditingContext &ctx, bool snap);

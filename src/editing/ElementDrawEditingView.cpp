@@ -107,6 +107,26 @@ void ElementDrawEditingView::drawElement(const ElementRef &e, int mode)
         return;
     }
     case SelTestPoint: {
+        // With a valid solution the test point shows its result, as its layer
+        // does: the symbol scaled by the residual and the residual itself, by
+        // the display mode of View > Test Points.  A type other than the
+        // three is not drawn then.
+        if (mCtx.display.validSolution) {
+            const QVariantList r = db.firstRow(QStringLiteral("SELECT X, Y, Type, ModelHead, ObsHead, ModelFlow, "
+                                                              "ObsStreamFlow FROM TPResults WHERE VID = ? "
+                                                              "ORDER BY rowid LIMIT 1"),
+                                               {e.vid});
+            if (!r.isEmpty()) {
+                const QString type = r[2].toString();
+                if (type == QLatin1String("Piezometer") || type == QLatin1String("Lake Stage"))
+                    ModelDrawTestPoint(mCtx, r[0].toDouble(), r[1].toDouble(), r[3].toDouble(), r[4].toDouble(),
+                                       mCtx.display.tpMode, mode, type);
+                else if (type == QLatin1String("Gage"))
+                    ModelDrawTestPoint(mCtx, r[0].toDouble(), r[1].toDouble(), r[5].toDouble(), r[6].toDouble(),
+                                       mCtx.display.tpMode, mode, type);
+                return;
+            }
+        }
         const QString type = db.scalar(QStringLiteral("SELECT Type FROM TestPoints WHERE VID = ?"), {e.vid}).toString();
         ModelDrawTestPoint(mCtx, x, y, 0, 0, 0, mode, type.isEmpty() ? QStringLiteral("Piezometer") : type);
         return;

@@ -158,7 +158,11 @@ void ModelSelectArea(const ElementDrawContext &ctx, AreaKind kind, const WorldWi
                      : QStringLiteral(" Test points in this window. Click delete to remove them from the project."));
         if (dialogs.options(label, true) == AreaChoice::Delete) {
             deleteAll(ctx, kind, vids);
-            callHook(hooks.invalidateSolution);
+            // Wells are part of the flow model: the solution goes, as after
+            // any other change of the model.  Test points are observations:
+            // the solution stays.
+            if (wells)
+                callHook(hooks.invalidateSolution);
         }
         return;
     }

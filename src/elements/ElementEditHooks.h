@@ -21,6 +21,9 @@ struct ElementEditHooks
     std::function<void()> showElementsLayer;
     // Enable and check View "View Hydrography Labels".
     std::function<void()> showHydrographyLabels;
+    // Draw the map anew (ZoomActions 0), for the operations that redraw
+    // before they ask about the solution.
+    std::function<void()> redraw;
 };
 
 inline void callHook(const std::function<void()> &hook)

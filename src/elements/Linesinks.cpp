@@ -107,6 +107,8 @@ LinesinkProperties linesinkPresets(LinesinkProperties last)
     return last;
 }
 
+// The location chosen in the dialog is stored with the rest: a string whose
+// row lacked it read "Unkown" when its dialog was opened again.
 void insertLinesinkRow(Database &db, std::int32_t pid, const LinesinkProperties &p)
 {
     const bool headSpecifiedKind = p.kind == LinesinkKind::HeadSpecified;
@@ -118,14 +120,14 @@ void insertLinesinkRow(Database &db, std::int32_t pid, const LinesinkProperties 
     db.execute(QStringLiteral("INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, EndingHead, "
                               "Resistance, Width, Depth, Routing, EndStream, OverlandFlow, EndInflow, Precipitation, "
                               "Evapotranspiration, ScenResistance, ScenFluxName, Drain, Gallery, TotalDischarge, "
-                              "Lake, chkScenario, Farfield, InletStream, OutletStream, OutletTable) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              "Lake, chkScenario, Farfield, InletStream, OutletStream, OutletTable, AutoSWIZC) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {pid, p.Label.isEmpty() ? QVariant() : QVariant(p.Label), headSpecified, p.StartHead, p.EndHead,
                 p.Resistance, p.LSWidth, p.Depth, p.Routing, p.EndStream, p.OverlandFlow, p.EndInflow,
                 p.Precipitation, p.Evapotranspiration, textOr(p.Scenario_Resistance, QStringLiteral(" ")),
                 textOr(p.Scenario_FluxName, QStringLiteral(" ")), drain, gallery, p.TotalDischarge, lake,
                 p.chkScenario, headSpecifiedKind ? p.FarField : 0, p.InletStream, p.OutletStream,
-                textOr(p.OutletTable, QStringLiteral("__NONE__"))});
+                textOr(p.OutletTable, QStringLiteral("__NONE__")), p.AutoSWIZC});
 }
 
 LinesinkStyle linesinkStyleOf(std::int32_t pid, const LinesinkProperties &p)

@@ -47,8 +47,20 @@ struct LinesinkProperties
     std::int32_t InletStream = 0;
     std::int32_t OutletStream = 0;
     QString OutletTable;
+    // The string's location (AutoSWIZC): 0 unknown, 1 along the stream's
+    // centreline, 2 along the surface-water boundary.
+    std::int32_t AutoSWIZC = 0;
 
     bool operator==(const LinesinkProperties &) const = default;
+};
+
+// What the dialog shown again at a string's finish gives: its values, and
+// whether the user changed anything that drops the solution (the dialog's
+// change flag).
+struct LinesinkFinish
+{
+    LinesinkProperties properties;
+    bool invalidate = true;
 };
 
 // The presets of a new string: empty label, head-specified, no routing, no

@@ -44,7 +44,7 @@ std::int32_t ModelAddParticle(const ElementDrawContext &ctx, const MapPoint &Las
     std::int32_t vid = 0;
     trapFailures(ctx.prompter, QStringLiteral("ModelAddParticle"), FailureForm::Long, [&] {
         if (!Multiple && dialog) {
-            const std::optional<ParticleProperties> accepted = dialog(options);
+            const std::optional<ParticleProperties> accepted = dialog(options, QStringLiteral("1"));
             if (!accepted)
                 return;
             options = *accepted;

@@ -26,9 +26,12 @@ struct ParticleProperties
     bool operator==(const ParticleProperties &) const = default;
 };
 
-// Shows the particle dialog (count box showing "1", disabled) over the start
-// options accepted last; nullopt: Cancel.
-using ParticleDialog = std::function<std::optional<ParticleProperties>(const ParticleProperties &last)>;
+// Shows the particle dialog over the start options given, its count box
+// disabled and showing countText ("1" for the particle placed at a click, "0"
+// for Model > Add Particle, "Not Applicable" for Add Particle Mode); nullopt:
+// Cancel.
+using ParticleDialog =
+    std::function<std::optional<ParticleProperties>(const ParticleProperties &last, const QString &countText)>;
 
 void ModelDrawParticle(const ElementDrawContext &ctx, double rx, double ry, int mode);
 // Every particle, all alike.  A failure shows the box naming

@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/SqlQuery.h"
 #include "db/Transaction.h"
+#include "db/maintenance/CheckGradient.h"
 #include "elements/Capzones.h"
 #include "elements/FluxInspect.h"
 #include "elements/ModflowSelectionPolygon.h"
@@ -94,12 +95,12 @@ void updateLinesinkRow(Database &db, std::int32_t pid, const LinesinkProperties 
     db.execute(QStringLiteral("UPDATE LinesinkStrings SET Label = ?, StartingHead = ?, EndingHead = ?, "
                               "Resistance = ?, Width = ?, Depth = ?, Routing = ?, EndStream = ?, OverlandFlow = ?, "
                               "EndInflow = ?, Evapotranspiration = ?, Precipitation = ?, Gallery = ?, Drain = ?, "
-                              "TotalDischarge = ?, InletStream = ?, OutletStream = ?, OutletTable = ? "
-                              "WHERE PID = ?"),
+                              "TotalDischarge = ?, InletStream = ?, OutletStream = ?, OutletTable = ?, "
+                              "AutoSWIZC = ? WHERE PID = ?"),
                {p.Label.isEmpty() ? QVariant() : QVariant(p.Label), p.StartHead, p.EndHead, p.Resistance, p.LSWidth,
                 p.Depth, p.Routing, p.EndStream, p.OverlandFlow, p.EndInflow, p.Evapotranspiration, p.Precipitation,
                 gallery, drain, p.TotalDischarge, p.InletStream, p.OutletStream,
-                p.OutletTable.isEmpty() ? QStringLiteral("__NONE__") : p.OutletTable, pid});
+                p.OutletTable.isEmpty() ? QStringLiteral("__NONE__") : p.OutletTable, p.AutoSWIZC, pid});
     // A gallery is always head-specified; the far-field box counts only for
     // a head-specified string.  Otherwise both keep their started values.
     if (gallery)
@@ -374,7 +375,9 @@ StringEntry::FinishResult StringEntry::finish(Database &db, Prompter &prompter, 
     };
     if (kind == StringEntryKind::None || mVertices.isEmpty())
         return done();
-    std::optional<LinesinkProperties> finished;
+    // The line-sink string's values at its finish: the dialog's after OK, the
+    // started ones after Cancel (or without a dialog).
+    std::optional<LinesinkFinish> finished;
     switch (kind) {
     case StringEntryKind::Linesink:
         dropPhantomVertices();
@@ -384,8 +387,13 @@ StringEntry::FinishResult StringEntry::finish(Database &db, Prompter &prompter, 
                              MsgButtons::Ok, MsgIcon::None, QStringLiteral("Warning"));
             return done();
         }
-        if (finishDialog)
+        if (finishDialog) {
             finished = finishDialog(mLinesink);
+            if (!finished)
+                result.redraw = false;
+        } else {
+            finished = LinesinkFinish{mLinesink, true};
+        }
         break;
     case StringEntryKind::Barrier: {
         const int minimum = mBarrier.ClosedDomain == 0 ? 2 : mBarrier.ClosedDomain == 1 ? 3 : 0;
@@ -433,23 +441,41 @@ StringEntry::FinishResult StringEntry::finish(Database &db, Prompter &prompter, 
     case StringEntryKind::None:
         break;
     }
-    result.pid = write(db, prompter, finished);
+    // A cancelled finishing dialog keeps the started values: the string is
+    // stored as it was started.
+    const bool dialogAccepted = kind == StringEntryKind::Linesink && result.redraw;
+    result.pid = write(db, prompter,
+                       dialogAccepted ? std::optional<LinesinkProperties>(finished->properties) : std::nullopt);
     result.stored = result.pid != 0;
-    if (result.stored) {
-        switch (kind) {
-        case StringEntryKind::FluxInspect:
-            // Not part of the flow model: the next solve reports its flux.
-            prompter.message(QStringLiteral("To inspect results for the new inspection line, please click solve"),
-                             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Please Note"));
+    if (!result.stored) {
+        // Nothing of the element was written: the entry goes on with its
+        // vertices, to be finished again (or dropped with Escape).
+        result.failed = true;
+        result.redraw = false;
+        return result;
+    }
+    switch (kind) {
+    case StringEntryKind::Linesink:
+        if (!dialogAccepted)
             break;
-        case StringEntryKind::Capzone:
-        case StringEntryKind::Domain:
-            break;
-        default:
-            callHook(hooks.showElementsLayer);
-            callHook(hooks.invalidateSolution);
-            break;
-        }
+        // A string that starts below its end is turned round by the network check.
+        if (finished->properties.StartHead < finished->properties.EndHead)
+            CheckGradient(db, prompter, {});
+        callHook(hooks.showElementsLayer);
+        result.invalidate = finished->invalidate;
+        break;
+    case StringEntryKind::FluxInspect:
+        // Not part of the flow model: the next solve reports its flux.
+        prompter.message(QStringLiteral("To inspect results for the new inspection line, please click solve"),
+                         MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Please Note"));
+        break;
+    case StringEntryKind::Capzone:
+    case StringEntryKind::Domain:
+        break;
+    default:
+        callHook(hooks.showElementsLayer);
+        result.invalidate = true;
+        break;
     }
     return done();
 }

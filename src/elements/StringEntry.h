@@ -56,7 +56,7 @@ enum class StringEntryKind : int {
 
 // The line-sink dialog shown again at the finish; nullopt: Cancel (the string
 // keeps the values it was started with).
-using LinesinkFinishDialog = std::function<std::optional<LinesinkProperties>(const LinesinkProperties &started)>;
+using LinesinkFinishDialog = std::function<std::optional<LinesinkFinish>(const LinesinkProperties &started)>;
 
 class StringEntry
 {
@@ -71,6 +71,15 @@ public:
         bool reenterBoundary = false;
         DomainKind domainKind = DomainKind::Unit;
         QString unitLabel;
+        // The map is redrawn after the finish (not after a line-sink string
+        // whose finishing dialog was cancelled).
+        bool redraw = true;
+        // The element changes the flow model: the solution is to be dropped
+        // (InvalidateSolution with its question), after the redraw.
+        bool invalidate = false;
+        // Writing the element failed (its box was shown): the entry is still
+        // under way with every vertex entered, to be finished again.
+        bool failed = false;
     };
 
     void startLinesink(const LinesinkProperties &properties);
@@ -116,13 +125,18 @@ public:
     // lakes open, the selection polygon open).
     void draw(const ElementDrawContext &ctx) const;
 
-    // Ends the entry (it is inactive afterwards, whatever happens).  Refuses
-    // too few vertices with the kind's message; writes an accepted element in
-    // one transaction and invalidates the solution when the element is part
-    // of the flow model (flux-inspection lines, protection areas and Domains
-    // polygons are not).  A far-field or model boundary is checked against
-    // its unit first (FinishResult::reenterBoundary).  A line-sink string shows
-    // its dialog again first (finishDialog; none keeps the started values).
+    // Ends the entry.  Refuses too few vertices with the kind's message;
+    // writes an accepted element in one transaction and says whether the
+    // solution is to be dropped (FinishResult::invalidate: the element is part
+    // of the flow model; flux-inspection lines, protection areas and Domains
+    // polygons are not).  A far-field or model boundary is checked against its
+    // unit first (FinishResult::reenterBoundary).  A line-sink string shows its
+    // dialog again first (finishDialog; none keeps the started values): OK
+    // writes its values (the location too), runs the network check when the
+    // string starts below its end and drops the solution only when the dialog
+    // reports a change; Cancel keeps the started values, with no redraw and the
+    // solution kept.  The entry is inactive afterwards, except when the write
+    // failed (FinishResult::failed): its vertices are kept for another finish.
     FinishResult finish(Database &db, Prompter &prompter, const ElementEditHooks &hooks,
                         const LinesinkFinishDialog &finishDialog = {});
 

@@ -55,7 +55,10 @@ bool ElemAddUniformFlow(Database &db, Prompter &prompter, const ElementEditHooks
         tx.commit();
         written = true;
     });
+    // The redraw first, then View > Elements on (so that elements switched
+    // off appear at the next redraw), then the question about the solution.
     if (written) {
+        callHook(hooks.redraw);
         callHook(hooks.showElementsLayer);
         callHook(hooks.invalidateSolution);
     }

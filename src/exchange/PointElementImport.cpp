@@ -485,7 +485,11 @@ void runPointImport(ExchangeHost &host, PointFileKind kind, bool headSpecified)
     }
     if (outcome.hydrographyShown)
         host.setItemEnabled(layerKey(LayerHydrographyLabels), true);
-    if (outcome.end != PointImportOutcome::End::Completed)
+    // Stopped at a bad line, the rows read before stay: the model has
+    // changed as much as by a completed import, and the solution with it.
+    const bool added = outcome.taken > outcome.identical;
+    if (outcome.end != PointImportOutcome::End::Completed
+        && !(outcome.end == PointImportOutcome::End::Stopped && added))
         return;
     if (kind != PointFileKind::Labels)
         host.invalidateSolution(true, true);

@@ -13,6 +13,7 @@
 
 namespace quarn {
 
+class Database;
 class PictureBox;
 class VGraphGDI;
 
@@ -26,8 +27,9 @@ public:
     // that render themselves into `basePicture`.  Failures are thrown; the
     // caller reports them.
     virtual void draw(VGraphGDI &gdi, PictureBox &basePicture, const WorldWindow &window) = 0;
-    // The union extent of the shown base maps; nullopt when none gives one.
-    virtual std::optional<WorldWindow> extents() const = 0;
+    // The union extent of the loaded base maps whose row in the project is
+    // stored as shown; nullopt when none gives one.  Failures are thrown.
+    virtual std::optional<WorldWindow> extents(Database &db) const = 0;
 };
 
 } // namespace quarn

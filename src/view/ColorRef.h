@@ -11,6 +11,13 @@ namespace quarn {
 
 using ColorRef = std::int32_t;
 
+// The colour that erases: a figure drawn in it gives back what lies under the
+// element layers there (the base maps and their haze, or the back colour
+// where there are none), so an erased element leaves no mark over a base map.
+// Only the map's picture knows that colour; elsewhere (a printer) it is the
+// back colour white.
+inline constexpr ColorRef kRestoreColor = ColorRef(0x01000000);
+
 constexpr ColorRef rgbColor(int red, int green, int blue)
 {
     return ColorRef((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
@@ -18,6 +25,8 @@ constexpr ColorRef rgbColor(int red, int green, int blue)
 
 inline QColor toQColor(ColorRef color)
 {
+    if (color == kRestoreColor)
+        return QColor(255, 255, 255);
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 

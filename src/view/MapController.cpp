@@ -74,13 +74,27 @@ void MapController::guarded(const char *handler, Work &&work)
 
 void MapController::recoverAfterFailure()
 {
-    // Whatever failed, the window must stay usable: the interaction ends as
-    // a finish would end it, the entry under way is dropped unstored.
+    // Whatever failed, the window must stay usable: the menus come back on.
+    // A string or polygon under entry goes on with every vertex entered (the
+    // user finishes it with a right press or drops it with Escape); any other
+    // interaction ends as a finish would end it.
+    bool resumed = false;
     trapFailures(mPrompter, QStringLiteral("Map_MouseDown"), FailureForm::Long, [&] {
         if (mState.RubberBandActive && mHost.mouseMode() == MouseStringEntry)
             invertLine(mState.DragAnchor, mState.DragCurrent);
-        mOps->ElemCancelEntry();
+        if (mOps->ElemEntryActive()) {
+            mOps->ElemResumeEntry();
+            resumed = true;
+        }
     });
+    mState.PressActive = false;
+    mState.MovePending = false;
+    if (resumed) {
+        mHost.turnOnMenus();
+        mHost.enableMouse();
+        return;
+    }
+    trapFailures(mPrompter, QStringLiteral("Map_MouseDown"), FailureForm::Long, [&] { mOps->ElemCancelEntry(); });
     mState.PressActive = false;
     mState.MovePending = false;
     mState.RubberBandActive = false;
@@ -191,7 +205,7 @@ void MapController::press(int Button, int Shift, QPointF pixel)
                 gdi.vgGDISymbol(world.X, world.Y, Plus, rgbColor(255, 0, 0), 1, 0.0, 1.0);
                 refresh();
                 mOps->ModelInspectResults(world);
-                gdi.vgGDISymbol(world.X, world.Y, Plus, mView.map().backColor(), 1, 0.0, 1.0);
+                gdi.vgGDISymbol(world.X, world.Y, Plus, mView.map().eraseColor(), 1, 0.0, 1.0);
                 refresh();
             } else {
                 mOps->ModelTraceOneStreamline(world);

@@ -82,6 +82,8 @@ void MapOperations::ModelFinishDomain() { notAvailable(); }
 void MapOperations::ModflowCloseSelectionPolygon() { notAvailable(); }
 void MapOperations::ModflowEditByPolygon() { notAvailable(); }
 void MapOperations::ElemCancelEntry() {}
+bool MapOperations::ElemEntryActive() { return false; }
+void MapOperations::ElemResumeEntry() {}
 
 void MapOperations::ModflowEditByWindow(double, double, double, double) { notAvailable(); }
 void MapOperations::ModflowLeakageCheck(double, double, double, double) { notAvailable(); }

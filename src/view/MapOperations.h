@@ -161,9 +161,15 @@ public:
     // select mode and calls ModflowEditByPolygon.
     virtual void ModflowCloseSelectionPolygon();
     virtual void ModflowEditByPolygon();
-    // Escape or a failure ended the entry: drops what the entry holds without
-    // storing it.  Silent by default.
+    // Escape ended the entry: drops what the entry holds without storing it.
+    // Silent by default.
     virtual void ElemCancelEntry();
+    // A string or polygon is under entry (also when a failed finish left it).
+    virtual bool ElemEntryActive();
+    // Puts the map back into the entry under way after a failure: string
+    // entry, its texts and pointer, the rubber band from its last vertex, the
+    // element drawn.  The vertices entered are kept.
+    virtual void ElemResumeEntry();
 
     // --- window drags (mode 3), run by the release -------------------------
     virtual void ModflowEditByWindow(double bottom, double top, double left, double right);

@@ -34,11 +34,10 @@ std::optional<QRectF> printFit(const PrinterMetrics &m, const PrintMargins &marg
 bool Fileprint(QPagedPaintDevice &printer, const QImage &picture, const PrintMargins &margins, int drawBox,
                Prompter &prompter)
 {
+    // Margins that leave no room give no picture: nothing is printed.
     const std::optional<QRectF> fit = printFit(PrinterMetrics::of(printer), margins, picture.size());
-    if (!fit) {
-        prompter.message(noRoomText(), MsgButtons::Ok, MsgIcon::Exclamation, noRoomTitle());
+    if (!fit)
         return false;
-    }
     return trapFailures(prompter, QStringLiteral("FilePrint"), FailureForm::Long, [&] {
         QPainter painter;
         if (!painter.begin(&printer))
@@ -73,8 +72,6 @@ bool FilePrintSetup(Database &db, const PageSetupTexts &t, PrintMargins &margins
             const std::optional<double> value = parseNumber(texts[i]->trimmed());
             if (!value)
                 throw QuarnError(13, QStringLiteral("Type mismatch"));
-            if (*value < 0)
-                throw QuarnError(5, QStringLiteral("Invalid procedure call or argument"));
             *targets[i] = *value;
         }
         const int box = t.drawBox != 0 ? 1 : 0;

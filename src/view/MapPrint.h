@@ -25,8 +25,8 @@ class Prompter;
 // the printable area; nullopt when the margins leave no room.
 std::optional<QRectF> printFit(const PrinterMetrics &metrics, const PrintMargins &margins, QSize picture);
 
-// Prints `picture` on one page of `printer`.  Margins that leave no room are
-// refused with a message and nothing is printed; false then.
+// Prints `picture` on one page of `printer`.  Margins that leave no room
+// print nothing; false then.
 bool Fileprint(QPagedPaintDevice &printer, const QImage &picture, const PrintMargins &margins, int drawBox,
                Prompter &prompter);
 
@@ -41,14 +41,11 @@ struct PageSetupTexts
 };
 PageSetupTexts pageSetupTexts(const PrintMargins &margins, int drawBox);
 
-// OK in the page setup: all four margins must be numbers of 0 or more; then
-// they and the frame switch become the project's (Model row and `margins`,
-// `drawBox`).  A margin that is not a number ends in the standard failure box
+// OK in the page setup: all four margins must be numbers (negative ones and
+// margins that leave no room are taken as typed); then they and the frame
+// switch become the project's (Model row and `margins`, `drawBox`).  A margin that is not a number ends in the standard failure box
 // "Unhandled error in FilePrintSetup" and changes nothing; false then.
 bool FilePrintSetup(Database &db, const PageSetupTexts &texts, PrintMargins &margins, int &drawBox,
                     Prompter &prompter);
-
-inline QString noRoomText() { return QStringLiteral("The margins leave no room for the map on the page."); }
-inline QString noRoomTitle() { return QStringLiteral("Page Setup"); }
 
 } // namespace quarn

@@ -93,6 +93,8 @@ QString layerKey(int item)
 MapView::MapView(Prompter &prompter, BusyBox &busy, DisplayOptions &options)
     : mPrompter(prompter), mBusy(busy), mOptions(options), mGdi(prompter)
 {
+    // An erase on the map gives back the base maps under the element.
+    mMap.setUnderlay(&mMap2);
     for (const LayerName &name : kElementOrder) {
         ElementSlot &slot = mElements.at(int(name.layer));
         slot.routine = QString::fromLatin1(name.routine);

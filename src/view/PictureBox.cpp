@@ -95,7 +95,17 @@ void PictureBox::line(QPoint from, QPoint to, ColorRef color)
     const qsizetype stride = mImage.bytesPerLine();
     std::int64_t pos = 0;
     // Both end pixels are drawn, as the picture box's own line does.
-    if (mRasterMode == RasterMode::Copy) {
+    if (mRasterMode == RasterMode::Copy && color == kRestoreColor) {
+        const QRect bounds = QRect(from, to).normalized() & clip;
+        if (bounds.isEmpty())
+            return;
+        QImage &mask = scratchMask(bounds);
+        uchar *maskBits = mask.bits();
+        const qsizetype maskStride = mask.bytesPerLine();
+        rasterSegment(from, to, true, DashPattern{}, pos, clip,
+                      [maskBits, maskStride](int x, int y) { maskBits[y * maskStride + x] = 0xFF; });
+        restoreMasked(mask, bounds);
+    } else if (mRasterMode == RasterMode::Copy) {
         const QRgb rgb = 0xFF000000u | toQColor(color).rgb();
         rasterSegment(from, to, true, DashPattern{}, pos, clip,
                       [bits, stride, rgb](int x, int y) { reinterpret_cast<QRgb *>(bits + y * stride)[x] = rgb; });
@@ -121,6 +131,26 @@ QImage &PictureBox::scratchMask(const QRect &rect)
         std::fill(row + rect.left(), row + rect.right() + 1, uchar(0));
     }
     return mMask;
+}
+
+void PictureBox::restoreMasked(const QImage &mask, const QRect &rect)
+{
+    const QRect r = rect & mImage.rect() & mask.rect();
+    if (r.isEmpty())
+        return;
+    const QImage *under = mUnderlay && mUnderlay->image().size() == mImage.size()
+                              && mUnderlay->image().format() == mImage.format()
+                              ? &mUnderlay->image()
+                              : nullptr;
+    const QRgb back = 0xFF000000u | toQColor(mBackColor).rgb();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const uchar *m = mask.constScanLine(y);
+        auto *row = reinterpret_cast<QRgb *>(mImage.scanLine(y));
+        const auto *from = under ? reinterpret_cast<const QRgb *>(under->constScanLine(y)) : nullptr;
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (m[x])
+                row[x] = from ? from[x] : back;
+    }
 }
 
 void PictureBox::invertMasked(const QImage &mask, const QRect &rect)

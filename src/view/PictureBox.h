@@ -46,6 +46,13 @@ public:
     ColorRef backColor() const { return mBackColor; }
     void setBackColor(ColorRef color) { mBackColor = color; }
 
+    // The picture under the element layers (the base maps with their haze),
+    // which an erase gives back.  Without one, or while its size differs from
+    // this picture's, an erase paints the back colour.
+    void setUnderlay(const PictureBox *underlay) { mUnderlay = underlay; }
+    // The colour the element routines erase with on this picture: kRestoreColor.
+    ColorRef eraseColor() const { return kRestoreColor; }
+
     RasterMode rasterMode() const { return mRasterMode; }
     void setRasterMode(RasterMode mode) { mRasterMode = mode; }
 
@@ -73,6 +80,9 @@ public:
     // Flips (XOR 0xFFFFFF) every picture pixel inside rect whose mask pixel is
     // not 0.  The mask has the picture's size.  Used by the Invert raster mode.
     void invertMasked(const QImage &mask, const QRect &rect);
+    // Gives every picture pixel inside rect whose mask pixel is not 0 back its
+    // value of the underlay (or the back colour).  Used for kRestoreColor.
+    void restoreMasked(const QImage &mask, const QRect &rect);
     // A cleared Grayscale8 mask of the picture's size (kept between uses), with
     // only rect guaranteed cleared.
     QImage &scratchMask(const QRect &rect);
@@ -83,6 +93,7 @@ private:
     std::unique_ptr<QPainter> mPainter;
     std::optional<QRect> mClip;
     ColorRef mBackColor;
+    const PictureBox *mUnderlay = nullptr;
     RasterMode mRasterMode = RasterMode::Copy;
     std::function<void()> mRepaint;
     int mDpi;

@@ -567,9 +567,10 @@ bool VGraphGDI::invertMode() const
 }
 
 void VGraphGDI::paintFigure(const QRect &bounds, const QPen &pen, const QBrush &brush,
-                            const std::function<void(QPainter &)> &draw)
+                            const std::function<void(QPainter &)> &draw, bool restore)
 {
-    if (!invertMode()) {
+    restore = restore && mBox;
+    if (!invertMode() && !restore) {
         QPainter &p = painter();
         // After the end of a print document the printer stays the target but
         // takes no more drawing.
@@ -583,6 +584,8 @@ void VGraphGDI::paintFigure(const QRect &bounds, const QPen &pen, const QBrush &
     // Inversion: the figure is drawn in white into a mask with the same pen
     // geometry, then every pixel it covers is flipped.  Each pixel flips once
     // per figure, so drawing the figure again restores the picture exactly.
+    // An erase (kRestoreColor) takes the same mask and gives the pixels back
+    // their base picture.
     QRect rect = bounds & mBox->image().rect();
     if (mBox->clipRect())
         rect &= *mBox->clipRect();
@@ -600,7 +603,10 @@ void VGraphGDI::paintFigure(const QRect &bounds, const QPen &pen, const QBrush &
         mp.setBrush(brush.style() == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
         draw(mp);
     }
-    mBox->invertMasked(mask, rect);
+    if (restore && !invertMode())
+        mBox->restoreMasked(mask, rect);
+    else
+        mBox->invertMasked(mask, rect);
 }
 
 namespace {
@@ -659,16 +665,37 @@ void VGraphGDI::rasterFigure(std::span<const QPoint> points, bool closed, ColorR
         p.drawPolygon(points.data(), int(points.size()), Qt::OddEvenFill);
     };
 
+    const bool restoreOutline = outline && color == kRestoreColor;
+    const bool restoreFill = fill && brushColor == kRestoreColor;
     if (!invertMode()) {
-        if (fill)
+        if (fill && !restoreFill)
             fillInto(painter(), makeBrush(brushColor));
-        if (!outline)
+        if (outline && !restoreOutline) {
+            QImage &image = mBox->image();
+            uchar *bits = image.bits();
+            const qsizetype stride = image.bytesPerLine();
+            const QRgb rgb = 0xFF000000u | QRgb(toQColor(color).rgb());
+            walk([bits, stride, rgb](int x, int y) { reinterpret_cast<QRgb *>(bits + y * stride)[x] = rgb; });
+        }
+        if (!restoreOutline && !restoreFill)
             return;
-        QImage &image = mBox->image();
-        uchar *bits = image.bits();
-        const qsizetype stride = image.bytesPerLine();
-        const QRgb rgb = 0xFF000000u | QRgb(toQColor(color).rgb());
-        walk([bits, stride, rgb](int x, int y) { reinterpret_cast<QRgb *>(bits + y * stride)[x] = rgb; });
+        // An erase: what the figure covers gets its base picture back.
+        const QRect rect = boundsOf(points, width) & clip;
+        if (rect.isEmpty())
+            return;
+        QImage &mask = mBox->scratchMask(rect);
+        if (restoreFill) {
+            QPainter mp(&mask);
+            mp.setRenderHint(QPainter::Antialiasing, false);
+            mp.setClipRect(rect);
+            fillInto(mp, QBrush(Qt::white));
+        }
+        if (restoreOutline) {
+            uchar *bits = mask.bits();
+            const qsizetype stride = mask.bytesPerLine();
+            walk([bits, stride](int x, int y) { bits[y * stride + x] = 0xFF; });
+        }
+        mBox->restoreMasked(mask, rect);
         return;
     }
     // Inverted: outline and fill go into one mask, so each pixel flips once.
@@ -724,6 +751,8 @@ bool VGraphGDI::rasterCircle(QPoint centre, std::int32_t radius, ColorRef color,
         rasterCircleOutline(centre, radius, width, dash, bounds, mCirclePixels, plot);
     };
 
+    const bool restoreOutline = outline && color == kRestoreColor;
+    const bool restoreFill = fill && brushColor == kRestoreColor;
     if (!invertMode()) {
         QImage &image = mBox->image();
         uchar *bits = image.bits();
@@ -731,10 +760,22 @@ bool VGraphGDI::rasterCircle(QPoint centre, std::int32_t radius, ColorRef color,
         const auto setter = [bits, stride](QRgb rgb) {
             return [bits, stride, rgb](int x, int y) { reinterpret_cast<QRgb *>(bits + y * stride)[x] = rgb; };
         };
-        if (fill)
+        if (fill && !restoreFill)
             disk(setter(0xFF000000u | QRgb(toQColor(brushColor).rgb())));
-        if (outline)
+        if (outline && !restoreOutline)
             ring(setter(0xFF000000u | QRgb(toQColor(color).rgb())));
+        if (restoreOutline || restoreFill) {
+            // An erase: what the circle covers gets its base picture back.
+            QImage &mask = mBox->scratchMask(bounds);
+            uchar *maskBits = mask.bits();
+            const qsizetype maskStride = mask.bytesPerLine();
+            const auto mark = [maskBits, maskStride](int x, int y) { maskBits[y * maskStride + x] = 0xFF; };
+            if (restoreFill)
+                disk(mark);
+            if (restoreOutline)
+                ring(mark);
+            mBox->restoreMasked(mask, bounds);
+        }
         return true;
     }
     // Inverted: outline and fill go into one mask, so each pixel flips once.
@@ -802,10 +843,13 @@ void VGraphGDI::vgGDIDrawCircle(QPoint centre, std::int32_t radius, ColorRef pen
         return;
     const QPen pen = makePen(penColor, penWidth, penStyle);
     const int grow = std::max(penWidth, 1) + 2;
-    paintFigure(box.adjusted(-grow, -grow, grow, grow), pen, makeBrush(brushColor), [centre, radius](QPainter &p) {
-        const int r = std::abs(radius);
-        p.drawEllipse(centre, r, r);
-    });
+    paintFigure(
+        box.adjusted(-grow, -grow, grow, grow), pen, makeBrush(brushColor),
+        [centre, radius](QPainter &p) {
+            const int r = std::abs(radius);
+            p.drawEllipse(centre, r, r);
+        },
+        penColor == kRestoreColor || brushColor == kRestoreColor);
 }
 
 } // namespace quarn

@@ -208,8 +208,10 @@ private:
     void drawGrid(double spacing, bool printer);
     void drawGridLine(double xa, double ya, double xb, double yb, ColorRef color, double width, int style);
     bool longToDevice(std::int32_t xL, std::int32_t yL, QPoint &point) const;
+    // restore: the figure erases (kRestoreColor): its pixels get the base
+    // picture back instead of a colour.
     void paintFigure(const QRect &bounds, const QPen &pen, const QBrush &brush,
-                     const std::function<void(QPainter &)> &draw);
+                     const std::function<void(QPainter &)> &draw, bool restore = false);
     QPainter &painter();
     // Lines and outlines on a picture box, drawn pixel by pixel.
     void rasterFigure(std::span<const QPoint> points, bool closed, ColorRef color, int width, int style,

@@ -224,16 +224,19 @@ void VGraphGDI::drawTextUnchecked(QPoint point, const QString &text, int size, d
     QRect bounds;
     if (mBox)
         bounds = mBox->image().rect();
-    paintFigure(bounds, pen, Qt::NoBrush, [&](QPainter &p) {
-        p.save();
-        p.setFont(font);
-        p.translate(point);
-        // Escapement counts tenths of a degree counter-clockwise; device y is down.
-        if (escapement != 0)
-            p.rotate(-escapement / 10.0);
-        p.drawText(QPoint(dx, 0), text);
-        p.restore();
-    });
+    paintFigure(
+        bounds, pen, Qt::NoBrush,
+        [&](QPainter &p) {
+            p.save();
+            p.setFont(font);
+            p.translate(point);
+            // Escapement counts tenths of a degree counter-clockwise; device y is down.
+            if (escapement != 0)
+                p.rotate(-escapement / 10.0);
+            p.drawText(QPoint(dx, 0), text);
+            p.restore();
+        },
+        color == kRestoreColor);
 }
 
 } // namespace quarn

@@ -5,6 +5,8 @@
 #include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace quarn::test {
@@ -47,6 +49,31 @@ TEST_F(BBMapDrawTest, MinorCodeColourLineLandsOnItsPixels)
     EXPECT_EQ(painted.right(), 179); // the end point is not drawn
     EXPECT_EQ(painted.height(), 1);
     EXPECT_EQ(pixel(image, 100, painted.top()), kRed);
+}
+
+// A line cut short by the end of the file draws the vertices it holds.
+TEST_F(BBMapDrawTest, ALineCutShortDrawsTheVerticesItHolds)
+{
+    BbmWriter w;
+    w.dataType = -100004;
+    w.addLine({{2000, 10000}, {10000, 10000}, {10000, 18000}}, {{1, 255}});
+    QByteArray bytes = w.bytes();
+    bytes.chop(4);
+    QFile f(dir.filePath(QStringLiteral("map.bbm")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    BBMap map;
+    map.connect(f.fileName(), prompter);
+    ASSERT_TRUE(map.isConnected());
+    WorldWindow window{0, 200, 200, 0};
+    ASSERT_EQ(gdi.vgGDIInitObject(box, window, false, 0), 0);
+    map.Draw(gdi, prompter, {});
+    box.endPainting();
+    const QRect painted = paintedRect(box.image());
+    EXPECT_EQ(painted.left(), 20);
+    EXPECT_EQ(painted.right(), 99);
+    EXPECT_EQ(painted.height(), 1);
 }
 
 TEST_F(BBMapDrawTest, LinesWithoutPairsDrawOnlyInDrawAllMaps)

@@ -150,46 +150,65 @@ TEST_F(BBMapTest, AStrayTagEndsTheBodyAndKeepsTheColour)
     EXPECT_EQ(map.LineIndex[2].DataOffset, 0);
 }
 
-TEST_F(BBMapTest, DamagedFilesAreRefusedWithAClearMessage)
+// A damaged file gives what it holds, without a box: header counts are
+// bounded by what the body can hold, a record cut short by the end of the
+// file keeps its whole vertices, and a file too short for its header stays
+// unconnected.  The prompter has no script: any box fails the test.
+TEST_F(BBMapTest, DamagedFilesGiveWhatTheyHoldWithoutABox)
 {
-    const QString text = QStringLiteral("The BBM file %1 is damaged: %2. It cannot be used as a base map.");
-    {
-        BbmWriter w;
-        w.lines = 1000000; // more records than the file could hold
-        w.write(path());
-        prompter.expectMessage(kError, text.arg(path(), QStringLiteral("its header counts more records than the file holds")),
-                               MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
-        BBMap map;
-        map.connect(path(), prompter);
-        EXPECT_FALSE(map.isConnected());
-        EXPECT_TRUE(map.LineIndex.empty());
-    }
-    {
-        BbmWriter w;
-        w.addLine({{0, 0}, {1, 1}, {2, 2}}, {{1, 1}});
-        QByteArray bytes = w.bytes();
-        bytes.chop(4); // the last vertex is cut short
+    const auto writeBytes = [&](const QByteArray &bytes) {
         QFile f(path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
-        f.close();
-        prompter.expectMessage(kError, text.arg(path(), QStringLiteral("a record at byte 296 runs past the end of the file")),
-                               MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    };
+    {
+        BbmWriter w;
+        w.lines = 1000000; // more records than the file could hold
+        w.points = -5;
+        w.addLine({{0, 0}, {1, 1}}, {{1, 1}});
+        w.write(path());
         BBMap map;
         map.connect(path(), prompter);
-        EXPECT_FALSE(map.isConnected());
+        ASSERT_TRUE(map.isConnected());
+        EXPECT_EQ(map.LineIndex.size(), 2u); // one line record fits the body
+        EXPECT_EQ(map.LineIndex[1].VertexCount, 2);
+        EXPECT_EQ(map.PointIndex.size(), 1u);
     }
     {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(BbmWriter().bytes().left(100));
-        f.close();
-        prompter.expectMessage(kError, text.arg(path(), QStringLiteral("its header is incomplete")), MsgButtons::Ok,
-                               MsgIcon::Critical, MsgAnswer::Ok);
+        BbmWriter w;
+        w.dataType = -100000;
+        w.description = "HYDR";
+        w.addLine({{0, 0}, {1, 1}, {2, 2}}, {{1, 1}});
+        QByteArray bytes = w.bytes();
+        bytes.chop(4); // the last vertex is cut short
+        writeBytes(bytes);
+        BBMap map;
+        map.connect(path(), prompter);
+        ASSERT_TRUE(map.isConnected());
+        ASSERT_EQ(map.LineIndex.size(), 2u);
+        EXPECT_EQ(map.LineIndex[1].VertexCount, 2);
+        EXPECT_EQ(map.LineIndex[1].AttributeCount, 1);
+        EXPECT_EQ(map.color(), rgbColor(0, 192, 192)); // the end of the file was reached
+    }
+    {
+        BbmWriter w;
+        w.addArea({1, 2, 3, 0}, {{50, 101}, {50, 105}});
+        QByteArray bytes = w.bytes();
+        bytes.chop(12); // the references 2, 3 and 0 are missing
+        writeBytes(bytes);
+        BBMap map;
+        map.connect(path(), prompter);
+        ASSERT_TRUE(map.isConnected());
+        EXPECT_EQ(map.AreaIndex[1].AttributeCount, 2);
+        EXPECT_EQ(map.AreaIndex[1].LineCount, 1);
+    }
+    {
+        writeBytes(BbmWriter().bytes().left(100));
         BBMap map;
         map.connect(path(), prompter);
         EXPECT_FALSE(map.isConnected());
     }
+    EXPECT_TRUE(prompter.records().isEmpty());
 }
 
 // Any header and any body words: connecting never crashes and never reads

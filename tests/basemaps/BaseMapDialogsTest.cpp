@@ -5,6 +5,7 @@
 #include "basemaps/BaseMapSet.h"
 #include "basemaps/VectorLayer.h"
 #include "BaseMapFixtures.h"
+#include "../support/RuleTriggers.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -47,7 +48,7 @@ TEST_F(BaseMapDialogsTest, ListDialogShowsRowsInTableOrderByKind)
     addRow(file(QStringLiteral("a.shp")), false);
     addRow(file(QStringLiteral("c.bbm")));
     addRow(file(QStringLiteral("d.jpeg")), false);
-    BaseMapListDialog dialog(maps);
+    BaseMapListDialog dialog(maps, prompter);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Graphics Menu") + QString(86, QLatin1Char(' ')) + QStringLiteral("(F1 for Help)"));
     int redraws = 0;
     dialog.setRedraw([&redraws] { ++redraws; });
@@ -72,7 +73,7 @@ TEST_F(BaseMapDialogsTest, ListDialogShowsRowsInTableOrderByKind)
 TEST_F(BaseMapDialogsTest, ListDialogCancelRestoresTheLists)
 {
     addRow(file(QStringLiteral("a.shp")));
-    BaseMapListDialog dialog(maps);
+    BaseMapListDialog dialog(maps, prompter);
     dialog.showFor(db, 0);
     button(&dialog, QStringLiteral("Unselect All"))->click();
     EXPECT_FALSE(maps.lists().VectorList[0].selected);
@@ -135,6 +136,51 @@ TEST_F(BaseMapDialogsTest, ShapefileSettingsLoadAndApplyAChosenMap)
     ASSERT_TRUE(layer->renderer().has_value());
     EXPECT_EQ(layer->renderer()->labels.size(), 1u);
     EXPECT_TRUE(layer->renderer()->valueMap.has_value());
+}
+
+// A project that refuses the choice: OK and Apply report it in their own box
+// and leave the dialog open, so the user can cancel; the program goes on.
+TEST_F(BaseMapDialogsTest, RefusedChoicesAreReportedAndTheDialogsStayOpen)
+{
+    const QString longMiddle = QStringLiteral("\rQUARN may have become unstable.  For best results, exit QUARN and "
+                                              "restart\rIf the problem persists, contact the authors\r");
+    const QString title = QStringLiteral("Unhandled Error -- Contact the Authors");
+    addRow(file(QStringLiteral("a.bbm")));
+    addRow(file(QStringLiteral("b.tif")));
+    refuseWrites(db, QStringLiteral("Basemaps"));
+
+    BaseMapListDialog list(maps, prompter);
+    list.showFor(db, 0);
+    for (const char *text : {"OK", "Apply"}) {
+        SCOPED_TRACE(text);
+        prompter.expectMessage(title, QStringLiteral("Unhandled error in ViewGraphics_OKCancel") + longMiddle
+                                          + QStringLiteral("The row is refused"));
+        button(&list, QString::fromLatin1(text))->click();
+        EXPECT_TRUE(prompter.allPlayed());
+        EXPECT_TRUE(list.isVisible());
+    }
+    button(&list, QStringLiteral("Cancel"))->click();
+    EXPECT_FALSE(list.isVisible());
+
+    BbmGroupDialog group(maps, prompter);
+    BbmGroupPick pick;
+    pick.MapList = {file(QStringLiteral("a.bbm"))};
+    pick.count = 1;
+    group.showPick(db, pick);
+    button(&group, QStringLiteral("Hide Map(s)"))->click();
+    for (const char *text : {"Ok", "Apply", "Done Editing BBM Groups"}) {
+        SCOPED_TRACE(text);
+        prompter.expectMessage(title, QStringLiteral("Unhandled error in BBMGroup_OK") + longMiddle
+                                          + QStringLiteral("The row is refused"));
+        button(&group, QString::fromLatin1(text))->click();
+        EXPECT_TRUE(prompter.allPlayed());
+        EXPECT_TRUE(group.isVisible());
+    }
+    // Once the project takes the row again, Ok stores it and closes.
+    acceptWrites(db, QStringLiteral("Basemaps"));
+    button(&group, QStringLiteral("Ok"))->click();
+    EXPECT_FALSE(group.isVisible());
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(Show) from Basemaps")).toString(), QStringLiteral("0,1"));
 }
 
 } // namespace

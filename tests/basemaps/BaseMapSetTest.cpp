@@ -8,6 +8,8 @@
 #include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace quarn::test {
@@ -143,14 +145,49 @@ TEST_F(BaseMapSetTest, DrawsShownMapsIntoAPicture)
     set.draw(box, window, prompter);
     EXPECT_EQ(pixel(box.image(), 50, 50), 0xFF0000u);
     EXPECT_EQ(pixel(box.image(), 50, 80), 0u);
-    ASSERT_TRUE(set.extents().has_value());
-    EXPECT_EQ(*set.extents(), (WorldWindow{0, 100, 50, 20}));
+    ASSERT_TRUE(set.extents(db).has_value());
+    EXPECT_EQ(*set.extents(db), (WorldWindow{0, 100, 50, 20}));
 
     set.lists().selectAll(true, false);
     box.clear();
     set.draw(box, window, prompter);
     EXPECT_TRUE(paintedRect(box.image()).isNull());
-    EXPECT_FALSE(set.extents().has_value());
+    // The extents follow the stored choice, not the lists' selection.
+    EXPECT_TRUE(set.extents(db).has_value());
+    db.execute(QStringLiteral("update Basemaps set Show = 0"));
+    EXPECT_FALSE(set.extents(db).has_value());
+}
+
+// A drawing file without entities of some kinds loads without a word: those
+// layers are empty and give no extent; the first layer with entities sets the
+// extents of the load.
+TEST_F(BaseMapSetTest, DrawingFileWithoutSomeKindsOfEntityLoadsSilently)
+{
+    const QStringList pairs = {"0", "SECTION", "2", "ENTITIES",
+                               "0", "LINE", "5", "1A", "8", "0", "62", "1", "10", "10.0", "20", "5.0", "30", "0.0",
+                               "11", "100.0", "21", "60.0", "31", "0.0",
+                               "0", "ENDSEC", "0", "EOF"};
+    QFile f(file(QStringLiteral("lines.dxf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pairs.join(QLatin1Char('\n')).toLatin1() + "\n");
+    f.close();
+    addRow(f.fileName());
+    for (int load = 0; load < 2; ++load) {
+        extents = WorldWindow{-1, -2, -3, -4};
+        EXPECT_EQ(set.loadBaseMaps(db, prompter, extents), 1); // no box: the prompter has no script
+        ASSERT_EQ(set.control().count(), 4);
+        EXPECT_TRUE(set.raster());
+        EXPECT_EQ(extents, (WorldWindow{10, 100, 60, 5}));
+        int withEntities = 0;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(set.control().layer(i).valid());
+            withEntities += set.control().layer(i).hasExtent() ? 1 : 0;
+        }
+        EXPECT_EQ(withEntities, 1);
+        ASSERT_TRUE(set.ModelCheckMapExtents(db).has_value());
+        EXPECT_EQ(*set.ModelCheckMapExtents(db), (WorldWindow{10, 100, 60, 5}));
+    }
+    EXPECT_TRUE(prompter.records().isEmpty());
 }
 
 } // namespace

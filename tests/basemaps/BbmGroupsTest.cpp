@@ -99,5 +99,31 @@ TEST_F(BbmGroupCommandsTest, RemoveAsksFirst)
     EXPECT_TRUE(maps.lists().VectorList.isEmpty());
 }
 
+// Each map goes through RemoveMap: one the project refuses to delete has its
+// own box, and the next map is removed all the same.
+TEST_F(BbmGroupCommandsTest, RemoveMapsReportsEachFailureAndGoesOn)
+{
+    const QString a = file(QStringLiteral("a.bbm"));
+    const QString b = file(QStringLiteral("b.bbm"));
+    addRow(a);
+    addRow(b);
+    db.execute(QStringLiteral("CREATE TRIGGER keep_a BEFORE DELETE ON Basemaps WHEN OLD.MapName = '%1' "
+                              "BEGIN SELECT RAISE(ABORT, 'The row is refused'); END")
+                   .arg(a));
+    BaseMapSet maps;
+    maps.lists().init(db);
+    BbmGroupCommands group;
+    prompter.expectMessage(QStringLiteral("Remove Maps?"),
+                           QStringLiteral("Are you sure you want to remove\rthe selected maps from the database?"),
+                           MsgButtons::YesNo, MsgIcon::None, MsgAnswer::Yes);
+    prompter.expectMessage(QStringLiteral("Can't Remove Map"), QStringLiteral("Can't Delete Map!\rThe row is refused"),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    EXPECT_TRUE(group.removeMaps(db, prompter, maps, {a, b}));
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_TRUE(group.GroupChanged);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_TRUE(rows().at(0).startsWith(a));
+}
+
 } // namespace
 } // namespace quarn::test

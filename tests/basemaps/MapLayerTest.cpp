@@ -1,3 +1,4 @@
+#include "basemaps/GdalSupport.h"
 #include "basemaps/ImageLayer.h"
 #include "basemaps/MapControl.h"
 #include "basemaps/VectorLayer.h"
@@ -7,6 +8,11 @@
 
 #include <QFile>
 #include <QPainter>
+
+#include <gdal.h>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +55,51 @@ TEST_F(MapLayerTest, ImageWithoutPlacementLiesOnItsPixelGrid)
     ImageLayer layer(file(QStringLiteral("plain.tif")));
     ASSERT_TRUE(layer.valid());
     EXPECT_EQ(layer.extent(), (MapExtent{-0.5, 7.5, 3.5, -0.5}));
+}
+
+// A 16-bit image is scaled by each band's range, not cut at 255: a grey ramp
+// from 1000 to 3000 runs from black to white, and an RGB image of 16-bit
+// bands keeps its colours.
+TEST_F(MapLayerTest, SixteenBitBandsAreScaledByTheirRange)
+{
+    ensureGdalRegistered();
+    const auto write = [&](const QString &name, int bands, const std::function<std::uint16_t(int, int, int)> &value) {
+        GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), file(name).toUtf8().constData(), 100, 10, bands,
+                                     GDT_UInt16, nullptr);
+        ASSERT_NE(ds, nullptr);
+        double geo[6] = {0, 1, 0, 10, 0, -1};
+        GDALSetGeoTransform(ds, geo);
+        std::vector<std::uint16_t> data(1000);
+        for (int b = 0; b < bands; ++b) {
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 100; ++x)
+                    data[std::size_t(y * 100 + x)] = value(b, x, y);
+            ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(ds, b + 1), GF_Write, 0, 0, 100, 10, data.data(), 100, 10,
+                                   GDT_UInt16, 0, 0),
+                      CE_None);
+        }
+        GDALClose(ds);
+    };
+    write(QStringLiteral("grey16.tif"), 1, [](int, int x, int) { return std::uint16_t(1000 + x * 2000 / 99); });
+    ImageLayer grey(file(QStringLiteral("grey16.tif")));
+    ASSERT_TRUE(grey.valid());
+    QImage image = render(grey, WorldWindow{0, 100, 10, 0}, QSize(100, 10));
+    EXPECT_EQ(pixel(image, 0, 5), 0x000000u);
+    EXPECT_EQ(pixel(image, 99, 5), 0xFFFFFFu);
+    EXPECT_NEAR(qRed(image.pixel(50, 5)), 129, 2); // the middle of the range, not saturated
+    EXPECT_LT(qRed(image.pixel(25, 5)), qRed(image.pixel(75, 5)));
+
+    // Red 0-40000, green constant low, blue 0-4000 against x: each by its own range.
+    write(QStringLiteral("rgb16.tif"), 3, [](int b, int x, int y) {
+        return std::uint16_t(b == 0 ? x * 400 : b == 1 ? 500 + y : (99 - x) * 40);
+    });
+    ImageLayer rgb(file(QStringLiteral("rgb16.tif")));
+    ASSERT_TRUE(rgb.valid());
+    image = render(rgb, WorldWindow{0, 100, 10, 0}, QSize(100, 10));
+    EXPECT_EQ(qRed(image.pixel(99, 0)), 255);
+    EXPECT_EQ(qBlue(image.pixel(99, 0)), 0);
+    EXPECT_EQ(qRed(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qBlue(image.pixel(0, 0)), 255);
 }
 
 TEST_F(MapLayerTest, AWorldFileBesideAGeoTiffPlacesItAndItsRotationTurnsTheImage)

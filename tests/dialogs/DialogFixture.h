@@ -30,6 +30,7 @@ struct RecordingHost : PropertyEditHost
     void invalidateSolution() override
     {
         ++invalidations;
+        order << QStringLiteral("question");
         // As InvalidateSolution: asks while a solution is valid.
         if (valid && mPrompter.message(QStringLiteral("drop?"), MsgButtons::YesNo, MsgIcon::Question,
                                        QStringLiteral("Model Changed!"))
@@ -38,7 +39,12 @@ struct RecordingHost : PropertyEditHost
     }
     void setPathsOutOfDate() override { pathsValid = false; }
     void regrid() override { ++regrids; }
-    void redrawMap() override { ++redraws; }
+    void redrawMap() override
+    {
+        ++redraws;
+        order << QStringLiteral("redraw");
+    }
+    void showElementsLayer() override { order << QStringLiteral("elements"); }
     void highlightLinesink(std::int32_t) override {}
     void resetPickCycle() override { ++cycleResets; }
     void turnOffSelection() override { ++selectionsEnded; }
@@ -50,6 +56,7 @@ struct RecordingHost : PropertyEditHost
     bool valid = false;
     bool pathsValid = true;
     int invalidations = 0, regrids = 0, redraws = 0, cycleResets = 0, selectionsEnded = 0, notAvailableBoxes = 0;
+    QStringList order; // redraws, View > Elements and questions, as they came
     QString baseText = QStringLiteral("0");
     QString thicknessText = QStringLiteral("100");
 };

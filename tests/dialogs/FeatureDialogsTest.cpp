@@ -185,6 +185,10 @@ TEST_F(InhomogeneityForm, ChecksInOrder)
         {"I1", "1", "1", false, "a b", true, tagText, 1},
         {"I1", "1", "1", false, "__NONE__", true, tagText, 1},
         {"I1", "1", "1", false, "  ab  ", true, "ok"},
+        // The one check of every tag: the template marker and tabs are refused too.
+        {"I1", "1", "1", false, "a!b", true, tagText, 1},
+        {"I1", "1", "1", false, "a\tb", true, tagText, 1},
+        {"I1", "1", "1", false, "  ", true, tagText, 1},
         {"I1", "1", "1", false, "a_b", false, "ok"},
     };
     for (const Case &c : cases) {

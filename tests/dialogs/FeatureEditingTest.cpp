@@ -465,6 +465,8 @@ TEST_F(FeatureEditing, UniformFlowEdit)
     EXPECT_EQ(field("SELECT UNIFLOWOrientation FROM Model").toDouble(), 90);
     EXPECT_EQ(field("SELECT UNIFLOWCompute FROM Model").toInt(), 1);
     EXPECT_EQ(host.invalidations, 1);
+    // As a placement: the redraw, View > Elements on, then the question.
+    EXPECT_EQ(host.order, (QStringList{"redraw", "elements", "question"}));
 
     features.answer = ElementDialogResult::Cancel;
     prompter.expectMessage("No Change", "Uniform Flow settings have not been changed.", MsgButtons::Ok,
@@ -535,6 +537,129 @@ TEST_F(FeatureEditing, EntryDialogsCheckAsTheirPropertyDialogs)
     ASSERT_TRUE(got);
     EXPECT_EQ(got->count, "40");
     EXPECT_EQ(got->options, (ParticleProperties{0, 0, -3}));
+}
+
+// A new inhomogeneity starts from what the dialog holds: at its first use the
+// model's conductivity and the porosity 0.2 (whatever the entry passes for
+// the values), later the values the dialog last showed.  The entry sets only
+// the label, the tags, their switches and the colour.
+TEST_F(FeatureEditing, NewInhomogeneityStartsFromWhatTheDialogHolds)
+{
+    InhomogeneityProperties preset; // the entry's: every value 0
+    preset.Scenario_HydCond = preset.Scenario_Recharge = "__NONE__";
+    features.inhomogeneity = [](InhomogeneityDialogForm &f) {
+        EXPECT_EQ(f.values().label, "");
+        EXPECT_EQ(f.values().boxes[InhoHydCond], "25");
+        EXPECT_EQ(f.values().boxes[InhoPorosity], "0.2");
+        EXPECT_EQ(f.values().tags[InhoTagHydCond], "__NONE__");
+        f.setLabel("Marsh");
+    };
+    std::optional<InhomogeneityProperties> got = featureEditor.newInhomogeneityDialog(db, preset);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->HydCond, 25);
+    EXPECT_EQ(got->Porosity, 0.2);
+    EXPECT_FALSE(got->ChangeK);
+
+    // After an edit (here cancelled), the next new one starts from the
+    // values of the inhomogeneity edited, with a new label and colour.
+    const std::int32_t pid = addInhomogeneity("I1");
+    features.answer = ElementDialogResult::Cancel;
+    features.inhomogeneity = nullptr;
+    edit(SelectedKind::Inhomogeneity, 0, pid);
+    features.answer = ElementDialogResult::Ok;
+    features.inhomogeneity = [](InhomogeneityDialogForm &f) {
+        EXPECT_EQ(f.values().label, "");
+        EXPECT_EQ(f.values().boxes[InhoHydCond], "7");
+        EXPECT_TRUE(f.values().change[InhoHydCond]);
+        EXPECT_EQ(f.values().color, 0u);
+        f.setLabel("Fen");
+    };
+    got = featureEditor.newInhomogeneityDialog(db, preset);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->HydCond, 7);
+    EXPECT_EQ(got->Porosity, 0.25);
+    EXPECT_EQ(got->BottomElevation, -20);
+
+    // Closing the project keeps the dialog as it is.
+    featureEditor.closeAll();
+    features.inhomogeneity = [](InhomogeneityDialogForm &f) {
+        EXPECT_EQ(f.values().boxes[InhoHydCond], "7");
+        f.setLabel("Bog");
+    };
+    EXPECT_TRUE(featureEditor.newInhomogeneityDialog(db, preset));
+}
+
+// New barriers take the values of the dialog's start (init) and the
+// entry's bottom elevation, but keep the switches as the dialog last held
+// them, also after an edit through Edit > Properties.
+TEST_F(FeatureEditing, NewBarrierKeepsTheSwitchesOfTheLastUse)
+{
+    const std::int32_t pid = addBarrier("B1", 2);
+    features.answer = ElementDialogResult::Cancel;
+    edit(SelectedKind::Barrier, 0, pid);
+    features.answer = ElementDialogResult::Ok;
+    NoFlowProperties preset; // the entry's: open, nothing ignored
+    preset.BottomElevation = -7;
+    features.barrier = [](BarrierDialogForm &f) {
+        EXPECT_TRUE(f.values().closedDomain);
+        EXPECT_TRUE(f.values().ignoreInside);
+        EXPECT_EQ(f.values().boxes[BarrierHydCond], "0");
+        EXPECT_EQ(f.values().boxes[BarrierThickness], "1");
+        EXPECT_EQ(f.values().boxes[BarrierBottom], "-7");
+        EXPECT_EQ(f.values().label, "");
+        f.setLabel("Wall");
+    };
+    std::optional<NoFlowProperties> got = featureEditor.newBarrierDialog(db, preset);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->ClosedDomain, 1);
+    EXPECT_EQ(got->IgnoreInside, 1);
+
+    // An open barrier edited last: the ignore switches are cleared.
+    features.barrier = [](BarrierDialogForm &f) { f.setClosedDomain(false); };
+    edit(SelectedKind::Barrier, 0, pid);
+    features.barrier = [](BarrierDialogForm &f) {
+        EXPECT_FALSE(f.values().closedDomain);
+        EXPECT_FALSE(f.values().ignoreInside);
+        f.setLabel("Wall 2");
+    };
+    got = featureEditor.newBarrierDialog(db, preset);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->ClosedDomain, 0);
+}
+
+// A new text label takes the font and type of the dialog's last use, an edit
+// included, also when that edit was cancelled.
+TEST_F(FeatureEditing, NewTextLabelTakesTheFontOfTheLastUse)
+{
+    features.textLabel = [](TextLabelRow &r) {
+        EXPECT_EQ(r.FontName, "Arial");
+        EXPECT_EQ(r.FontSize, 10);
+        EXPECT_EQ(r.LabelType, 0);
+        r.Text = "Mill";
+    };
+    ASSERT_TRUE(featureEditor.newTextLabelDialog(TextLabelProperties{}));
+
+    db.execute("INSERT INTO TextLabels (Text, X, Y, FontName, FontSize, FontBold, LabelType) "
+               "VALUES ('River', 5, 6, 'Courier', 14, 1, 1)");
+    const auto id = std::int32_t(field("SELECT max(rowid) FROM TextLabels").toLongLong());
+    features.answer = ElementDialogResult::Cancel;
+    features.textLabel = nullptr;
+    edit(SelectedKind::TextLabel, id);
+    features.answer = ElementDialogResult::Ok;
+    TextLabelProperties preset; // the entry's last label: Arial
+    preset.FntName = "Arial";
+    features.textLabel = [](TextLabelRow &r) {
+        EXPECT_EQ(r.Text, "");
+        EXPECT_EQ(r.FontName, "Courier");
+        EXPECT_EQ(r.FontSize, 14);
+        EXPECT_TRUE(r.FontBold);
+        EXPECT_EQ(r.LabelType, 1);
+        r.Text = "Ford";
+    };
+    const std::optional<TextLabelProperties> got = featureEditor.newTextLabelDialog(preset);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->FntName, "Courier");
+    EXPECT_EQ(got->LabelType, 1);
 }
 
 } // namespace

@@ -315,6 +315,8 @@ TEST(LinesinkChecks, FirstFailingCheckInOrder)
         {"tag with underscore", scenario("K_1"), bad, tagMessage, 2, kLinesinkTagBox},
         {"tag with comma", scenario("K,1"), bad, tagMessage, 2, kLinesinkTagBox},
         {"tag of 13", scenario("ABCDEFGHIJKLM"), bad, tagMessage, 2, kLinesinkTagBox},
+        {"tag with the template marker", scenario("K!1"), bad, tagMessage, 2, kLinesinkTagBox},
+        {"tag of blanks", scenario("   "), bad, tagMessage, 2, kLinesinkTagBox},
         {"tag trimmed", scenario("  K1  "), {}, {}, 0, 0},
         {"resistance beyond the number range", [](LinesinkDialogForm &f) { f.setText(LsResistance, "1e400"); }, bad,
          "Resistance is too large.\rPlease enter a new value.", 0, LsResistance},

@@ -83,6 +83,27 @@ TEST_F(DialogWidgets, FailedCheckBringsItsTabAndKeepsTheDialogOpen)
     EXPECT_EQ(host.selectionsEnded, 1);
 }
 
+// A well's coordinate that is no number is refused with the "Invalid Entry"
+// box (no icon); the well stays where it was.
+TEST_F(DialogWidgets, WellCoordinateThatIsNoNumberIsRefused)
+{
+    const std::int32_t vid = addWell("W1", 250.5, 300);
+    prompter.expectMessage("Invalid Entry", "Invalid data value.  Please re-enter", MsgButtons::Ok, MsgIcon::None,
+                           MsgAnswer::Ok);
+    whenShown([&] {
+        WellPropertiesDialog *d = windows.wellDialog();
+        d->tabs()->setCurrentIndex(int(WellTab::Other));
+        type(d->box(WellX), "east");
+        d->okButton()->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->tabs()->currentIndex(), int(WellTab::General));
+        EXPECT_EQ(d->focusWidget(), d->box(WellX));
+        d->cancelButton()->click();
+    });
+    editor.ElemSetProperties(db, {1, vid, -1});
+    EXPECT_EQ(db.scalar("SELECT X FROM Vertices WHERE VID = ?", {vid}).toDouble(), 250.5);
+}
+
 TEST_F(DialogWidgets, WellOptionsFollowTheForm)
 {
     const std::int32_t vid = addWell("W1", 1, 2);

@@ -416,18 +416,23 @@ TEST_F(PropertyEditing, DialogsForNewElements)
                        && f.values().boxes[LsResistance] == "0" && !f.invalidate();
         f.setLabel("S1");
         f.setText(LsResistance, "2");
+        f.setLocation(2);
     };
     const std::optional<LinesinkProperties> started = editor.startLinesinkDialog(db);
     EXPECT_TRUE(startedClean);
     ASSERT_TRUE(started);
     EXPECT_EQ(started->Label, "S1");
+    // The location chosen goes with the values into the new row.
+    EXPECT_EQ(started->AutoSWIZC, 2);
     EXPECT_EQ(started->kind, LinesinkKind::HeadSpecified);
     EXPECT_EQ(started->Resistance, 2);
     // At the finish the dialog shows what it held.
     dialogs.editLinesink = [](LinesinkDialogForm &f) { EXPECT_EQ(f.values().label, "S1"); };
-    const std::optional<LinesinkProperties> finished = editor.finishLinesinkDialog(db);
+    const std::optional<LinesinkFinish> finished = editor.finishLinesinkDialog(db);
     ASSERT_TRUE(finished);
-    EXPECT_EQ(*finished, *started);
+    EXPECT_EQ(finished->properties, *started);
+    // The label typed at the start still counts as a change.
+    EXPECT_TRUE(finished->invalidate);
 }
 
 } // namespace

@@ -137,6 +137,12 @@ TEST(WellChecks, FirstFailingCheckInOrder)
         {"X beyond the number range", [](WellDialogValues &v) { v.boxes[WellX] = "1e999"; }, bad,
          "X coordinate is too large." + kNew, 0, WellX},
         {"leading number", [](WellDialogValues &v) { v.boxes[WellRadius] = "2abc"; }, {}, {}, 0, 0},
+        // The well is moved to its coordinates: no number there is refused.
+        {"X not a number", [](WellDialogValues &v) { v.boxes[WellX] = "abc"; }, "Invalid Entry",
+         "Invalid data value.  Please re-enter", 0, WellX},
+        {"Y with letters after its number", [](WellDialogValues &v) { v.boxes[WellY] = "250m"; }, "Invalid Entry",
+         "Invalid data value.  Please re-enter", 0, WellY},
+        {"X with blanks around it", [](WellDialogValues &v) { v.boxes[WellX] = " 12.5 "; }, {}, {}, 0, 0},
     };
     const QHash<QString, QString> stored{{"W1", "W1"}, {"W2", "W2"}, {"A B", "A B"}};
     for (const CheckCase &c : cases) {

@@ -341,6 +341,28 @@ TEST_F(Editing, AFailurePartWayThroughACascadeLeavesEveryTableAsItWas)
 
 // --- Moving ------------------------------------------------------------------
 
+// Arming a move of an inhomogeneity vertex draws the inhomogeneities again
+// and highlights the picked one with its vertex; a well draws nothing.
+TEST_F(Editing, ArmingAMoveHighlightsThePolygonAndItsVertex)
+{
+    const std::int32_t inho = addElement(QStringLiteral("Inhomogeneities"), QStringLiteral("I"),
+                                         {{60, 60}, {140, 60}, {140, 140}, {60, 140}});
+    selectVertex(vids(inho).at(1));
+    ASSERT_EQ(selection.kind, SelInhomogeneity);
+    box->clear();
+    highlightBeforeMove(ec());
+    EXPECT_EQ(at(100, 140), rgb(255, 0, 0)) << "the polygon's edge in the selection colour";
+    EXPECT_EQ(at(60, 100), rgb(255, 0, 0));
+    EXPECT_NE(at(140, 60), rgb(255, 255, 255)) << "the vertex's marker";
+
+    addWell(20, 180);
+    selectAt(20, 180);
+    ASSERT_EQ(selection.kind, SelWell);
+    box->clear();
+    highlightBeforeMove(ec());
+    EXPECT_TRUE(blank());
+}
+
 TEST_F(Editing, MovingAWellStoresItsPositionAndDropsTheSolutionOnce)
 {
     const std::int32_t well = addWell(20, 20);
@@ -430,6 +452,24 @@ TEST_F(Editing, LinesinkVerticesSnapOntoAnotherStringOnlyWithCtrl)
     click(59, 151); // near a barrier: no snap
     ElemMoveVertex(ec(), true);
     EXPECT_EQ(shape(a).at(1), QStringLiteral("101:59:151"));
+}
+
+// The vertex search answers a hit for a text label near the release even when
+// the nearest vertex lies far away: only a vertex within the pick tolerance
+// attracts the moved vertex.
+TEST_F(Editing, AMovedVertexSnapsOnlyWithinThePickTolerance)
+{
+    const std::int32_t a = addElement(QStringLiteral("LinesinkStrings"), QStringLiteral("A"), {{20, 20}, {60, 20}});
+    addElement(QStringLiteral("LinesinkStrings"), QStringLiteral("B"), {{150, 150}, {190, 150}});
+    db.execute(QStringLiteral("INSERT INTO TextLabels (Text, X, Y, FontName, FontSize) VALUES ('Ford', 100, 100, "
+                              "'Arial', 10)"));
+    selectVertex(vids(a).at(1));
+    click(102, 101); // beside the label; string B's nearest vertex is 60 units away
+    ElemMoveVertex(ec(), true);
+    EXPECT_EQ(shape(a).at(1), QStringLiteral("101:102:101"));
+    click(152, 149); // within the tolerance of B's vertex
+    ElemMoveVertex(ec(), true);
+    EXPECT_EQ(shape(a).at(1), QStringLiteral("101:150:150"));
 }
 
 TEST_F(Editing, DomainVerticesKeepTheUnitInsideItsBoundaries)

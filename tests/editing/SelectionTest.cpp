@@ -97,6 +97,34 @@ TEST_F(Selection, ASelectedElementIsDrawnInTheHighlightColour)
     EXPECT_NE(at(100, 100), rgb(255, 0, 0));
 }
 
+// While a solution is valid the selected test point shows its result: with
+// View > Test Points > Numerical Values the residual stands beside the
+// highlighted symbol, as the layer draws it.
+TEST_F(Selection, ASelectedTestPointShowsItsResultWhileASolutionIsValid)
+{
+    const std::int32_t vid = addVertex(kPointElementPID, 0, 60, 100);
+    db.execute(QStringLiteral("INSERT INTO TestPoints (VID, Label, Type, ObsHead) VALUES (?, 'P', 'Piezometer', 10)"),
+               {vid});
+    db.execute(QStringLiteral("INSERT INTO TPResults (VID, Label, Type, X, Y, ObsHead, ModelHead, Difference) "
+                              "VALUES (?, 'P', 'Piezometer', 60, 100, 10, 14, 4)"),
+               {vid});
+    display.tpMode = 1; // numerical values
+    const auto selectedWidth = [&](bool valid) {
+        display.validSolution = valid;
+        box->clear();
+        view = std::make_unique<test::RecordingView>(ctx());
+        editing = std::make_unique<EditingContext>(EditingContext{db, selection, *view, prompter, 0.0, {}});
+        setWindow(WorldWindow{0, 200, 200, 0});
+        select(60, 100);
+        EXPECT_EQ(selection.kind, SelTestPoint);
+        return painted().width();
+    };
+    const int plain = selectedWidth(false);
+    const int withResult = selectedWidth(true);
+    EXPECT_GT(withResult, plain + 15) << "the residual \"+4.00\" beside the symbol";
+    EXPECT_EQ(at(60, 100), rgb(255, 0, 0));
+}
+
 TEST_F(Selection, ClearingReturnsToSelectModeAndDrawsOnlyOnce)
 {
     addWell(20, 20);

@@ -82,6 +82,15 @@ TEST_F(AreaSelectionTest, DeletingWellsRemovesTheirRowsAndVerticesAndInvalidates
     EXPECT_EQ(invalidated, 1);
 }
 
+// Test points are observations: deleting them leaves the solution.
+TEST_F(AreaSelectionTest, DeletingTestPointsKeepsTheSolution)
+{
+    testPoint(100, 100);
+    ModelSelectArea(ctx(), AreaKind::TestPoints, area, answering(AreaChoice::Delete), countingHooks());
+    EXPECT_EQ(count(QStringLiteral("TestPoints")), 0);
+    EXPECT_EQ(invalidated, 0);
+}
+
 TEST_F(AreaSelectionTest, CancelLeavesTheProjectAsItWas)
 {
     testPoint(100, 100);

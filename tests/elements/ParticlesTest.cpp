@@ -15,7 +15,8 @@ TEST_F(Particles, SinglePlacementStoresTheAcceptedOptions)
     hooks.invalidatePaths = [&] { ++pathsDropped; };
     hooks.invalidateSolution = [&] { ++solutionDropped; };
     const std::int32_t vid = ModelAddParticle(ctx(), MapPoint{60, 70}, false, options,
-                                              [](const ParticleProperties &) {
+                                              [](const ParticleProperties &, const QString &count) {
+                                                  EXPECT_EQ(count, QStringLiteral("1"));
                                                   return std::optional(ParticleProperties{0, 0, 12.5});
                                               },
                                               hooks);
@@ -38,7 +39,7 @@ TEST_F(Particles, CancelAddsNothing)
     ElementEditHooks hooks;
     hooks.invalidatePaths = [&] { ++pathsDropped; };
     EXPECT_EQ(ModelAddParticle(ctx(), MapPoint{60, 70}, false, options,
-                               [](const ParticleProperties &) { return std::optional<ParticleProperties>(); }, hooks),
+                               [](const ParticleProperties &, const QString &) { return std::optional<ParticleProperties>(); }, hooks),
               0);
     EXPECT_EQ(count(QStringLiteral("Particles")), 0);
     EXPECT_EQ(count(QStringLiteral("Vertices")), 0);
@@ -51,7 +52,7 @@ TEST_F(Particles, RepeatingModeAddsOnePerPressWithoutADialog)
 {
     ParticleProperties options{0, 1, 7};
     int dialogs = 0;
-    const ParticleDialog dialog = [&](const ParticleProperties &p) {
+    const ParticleDialog dialog = [&](const ParticleProperties &p, const QString &) {
         ++dialogs;
         return std::optional(p);
     };

@@ -115,7 +115,9 @@ TEST_F(SharedBoundaryEntries, InhomogeneityIsWrittenWithItsVerticesAtTheFinish)
         {result.pid});
     EXPECT_EQ(row, (QVariantList{QStringLiteral("Clay"), 0.5, 12.0, 0.001, 0.3, rgbColor(0, 128, 0), 1, 0,
                                  QStringLiteral("K_CLAY"), QStringLiteral("__NONE__"), 1, 0}));
-    EXPECT_EQ(h.invalidated, 1);
+    // The caller drops the solution after its redraw.
+    EXPECT_TRUE(result.invalidate);
+    EXPECT_EQ(h.invalidated, 0);
     EXPECT_EQ(h.shown, 1);
 }
 

@@ -54,7 +54,10 @@ TEST_F(StringEntries, LinesinkVerticesAreWrittenWithTheRowInOneGo)
     for (const VertexRow &v : loadVertices(db, result.pid))
         seqs << v.Seq;
     EXPECT_EQ(seqs, (QList<std::int32_t>{1, 101, 201}));
-    EXPECT_EQ(h.invalidated, 1);
+    // The solution is dropped after the map's redraw, by the caller.
+    EXPECT_TRUE(result.invalidate);
+    EXPECT_TRUE(result.redraw);
+    EXPECT_EQ(h.invalidated, 0);
 }
 
 TEST_F(StringEntries, CtrlSnapsOnlyToLineSinkVertices)
@@ -120,7 +123,7 @@ TEST_F(StringEntries, AOneVertexStringIsDroppedWithTheWarning)
     bool dialogShown = false;
     EXPECT_FALSE(entry.finish(db, prompter, h.hooks, [&](const LinesinkProperties &p) {
                           dialogShown = true;
-                          return std::optional(p);
+                          return std::optional(LinesinkFinish{p, true});
                       }).stored);
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ(count(QStringLiteral("Polygons")) + count(QStringLiteral("LinesinkStrings")) + count(QStringLiteral("Vertices")), 0);
@@ -141,32 +144,74 @@ TEST_F(StringEntries, TheFinishingDialogEditsTheRow)
     LinesinkProperties started = river("Start");
     started.kind = LinesinkKind::DischargeSpecified;
     started.StartHead = 1;
+    started.AutoSWIZC = 1; // the location chosen when the string was started
     entry.startLinesink(started);
     entry.addVertex(ctx(), MapPoint{20, 20}, false, 1.0);
     entry.addVertex(ctx(), MapPoint{120, 20}, false, 1.0);
     Hooks h;
-    const auto result = entry.finish(db, prompter, h.hooks, [](const LinesinkProperties &p) {
-        LinesinkProperties f = p;
-        f.Label = QStringLiteral("Final");
-        f.StartHead = 9;
-        f.kind = LinesinkKind::Gallery; // a gallery is head-specified
+    auto result = entry.finish(db, prompter, h.hooks, [](const LinesinkProperties &p) {
+        EXPECT_EQ(p.AutoSWIZC, 1);
+        LinesinkFinish f{p, false};
+        f.properties.Label = QStringLiteral("Final");
+        f.properties.StartHead = 9;
+        f.properties.kind = LinesinkKind::Gallery; // a gallery is head-specified
+        f.properties.AutoSWIZC = 2;                // the location chosen at the finish
         return std::optional(f);
     });
     ASSERT_TRUE(result.stored);
-    EXPECT_EQ(db.firstRow(QStringLiteral("SELECT Label, StartingHead, Gallery, HeadSpecified FROM LinesinkStrings")),
-              (QVariantList{QStringLiteral("Final"), 9.0, 1, 1}));
-    // Cancel keeps the started values; the new string still changes the model.
-    entry.startLinesink(river("Kept"));
+    EXPECT_EQ(db.firstRow(QStringLiteral("SELECT Label, StartingHead, Gallery, HeadSpecified, AutoSWIZC "
+                                         "FROM LinesinkStrings")),
+              (QVariantList{QStringLiteral("Final"), 9.0, 1, 1, 2}));
+    // OK drops the solution only when the dialog reports a change.
+    EXPECT_TRUE(result.redraw);
+    EXPECT_FALSE(result.invalidate);
+
+    // Cancel keeps the started values (the location too): nothing redrawn,
+    // the solution kept.
+    started.Label = QStringLiteral("Kept");
+    entry.startLinesink(started);
     entry.addVertex(ctx(), MapPoint{20, 60}, false, 1.0);
     entry.addVertex(ctx(), MapPoint{120, 60}, false, 1.0);
-    ASSERT_TRUE(entry.finish(db, prompter, h.hooks, [](const LinesinkProperties &) {
-                         return std::optional<LinesinkProperties>();
-                     }).stored);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM LinesinkStrings WHERE Label = 'Kept'")).toInt(), 1);
-    EXPECT_EQ(h.invalidated, 2);
+    result = entry.finish(db, prompter, h.hooks, [](const LinesinkProperties &) {
+        return std::optional<LinesinkFinish>();
+    });
+    ASSERT_TRUE(result.stored);
+    EXPECT_FALSE(result.redraw);
+    EXPECT_FALSE(result.invalidate);
+    EXPECT_EQ(db.firstRow(QStringLiteral("SELECT StartingHead, AutoSWIZC FROM LinesinkStrings WHERE Label = 'Kept'")),
+              (QVariantList{1.0, 1}));
+    EXPECT_EQ(h.invalidated, 0);
 }
 
-TEST_F(StringEntries, AFailurePartWayLeavesNoRow)
+// A string whose finishing dialog leaves it running uphill (starting head
+// below its end) is turned round by the network check; one running downhill
+// is left as entered.
+TEST_F(StringEntries, AStringEnteredUphillIsTurnedRound)
+{
+    const auto finishWith = [&](double start, double end) {
+        StringEntry entry;
+        LinesinkProperties p = river(start < end ? "Uphill" : "Downhill");
+        p.StartHead = start;
+        p.EndHead = end;
+        entry.startLinesink(p);
+        entry.addVertex(ctx(), MapPoint{20, 20}, false, 1.0);
+        entry.addVertex(ctx(), MapPoint{120, 20}, false, 1.0);
+        const auto result =
+            entry.finish(db, prompter, {}, [](const LinesinkProperties &q) { return std::optional(LinesinkFinish{q, true}); });
+        EXPECT_TRUE(result.stored);
+        return result.pid;
+    };
+    const std::int32_t down = finishWith(17, 16);
+    EXPECT_EQ(db.firstRow(QStringLiteral("SELECT StartingHead, EndingHead FROM LinesinkStrings WHERE PID = ?"), {down}),
+              (QVariantList{17.0, 16.0}));
+    prompter.clear();
+    const std::int32_t up = finishWith(16, 17);
+    EXPECT_EQ(db.firstRow(QStringLiteral("SELECT StartingHead, EndingHead FROM LinesinkStrings WHERE PID = ?"), {up}),
+              (QVariantList{17.0, 16.0}));
+    EXPECT_EQ(loadVertices(db, up).first().X, 120);
+}
+
+TEST_F(StringEntries, AFailurePartWayLeavesNoRowAndKeepsTheEntry)
 {
     StringEntry entry;
     entry.startLinesink(river("A label far longer than thirty-two characters"));
@@ -174,9 +219,15 @@ TEST_F(StringEntries, AFailurePartWayLeavesNoRow)
     entry.addVertex(ctx(), MapPoint{120, 20}, false, 1.0);
     expectFailureBox(QStringLiteral("ElemAddLinesinkString"), tooLongMessage());
     Hooks h;
-    EXPECT_FALSE(entry.finish(db, prompter, h.hooks).stored);
+    const auto result = entry.finish(db, prompter, h.hooks);
+    EXPECT_FALSE(result.stored);
+    EXPECT_TRUE(result.failed);
+    EXPECT_FALSE(result.invalidate);
     EXPECT_EQ(count(QStringLiteral("Polygons")) + count(QStringLiteral("LinesinkStrings")) + count(QStringLiteral("Vertices")), 0);
     EXPECT_EQ(h.invalidated, 0);
+    // The entry goes on with its vertices, to be finished again.
+    EXPECT_TRUE(entry.isActive());
+    EXPECT_EQ(entry.vertices().size(), 2);
 }
 
 TEST_F(StringEntries, BarrierMinimumVerticesByClosure)

@@ -14,13 +14,21 @@ class UniformFlows : public test::ElementFixture
 protected:
     int invalidated = 0;
     int shown = 0;
+    QStringList order;
     ElementEditHooks hooks;
 
     void SetUp() override
     {
         test::ElementFixture::SetUp();
-        hooks.invalidateSolution = [this] { ++invalidated; };
-        hooks.showElementsLayer = [this] { ++shown; };
+        hooks.invalidateSolution = [this] {
+            ++invalidated;
+            order << QStringLiteral("question");
+        };
+        hooks.showElementsLayer = [this] {
+            ++shown;
+            order << QStringLiteral("elements");
+        };
+        hooks.redraw = [this] { order << QStringLiteral("redraw"); };
     }
 
     static UniformFlowDialog answer(std::optional<UniformFlowValues> values, UniformFlowValues *seen = nullptr)
@@ -58,6 +66,8 @@ TEST_F(UniformFlows, PlacementsKeepOneReferenceVertexWithTheModelRow)
     EXPECT_EQ(refs[0].Seq, 0);
     EXPECT_EQ(QPointF(refs[0].X, refs[0].Y), QPointF(120.5, 80.25));
     EXPECT_EQ(invalidated, 1);
+    // The redraw, then View > Elements, then the question about the solution.
+    EXPECT_EQ(order, (QStringList{"redraw", "elements", "question"}));
     EXPECT_EQ(shown, 1);
 
     // A second placement moves the point; the dialog showed the stored values.

@@ -233,6 +233,18 @@ TEST_F(PointImport, CommandsChooseTheFileAndUpdateTheMap)
     EXPECT_EQ(host.folders.value(QStringLiteral("Default Import WL path")), mFolder);
     EXPECT_EQ(host.events, (QStringList{"enable Layermenu(1)", "check Layermenu(1)", "invalidate 1 1", "redraw"}));
 
+    // No at a bad line keeps the wells read before: the solution goes as
+    // after a completed import.
+    host.events.clear();
+    writeFile(QStringLiteral("stopped.wl"), crlf({"2,2,5,0.5,B", "bad"}));
+    prompter.expectOpenFiles(QStringLiteral("Well File to be Imported"), {path(QStringLiteral("stopped.wl"))});
+    prompter.expectMessage(QStringLiteral("Error in import"),
+                           QStringLiteral("Error in record 2 bad syntax \rbad\r\rContinue import?"), MsgButtons::YesNo,
+                           MsgIcon::Exclamation, MsgAnswer::No);
+    ToolsImportWL(host, 0);
+    EXPECT_EQ(host.events, (QStringList{"enable Layermenu(1)", "check Layermenu(1)", "invalidate 1 1", "redraw"}));
+    EXPECT_EQ(count(QStringLiteral("Wells")), 2);
+
     // Labels never touch the solution; a hydrography label shows its item.
     host.events.clear();
     writeFile(QStringLiteral("labels.tx"), crlf({"1 1 1 Creek"}));

@@ -146,6 +146,31 @@ TEST(QtPrompter, SaveDialogUsesFilterStartFolderAndDefaultExtension)
     EXPECT_EQ(selectedFilter, QStringLiteral("All Files (*)"));
 }
 
+// An open dialog that leaves the check to its caller hands on a typed name of
+// no file (the caller's own box then says so).
+TEST(QtPrompter, OpenDialogCanHandOnANameOfNoFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QtPrompter prompter;
+    QFileDialog::FileMode mode = QFileDialog::Directory;
+    onNextDialog([&](QWidget *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(files, nullptr);
+        mode = files->fileMode();
+        files->selectFile(QStringLiteral("typo"));
+        static_cast<QDialog *>(files)->accept();
+    });
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open Project Database");
+    request.startFolder = dir.path() + QLatin1Char('/');
+    request.filter = QStringLiteral("Project Database Files (*.qrn)|*.qrn");
+    request.defaultExtension = QStringLiteral("qrn");
+    request.mustExist = false;
+    EXPECT_EQ(prompter.openFile(request), dir.filePath(QStringLiteral("typo.qrn")));
+    EXPECT_EQ(mode, QFileDialog::AnyFile);
+}
+
 TEST(QtPrompter, ColourComesBackAsColorRef)
 {
     QtPrompter prompter;

@@ -1,5 +1,6 @@
 #include "platform/gui/WindowPlacement.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -43,4 +44,24 @@ TEST(WindowPlacement, KeepsItOffTheRightAndBottomEdgesToo)
     const QRect free = screenArea();
     centreOn(box, QRect(free.right() - 50, free.bottom() - 50, 100, 100));
     EXPECT_EQ(box.pos(), QPoint(free.right() + 1 - 300, free.bottom() + 1 - 200));
+}
+
+// A dialog at its own position: not centred on the main window; after the
+// user moves it, the next showing finds it there.
+TEST(WindowPlacement, ADialogOpensAtItsOwnPositionAndStaysWhereItWasLeft)
+{
+    QWidget main;
+    main.setGeometry(screenArea().left() + 50, screenArea().top() + 50, 800, 600);
+    main.show();
+    QDialog dialog(&main);
+    dialog.setFixedSize(200, 100);
+    openAtOwnPosition(dialog);
+    dialog.show();
+    EXPECT_EQ(dialog.pos(), firstWindowPosition(dialog));
+    EXPECT_EQ(firstWindowPosition(dialog), main.frameGeometry().topLeft() + QPoint(48, 64));
+    EXPECT_NE(dialog.frameGeometry().center(), main.frameGeometry().center());
+    dialog.hide();
+    dialog.move(main.frameGeometry().topLeft() + QPoint(300, 250));
+    dialog.show();
+    EXPECT_EQ(dialog.pos(), main.frameGeometry().topLeft() + QPoint(300, 250));
 }

@@ -96,5 +96,65 @@ TEST_F(InvertTest, StaysInsideTheClipRectangle)
     EXPECT_EQ(test::pixel(box.image(), 300, 150), test::pixel(before, 300, 150));
 }
 
+// An erase (kRestoreColor) gives back what lies under the element layers:
+// every figure drawn over the base picture and then erased with the same
+// geometry leaves the base picture exactly as it was.
+class RestoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WorldWindow w{0, 400, 300, 0};
+        ASSERT_EQ(gdi.vgGDIInitObject(base, w, false, 0), 0);
+        paintScene(base);
+        base.endPainting();
+        ASSERT_EQ(gdi.vgGDIInitObject(map, w, false, 0), 0);
+        map.endPainting();
+        map.image() = base.image();
+        map.setUnderlay(&base);
+    }
+
+    void drawElements(ColorRef c)
+    {
+        const double xs[] = {20.5, 380, 200, 35, 300};
+        const double ys[] = {20, 280, 150.5, 240, 10};
+        gdi.vgGDIPolyline(xs, ys, 5, c, 0, PenDot);
+        gdi.vgGDIPolyline(xs, ys, 3, c, 4, PenSolid);
+        gdi.vgGDIPolygon(xs, ys, 5, c, 2, PenSolid, c);
+        gdi.vgGDICircle(200, 150, 60, c, 3, PenSolid);
+        for (int kind = FilledDiamond; kind <= DiamondInDiamond; ++kind)
+            gdi.vgGDISymbol(30 * kind, 60, kind, c, 2, 45, 1);
+        gdi.vgGDIText(200, 100, QStringLiteral("Moved well"), QStringLiteral("Arial"), 14, c, 20, 1, false);
+        map.line(QPoint(5, 5), QPoint(395, 5), c);
+    }
+
+    ScriptedPrompter prompter;
+    VGraphGDI gdi{prompter};
+    PictureBox base{QSize(400, 300)};
+    PictureBox map{QSize(400, 300)};
+};
+
+TEST_F(RestoreTest, AnEraseGivesBackTheBasePicture)
+{
+    const QImage before = base.image().copy();
+    drawElements(rgbColor(255, 0, 0));
+    map.endPainting();
+    EXPECT_NE(map.image(), before);
+    drawElements(kRestoreColor);
+    map.endPainting();
+    EXPECT_EQ(map.image(), before);
+}
+
+TEST_F(RestoreTest, WithoutAnUnderlayAnErasePaintsTheBackColour)
+{
+    map.setUnderlay(nullptr);
+    drawElements(rgbColor(255, 0, 0));
+    drawElements(kRestoreColor);
+    map.endPainting();
+    EXPECT_EQ(test::pixel(map.image(), 200, 5), 0xFFFFFFu);
+    // Printed, the erase colour is the back colour white.
+    EXPECT_EQ(toQColor(kRestoreColor), QColor(255, 255, 255));
+}
+
 } // namespace
 } // namespace quarn

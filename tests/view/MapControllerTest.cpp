@@ -93,6 +93,9 @@ public:
     void ModflowCloseSelectionPolygon() override { log(QStringLiteral("ModflowCloseSelectionPolygon")); }
     void ModflowEditByPolygon() override { log(QStringLiteral("ModflowEditByPolygon")); }
     void ElemCancelEntry() override { log(QStringLiteral("ElemCancelEntry")); }
+    bool entryActive = false;
+    bool ElemEntryActive() override { return entryActive; }
+    void ElemResumeEntry() override { log(QStringLiteral("ElemResumeEntry")); }
     void ModelSelectArea() override
     {
         const WorldWindow &r = interaction().DragRectangle;
@@ -416,6 +419,26 @@ TEST_F(MapControllerTest, FailureInsideAHandlerLeavesMouseAndMenusOn)
     left(100, 100);
     EXPECT_EQ(ops.calls, (QStringList{"ElemAddLinesinkVertex(0)", "ElemCancelEntry"}));
     expectSelectMode();
+    EXPECT_FALSE(host.mouseOff);
+}
+
+// A failure during a string entry keeps the entry and its vertices: the map
+// stays in string entry and only the menus come back on.
+TEST_F(MapControllerTest, FailureDuringAnEntryKeepsTheEntryAndTurnsTheMenusOn)
+{
+    mode(5, 2);
+    left(100, 100);
+    ops.entryActive = true;
+    ops.failIn = QStringLiteral("ElemAddLinesinkVertex");
+    prompter.expectMessage(unhandledErrorTitle(),
+                           unhandledErrorText(QStringLiteral("Map_MouseDown"), FailureForm::Long,
+                                              QStringLiteral("Invalid procedure call or argument")));
+    controller.Map_MouseMove(0, 0, 150, 120);
+    left(150, 120);
+    EXPECT_EQ(ops.calls, (QStringList{"ElemAddLinesinkVertex(0)", "ElemAddLinesinkVertex(0)", "ElemResumeEntry"}));
+    EXPECT_EQ(host.mode, 5);
+    EXPECT_EQ(host.action, 2);
+    EXPECT_FALSE(host.menusOff);
     EXPECT_FALSE(host.mouseOff);
 }
 

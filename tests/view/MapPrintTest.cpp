@@ -72,7 +72,7 @@ TEST(Fileprint, PdfPageHoldsThePictureAtTheMargins)
     EXPECT_GT(qBlue(centre), 100);
 }
 
-TEST(Fileprint, MarginsThatLeaveNoPageAreRefused)
+TEST(Fileprint, MarginsThatLeaveNoRoomPrintNothingWithoutABox)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("none.pdf"));
@@ -80,8 +80,7 @@ TEST(Fileprint, MarginsThatLeaveNoPageAreRefused)
     picture.fill(Qt::black);
     QPdfWriter writer(pdf);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    ScriptedPrompter prompter;
-    prompter.expectMessage(noRoomTitle(), noRoomText());
+    ScriptedPrompter prompter; // no script: any box fails the test
     EXPECT_FALSE(Fileprint(writer, picture, PrintMargins{5, 4, 1, 1}, 1, prompter));
 }
 
@@ -112,6 +111,13 @@ TEST(FilePrintSetup, StoresAllFourOrNothing)
     EXPECT_FALSE(FilePrintSetup(db, texts, margins, drawBox, prompter));
     EXPECT_DOUBLE_EQ(margins.left, 0.5) << "nothing taken over";
     EXPECT_EQ(db.scalar(QStringLiteral("select MARGINLeft from Model")).toDouble(), 0.5);
+
+    // The dialog checks nothing else: negative margins and margins that
+    // leave no room are stored as typed.
+    texts = PageSetupTexts{QStringLiteral("-0.5"), QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("1"), 1};
+    ASSERT_TRUE(FilePrintSetup(db, texts, margins, drawBox, prompter));
+    EXPECT_DOUBLE_EQ(margins.left, -0.5);
+    EXPECT_EQ(db.firstRow(QStringLiteral("select MARGINLeft, MARGINRight from Model")), (QVariantList{-0.5, 20.0}));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ public:
         const double y[] = {cy - r, cy - r, cy + r, cy + r};
         gdi.vgGDIPolygon(x, y, 4, rgbColor(128, 128, 128), 1, PenSolid, rgbColor(128, 128, 128));
     }
-    std::optional<WorldWindow> extents() const override { return std::nullopt; }
+    std::optional<WorldWindow> extents(Database &) const override { return std::nullopt; }
     int passes = 0;
 };
 

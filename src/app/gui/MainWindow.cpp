@@ -2,6 +2,7 @@
 #include "platform/gui/WindowPlacement.h"
 #include "app/gui/StatusPanels.h"
 
+#include "app/main_window/HelpTopics.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/RunFiles.h"
 #include "app/main_window/StartupSettings.h"
@@ -17,6 +18,8 @@
 #include "platform/PromptMapping.h"
 #include "platform/QtProcessRunner.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/GuardedApplication.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/PleaseWait.h"
 #include "platform/gui/QtPrompter.h"
 #include "platform/gui/TextViewer.h"
@@ -46,10 +49,18 @@ bool shellToggles(const QString &command)
     return commands.contains(command);
 }
 
-// The name failures of a menu item are reported under: its click handler.
+// The name failures of a menu item are reported under: its click handler,
+// as the failure boxes have always spelt it (three differ from their arrays).
 QString handlerName(const QString &key)
 {
-    return CommandRegistry::baseName(key) + QStringLiteral("_Click");
+    const QString array = CommandRegistry::baseName(key);
+    if (array == QLatin1String("FILE_CMDS"))
+        return QStringLiteral("File_CMDS_Click");
+    if (array == QLatin1String("MODEL_CMDS"))
+        return QStringLiteral("Model_cmds_Click");
+    if (array == QLatin1String("Layermenu"))
+        return QStringLiteral("layermenu_Click");
+    return array + QStringLiteral("_Click");
 }
 
 Qt::CursorShape cursorShape(MapPointer pointer)
@@ -104,10 +115,17 @@ MainWindow::MainWindow(SettingsStore *settings, Prompter *prompter, QWidget *par
     registerShellCommands();
     // The window sees every key before the control with the focus.
     qApp->installEventFilter(this);
+    // A failure that a handler let through is shown in the standard box of
+    // the window the handler belongs to; the program goes on.
+    mOuterReporter = GuardedApplication::setReporter([this](QObject *receiver, std::exception_ptr failure) {
+        ShowUnhandledError(*mPrompter, GuardedApplication::handlerNameOf(receiver), FailureForm::Long,
+                           failureFrom(failure));
+    });
 }
 
 MainWindow::~MainWindow()
 {
+    GuardedApplication::setReporter(std::move(mOuterReporter));
     qApp->removeEventFilter(this);
 }
 
@@ -224,7 +242,7 @@ void MainWindow::syncStatus(int panel)
     QLabel *label = mPanels.value(panel - 1);
     if (!label)
         return;
-    label->setText(mState.statusText(ShellState::Panel(panel)));
+    mStatusPanels->setPanelText(panel - 1, mState.statusText(ShellState::Panel(panel)));
     if (panel == ShellState::NotePanel && mState.notePanelWidthPixels() >= 0)
         mStatusPanels->setPanelWidth(panel - 1, mState.notePanelWidthPixels());
 }
@@ -396,20 +414,41 @@ void MainWindow::handleKey(int qtKey)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // F1 in a dialog opens the dialog's entry of the help pages.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1
-        && watched->isWidgetType()) {
-        QWidget *top = static_cast<QWidget *>(watched)->window();
-        if (top != this && top != mHelp && qobject_cast<QDialog *>(top) && top->parentWidget()
-            && top->parentWidget()->window() == this) {
-            showHelpPage(helpPageForWindow(QString::fromLatin1(top->metaObject()->className())));
-            return true;
-        }
-    }
     // A key reaches this window's QWindow first, before the focused control; it
     // is looked at here and then passed on, not consumed.
     if (event->type() == QEvent::KeyPress && mStarted && watched == windowHandle())
         handleKey(static_cast<QKeyEvent *>(event)->key());
+    // Every other window shows its whole title at the desktop's font.
+    if (event->type() == QEvent::Show) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->isWindow() && widget != this)
+            fitTitle(*widget);
+    }
+    // F1 in a dialog opens the help topic its caption announces (or its
+    // caller set); a window without a numbered topic opens its own entry of
+    // the page of windows.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        QWidget *top = widget ? widget->window() : nullptr;
+        if (top && top != this && top != mHelp) {
+            std::optional<int> topic = helpTopicOf(widget);
+            if (!topic)
+                topic = helpTopicOfCaption(top->windowTitle());
+            if (topic || qobject_cast<QDialog *>(top)) {
+                trapFailures(*mPrompter, QStringLiteral("Form_KeyDown"), FailureForm::Long, [&] {
+                    if (topic && mHelpTopic) {
+                        mHelpTopic(*topic);
+                        return;
+                    }
+                    QString page = helpPageForWindow(QString::fromLatin1(top->metaObject()->className()));
+                    if (topic && page == helpPageForTopic(10))
+                        page = helpPageForTopic(*topic);
+                    showHelpPage(page);
+                });
+                return true;
+            }
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -483,8 +522,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     trapFailures(*mPrompter, QStringLiteral("Form_Unload"), FailureForm::Long, [&] {
         if (mStarted) {
             const QSize client = isMinimized() ? QSize() : size();
-            // A maximised or minimised window keeps the place it will come back to.
-            const QRect placed = (isMaximized() || isMinimized()) ? normalGeometry() : QRect(pos(), size());
+            // A maximised window stores its maximised bounds and comes back
+            // as a normal window with them; a minimised one keeps the place
+            // it will come back to.
+            const QRect placed = isMinimized() ? normalGeometry() : QRect(pos(), size());
             writeShutdownValues(*mSettings, placementFromPixels(placed, dpi()),
                                 mState.isChecked(itemKey(QStringLiteral("Layermenu"), 9)), client);
         }

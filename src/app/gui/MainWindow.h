@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -157,6 +158,8 @@ private:
     std::function<void()> mCloseAll;
     std::function<void(int)> mHelpTopic;
     std::function<SolutionLocation()> mSolutionLocator;
+    // The reporter of failures that leave a handler before this window set its own.
+    std::function<void(QObject *, std::exception_ptr)> mOuterReporter;
 };
 
 } // namespace quarn

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace quarn {
 
 StatusPanels::StatusPanels(const QList<int> &widths, QWidget *parent) : QWidget(parent), mWidths(widths)
@@ -25,11 +27,32 @@ void StatusPanels::setPanelWidth(int index, int width)
     updateGeometry();
 }
 
+void StatusPanels::setPanelText(int index, const QString &text)
+{
+    QLabel *label = mPanels.value(index);
+    if (!label || label->text() == text)
+        return;
+    const int before = panelWidth(index);
+    label->setText(text);
+    if (panelWidth(index) != before) {
+        place();
+        updateGeometry();
+    }
+}
+
+int StatusPanels::panelWidth(int index) const
+{
+    const QLabel *label = mPanels.value(index);
+    if (!label)
+        return 0;
+    return std::max(mWidths.at(index), label->sizeHint().width());
+}
+
 QSize StatusPanels::sizeHint() const
 {
     int width = 0;
-    for (int w : mWidths)
-        width += w;
+    for (int i = 0; i < mPanels.size(); ++i)
+        width += panelWidth(i);
     const int height = mPanels.isEmpty() ? 0 : mPanels.first()->sizeHint().height();
     return QSize(width, height);
 }
@@ -49,8 +72,9 @@ void StatusPanels::place()
 {
     int x = 0;
     for (int i = 0; i < mPanels.size(); ++i) {
-        mPanels.at(i)->setGeometry(x, 0, mWidths.at(i), height());
-        x += mWidths.at(i);
+        const int width = panelWidth(i);
+        mPanels.at(i)->setGeometry(x, 0, width, height());
+        x += width;
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // The five panels of the status bar, side by side at their own widths from
-// the left.  A window narrower than the panels cuts the last ones off at its
-// edge instead of squeezing them all, so every panel keeps its width and its
-// text stays readable.
+// the left.  A panel is as wide as its design width or its text at the
+// desktop's font, whichever is wider, so no text is cut.  A window narrower
+// than the panels cuts the last ones off at its edge instead of squeezing
+// them all, so every panel keeps its width and its text stays readable.
 
 #include <QList>
 #include <QWidget>
@@ -22,6 +23,10 @@ public:
     int count() const { return int(mPanels.size()); }
     // A new width for one panel (the note panel changes it); the others move.
     void setPanelWidth(int index, int width);
+    // A new text for one panel; the panels after it move when it needs room.
+    void setPanelText(int index, const QString &text);
+    // The width a panel takes now.
+    int panelWidth(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

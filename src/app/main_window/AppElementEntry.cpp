@@ -208,9 +208,9 @@ void AppMapOperations::ElemAddUniformFlow(bool JustSetProperties)
         notAvailable();
         return;
     }
-    if (quarn::ElemAddUniformFlow(mHost.database(), prompter(), mSources.hooks, at, JustSetProperties,
-                                  mSources.uniformFlowDialog))
-        redraw();
+    ElementEditHooks hooks = mSources.hooks;
+    hooks.redraw = [this] { redraw(); };
+    quarn::ElemAddUniformFlow(mHost.database(), prompter(), hooks, at, JustSetProperties, mSources.uniformFlowDialog);
 }
 
 std::int32_t AppMapOperations::appendSharedVertex(bool SharedBoundary)
@@ -282,6 +282,10 @@ void AppMapOperations::ModelFinishCapzone()
 void AppMapOperations::ModelFinishDomain()
 {
     const StringEntry::FinishResult result = mEntry.finish(mHost.database(), prompter(), mSources.hooks);
+    if (result.failed) {
+        ElemResumeEntry();
+        return;
+    }
     redraw();
     if (result.reenterBoundary)
         startBoundary(result.domainKind, result.unitLabel);

@@ -26,7 +26,7 @@ ElementDrawContext AppMapOperations::context()
 {
     ElementDrawContext ctx = elementDrawContext(mView.gdi(), mHost.database(), mSources.layers, mHost.viewWindow(),
                                                 mHost.validSolution());
-    ctx.backColor = mView.map().backColor();
+    ctx.backColor = mView.map().eraseColor();
     return ctx;
 }
 
@@ -228,10 +228,18 @@ void AppMapOperations::ModflowAddSelectionVertex()
 
 void AppMapOperations::finishString()
 {
-    mEntry.finish(mHost.database(), prompter(), mSources.hooks, mSources.linesinkFinishDialog);
+    const StringEntry::FinishResult result =
+        mEntry.finish(mHost.database(), prompter(), mSources.hooks, mSources.linesinkFinishDialog);
+    if (result.failed) {
+        ElemResumeEntry();
+        return;
+    }
     // The entry's own drawing goes: a stored element is drawn by its layer,
     // a refused one not at all.
-    mView.ZoomActions(mHost, ZoomCmdRedraw);
+    if (result.redraw)
+        mView.ZoomActions(mHost, ZoomCmdRedraw);
+    if (result.invalidate)
+        callHook(mSources.hooks.invalidateSolution);
 }
 
 void AppMapOperations::ElemFinishLinesinkString()
@@ -261,6 +269,26 @@ void AppMapOperations::ModflowCloseSelectionPolygon()
 void AppMapOperations::ElemCancelEntry()
 {
     mEntry.cancel();
+}
+
+bool AppMapOperations::ElemEntryActive()
+{
+    return mEntry.isActive() && mEntry.kind() != StringEntryKind::ModflowSelection;
+}
+
+void AppMapOperations::ElemResumeEntry()
+{
+    if (!ElemEntryActive())
+        return;
+    enterStringMode();
+    MapMouseState &band = interaction();
+    if (!mEntry.vertices().isEmpty()) {
+        const VertexRow &last = mEntry.vertices().last();
+        band.DragAnchor = band.DragCurrent = QPointF(mView.gdi().vgGDIWorldToDevice(last.X, last.Y));
+        band.RubberBandActive = true;
+    }
+    mEntry.draw(context());
+    mView.map().refresh();
 }
 
 void AppMapOperations::ModelSelectArea()
@@ -297,11 +325,15 @@ void AppMapOperations::ModelTraceOneStreamline(const MapPoint &point)
 
 void AppMapOperations::ElemShowVertexInformation(std::int32_t vid)
 {
+    if (!mSources.vertexInformation && !mSources.inhomogeneityInformation) {
+        MapOperations::ElemShowVertexInformation(vid);
+        return;
+    }
     if (mSources.vertexInformation && mSources.vertexInformation(vid))
         return;
-    if (mSources.inhomogeneityInformation && mSources.inhomogeneityInformation(vid))
-        return;
-    MapOperations::ElemShowVertexInformation(vid);
+    if (mSources.inhomogeneityInformation)
+        mSources.inhomogeneityInformation(vid);
+    // A vertex of any other kind (a well, a barrier) has no window: nothing.
 }
 
 void AppMapOperations::BBMSelect()

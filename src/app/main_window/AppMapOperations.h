@@ -125,6 +125,8 @@ public:
     void ElemFinishLake() override;
     void ModflowCloseSelectionPolygon() override;
     void ElemCancelEntry() override;
+    bool ElemEntryActive() override;
+    void ElemResumeEntry() override;
     void ModelSelectArea() override;
     void ModelInspectResults(const MapPoint &point) override;
     void ModelTraceOneStreamline(const MapPoint &point) override;

@@ -144,6 +144,10 @@ int DeleteAll_Click(int index, Database &db, Prompter &prompter, const DeleteAll
                                          head ? QStringLiteral("HeadSpecified = 1") : QStringLiteral("HeadSpecified = 0"),
                                          MissingVertex::DeleteRow);
             report(prompter, removed > 0, removed, t);
+            // Wells are part of the flow model: the solution goes (with its
+            // question), as after any other change of the model.
+            if (removed > 0)
+                call(hooks.invalidateSolution);
             call(hooks.redraw);
             return;
         }

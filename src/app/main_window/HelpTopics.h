@@ -1,13 +1,26 @@
 #pragma once
 
-// The help pages that ship with the program (a resource under ":/help/"),
-// found by topic number: the Help menu's three topics, the Welcome box's
-// tutorial, and F1 in a dialog, which opens the dialog's entry of the page of
-// windows.
+// The help topics of the windows and the pages that ship with the program (a
+// resource under ":/help/").  F1 in a dialog opens the topic its caption
+// announces ("(F1 for Help)"); the table is kept in one place, keyed by the
+// caption's name (the text before the run of blanks), so that the help pages
+// and the windows can be matched without looking through every dialog.  A
+// window whose topic is set by its caller (the named line and polygon dialog)
+// carries it itself (platform/gui/HelpTopic.h) and is not in the table.  A
+// dialog's own entry in the page of windows is found by its class name.
 
 #include <QString>
 
+#include <optional>
+
 namespace quarn {
+
+// The name a caption gives its window: the text before its first run of two
+// or more blanks, or before "(F1", without trailing blanks or colon.
+QString captionName(const QString &caption);
+
+// The topic of the window with this caption; nullopt for a window without one.
+std::optional<int> helpTopicOfCaption(const QString &caption);
 
 // The page of a help topic: 10 the manual, 10500 modeling, 10300 the
 // tutorial; any other topic the manual.  A "qrc:" address.

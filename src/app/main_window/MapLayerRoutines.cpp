@@ -93,6 +93,8 @@ ElementDrawContext elementDrawContext(VGraphGDI &gdi, Database &db, const MapLay
     const ModelParameters params = loadModelParameters(db);
     ElementDrawContext ctx{gdi, db, *sources.prompter, {}, params.basemapConvert(), viewWindow, rgbColor(255, 255, 255)};
     setDisplaySwitches(ctx.display, sources, validSolution);
+    ElementDisplay defaults;
+    applyTestPointScaling(*sources.shell, sources.testPointDisplay ? *sources.testPointDisplay : defaults, ctx.display);
     return ctx;
 }
 
@@ -120,15 +122,12 @@ void installMapLayers(MapView &view, const MapLayerSources &sources)
         {ElementLayer::Domains, "ModelDrawAllDomains", &ModelDrawAllDomains},
         {ElementLayer::Text, "ModelDrawAllText", &ModelDrawAllText},
     };
-    const auto testPointDisplay = std::make_shared<ElementDisplay>();
     for (const auto &l : elementLayers) {
         const Draw draw = l.draw;
         view.setElementLayer(l.layer, QString::fromLatin1(l.routine),
-                             [sources, draw, testPointDisplay](MapDrawContext &map) {
-                                 ElementDrawContext ctx = elementDrawContext(map.gdi, map.db, sources,
-                                                                             map.host.viewWindow(), map.validSolution);
-                                 applyTestPointScaling(*sources.shell, *testPointDisplay, ctx.display);
-                                 draw(ctx);
+                             [sources, draw](MapDrawContext &map) {
+                                 draw(elementDrawContext(map.gdi, map.db, sources, map.host.viewWindow(),
+                                                         map.validSolution));
                              });
     }
 

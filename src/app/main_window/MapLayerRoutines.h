@@ -34,6 +34,9 @@ struct MapLayerSources
     // The element selection, drawn once more after the element layers so that
     // a redraw keeps its highlight; null: no highlight.
     const SelectionState *selection = nullptr;
+    // The test-point scaling the View > Test Points ticks last gave (a group
+    // without a tick keeps its maximum); null: the defaults.
+    ElementDisplay *testPointDisplay = nullptr;
     // The solution folder (ending in "/") and run-file name of the open project.
     std::function<QString()> solutionFolder;
     std::function<QString()> solutionName;
@@ -41,8 +44,9 @@ struct MapLayerSources
 
 void installMapLayers(MapView &view, const MapLayerSources &sources);
 
-// The element draw context outside a redraw (entry, selection): the View
-// menu's switches and the model's length factor as the element layers read them.
+// The element draw context outside a redraw (entry, selection, search): the
+// View menu's switches, the test-point scaling and the model's length factor
+// as the element layers read them.
 ElementDrawContext elementDrawContext(VGraphGDI &gdi, Database &db, const MapLayerSources &sources,
                                       const WorldWindow &viewWindow, bool validSolution);
 

@@ -79,6 +79,11 @@ bool SelectionCommands::move(const MapPoint &point, bool snap)
     return moved;
 }
 
+void SelectionCommands::highlightBeforeMove()
+{
+    run(MapPoint{}, [](EditingContext &ctx) { quarn::highlightBeforeMove(ctx); });
+}
+
 void SelectionCommands::deleteSelected()
 {
     run(MapPoint{}, [](EditingContext &ctx) { ElemDeleteElements(ctx); });

@@ -44,6 +44,8 @@ public:
     void turnOffSelection();
     // The release of an armed move at `point`.
     bool move(const MapPoint &point, bool snap);
+    // Edit > Move armed: the selected inhomogeneity or domain and its vertex highlighted.
+    void highlightBeforeMove();
     void deleteSelected();
     void refine();
 

@@ -104,15 +104,8 @@ bool ElevationTicsClick(int index, ShellState &shell, TicSpacings &tics, Prompte
                            cstrNumber(tics.elevation)});
     if (!answer || answer->isEmpty())
         return false;
-    const double value = leadingNumber(*answer);
-    // The pathline drawing divides by the spacing: 0 and negative spacings
-    // are refused as the time tics refuse theirs.
-    if (!(value > 0)) {
-        prompter.message(QStringLiteral("Illegal elevation tic spacing ") + *answer, MsgButtons::Ok,
-                         MsgIcon::Exclamation, QStringLiteral("Input error"));
-        return false;
-    }
-    tics.elevation = value;
+    // Any number is taken: a spacing of 0 or less draws no tics.
+    tics.elevation = leadingNumber(*answer);
     shell.setChecked(k("ZMARKS", 0), true);
     return true;
 }

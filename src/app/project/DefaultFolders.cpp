@@ -76,10 +76,15 @@ bool isEntryLine(const QString &line, const QString &entry)
 
 QString defaultFoldersFolder(bool ApplicationDefault, QString &ProjectFolder)
 {
+    (void)ApplicationDefault;
     if (ProjectFolder.isEmpty())
         ProjectFolder = configurationFolder();
     ProjectFolder = withSlash(ProjectFolder);
-    return ApplicationDefault ? configurationFolder() : ProjectFolder;
+    // One file per user: a program or project folder shared by several users
+    // would show one user's folders in another's dialogs.
+    const QString folder = userConfigurationFolder();
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString readDefaultDirectory(const QString &settingsFolder, const QString &entry, const QString &currentFolder)

@@ -3,11 +3,10 @@
 // The remembered start folders of the file dialogs ("QUARN.def").
 //
 // Every file dialog opens in the folder used last for the same purpose.  The
-// folders are lines "<entry> = <folder>" of the text file QUARN.def: one file
-// in each project folder, used while a project from that folder is open, and
-// one in the program's configuration folder, used when no project is open and
-// always for the program-wide entries "Open Project Path" and "Open MODFLOW
-// Grid".  Callers read an entry before the dialog and record the chosen
+// folders are lines "<entry> = <folder>" of the text file QUARN.def, which
+// lives in the user's configuration folder, always: a program or project
+// folder shared by several users never shows one user's folders in another's
+// dialogs.  Callers read an entry before the dialog and record the chosen
 // file's folder after it; a cancelled dialog records nothing.
 //
 // The file is plain text in the single-byte code page with CR LF line ends;
@@ -27,10 +26,10 @@ class Prompter;
 inline QString defaultFoldersFileName() { return QStringLiteral("QUARN.def"); }
 inline QString openProjectPathEntry() { return QStringLiteral("Open Project Path"); }
 
-// The folder whose QUARN.def is used: the configuration folder (the program
-// folder when writable) for ApplicationDefault, else ProjectFolder.  An empty
-// ProjectFolder becomes the configuration folder and a missing trailing "/" is
-// added, in place, as the callers keep that field.
+// The folder whose QUARN.def is used: the user's configuration folder
+// (created when missing), for program-wide and project entries alike.  An
+// empty ProjectFolder becomes the configuration folder and a missing trailing
+// "/" is added, in place, as the callers keep that field.
 QString defaultFoldersFolder(bool ApplicationDefault, QString &ProjectFolder);
 
 // The remembered folder of entry in settingsFolder's QUARN.def, ending in "/".

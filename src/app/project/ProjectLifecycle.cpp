@@ -170,6 +170,9 @@ bool ProjectLifecycle::FileOpenProject(const QString &InFileName, bool IsNew, bo
             dialog.startFolder = request.DefaultDir;
             dialog.filter = projectFilter();
             dialog.defaultExtension = QStringLiteral("qrn");
+            // A typed name of no file gets this operation's own box, then
+            // the dialog again.
+            dialog.mustExist = false;
             path = mPrompter.openFile(dialog);
             if (path.isEmpty()) {
                 mState.MouseDisabled = false;

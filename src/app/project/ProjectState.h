@@ -41,7 +41,8 @@ struct ProjectState
     bool ProjectIsOpen = false;
     // The open project's connection; null when no project is open.
     std::unique_ptr<Database> database;
-    // Folder of the QUARN.def in use, ending in "/"; empty: the program's.
+    // Folder of the open project, ending in "/" (the configuration folder
+    // while none is open); empty before the first use.
     QString ProjectFolder;
     bool MouseDisabled = false;
     bool BBMMapChange = false;

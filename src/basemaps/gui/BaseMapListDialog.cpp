@@ -1,5 +1,6 @@
 #include "basemaps/gui/BaseMapListDialog.h"
 
+#include "base/FailureReport.h"
 #include "basemaps/BaseMapSet.h"
 
 #include <QBoxLayout>
@@ -10,7 +11,8 @@
 
 namespace quarn {
 
-BaseMapListDialog::BaseMapListDialog(BaseMapSet &maps, QWidget *parent) : QDialog(parent), mMaps(maps)
+BaseMapListDialog::BaseMapListDialog(BaseMapSet &maps, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), mMaps(maps), mPrompter(prompter)
 {
     setWindowTitle(title());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -74,7 +76,8 @@ QString BaseMapListDialog::title()
 void BaseMapListDialog::showFor(Database &db, int graphicsType)
 {
     mDb = &db;
-    mMaps.lists().init(db);
+    // The lists keep what was filled before a failure.
+    trapFailures(mPrompter, QStringLiteral("ViewGraphics_Init"), FailureForm::Long, [&] { mMaps.lists().init(db); });
     fill();
     showType(graphicsType);
     show();
@@ -120,9 +123,17 @@ void BaseMapListDialog::clicked(bool vector, int row)
     mMaps.lists().SelectionChanged = true;
 }
 
+// A failure to store the choice (the project refusing a row) is reported and
+// leaves the dialog open, so the user can try again or cancel.
+QString BaseMapListDialog::okCancelOperation() { return QStringLiteral("ViewGraphics_OKCancel"); }
+
 void BaseMapListDialog::ok()
 {
-    if (mDb && mMaps.lists().ok(*mDb)) {
+    bool redraw = false;
+    if (mDb && !trapFailures(mPrompter, okCancelOperation(), FailureForm::Long,
+                             [&] { redraw = mMaps.lists().ok(*mDb); }))
+        return;
+    if (redraw) {
         mMaps.BBMMapChange = true;
         if (mRedraw)
             mRedraw();
@@ -132,7 +143,11 @@ void BaseMapListDialog::ok()
 
 void BaseMapListDialog::apply()
 {
-    if (mDb && mMaps.lists().apply(*mDb)) {
+    bool redraw = false;
+    if (mDb && !trapFailures(mPrompter, okCancelOperation(), FailureForm::Long,
+                             [&] { redraw = mMaps.lists().apply(*mDb); }))
+        return;
+    if (redraw) {
         mMaps.BBMMapChange = true;
         if (mRedraw)
             mRedraw();

@@ -16,14 +16,17 @@ namespace quarn {
 
 class BaseMapSet;
 class Database;
+class Prompter;
 
 class BaseMapListDialog : public QDialog
 {
     Q_OBJECT
 public:
-    BaseMapListDialog(BaseMapSet &maps, QWidget *parent = nullptr);
+    BaseMapListDialog(BaseMapSet &maps, Prompter &prompter, QWidget *parent = nullptr);
 
     static QString title();
+    // The failure box of OK and Apply.
+    static QString okCancelOperation();
     // Shows the dialog for the open project: 0 the vector list, 1 the raster list.
     void showFor(Database &db, int graphicsType);
     // Redraws the map with a rebuilt base picture (OK and Apply after a change).
@@ -44,6 +47,7 @@ private:
     void cancel();
 
     BaseMapSet &mMaps;
+    Prompter &mPrompter;
     Database *mDb = nullptr;
     QRadioButton *mVectorOption;
     QRadioButton *mRasterOption;

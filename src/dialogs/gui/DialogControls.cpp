@@ -1,6 +1,7 @@
 #include "dialogs/gui/DialogControls.h"
 
 #include "base/Prompter.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -15,6 +16,7 @@ void setElementDialogFlags(QDialog *dialog)
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                            | Qt::WindowTitleHint);
     dialog->setModal(true);
+    openAtOwnPosition(*dialog);
 }
 
 void selectAllSoon(QLineEdit *edit)
@@ -40,7 +42,9 @@ void showCheckFailure(Prompter &prompter, QTabWidget *tabs, const DialogCheckFai
 {
     if (failure.tab >= 0 && tabs->isTabEnabled(failure.tab))
         tabs->setCurrentIndex(failure.tab);
-    prompter.message(failure.message, MsgButtons::Ok, MsgIcon::Exclamation, failure.title);
+    // The "Invalid Entry" box of a value that is no number has no icon.
+    const bool entry = failure.title == QLatin1String("Invalid Entry");
+    prompter.message(failure.message, MsgButtons::Ok, entry ? MsgIcon::None : MsgIcon::Exclamation, failure.title);
     // A box on a closed tab or a disabled row cannot take the focus; the tab
     // and the message tell the user where.
     if (focus && focus->isEnabled() && focus->isVisibleTo(focus->window())) {

@@ -16,7 +16,8 @@ namespace quarn {
 class Prompter;
 
 // A fixed border, a caption and no close, minimise or maximise buttons: OK
-// and Cancel are the only ways out.
+// and Cancel are the only ways out.  The dialog opens at its own position,
+// not centred on the main window (openAtOwnPosition).
 void setElementDialogFlags(QDialog *dialog);
 
 // Selects the whole text once the click that gave the focus has placed the cursor.

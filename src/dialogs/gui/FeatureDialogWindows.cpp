@@ -29,7 +29,18 @@ FeatureDialogWindows::FeatureDialogWindows(Prompter &prompter, QWidget *parent) 
 {
 }
 
-FeatureDialogWindows::~FeatureDialogWindows() { closeAll(); }
+FeatureDialogWindows::~FeatureDialogWindows()
+{
+    delete mBarrier.data();
+    delete mInhomogeneity.data();
+    delete mLake.data();
+    delete mNamed.data();
+    delete mTestPoint.data();
+    delete mParticle.data();
+    delete mTextLabel.data();
+    delete mUniformFlow.data();
+    delete mInfo.data();
+}
 
 BarrierPropertiesDialog *FeatureDialogWindows::barrierDialog() { return made(mBarrier, mPrompter, mParent); }
 InhomogeneityPropertiesDialog *FeatureDialogWindows::inhomogeneityDialog() { return made(mInhomogeneity, mPrompter, mParent); }
@@ -110,17 +121,13 @@ void FeatureDialogWindows::showInhomogeneityInfo(Database &db, std::int32_t vid,
     window->raise();
 }
 
+// These dialogs stay loaded while the program runs (only the well and
+// line-sink dialogs go with the project); the pop-up of the closed project's
+// inhomogeneity is put away.
 void FeatureDialogWindows::closeAll()
 {
-    delete mBarrier.data();
-    delete mInhomogeneity.data();
-    delete mLake.data();
-    delete mNamed.data();
-    delete mTestPoint.data();
-    delete mParticle.data();
-    delete mTextLabel.data();
-    delete mUniformFlow.data();
-    delete mInfo.data();
+    if (mInfo)
+        mInfo->hide();
 }
 
 } // namespace quarn

@@ -2,9 +2,9 @@
 
 // The barrier, inhomogeneity, lake, named-feature, test-point, particle,
 // text-label and uniform-flow dialogs as the property editor shows them:
-// each created at its first use and then only hidden between uses;
-// closeAll() discards them when the project closes.  Also the
-// inhomogeneity information pop-up.
+// each created at its first use and then only hidden between uses, for the
+// whole program run (closing a project does not discard them: closeAll()
+// only puts the inhomogeneity information pop-up away).
 
 #include "dialogs/FeaturePropertyEditing.h"
 

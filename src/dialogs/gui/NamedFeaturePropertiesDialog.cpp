@@ -2,6 +2,7 @@
 
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
+#include "platform/gui/HelpTopic.h"
 #include "dialogs/gui/CaptionWidth.h"
 #include "dialogs/gui/DialogControls.h"
 #include "dialogs/gui/InhomogeneityPropertiesDialog.h"
@@ -54,6 +55,7 @@ ElementDialogResult NamedFeaturePropertiesDialog::showModal(NamedFeatureValues &
     mContext = context;
     mColor = values.color;
     setWindowTitle(values.caption);
+    setHelpTopic(this, values.helpTopic);
     reserveCaptionWidth(this);
     mLabel->setText(values.label);
     mLabel->setEnabled(values.labelEditable);

@@ -29,6 +29,7 @@ public:
     QRadioButton *backward() const { return mBackward; }
     QCheckBox *satdThick() const { return mSatdThick; }
     QLineEdit *elevation() const { return mElevation; }
+    QLineEdit *countBox() const { return mCount; }
     QPushButton *okButton() const { return mOk; }
 
 protected:

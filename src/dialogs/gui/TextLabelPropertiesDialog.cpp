@@ -37,10 +37,7 @@ TextLabelPropertiesDialog::TextLabelPropertiesDialog(Prompter &prompter, QWidget
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setAutoDefault(false);
     connect(mOk, &QPushButton::clicked, this, &TextLabelPropertiesDialog::onOk);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        mResult = ElementDialogResult::Cancel;
-        QDialog::reject();
-    });
+    connect(cancel, &QPushButton::clicked, this, [this] { cancelDialog(); });
     connect(mFontButton, &QPushButton::clicked, this, &TextLabelPropertiesDialog::showFont);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -87,16 +84,24 @@ ElementDialogResult TextLabelPropertiesDialog::showModal(TextLabelRow &values)
     return mResult;
 }
 
+// The values keep the type the dialog shows also after Cancel: the dialog
+// keeps it for the next label.
+void TextLabelPropertiesDialog::cancelDialog()
+{
+    if (mValues)
+        mValues->LabelType = mHydrography->isChecked() ? 1 : 0;
+    mResult = ElementDialogResult::Cancel;
+    QDialog::reject();
+}
+
 void TextLabelPropertiesDialog::onOk()
 {
     if (!mValues)
         return;
     if (mText->text().isEmpty()) {
         if (mPrompter.message(noTextQuestionText(), MsgButtons::OkCancel, MsgIcon::None, noTextQuestionTitle())
-            == MsgAnswer::Cancel) {
-            mResult = ElementDialogResult::Cancel;
-            QDialog::reject();
-        }
+            == MsgAnswer::Cancel)
+            cancelDialog();
         return;
     }
     mValues->Text = mText->text();

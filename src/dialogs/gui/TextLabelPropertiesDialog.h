@@ -34,6 +34,7 @@ protected:
 
 private:
     void onOk();
+    void cancelDialog();
     void showFont();
 
     Prompter &mPrompter;

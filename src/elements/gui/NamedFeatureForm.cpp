@@ -1,6 +1,8 @@
 #include "elements/gui/NamedFeatureForm.h"
 
 #include "base/Prompter.h"
+#include "platform/gui/HelpTopic.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +17,8 @@ NamedFeatureForm::NamedFeatureForm(Database &db, Prompter &prompter, const Named
     : QDialog(parent), mDb(db), mPrompter(prompter), mOpeningLabel(preset.Label), mColor(preset.color)
 {
     setWindowTitle(preset.Prompt);
+    setHelpTopic(this, preset.helpContext);
+    openAtOwnPosition(*this);
     setMinimumWidth(360); // wide enough for the longest caption
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);

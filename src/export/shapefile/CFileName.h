@@ -28,7 +28,7 @@ public:
     // The characters after the last "."; the whole specification when it has none.
     QString GetExtension() const;
     // Replaces the extension (everything after the last "."), or gives the
-    // extension alone when the specification has no "."; the same character
+    // extension alone when the file specification has no "."; the same character
     // rule as SetBaseName.
     void SetExtension(const QString &aExt);
 

@@ -104,7 +104,9 @@ QStringList QtPrompter::openFiles(const FileDialogRequest &request)
 {
     QFileDialog dialog(mParent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles
+                       : request.mustExist ? QFileDialog::ExistingFile
+                                           : QFileDialog::AnyFile);
     prepareFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -1,12 +1,60 @@
 #include "WindowPlacement.h"
 
+#include <QApplication>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace quarn {
+
+int titleBarWidth(const QWidget &window)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The icon, three frame buttons and the frame's padding.
+    return metrics.horizontalAdvance(window.windowTitle()) + 6 * metrics.height() + 16;
+}
+
+void fitTitle(QWidget &window)
+{
+    if (!window.isWindow() || window.windowTitle().isEmpty() || qobject_cast<QMessageBox *>(&window))
+        return;
+    const int need = titleBarWidth(window);
+    if (window.property("quarnTitleWidth").toInt() >= need)
+        return;
+    window.setProperty("quarnTitleWidth", need);
+    if (window.minimumWidth() == window.maximumWidth()) {
+        if (window.width() < need)
+            window.setFixedWidth(need);
+        return;
+    }
+    if (QLayout *layout = window.layout()) {
+        const QMargins m = layout->contentsMargins();
+        const int inner = need - m.left() - m.right();
+        if (auto *box = qobject_cast<QBoxLayout *>(layout);
+            box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+            box->addStrut(inner);
+        } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            grid->addItem(new QSpacerItem(inner, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                          std::max(1, grid->columnCount()));
+        } else {
+            window.setMinimumWidth(std::max(window.minimumWidth(), need));
+        }
+        layout->activate();
+    } else {
+        window.setMinimumWidth(std::max(window.minimumWidth(), need));
+    }
+    if (window.width() < need)
+        window.resize(need, window.height());
+}
 
 void centreOn(QWidget &window, const QRect &area)
 {
@@ -49,6 +97,43 @@ void sizeAndCentreOn(QWidget &window, const QSize &wanted, const QRect &area)
         window.resize(wanted);
     }
     centreOn(window, target);
+}
+
+namespace {
+
+class OwnPosition : public QObject
+{
+public:
+    explicit OwnPosition(QWidget &window) : QObject(&window), mWindow(window) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Before the dialog's own show handling, which centres a window that
+        // has not been placed.
+        if (watched == &mWindow && event->type() == QEvent::Show && !mWindow.testAttribute(Qt::WA_Moved))
+            mWindow.move(firstWindowPosition(mWindow));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &mWindow;
+};
+
+} // namespace
+
+QPoint firstWindowPosition(const QWidget &window)
+{
+    const QPoint step(48, 64);
+    if (const QWidget *parent = window.parentWidget())
+        return parent->window()->frameGeometry().topLeft() + step;
+    if (const QScreen *screen = window.screen())
+        return screen->availableGeometry().topLeft() + step;
+    return step;
+}
+
+void openAtOwnPosition(QWidget &window)
+{
+    window.installEventFilter(new OwnPosition(window));
 }
 
 } // namespace quarn

@@ -17,4 +17,22 @@ void centreOn(QWidget &window, const QRect &area);
 // whole on `area`.  An empty area stands for that screen's free area.
 void sizeAndCentreOn(QWidget &window, const QSize &wanted, const QRect &area);
 
+// A window that opens at its own position, not centred on its parent as Qt
+// places dialogs: its first showing places it where a new window opens (a
+// step in from the main window's corner); later showings find it where the
+// user left it, for a window that is hidden between uses.
+void openAtOwnPosition(QWidget &window);
+// Where such a window first opens.
+QPoint firstWindowPosition(const QWidget &window);
+
+// The width a window needs to show its whole title in its title bar at the
+// desktop's default font: the title in bold, with room for the icon and the
+// frame's buttons.
+int titleBarWidth(const QWidget &window);
+// Widens a window to titleBarWidth when it is narrower: a window of fixed
+// width takes the new width as fixed, a laid-out window keeps it as the
+// least width of its layout (its contents still size it beyond that), any
+// other as its minimum.  Message boxes size themselves by their title.
+void fitTitle(QWidget &window);
+
 } // namespace quarn

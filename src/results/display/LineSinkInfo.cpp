@@ -137,6 +137,20 @@ LineSinkInfo::LineSinkInfo()
     units[ErrorRow] = QStringLiteral("%");
 }
 
+bool isFirstLinesinkVertex(Database &db, qint32 vid)
+{
+    const QVariant first = db.scalar(QStringLiteral("select v.VID from Vertices v where v.PID = "
+                                                    "(select PID from Vertices where VID = ?) order by v.Seq limit 1"),
+                                     {vid});
+    return first.isValid() && first.toInt() == vid;
+}
+
+void showNoLinesinkSelected(Prompter &prompter)
+{
+    prompter.message(QStringLiteral("No Linesink selected.\rPlease choose a different vertex."), MsgButtons::Ok,
+                     MsgIcon::Exclamation, QStringLiteral("No Linesink Selected"));
+}
+
 QString lineSinkNoDataText()
 {
     return QStringLiteral("No data available!\r\nFirst solve problem");

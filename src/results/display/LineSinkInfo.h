@@ -35,6 +35,12 @@ struct LineSinkInfo
 // "First solve problem").
 QString lineSinkNoDataText();
 
+// A right press on the first vertex of a string: no segment ends there.
+// "No Linesink selected." CR "Please choose a different vertex.", title "No
+// Linesink Selected", exclamation icon.
+bool isFirstLinesinkVertex(Database &db, qint32 vid);
+void showNoLinesinkSelected(Prompter &prompter);
+
 // Fills `info` for a valid solution.  A segment from the string's second
 // vertex up to the picked one without a result row (or without a discharge)
 // shows the "No data available!" box, sets info.crash and returns false; the

@@ -32,6 +32,10 @@ struct ResultOverlaySettings
     QString scaleText = QStringLiteral("0"); // "Maximum for Scaling:"
     int result = 0;           // 0 before the first close, 1 OK, 2 Cancel
     bool loaded = false;      // the dialog's first use has run the option handler
+    // The two frames ("What to Display", "Scaling") are enabled as the show
+    // box was last clicked; until its first click they keep their enabled
+    // design state.
+    bool framesEnabled = true;
 
     // "Head Error", "Strength", "Baseflow", "Streamflow", "Recharging",
     // "Percolating" or "off".

@@ -1,68 +1,46 @@
 #pragma once
 
 // Highlighting single matches of the search window on the map.  A selected
-// entry's element or result segment is drawn straight onto the map picture
-// by inversion, and drawn again (which restores every pixel exactly) when
-// the entry is deselected; nothing of it is stored, and any full redraw of
-// the map removes all highlights.
+// entry's match is drawn in the highlight look (DrawMode 2) straight onto the
+// map picture; a deselected one is drawn back in its normal look (an element
+// is erased first, DrawMode 3, and drawn again in DrawMode 1).  Nothing of it
+// is stored: any full redraw of the map removes all highlights.
 //
-// The figure of an entry comes from the row of the last search at the
-// entry's place (the list was filled from the same query in the same order):
-// an element string or polygon by its vertices, a well or test point by its
-// vertex, a line-sink result segment by its ends, an inhomogeneity or
-// barrier result segment from its first vertex through its centre to its far
-// end, or, after a "% error" search, the half to the centre with marks at
-// the vertex and the centre that meet the criterion.
+// The match of an entry is the row of the last search at the entry's place
+// (the list was filled from the same query in the same order).  It is drawn
+// by the elements' own routines where the row is an element (an
+// inhomogeneity, barrier or line-sink string, a well found by its label, a
+// test point with its result), and as a segment where the row is a result:
+// a line-sink segment yellow with end markers, an inhomogeneity or barrier
+// segment red after a label search, or, after a "% error" search, only the
+// markers of the vertex and the centre that meet the criterion.
 
 #include "results/display/SearchQuery.h"
-#include "view/MapPoint.h"
+#include "view/ColorRef.h"
 
-#include <QSet>
-
-#include <functional>
-#include <optional>
-#include <vector>
+#include <QString>
 
 namespace quarn {
 
 class Database;
-class PictureBox;
-class VGraphGDI;
+struct ElementDrawContext;
 
-struct HighlightFigure
-{
-    std::vector<std::vector<MapPoint>> lines; // polylines, world coordinates
-    std::vector<MapPoint> marks;              // points marked with a small square
-};
-
-// The figure of entry `index` (from 0).  Empty when the index lies beyond the
-// rows, and when the search itself cannot run (a column the tables lack):
-// then nothing is drawn and nothing is said.  Throws QuarnError when a row or vertex it
-// needs is missing.
-HighlightFigure searchHighlightFigure(Database &db, const SearchQuery &query, const QString &category, int index);
+// Draws entry `index` (from 0) of the last search in the state of its
+// selection and refreshes the map.  Returns false, having drawn nothing and
+// said nothing, when the search itself cannot run (a column the tables lack)
+// or the entry lies beyond its rows.  Throws QuarnError when a row, vertex or
+// well the entry needs is missing; the caller says "Unable to highlight!".
+// A test point whose drawing fails says so itself, with the exclamation icon.
+bool searchHighlight(const ElementDrawContext &ctx, const SearchQuery &query, const QString &category, int index,
+                     bool selected);
 
 // Whether an error value meets the criterion text of a "% error" search
 // (">=5", "<2", "=1", " BETWEEN 1 AND 5", both bounds excluded).
 bool meetsErrorCriterion(const QString &criterion, double value);
 
-// Inverts the figure's pixels on the picture: lines 2.5 points wide, marks
-// squares of markPixels.  Drawing it twice restores the picture.
-void invertHighlightFigure(VGraphGDI &gdi, PictureBox &picture, const HighlightFigure &figure, int markPixels = 7);
-
-// Which entries are drawn now, so that a figure is inverted only when its
-// entry's state really changes; forgets everything when the map has been
-// redrawn since (the picture generation moved).
-class SearchHighlighter
-{
-public:
-    // draw inverts the entry's figure.  Returns whether it drew.
-    bool setEntry(int index, bool selected, int pictureGeneration, const std::function<void()> &draw);
-    void forget() { mDrawn.clear(); }
-    bool isDrawn(int index) const { return mDrawn.contains(index); }
-
-private:
-    QSet<int> mDrawn;
-    int mGeneration = -1;
-};
+// The restore colour of a line-sink result segment of a category: the fixed
+// colour of a kind's category, the kind colour of the owning string (by the
+// row's label) for "Linesink Strings (All)" and "Linesinks".
+ColorRef linesinkSegmentColor(Database &db, const QString &category, const QString &label);
 
 } // namespace quarn

@@ -99,6 +99,30 @@ int resultTableIndex(const QString &table)
     return -1;
 }
 
+bool isResultGridNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString resultGridText(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    if (isResultGridNumber(value))
+        return strNumber(value.toDouble()).trimmed();
+    return value.toString();
+}
+
 QString resultTableClipboardText(int tableIndex, const QList<QVariantList> &rows)
 {
     const auto &tables = resultTables();

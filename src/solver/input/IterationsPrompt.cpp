@@ -12,18 +12,15 @@ std::optional<IterationsRule> recommendedIterations(
     if (current < 5 && conjunctive)
         return IterationsRule { 5,
             QStringLiteral("For conunctive surface water - grondwater solutions it is recommended "
-                           "to use at least        iterations."),
-            2280, 2250, 2440 };
+                           "to use at least        iterations.") };
     if (current < 3 && inhomogeneityWithOwnBase)
         return IterationsRule { 3,
             QStringLiteral("For models containing inhomogeneities with base elevation different "
-                           "from default, it is recommended to use at least        iterations."),
-            4030, 4000, 4190 };
+                           "from default, it is recommended to use at least        iterations.") };
     if (current < 2 && linesinkWithResistance)
         return IterationsRule { 2,
             QStringLiteral("For models containing linesinks with resistance, it is recommended to "
-                           "use at least        iterations."),
-            2280, 2250, 2440 };
+                           "use at least        iterations.") };
     return std::nullopt;
 }
 

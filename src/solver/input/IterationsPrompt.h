@@ -17,9 +17,6 @@ struct IterationsRule
 {
     int number = 0; // the recommended minimum
     QString text; // the recommendation, with a gap for the number
-    int labelLeft = 0; // twips: where the bold number stands over the gap
-    int lineX1 = 0; // twips: its underline
-    int lineX2 = 0;
 };
 
 inline QString iterationsPromptCaption()

@@ -1,5 +1,6 @@
 #include "view/gui/DisplayOptionsDialog.h"
 
+#include "base/FailureReport.h"
 #include "base/Prompter.h"
 #include "view/DisplayOptions.h"
 
@@ -139,11 +140,17 @@ bool DisplayOptionsDialog::run(Database &db, bool &bbmMapChange)
     return mRedraw;
 }
 
+QString DisplayOptionsDialog::okCancelOperation() { return QStringLiteral("GUIOptions_OkCancel"); }
+
 void DisplayOptionsDialog::clickOk()
 {
     if (!mDb)
         return;
-    const std::optional<bool> redraw = mOptions.ok(*mDb, mPrompter, *mBbm);
+    // A failure (the project refusing the row) keeps the dialog open.
+    std::optional<bool> redraw;
+    if (!trapFailures(mPrompter, okCancelOperation(), FailureForm::Short,
+                      [&] { redraw = mOptions.ok(*mDb, mPrompter, *mBbm); }))
+        return;
     if (!redraw) {
         mHazeLevel->setFocus();
         mHazeLevel->selectAll();
@@ -160,8 +167,8 @@ void DisplayOptionsDialog::clickCancel()
 
 void DisplayOptionsDialog::reject()
 {
-    if (mDb)
-        mOptions.cancel(*mDb);
+    if (mDb && !trapFailures(mPrompter, okCancelOperation(), FailureForm::Short, [&] { mOptions.cancel(*mDb); }))
+        return;
     mRedraw = false;
     QDialog::reject();
 }

@@ -30,8 +30,11 @@ public:
     bool run(Database &db, bool &bbmMapChange);
 
     QLineEdit *hazeLevelBox() const { return mHazeLevel; }
+    // OK and Cancel; a failure in either shows "GUIOptions_OkCancel" and the
+    // dialog stays open.
     void clickOk();
     void clickCancel();
+    static QString okCancelOperation();
     // Escape is Cancel.
     void reject() override;
 

@@ -1,5 +1,6 @@
 #include "view/gui/SavedWindowsDialog.h"
 
+#include "base/FailureReport.h"
 #include "view/SavedWindows.h"
 
 #include <QGridLayout>
@@ -12,8 +13,8 @@
 
 namespace quarn {
 
-SavedWindowsDialog::SavedWindowsDialog(Database &db, QWidget *parent)
-    : QDialog(parent), mList(std::make_unique<SavedWindowList>(db))
+SavedWindowsDialog::SavedWindowsDialog(Database &db, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), mPrompter(prompter), mList(std::make_unique<SavedWindowList>(db))
 {
     setObjectName(QStringLiteral("RestoreWindow"));
     setWindowTitle(QStringLiteral("Saved Windows                           (F1 for Help)"));
@@ -47,9 +48,11 @@ SavedWindowsDialog::SavedWindowsDialog(Database &db, QWidget *parent)
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     layout->addWidget(restore, 6, 1);
     layout->addWidget(cancel, 6, 3);
-    connect(previousButton, &QToolButton::clicked, this, &SavedWindowsDialog::previous);
-    connect(nextButton, &QToolButton::clicked, this, &SavedWindowsDialog::next);
-    connect(deleteButton, &QPushButton::clicked, this, &SavedWindowsDialog::deleteWindow);
+    const QString zoom = QStringLiteral("ZoomActions");
+    connect(previousButton, &QToolButton::clicked, this, guarded(mPrompter, zoom, FailureForm::Long, [this] { previous(); }));
+    connect(nextButton, &QToolButton::clicked, this, guarded(mPrompter, zoom, FailureForm::Long, [this] { next(); }));
+    connect(deleteButton, &QPushButton::clicked, this,
+            guarded(mPrompter, zoom, FailureForm::Long, [this] { deleteWindow(); }));
     connect(restore, &QPushButton::clicked, this, [this] {
         mResult = 1;
         accept();

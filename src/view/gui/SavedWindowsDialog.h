@@ -15,13 +15,16 @@ class QLineEdit;
 namespace quarn {
 
 class Database;
+class Prompter;
 class SavedWindowList;
 
 class SavedWindowsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    SavedWindowsDialog(Database &db, QWidget *parent = nullptr);
+    // A failure of next, previous or delete is reported as the restore's
+    // (ZoomActions) and leaves the dialog open.
+    SavedWindowsDialog(Database &db, Prompter &prompter, QWidget *parent = nullptr);
     ~SavedWindowsDialog() override;
 
     // Shows the dialog modally; the displayed row's edits are written back.
@@ -38,6 +41,7 @@ private:
     void display();
     void takeEdits();
 
+    Prompter &mPrompter;
     std::unique_ptr<SavedWindowList> mList;
     QLineEdit *mFields[5] = {};
     int mResult = 0;

@@ -16,6 +16,7 @@
 #include "basemaps/gui/MapTargetDialog.h"
 #include "basemaps/gui/ReprojectMapsDialog.h"
 #include "view/gui/MapWidget.h"
+#include "platform/ProgramFolder.h"
 
 #include "BaseMapFixtures.h"
 #include "MainWindowFixture.h"
@@ -108,8 +109,8 @@ TEST_F(BaseMapToolsThroughMainWindow, ConvertAShapefileAddItAsABaseMapAndSeeIt)
     ASSERT_TRUE(mWindow->commands().run(QStringLiteral("CONVERT"), k("CONVERT", 5)));
     ASSERT_TRUE(mPrompter.allPlayed());
     ASSERT_TRUE(QFile::exists(bbm));
-    // Remembered in the project's own settings file.
-    QFile def(mDir.filePath(QStringLiteral("QUARN.def")));
+    // Remembered in the user's settings file.
+    QFile def(userConfigurationFolder() + QStringLiteral("QUARN.def"));
     ASSERT_TRUE(def.open(QIODevice::ReadOnly));
     EXPECT_TRUE(def.readAll().contains("Default Shape output conversion path = " + mDir.path().toUtf8()));
 

@@ -8,6 +8,7 @@
 #include "app/main_window/gui/PropertyCommands.h"
 #include "db/Database.h"
 #include "dialogs/gui/BarrierPropertiesDialog.h"
+#include "dialogs/gui/InhomogeneityPropertiesDialog.h"
 #include "dialogs/gui/LinesinkStringDialog.h"
 #include "dialogs/gui/TextLabelPropertiesDialog.h"
 #include "dialogs/gui/WellPropertiesDialog.h"
@@ -290,6 +291,40 @@ TEST_F(EditThroughMainWindow, BarrierAndTextLabelEnteredWithTheirDialogs)
     ASSERT_EQ(label.size(), 2);
     EXPECT_NEAR(label[0].toDouble(), 1250, 5);
     EXPECT_NEAR(label[1].toDouble(), 2300, 5);
+}
+
+// A new user's first inhomogeneity: the dialog offers the model's
+// conductivity and a porosity of 0.2, and what OK takes is what is stored.
+TEST_F(EditThroughMainWindow, FirstInhomogeneityOfANewProjectTakesTheModelsConductivity)
+{
+    createProject();
+    enterModel();
+    mMap->zoomActions(0);
+    QApplication::processEvents();
+    QString offeredK, offeredPorosity;
+    onNextDialog([&](QWidget *dialog) {
+        auto *d = qobject_cast<InhomogeneityPropertiesDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        offeredK = d->box(InhoHydCond)->text();
+        offeredPorosity = d->box(InhoPorosity)->text();
+        d->labelBox()->setText(QStringLiteral("Clay"));
+        emit d->labelBox()->textEdited(QStringLiteral("Clay"));
+        d->okButton()->click();
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("ELEM_NEW"), 4));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(offeredK, QStringLiteral("10"));
+    EXPECT_EQ(offeredPorosity, QStringLiteral("0.2"));
+    click(1, 1000, 2000);
+    click(1, 1400, 2000);
+    click(1, 1400, 2400);
+    click(2, 1400, 2400);
+    ASSERT_TRUE(mPrompter.allPlayed());
+    const QVariantList row = state().database->firstRow(
+        QStringLiteral("SELECT HydCond, Porosity FROM Inhomogeneities WHERE Label = 'Clay'"));
+    ASSERT_EQ(row.size(), 2);
+    EXPECT_EQ(row[0].toDouble(), 10.0);
+    EXPECT_EQ(row[1].toDouble(), 0.2);
 }
 
 } // namespace

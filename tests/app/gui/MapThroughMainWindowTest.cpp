@@ -15,10 +15,12 @@
 #include "settings/ModelSettingsForm.h"
 #include "view/gui/MapWidget.h"
 
+#include "DialogDriver.h"
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWindow>
@@ -159,3 +161,20 @@ TEST_F(MapThroughMainWindow, OneMouseDisabledFlag)
 }
 
 } // namespace
+
+// Project > Print offers printers only: the print dialog has no print-to-file
+// choice.  Cancel prints nothing and says nothing.
+TEST_F(MapThroughMainWindow, PrintDialogOffersNoPrintToFile)
+{
+    bool shown = false;
+    quarn::test::onNextDialog([&shown](QWidget *dialog) {
+        auto *print = qobject_cast<QPrintDialog *>(dialog);
+        ASSERT_NE(print, nullptr);
+        shown = true;
+        EXPECT_FALSE(print->testOption(QAbstractPrintDialog::PrintToFile));
+        print->reject();
+    });
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 7));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(mPrompter.records().isEmpty());
+}

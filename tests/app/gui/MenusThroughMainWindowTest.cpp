@@ -26,6 +26,7 @@
 #include "view/MapController.h"
 #include "view/VGraphGDI.h"
 #include "basemaps/gui/BbmGroupDialog.h"
+#include "dialogs/gui/ParticlePropertiesDialog.h"
 
 #include "../../basemaps/BaseMapFixtures.h"
 
@@ -38,6 +39,7 @@
 #include <QTextBrowser>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -47,6 +49,8 @@
 #include <memory>
 
 using namespace quarn;
+using quarn::test::clickButton;
+using quarn::test::onNextDialog;
 
 namespace {
 
@@ -279,6 +283,28 @@ TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
     EXPECT_TRUE(mWindow->state().isVisible(k("QMInitValMenu", 2)));
 }
 
+// Model > Add Particle shows the count "0", Add Particle Mode "Not
+// Applicable", each in a disabled box.
+TEST_F(MenusThroughMainWindow, ParticleDialogsShowTheirCount)
+{
+    open();
+    for (const auto &[item, count] : {std::pair{4, "0"}, std::pair{5, "Not Applicable"}}) {
+        QString shown;
+        bool enabled = true;
+        onNextDialog([&](QWidget *dialog) {
+            auto *d = qobject_cast<ParticlePropertiesDialog *>(dialog);
+            ASSERT_NE(d, nullptr);
+            shown = d->countBox()->text();
+            enabled = d->countBox()->isEnabled();
+            clickButton(d, QStringLiteral("Cancel"));
+        });
+        mWindow->chooseMenuItem(k("MODEL_CMDS", item));
+        EXPECT_EQ(shown, QString::fromLatin1(count));
+        EXPECT_FALSE(enabled);
+        EXPECT_EQ(mWindow->state().mouseAction(), 0);
+    }
+}
+
 TEST_F(MenusThroughMainWindow, DeleteAllTestPointsInvalidatesTheSolution)
 {
     open();
@@ -417,6 +443,46 @@ TEST_F(MenusThroughMainWindow, SelectBbmGroupPicksTheGroupUnderTheClick)
     dialog->hide();
 }
 
+// Removing every BBM map through the group dialog: after the last one the
+// picking ends with the "No Maps" box, so no later click meets an empty
+// collection.
+TEST_F(MenusThroughMainWindow, RemovingEveryBbmMapEndsThePicking)
+{
+    writeBaseMaps(mDir.path(), mPath);
+    open();
+    ASSERT_EQ(mProject->baseMaps().bbmaps().size(), 3u);
+    mWindow->chooseMenuItem(s("SelectBBMGroup"));
+    const QString question = QStringLiteral("Are you sure you want to remove\rthe selected maps from the database?");
+    const auto pickAndRemove = [&](double x, double y, int maps, bool last) {
+        const QPoint pixel = mMap->map().gdi().vgGDIWorldToDevice(x, y);
+        mMap->controller().Map_MouseDown(1, 0, float(pixel.x()), float(pixel.y()));
+        mMap->controller().Map_MouseUp(1, 0, float(pixel.x()), float(pixel.y()));
+        BbmGroupDialog *dialog = mMenus->groupDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_EQ(dialog->mapList()->count(), maps);
+        mPrompter.expectMessage(QStringLiteral("Remove Maps?"), question, MsgButtons::YesNo, MsgIcon::None,
+                                MsgAnswer::Yes);
+        if (last)
+            mPrompter.expectMessage(QStringLiteral("No Maps"),
+                                    QStringLiteral("No BBM Maps are loaded in current project!"), MsgButtons::Ok,
+                                    MsgIcon::Exclamation, MsgAnswer::Ok);
+        clickButton(dialog, QStringLiteral("Remove Map(s)"));
+        EXPECT_FALSE(dialog->isVisible());
+    };
+    pickAndRemove(1250, 2400, 2, false);
+    EXPECT_EQ(mProject->baseMaps().bbmaps().size(), 1u);
+    EXPECT_EQ(mWindow->state().mouseAction(), 36); // one map is left: the picking goes on
+
+    pickAndRemove(1585, 2855, 1, true);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(mProject->baseMaps().bbmaps().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Basemaps WHERE MapName LIKE '%.bbm'"), 0);
+    EXPECT_EQ(mWindow->state().mouseMode(), 0);
+    EXPECT_EQ(mWindow->state().mouseAction(), 0);
+    EXPECT_FALSE(mWindow->state().menusOff());
+    EXPECT_TRUE(mWindow->state().isEnabled(s("TOOLSMENU")));
+}
 namespace {
 
 TEST_F(MenusThroughMainWindow, ImportOfAPreviousSolutionFile)

@@ -359,6 +359,9 @@ TEST_F(SolveThroughMainWindow, PointQueriesOnTheSolvedModel)
     QueryCommands queries(*mWindow, *mProject, *mModel);
     createProject();
     enterModel();
+    // The inspector's elevation is the aquifer base stored when the project
+    // opened (0 in a new project), not the one entered since.
+    EXPECT_EQ(queries.settings().elevationText, QStringLiteral("0"));
 
     // Without a solution the map clicks only say so.
     const QString noSolution = QStringLiteral("No solution is present.  Solve the model and try again.");

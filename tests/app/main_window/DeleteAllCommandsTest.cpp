@@ -122,10 +122,11 @@ TEST_F(DeleteAll, EachCommandEmptiesExactlyItsRows)
          "Particles Removed", "2 Particles were removed.", {2, 1, 0, 2, 1, 1, 2, 6}, 1, 0, 1, 0},
         {false, 3, "Delete all Text Labels from the database?", "Labels Removed", "2 Text Labels were removed.",
          {2, 1, 2, 2, 1, 1, 0, 8}, 1, 0, 0, 0},
+        // Wells are part of the flow model: the solution goes.
         {false, 4, "Delete all Discharge Specified Wells from the database?", "Wells Removed",
-         "2 Discharge Specified Wells were removed.", {0, 1, 2, 2, 1, 1, 2, 6}, 1, 0, 0, 0},
+         "2 Discharge Specified Wells were removed.", {0, 1, 2, 2, 1, 1, 2, 6}, 1, 1, 0, 0},
         {false, 5, "Delete all Head Specified Wells from the database?", "Wells Deleted",
-         "1 Head Specified Wells deleted.", {2, 0, 2, 2, 1, 1, 2, 7}, 1, 0, 0, 0},
+         "1 Head Specified Wells deleted.", {2, 0, 2, 2, 1, 1, 2, 7}, 1, 1, 0, 0},
         {true, 0, "Delete all test points from the database?", "Removed", "3 Test Points were removed.",
          {2, 1, 2, 0, 0, 1, 2, 5}, 1, 1, 0, 0},
         {true, 1, "Delete all Piezometers from the database?", "Removed", "2 Piezometers were removed.",

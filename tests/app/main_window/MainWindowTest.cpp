@@ -5,12 +5,17 @@
 #include "app/main_window/gui/WelcomeBox.h"
 #include "base/QuarnError.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/TextViewer.h"
+#include "platform/gui/WindowPlacement.h"
+#include "app/main_window/HelpTopics.h"
 
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QGridLayout>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <functional>
@@ -168,6 +174,62 @@ TEST_F(MainWindowTest, NoProjectStatusBarHasFiveEmptyPanelsAtTheirWidths)
     window->resize(300, window->height());
     QApplication::processEvents();
     EXPECT_NEAR(window->statusPanel(2)->width(), 4815 * dpi / 1440.0, 1.0);
+}
+
+// A panel whose text needs more than its design width takes that width, so
+// "Add Particle Grid" or a long selection note shows whole; the panels after
+// it move on.
+TEST_F(MainWindowTest, StatusPanelsWidenForTheirText)
+{
+    auto window = startedWindow();
+    const double dpi = window->logicalDpiX();
+    window->state().setActivity(QStringLiteral("Add Particle Grid"));
+    window->state().setFeedback(QStringLiteral("Linesink: River   Starting Head: 100.00 Ending Head: 108.00 "
+                                               "Resistance: 0.00 Width: 10.00 Depth: 1.00"));
+    QApplication::processEvents();
+    int left = 0;
+    for (int panel = 1; panel <= 5; ++panel) {
+        QLabel *label = window->statusPanel(panel);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << panel;
+        EXPECT_EQ(label->x(), left) << panel;
+        left += label->width();
+    }
+    EXPECT_NEAR(window->statusPanel(3)->width(), 1200 * dpi / 1440.0, 1.0) << "an empty panel keeps its width";
+}
+
+// Every other window widens to show its whole title at the desktop's font:
+// fixed, laid out (box or grid) and free windows alike.
+TEST_F(MainWindowTest, WindowsShowTheirWholeTitle)
+{
+    auto window = startedWindow();
+    const QString title = QStringLiteral("Line-sink Information:         ( F1 for Help)");
+    QDialog fixed(window.get());
+    fixed.setWindowTitle(title);
+    fixed.setFixedSize(120, 80);
+    QDialog boxed(window.get());
+    boxed.setWindowTitle(title);
+    auto *box = new QVBoxLayout(&boxed);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+    box->addWidget(new QLabel(QStringLiteral("x"), &boxed));
+    QDialog gridded(window.get());
+    gridded.setWindowTitle(title);
+    auto *grid = new QGridLayout(&gridded);
+    grid->addWidget(new QLabel(QStringLiteral("a"), &gridded), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("b"), &gridded), 0, 1);
+    QDialog free(window.get());
+    free.setWindowTitle(title);
+    free.resize(100, 60);
+    for (QDialog *dialog : {&fixed, &boxed, &gridded, &free}) {
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_GE(dialog->width(), titleBarWidth(*dialog));
+        dialog->hide();
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_GE(dialog->width(), titleBarWidth(*dialog)) << "again at the next showing";
+        dialog->hide();
+    }
+    EXPECT_EQ(fixed.minimumWidth(), fixed.maximumWidth()) << "a fixed window stays fixed";
 }
 
 TEST_F(MainWindowTest, CommandsWithoutHandlerSayTheyAreNotAvailable)
@@ -348,9 +410,47 @@ TEST_F(MainWindowTest, FailuresInMenuAndToolbarCommandsAreReported)
     mPrompter.expectMessage(QString(), QStringLiteral("Path not found (error number 76)  Toolbar1_ButtonClick"),
                             MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
     window->clickToolbarButton(QStringLiteral("FILEPRINT"));
-    mPrompter.expectMessage(QString(), QStringLiteral("Path not found (error number 76)  FILE_CMDS_Click"),
+    mPrompter.expectMessage(QString(), QStringLiteral("Path not found (error number 76)  File_CMDS_Click"),
                             MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
     window->chooseMenuItem(QStringLiteral("FILE_CMDS(7)"));
+    EXPECT_TRUE(mPrompter.allPlayed());
+}
+
+// The failure boxes of the menu arrays name their click handlers as the boxes
+// have always spelt them, which for three arrays is not the array's own name.
+TEST_F(MainWindowTest, MenuFailureBoxesNameTheirHandlers)
+{
+    auto window = startedWindow();
+    openProject(*window);
+    struct Case
+    {
+        const char *item;
+        const char *command;
+        const char *handler;
+    };
+    const Case cases[] = {
+        {"MODEL_CMDS(1)", "ModelSettings", "Model_cmds_Click"},
+        {"Layermenu(1)", "ViewToggle", "layermenu_Click"},
+        {"EDIT_CMDS(1)", "ElemSetProperties", "EDIT_CMDS_Click"},
+        {"TOOLS_CMDS(0)", "GUIOptions", "TOOLS_CMDS_Click"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString item = QString::fromLatin1(c.item);
+        const MenuItemDef *def = findMenuItem(item);
+        ASSERT_NE(def, nullptr);
+        ASSERT_EQ(def->command, QString::fromLatin1(c.command));
+        window->state().setEnabled(item, true);
+        window->commands().setHandler(def->command, [](int) { throw QuarnError(0, QStringLiteral("Disk full")); });
+        mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                                QStringLiteral("Unhandled error in ") + QString::fromLatin1(c.handler)
+                                    + QStringLiteral("\r"
+                                                     "QUARN may have become unstable.  For best results, exit QUARN "
+                                                     "and restart\r"
+                                                     "If the problem persists, contact the authors\rDisk full"));
+        window->chooseMenuItem(item);
+        EXPECT_TRUE(mPrompter.allPlayed());
+    }
 }
 
 TEST_F(MainWindowTest, ShutDownWritesPlacementAndClosesTheProject)
@@ -379,6 +479,64 @@ TEST_F(MainWindowTest, ShutDownWritesPlacementAndClosesTheProject)
     EXPECT_EQ(again->geometry(), before);
     again->close();
     EXPECT_EQ(readStartupValues(*mStore).placement, stored);
+}
+
+// A window maximised at shut-down stores its maximised bounds, not the
+// normal ones it would come back to.
+TEST_F(MainWindowTest, AMaximisedWindowStoresItsMaximisedBounds)
+{
+    put("Top", "1440");
+    put("Left", "1440");
+    put("Width", "6000");
+    put("Height", "4500");
+    auto window = startedWindow();
+    window->showMaximized();
+    QApplication::processEvents();
+    if (!window->isMaximized())
+        GTEST_SKIP() << "the platform does not maximise windows";
+    const QRect maximised(window->pos(), window->size());
+    ASSERT_NE(maximised.size(), window->normalGeometry().size());
+    window->close();
+    EXPECT_EQ(readStartupValues(*mStore).placement,
+              placementFromPixels(maximised, window->screen()->logicalDotsPerInchX()));
+}
+
+// F1 in a dialog opens the topic of its caption, or the topic its caller set.
+TEST_F(MainWindowTest, F1InADialogOpensItsHelpTopic)
+{
+    auto window = startedWindow();
+    QList<int> opened;
+    window->setHelpTopicHandler([&opened](int topic) { opened << topic; });
+    const auto pressF1 = [](QWidget *target) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    };
+    QDialog options(window.get());
+    options.setWindowTitle(QStringLiteral("GUI Options                                   (F1 for Help)"));
+    auto *box = new QCheckBox(QStringLiteral("Suppress Coordinate Translation"), &options);
+    pressF1(box);
+    QDialog named(window.get());
+    named.setWindowTitle(QStringLiteral("Flux Inspection Line Properties"));
+    setHelpTopic(&named, 10583);
+    pressF1(&named);
+    QDialog other(window.get());
+    other.setWindowTitle(QStringLiteral("Something else"));
+    pressF1(&other);
+    EXPECT_EQ(opened, (QList<int>{20020, 10583}));
+}
+
+TEST(HelpTopics, CaptionsNameTheirTopics)
+{
+    EXPECT_EQ(captionName(QStringLiteral("Line-sink Information:         ( F1 for Help)")),
+              QStringLiteral("Line-sink Information"));
+    EXPECT_EQ(captionName(QStringLiteral("Recommended # Iterations              (F1 for Help)")),
+              QStringLiteral("Recommended # Iterations"));
+    EXPECT_EQ(captionName(QStringLiteral("Search") + QString(95, QLatin1Char(' ')) + QStringLiteral("(F1 for Help)")),
+              QStringLiteral("Search"));
+    EXPECT_EQ(helpTopicOfCaption(QStringLiteral("Barrier Properties                     (F1 for help)")), 20032);
+    EXPECT_EQ(helpTopicOfCaption(QStringLiteral("Valid Solution Present... Resolve?              (F1 for Help)")),
+              20015);
+    EXPECT_EQ(helpTopicOfCaption(QStringLiteral("Lake Information")), std::nullopt);
 }
 
 TEST(AboutBox, SplashHidesItselfAndClicksHideIt)

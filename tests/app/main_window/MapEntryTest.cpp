@@ -7,12 +7,16 @@
 #include "editing/SelectionState.h"
 #include "db/Database.h"
 #include "elements/Linesinks.h"
+#include "elements/Particles.h"
+#include "view/PictureBox.h"
 #include "elements/VertexRecords.h"
 #include "view/DisplayOptions.h"
 #include "view/MapController.h"
 #include "view/MapView.h"
 #include "view/VGraphGDI.h"
 #include "MapShellFixture.h"
+#include "RuleTriggers.h"
+#include "base/FailureReport.h"
 
 #include <QPdfWriter>
 #include <QProcess>
@@ -180,6 +184,65 @@ TEST_F(MapEntryTest, LinesinkStringIsStoredAtTheRightClickWithItsSequence)
     EXPECT_EQ(vertices[1].X, 150.0);
     EXPECT_EQ(invalidated, 1);
     expectSelectModeWithMenus();
+}
+
+// A finish whose write the project refuses keeps the entry with every vertex
+// (the map in string entry, the menus on); the next right press stores it.
+TEST_F(MapEntryTest, AFailedFinishKeepsTheEntryAndItsVertices)
+{
+    startString(StringEntryKind::Linesink);
+    click(1, 50, 50);
+    click(1, 150, 60);
+    click(1, 250, 40);
+    test::refuseWrites(db, QStringLiteral("LinesinkStrings"));
+    prompter.expectMessage(unhandledErrorTitle(),
+                           unhandledErrorText(QStringLiteral("ElemAddLinesinkString"), FailureForm::Long,
+                                              QStringLiteral("The row is refused")));
+    click(2, 250, 40);
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_EQ(count("Vertices"), 0);
+    EXPECT_EQ(shell.mouseMode(), 5);
+    EXPECT_EQ(shell.mouseAction(), 2);
+    EXPECT_FALSE(shell.menusOff());
+    EXPECT_TRUE(controller.state().RubberBandActive);
+    EXPECT_EQ(ops.entry().vertices().size(), 3);
+    test::acceptWrites(db, QStringLiteral("LinesinkStrings"));
+    click(2, 250, 40);
+    EXPECT_EQ(count("LinesinkStrings"), 1);
+    EXPECT_EQ(count("Vertices"), 3);
+    expectSelectModeWithMenus();
+}
+
+// Cancel in the string's finishing dialog stores the string as it was
+// started, redraws nothing and keeps the solution; OK drops the solution only
+// when the dialog reports a change.
+TEST_F(MapEntryTest, TheFinishingDialogDecidesTheSolution)
+{
+    std::optional<LinesinkFinish> answer;
+    ops.sources().linesinkFinishDialog = [&](const LinesinkProperties &) { return answer; };
+    const auto enter = [&] {
+        startString(StringEntryKind::Linesink);
+        click(1, 50, 50 + 20 * strings);
+        click(1, 150, 60 + 20 * strings);
+        click(2, 150, 60 + 20 * strings);
+    };
+    enter();
+    EXPECT_EQ(count("LinesinkStrings"), 1);
+    EXPECT_EQ(invalidated, 0);
+
+    LinesinkProperties unchanged = linesinkPresets({});
+    unchanged.Label = QStringLiteral("Unchanged");
+    answer = LinesinkFinish{unchanged, false};
+    enter();
+    EXPECT_EQ(count("LinesinkStrings"), 2);
+    EXPECT_EQ(invalidated, 0);
+
+    LinesinkProperties changed = unchanged;
+    changed.Label = QStringLiteral("Changed");
+    answer = LinesinkFinish{changed, true};
+    enter();
+    EXPECT_EQ(invalidated, 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM LinesinkStrings WHERE Label = 'Changed'")).toInt(), 1);
 }
 
 TEST_F(MapEntryTest, CtrlPutsTheNextVertexOnAnotherStringsVertex)
@@ -426,6 +489,35 @@ TEST_F(MapEntryTest, DeleteParticleModeRemovesTheClickedParticleUntilARightClick
     click(2, 390, 10);
     expectSelectModeWithMenus();
     EXPECT_EQ(count("Particles"), 3);
+}
+
+// Over a base map, an erase gives back the base map under the element: a
+// deleted particle leaves no white mark.
+TEST_F(MapEntryTest, ADeletedParticleLeavesTheBaseMapUnderIt)
+{
+    dragParticleGrid();
+    const QVariantList first = db.firstRow(QStringLiteral(
+        "SELECT Vertices.VID, X, Y FROM Particles, Vertices WHERE Vertices.VID = Particles.VID ORDER BY Vertices.VID"));
+    // A base map of one colour, under the elements as a redraw puts it.
+    const QRgb ground = qRgb(30, 160, 60);
+    view.basePicture().endPainting();
+    view.basePicture().image().fill(ground);
+    PictureBox &map = view.map();
+    map.endPainting();
+    map.image().fill(ground);
+    ElementDrawContext drawn{view.gdi(), db, prompter, ElementDisplay{}, 1.0, project.ViewWindow};
+    ModelDrawParticle(drawn, first[1].toDouble(), first[2].toDouble(), DrawNormal);
+    const QPoint at = view.gdi().vgGDIWorldToDevice(first[1].toDouble(), first[2].toDouble());
+    map.endPainting();
+    ASSERT_NE(map.image().pixel(at), ground);
+
+    shell.startMapMode(ShellState::deleteParticleMode());
+    click(1, first[1].toDouble(), first[2].toDouble());
+    ASSERT_EQ(count("Particles"), 3);
+    map.endPainting();
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            EXPECT_EQ(map.image().pixel(at + QPoint(dx, dy)), ground) << dx << "," << dy;
 }
 
 TEST_F(MapEntryTest, UniformFlowIsPlacedByTheClickAfterItsWarning)

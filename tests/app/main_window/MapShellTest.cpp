@@ -94,10 +94,16 @@ TEST_F(MapShellTest, SetUpLayersFollowsTheProject)
 TEST_F(MapShellTest, ViewMenuTicsAndEditorGrid)
 {
     TicSpacings tics;
-    prompter.expectInput(QStringLiteral("Enter spacing for elevation tic marks: "), QStringLiteral("0"));
-    prompter.expectMessage(QStringLiteral("Input error"), QStringLiteral("Illegal elevation tic spacing 0"));
-    EXPECT_FALSE(ElevationTicsClick(1, shell, tics, prompter)) << "a spacing of 0 is refused";
-    EXPECT_DOUBLE_EQ(tics.elevation, 1);
+    // Any spacing is taken without a box, 0 and negative ones too: the
+    // pathline drawing draws no tics for them.
+    for (const char *answer : {"0", "-3", "abc"}) {
+        prompter.expectInput(QStringLiteral("Enter spacing for elevation tic marks: "), QString::fromLatin1(answer));
+        EXPECT_TRUE(ElevationTicsClick(1, shell, tics, prompter)) << answer;
+        EXPECT_TRUE(shell.isChecked(k("ZMARKS", 0))) << answer;
+    }
+    EXPECT_DOUBLE_EQ(tics.elevation, 0);
+    prompter.expectInput(QStringLiteral("Enter spacing for elevation tic marks: "), QString());
+    EXPECT_FALSE(ElevationTicsClick(1, shell, tics, prompter)) << "an empty answer ends it";
     EXPECT_FALSE(shell.isChecked(k("ZMARKS", 0)));
     prompter.expectInput(QStringLiteral("Enter spacing for elevation tic marks: "), QStringLiteral("2.5"));
     EXPECT_TRUE(ElevationTicsClick(1, shell, tics, prompter));

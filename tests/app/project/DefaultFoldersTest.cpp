@@ -94,28 +94,44 @@ TEST_F(DefaultFoldersTest, UnwritableFolderIsPassedOverInSilence)
     EXPECT_FALSE(QFile::exists(missing + QStringLiteral("QUARN.def")));
 }
 
-TEST_F(DefaultFoldersTest, ProjectFolderDecidesWhichFileIsUsed)
+// QUARN.def is the user's own, whatever the folders: a writable program
+// folder or a project folder (shared by several users, perhaps) never
+// receives one, and program-wide and project entries land in the same file.
+TEST_F(DefaultFoldersTest, TheFileIsAlwaysTheUsersOwn)
 {
     setProgramFolderOverride(folder);
+    const QString users = userConfigurationFolder() + QStringLiteral("QUARN.def");
+    QFile::remove(users);
     QString projectFolder;
     DefaultDirectoryRequest request;
     request.DefEntry = QStringLiteral("A");
     request.ReadNotWrite = false;
     DefaultDirectories(request, false, projectFolder, QStringLiteral("/p"));
     EXPECT_EQ(projectFolder, folder); // empty counts as the program folder
-    EXPECT_EQ(read(), QByteArray("A = /p\r\n"));
 
     QDir(dir.path()).mkpath(QStringLiteral("proj"));
     projectFolder = dir.path() + QStringLiteral("/proj"); // without its "/"
     DefaultDirectories(request, false, projectFolder, QStringLiteral("/q"));
-    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/proj/QUARN.def")));
+    EXPECT_EQ(projectFolder, dir.path() + QStringLiteral("/proj/"));
+    request.DefEntry = QStringLiteral("Open Project Path");
     DefaultDirectories(request, true, projectFolder, QStringLiteral("/r"));
-    EXPECT_EQ(read(), QByteArray("A = /r\r\n"));
+    EXPECT_FALSE(QFile::exists(file)) << "not in the program folder";
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/proj/QUARN.def"))) << "not in the project folder";
+    QFile f(users);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("A = /q\r\nOpen Project Path = /r\r\n"));
+
+    request.ReadNotWrite = true;
+    request.DefEntry = QStringLiteral("A");
+    DefaultDirectories(request, true, projectFolder, QStringLiteral("/x"));
+    EXPECT_EQ(request.DefaultDir, QStringLiteral("/q/"));
     setProgramFolderOverride(QString());
 }
 
 TEST_F(DefaultFoldersTest, OpenMultipleFilesSplitsFolderAndNames)
 {
+    file = userConfigurationFolder() + QStringLiteral("QUARN.def");
+    QFile::remove(file);
     QString projectFolder = folder;
     ScriptedPrompter prompter;
     prompter.expectOpenFiles(QStringLiteral("Import Elements"), {QStringLiteral("/in/a.xml"), QStringLiteral("/in/b.xml"),

@@ -150,12 +150,7 @@ TEST_F(CadExportThroughMainWindow, ContoursExportedToDxfComeBackAsABaseMap)
     });
     mPrompter.expectOpenFiles(QStringLiteral("Select Basemap File"), {dxf});
     // The map control takes a drawing's areas, lines, points and texts as
-    // four layers and refuses those the drawing has no entity for.
-    for (int kind = 0; kind < 3; ++kind)
-        mPrompter.expectMessage(QStringLiteral("Can't Add"),
-                                QStringLiteral("Error adding vector image heads.dxf\rThe image is not a valid vector "
-                                               "data set."),
-                                MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    // four layers; the kinds a contour drawing lacks are empty, without a box.
     mWindow->chooseMenuItem(k("FILE_CMDS", 5));
     EXPECT_TRUE(mPrompter.allPlayed());
     QApplication::processEvents();

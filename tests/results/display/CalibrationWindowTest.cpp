@@ -12,6 +12,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -75,6 +76,11 @@ TEST_F(CalibrationWindowTest, FillsTheKindsThatHaveTwoRowsAndDisablesTheOthers)
                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     window.selectTab(2);
     window.selectTab(0); // an enabled kind: no box
+
+    // Only OK and File > Exit close it: Escape does not.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &escape);
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(CalibrationWindowTest, ViewOptionsAndCopies)

@@ -9,6 +9,7 @@
 #include "results/display/gui/ResultOverlayDialog.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -63,13 +64,26 @@ TEST(ResultOverlayDialog, SettingsRoundTrip)
             EXPECT_TRUE(dialog.showBox()->isChecked());
             EXPECT_TRUE(dialog.option(1)->isChecked());
             EXPECT_EQ(dialog.scaleBox()->text(), QStringLiteral("8"));
+            EXPECT_TRUE(dialog.whatFrame()->isEnabled());
             dialog.showBox()->click();
+            EXPECT_FALSE(dialog.scalingFrame()->isEnabled());
             dialog.clickCancel();
         });
         EXPECT_EQ(dialog.showModal(), 2);
     }
     EXPECT_FALSE(checked);
     EXPECT_EQ(settings.LSMode(), QStringLiteral("off"));
+    // The frames stay as the show box left them at the next opening.
+    {
+        ResultOverlayDialog dialog(settings, db, prompter, {}, {});
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            EXPECT_FALSE(dialog.showBox()->isChecked());
+            EXPECT_FALSE(dialog.whatFrame()->isEnabled());
+            EXPECT_FALSE(dialog.scalingFrame()->isEnabled());
+            dialog.clickCancel();
+        });
+        EXPECT_EQ(dialog.showModal(), 2);
+    }
 
     // OK with a zero scale warns and closes all the same.
     prompter.expectMessage(QStringLiteral("Error in Results overlay"),

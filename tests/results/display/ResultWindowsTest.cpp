@@ -5,10 +5,12 @@
 
 #include "ResultWindowsFixture.h"
 #include "ScriptedPrompter.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 using namespace quarn;
@@ -56,6 +58,32 @@ TEST_F(ResultWindows, LineSinkWindowShowsTheRowsAndHidesOnAClick)
     EXPECT_FALSE(window.isVisible());
 }
 
+// Long numbers show whole: the window widens to its widest caption, value and
+// unit at the desktop's font (a cumulative discharge of -4137.65... is never
+// cut to "137.65..."), and to its whole title.
+TEST_F(ResultWindows, LineSinkWindowShowsLongNumbersWhole)
+{
+    addString(6, QStringLiteral("Creek"), {{3, 1, 0, 0}, {4, 2, 1613.75933908999, 0}});
+    addResult(QStringLiteral("Creek"), QStringLiteral("LS_000006_0002"), -4137.65382952189);
+    ScriptedPrompter prompter;
+    LineSinkInfoWindow window;
+    window.showSegment(mDb, 4, true, prompter, false);
+    ASSERT_TRUE(window.isVisible());
+    QCoreApplication::processEvents();
+    bool long_ = false;
+    for (int row = 0; row < LineSinkInfo::Rows; ++row) {
+        for (QLabel *label : {window.captionLabel(row), window.value(row), window.unit(row)}) {
+            if (label->isHidden())
+                continue;
+            long_ = long_ || label->text().contains(QStringLiteral("4137.65382952189"));
+            EXPECT_GE(label->width(), label->sizeHint().width()) << row << " " << label->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(long_);
+    EXPECT_GE(window.width(), titleBarWidth(window));
+    window.hide();
+}
+
 TEST_F(ResultWindows, SegmentWithoutResultsIsNotShown)
 {
     addString(6, QStringLiteral("Creek"), {{3, 1, 0, 0}, {4, 2, 10, 0}});
@@ -84,6 +112,14 @@ TEST_F(ResultWindows, LakeWindowShowsTheBalanceAndHidesOnAClick)
     EXPECT_EQ(window.label("DataTotalIn")->text(), "109"); // 1 + 3 + 5 + 100
     EXPECT_EQ(window.label("UnitsInflows")->text(), "m^3/day");
     EXPECT_EQ(window.label("LabelErrorPercent")->text(), "Error ");
+    // Every caption, value and unit shows whole.
+    QCoreApplication::processEvents();
+    for (QLabel *label : window.findChildren<QLabel *>())
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+    // Escape leaves the window open; a click closes it.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &escape);
+    EXPECT_TRUE(window.isVisible());
     click(window.label("LabelArea"));
     EXPECT_FALSE(window.isVisible());
 }

@@ -7,6 +7,7 @@
 #include "ScriptedPrompter.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,13 @@ TEST_F(SearchWindowTest, OpensOnTheFirstCategoryAndFollowsTheFieldRules)
     w.chooseField(4); // Thickness: the operator list again, still "="
     EXPECT_TRUE(w.operators()->isEnabled());
     EXPECT_EQ(w.operators()->currentText(), "=");
+
+    // Each activation puts the focus on the category list.
+    w.show();
+    w.value()->setFocus();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(w.isActiveWindow());
+    EXPECT_TRUE(w.categories()->hasFocus());
 }
 
 TEST_F(SearchWindowTest, SearchListsAndHighlightsAndAnInvalidOneKeepsTheList)

@@ -95,6 +95,37 @@ TEST_F(ResultViewerWindow, ChoosingShowsTheTableAndCopyWritesItsText)
     EXPECT_TRUE(clipboard().endsWith(QStringLiteral("\t__NONE__\tUnassigned\r")));
 }
 
+// The grid shows each stored number in full, in the form of the copy (up to
+// 15 significant digits), not in the view's default six digits.
+TEST_F(ResultViewerWindow, GridShowsEveryNumberInFull)
+{
+    mDb.execute(QStringLiteral("UPDATE WLResults SET X = 512345.25, Y = 4201234.56789, "
+                               "Discharge = -4137.65382952189, Head = 1613.75933908999"));
+    ResultViewer viewer(mDb, mPrompter);
+    viewer.tableAction(0)->trigger();
+    const QAbstractItemModel *model = viewer.grid()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    const struct
+    {
+        int column;
+        const char *text;
+    } cells[] = {{2, "512345.25"}, {3, "4201234.56789"}, {4, "1E-05"}, {6, "-4137.65382952189"},
+                 {7, "1613.75933908999"}, {5, "10"}};
+    for (const auto &c : cells) {
+        EXPECT_EQ(model->index(0, c.column).data().toString(), QString::fromLatin1(c.text)) << c.column;
+        EXPECT_EQ(model->index(0, c.column).data(Qt::TextAlignmentRole).toInt(),
+                  int(Qt::AlignRight | Qt::AlignVCenter))
+            << c.column;
+    }
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("W1"));
+    // Each column is wide enough for its text.
+    const QFontMetrics metrics(viewer.grid()->font());
+    EXPECT_GE(viewer.grid()->columnWidth(3), metrics.horizontalAdvance(QStringLiteral("4201234.56789")));
+    viewer.copyToClipboard();
+    EXPECT_TRUE(clipboard().contains(QStringLiteral("\t 512345.25\t 4201234.56789\t")));
+    EXPECT_TRUE(clipboard().contains(QStringLiteral("\t-4137.65382952189\t")));
+}
+
 TEST_F(ResultViewerWindow, CtrlCInTheGridCopiesTheWholeTable)
 {
     ResultViewer viewer(mDb, mPrompter);

@@ -582,7 +582,6 @@ TEST(RecommendedIterations, Rules)
     EXPECT_EQ(base->text,
         "For models containing inhomogeneities with base elevation different from default, it is "
         "recommended to use at least        iterations.");
-    EXPECT_EQ(QList<int>({ base->labelLeft, base->lineX1, base->lineX2 }), QList<int>({ 4030, 4000, 4190 }));
     EXPECT_EQ(iterationsFromAnswer("0"), 1);
     EXPECT_EQ(iterationsFromAnswer("abc"), 1);
     EXPECT_EQ(iterationsFromAnswer("12 iterations"), 12);

@@ -41,6 +41,7 @@ void EditCommands::armMove()
     if (kind == SelNone)
         return;
     mMap.controller().requestMove();
+    mCommands->highlightBeforeMove();
     mWindow.state().setActivity(moveActivityText(kind));
 }
 
@@ -67,7 +68,7 @@ std::optional<ElementDrawContext> EditCommands::drawContext()
         return std::nullopt;
     ElementDrawContext ctx = elementDrawContext(mMap.map().gdi(), *state.database, mMap.operations().sources().layers,
                                                 state.ViewWindow, state.validSolution());
-    ctx.backColor = mMap.map().map().backColor();
+    ctx.backColor = mMap.map().map().eraseColor();
     return ctx;
 }
 

@@ -49,7 +49,7 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
     hooks.restoreWindow = [this] {
         if (mRestoreDialog)
             return mRestoreDialog();
-        SavedWindowsDialog dialog(*database(), &mWindow);
+        SavedWindowsDialog dialog(*database(), mWindow.prompter(), &mWindow);
         return dialog.run();
     };
     hooks.defaultStepSize = [this](double step) {
@@ -78,7 +78,9 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
     window.setMapWidget(mWidget);
     connect(mWidget, &MapWidget::resized, this, [this] {
         mProject.projectState().BBMMapChange = true;
-        mView->Redraw_Window(*mHost);
+        if (!trapFailures(mWindow.prompter(), QStringLiteral("Form_Resize"), FailureForm::Long,
+                          [this] { mView->Redraw_Window(*mHost); }))
+            return;
         // A toolbar shown or hidden resizes the map without resizing the
         // window: the map is drawn again for its new size.
         if (!mRedrawQueued && mProject.projectState().ProjectIsOpen) {
@@ -107,10 +109,11 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
     project.setMapShell(this);
     registerCommands();
     if (QMenu *viewMenu = window.menu(QStringLiteral("VIEWMENU")))
-        connect(viewMenu, &QMenu::aboutToShow, this, [this] {
-            if (mComputePaths && mProject.projectState().ProjectIsOpen && !mComputePaths())
-                mWindow.state().setEnabled(k("Layermenu", 3), false);
-        });
+        connect(viewMenu, &QMenu::aboutToShow, this,
+                guarded(window.prompter(), QStringLiteral("VIEWMENU_Click"), FailureForm::Long, [this] {
+                    if (mComputePaths && mProject.projectState().ProjectIsOpen && !mComputePaths())
+                        mWindow.state().setEnabled(k("Layermenu", 3), false);
+                }));
 }
 
 MapCommands::~MapCommands()
@@ -217,10 +220,12 @@ void MapCommands::modelCheckExtents(ProjectState &state)
     Database *db = database();
     if (!db)
         return;
-    BaseMapPainter *baseMaps = mView->baseMapPainter();
-    const ExtentsResult result = checkProjectExtents(*db, state.ViewWindow,
-                                                     baseMaps ? baseMaps->extents() : std::nullopt,
-                                                     mOptions.suppressTranslation());
+    std::optional<WorldWindow> mapExtents;
+    if (BaseMapPainter *baseMaps = mView->baseMapPainter())
+        trapFailures(mWindow.prompter(), QStringLiteral("ModelCheckMapExtents"), FailureForm::Long,
+                     [&] { mapExtents = baseMaps->extents(*db); });
+    const ExtentsResult result =
+        checkProjectExtents(*db, state.ViewWindow, mapExtents, mOptions.suppressTranslation());
     state.ModelExtents = result.extents;
 }
 
@@ -245,6 +250,8 @@ void MapCommands::printMap()
         return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, &mWindow);
+    // Printing goes to a printer only: no print-to-file choice.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
     Fileprint(printer, mView->map().image(), state.printMargins, state.printDrawBox, mWindow.prompter());
@@ -283,6 +290,7 @@ MapLayerSources MapCommands::layerSources()
     layers.tics = &mTics;
     layers.overlay = &mOverlay;
     layers.selection = &mProject.projectState().selection;
+    layers.testPointDisplay = &mTestPointDisplay;
     layers.solutionFolder = [this] { return mProject.projectState().solutionPath(); };
     layers.solutionName = [this] { return mProject.projectState().solutionName(); };
     return layers;

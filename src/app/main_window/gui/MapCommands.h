@@ -102,6 +102,7 @@ private:
     std::function<RestoreWindowAnswer()> mRestoreDialog;
     TicSpacings mTics;
     ResultOverlaySettings mOverlay;
+    ElementDisplay mTestPointDisplay;
     std::unique_ptr<AppMapOperations> mOperations;
     std::unique_ptr<MapController> mController;
     QPointer<SelectAreaDialog> mSelectArea;

@@ -29,10 +29,11 @@ MenuCommands::MenuCommands(MainWindow &window, ProjectController &project, Model
     mMap.operations().sources().bbmSelect = [this](const MapPoint &point) { bbmSelect(point); };
     // Opening Delete All > Test Points turns the selection off, whatever is chosen then.
     if (QMenu *testPoints = mWindow.menu(itemKey(QStringLiteral("DeleteAll"), 1)))
-        connect(testPoints, &QMenu::aboutToShow, this, [this] {
-            if (Database *db = mProject.projectState().database.get())
-                DeleteAll_Click(1, *db, mWindow.prompter(), deleteAllHooks());
-        });
+        connect(testPoints, &QMenu::aboutToShow, this,
+                guarded(mWindow.prompter(), QStringLiteral("DeleteAllTP"), FailureForm::Long, [this] {
+                    if (Database *db = mProject.projectState().database.get())
+                        DeleteAll_Click(1, *db, mWindow.prompter(), deleteAllHooks());
+                }));
     mModel.addProjectClosedListener([self = QPointer<MenuCommands>(this)] {
         if (self && self->mGroupDialog)
             self->mGroupDialog->hide();
@@ -116,7 +117,9 @@ void MenuCommands::addParticle(bool multiple)
         // One particle always starts forward from the top of the saturated thickness.
         preset = ParticleProperties{};
     }
-    const std::optional<ParticleProperties> chosen = dialog(preset);
+    // The count box shows "0" for one particle; it has no meaning for the repeating mode.
+    const std::optional<ParticleProperties> chosen =
+        dialog(preset, multiple ? QStringLiteral("Not Applicable") : QStringLiteral("0"));
     if (!chosen)
         return;
     ops.particleOptions() = *chosen;
@@ -209,7 +212,9 @@ void MenuCommands::bbmSelect(const MapPoint &point)
             mGroupDialog->setRedrawAndPick([this] {
                 mProject.projectState().BBMMapChange = true;
                 redraw();
-                drawBbmGroups();
+                // The picking starts anew over the new picture; with no BBM
+                // map left it ends with its "No Maps" box.
+                selectBbmGroup();
             });
             mGroupDialog->setDone([this] {
                 mWindow.state().endMapMode();

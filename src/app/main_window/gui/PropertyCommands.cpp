@@ -53,7 +53,9 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
         return db ? mFeatures->newBarrierDialog(*db, preset) : std::nullopt;
     };
     sources.textDialog = [this](const TextLabelProperties &preset) { return mFeatures->newTextLabelDialog(preset); };
-    sources.particleDialog = [this](const ParticleProperties &last) { return mFeatures->newParticleDialog(last); };
+    sources.particleDialog = [this](const ParticleProperties &last, const QString &countText) {
+        return mFeatures->newParticleDialog(last, countText);
+    };
     // The entry of a new inhomogeneity, uniform flow and particle grid shows
     // the property dialogs of its kind.
     sources.inhoDialog = [this](const InhomogeneityProperties &preset) -> std::optional<InhomogeneityProperties> {
@@ -71,7 +73,7 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
         Database *db = database();
         return db ? mFeatures->newTestPointDialog(*db, preset) : std::nullopt;
     };
-    sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkProperties> {
+    sources.linesinkFinishDialog = [this](const LinesinkProperties &) -> std::optional<LinesinkFinish> {
         Database *db = database();
         return db ? mEditor->finishLinesinkDialog(*db) : std::nullopt;
     };
@@ -152,6 +154,13 @@ void PropertyCommands::turnOffSelection()
 QString PropertyCommands::aquiferBaseText() { return mModel.settingsForm().values().base; }
 
 QString PropertyCommands::aquiferThicknessText() { return mModel.settingsForm().values().thickness; }
+
+void PropertyCommands::showElementsLayer()
+{
+    const QString elements = QStringLiteral("Layermenu(1)");
+    mWindow.state().setEnabled(elements, true);
+    mWindow.state().setChecked(elements, true);
+}
 
 void PropertyCommands::notAvailable()
 {

@@ -59,6 +59,7 @@ public:
     QString aquiferBaseText() override;
     QString aquiferThicknessText() override;
     void notAvailable() override;
+    void showElementsLayer() override;
 
 private:
     Database *database();

@@ -2,6 +2,7 @@
 
 #include "app/gui/MainWindow.h"
 #include "app/main_window/AppMapOperations.h"
+#include "app/main_window/MapLayerRoutines.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
@@ -15,6 +16,7 @@
 #include "solver/run/gui/SolverIntegrityForm.h"
 #include "results/display/gui/ResultOverlayDialog.h"
 #include "results/display/gui/LakeInfoWindow.h"
+#include "results/display/LineSinkInfo.h"
 #include "results/display/gui/LineSinkInfoWindow.h"
 #include "results/display/gui/SearchWindow.h"
 #include "view/VGraphGDI.h"
@@ -40,6 +42,12 @@ QueryCommands::QueryCommands(MainWindow &window, ProjectController &controller, 
         if (self)
             self->projectClosed();
     });
+    // The inspector's elevation starts from the aquifer base stored when the
+    // project opened, not from what the model settings hold at its first use.
+    mProject.addProjectOpenedHook([self = QPointer<QueryCommands>(this)] {
+        if (self)
+            self->settings();
+    });
     if (mMap) {
         AppMapSources &ops = mMap->operations().sources();
         ops.inspect = [this](const MapPoint &point) { inspectAt(point); };
@@ -56,13 +64,14 @@ QueryCommands::QueryCommands(MainWindow &window, ProjectController &controller, 
                 return;
             const SearchQuery query = *search.lastQuery();
             const QString category = search.searchCategory();
-            Database &db = *project().database;
             try {
-                mHighlighter.setEntry(index, selected, view.screenRedraws(), [&] {
-                    const HighlightFigure figure = searchHighlightFigure(db, query, category, index);
-                    invertHighlightFigure(view.gdi(), view.map(), figure);
-                });
+                ElementDrawContext ctx =
+                    elementDrawContext(view.gdi(), *project().database, mMap->operations().sources().layers,
+                                       project().ViewWindow, project().validSolution());
+                ctx.backColor = view.map().eraseColor();
+                searchHighlight(ctx, query, category, index, selected);
             } catch (...) {
+                view.gdi().vgGDIRefresh();
                 mWindow.prompter().message(QStringLiteral("Unable to highlight!"), MsgButtons::Ok, MsgIcon::Critical,
                                            QStringLiteral("Can't Highlight"));
             }
@@ -155,6 +164,15 @@ void QueryCommands::lineSinkInfoAt(qint32 vid)
 {
     if (!project().ProjectIsOpen)
         return;
+    // No segment ends at a string's first vertex.
+    bool first = false;
+    if (!trapFailures(mWindow.prompter(), QStringLiteral("Map_MouseDown"), FailureForm::Long,
+                      [&] { first = isFirstLinesinkVertex(*project().database, vid); }))
+        return;
+    if (first) {
+        showNoLinesinkSelected(mWindow.prompter());
+        return;
+    }
     if (!mLineSinkInfo) {
         mLineSinkInfo = new LineSinkInfoWindow(&mWindow);
         mLineSinkInfo->setLakeInformation([this](qint32 lakeVertex) {

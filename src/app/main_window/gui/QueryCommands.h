@@ -74,7 +74,6 @@ private:
     std::optional<InspectorSettings> mSettings;
     QPointer<InspectorDialog> mDialog;
     QPointer<SolverIntegrityForm> mIntegrity;
-    SearchHighlighter mHighlighter;
     QPointer<LineSinkInfoWindow> mLineSinkInfo;
     QPointer<LakeInfoWindow> mLakeInfo;
 };

@@ -177,7 +177,7 @@ void ProjectController::showBaseMapList(int graphicsType)
     if (!mProject.database)
         return;
     if (!mBaseMapList) {
-        mBaseMapList = new BaseMapListDialog(mBaseMaps, &mWindow);
+        mBaseMapList = new BaseMapListDialog(mBaseMaps, mWindow.prompter(), &mWindow);
         mBaseMapList->setRedraw([this] { redrawBaseMaps(); });
         mBaseMapList->setShapefileSettings([this] { showShapefileSettings(); });
     }

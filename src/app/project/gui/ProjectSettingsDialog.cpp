@@ -117,7 +117,9 @@ ProjectSettingsDialog::ProjectSettingsDialog(ProjectSettings &settings, Prompter
         mSettings.cancel();
         done(QDialog::Rejected);
     });
-    connect(changeUnits, &QPushButton::clicked, this, &ProjectSettingsDialog::onChangeUnits);
+    connect(changeUnits, &QPushButton::clicked, this,
+            guarded(mPrompter, QStringLiteral("ProjectSettings.ChangeUnits_Click"), FailureForm::Long,
+                    [this] { onChangeUnits(); }));
     connect(mBaseDrive, &QComboBox::activated, this, &ProjectSettingsDialog::onDriveChosen);
     // The folder list fills in the background; the chosen folder is brought
     // into view once the folders around it are there.
@@ -170,14 +172,15 @@ void ProjectSettingsDialog::onAddMaps()
     Database *db = mSettings.database();
     if (!db)
         return;
-    // The folder is remembered in the project's own QUARN.def.
-    const QString projectFolder = QFileInfo(mSettings.dbName()).absolutePath() + QLatin1Char('/');
-    const QString start = readDefaultDirectory(projectFolder, defaultSelectBbmPathEntry(), QDir::currentPath());
+    // The folder is remembered in the user's QUARN.def.
+    QString projectFolder = QFileInfo(mSettings.dbName()).absolutePath() + QLatin1Char('/');
+    const QString defaults = defaultFoldersFolder(false, projectFolder);
+    const QString start = readDefaultDirectory(defaults, defaultSelectBbmPathEntry(), QDir::currentPath());
     try {
         const AddBaseMapsCommandResult r = addBaseMapsCommand(*db, mPrompter, start);
         if (r.chosenFolder.isEmpty())
             return;
-        recordDefaultDirectory(projectFolder, defaultSelectBbmPathEntry(), r.chosenFolder);
+        recordDefaultDirectory(defaults, defaultSelectBbmPathEntry(), r.chosenFolder);
         if (r.added.reload) {
             mSettings.setReload(true);
             if (mLoadedMaps)

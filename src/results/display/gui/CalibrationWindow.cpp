@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,6 +275,13 @@ void CalibrationWindow::tabChanged(int tab)
     const QString kind = testPointTypeName(TestPointKind(tab));
     mPrompter.message(QStringLiteral("There are not enough points for %1 statistics.").arg(kind), MsgButtons::Ok,
                       MsgIcon::Exclamation, QStringLiteral("Not Enough Points"));
+}
+
+void CalibrationWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void CalibrationWindow::copyStatistics()

@@ -19,6 +19,8 @@ class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 
+class QKeyEvent;
+
 namespace quarn {
 
 class Database;
@@ -50,6 +52,10 @@ public:
     QLabel *statLabel(int tab, int box) const { return mKinds[tab].labels[box]; }
     QChartView *chart(int tab, int which) const { return mKinds[tab].charts[which]; }
     QRadioButton *viewOption(int tab, int option) const { return mKinds[tab].options[option]; }
+
+protected:
+    // Only OK and File > Exit close the window: Escape does not.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct KindWidgets

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace quarn {
@@ -134,6 +135,13 @@ void LakeInfoWindow::showLake(Database &db, qint32 vid, const QString &solutionF
     });
     (void)filled;
     show();
+}
+
+void LakeInfoWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void LakeInfoWindow::mousePressEvent(QMouseEvent *event)

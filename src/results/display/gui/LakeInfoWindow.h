@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QMap>
 
+class QKeyEvent;
 class QLabel;
 
 namespace quarn {
@@ -33,6 +34,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // A click closes the window; Escape does not.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

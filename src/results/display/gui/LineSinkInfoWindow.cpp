@@ -1,10 +1,14 @@
 #include "results/display/gui/LineSinkInfoWindow.h"
 
+#include "platform/gui/WindowPlacement.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quarn {
 
@@ -23,7 +27,6 @@ LineSinkInfoWindow::LineSinkInfoWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(caption());
-    setFixedWidth(px(4680));
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(px(360) - fontMetrics().height());
@@ -55,7 +58,12 @@ void LineSinkInfoWindow::showInfo()
         mUnits[row]->setText(mInfo.units[row]);
     }
     mLakeButton->setVisible(mInfo.lakeButton);
-    setFixedHeight(px(mInfo.lakeButton ? 6540 : 5805) - 30);
+    // The design size, widened to whatever the captions, values and title
+    // need at the desktop's font: a number is never cut.
+    layout()->invalidate();
+    const QSize content = layout()->totalSizeHint();
+    setFixedWidth(std::max({px(4680), content.width(), titleBarWidth(*this)}));
+    setFixedHeight(std::max(px(mInfo.lakeButton ? 6540 : 5805) - 30, content.height()));
 }
 
 void LineSinkInfoWindow::showSegment(Database &db, qint32 vid, bool validSolution, Prompter &prompter,

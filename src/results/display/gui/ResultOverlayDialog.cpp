@@ -69,6 +69,7 @@ ResultOverlayDialog::ResultOverlayDialog(ResultOverlaySettings &settings, Databa
     layout->addLayout(buttons);
 
     connect(mShow, &QCheckBox::clicked, this, [this](bool on) {
+        mSettings.framesEnabled = on;
         mWhat->setEnabled(on);
         mScaling->setEnabled(on);
     });
@@ -86,6 +87,8 @@ void ResultOverlayDialog::syncFromSettings()
     mMin->setText(mSettings.minText);
     mMax->setText(mSettings.maxText);
     mScale->setText(mSettings.scaleText);
+    mWhat->setEnabled(mSettings.framesEnabled);
+    mScaling->setEnabled(mSettings.framesEnabled);
 }
 
 void ResultOverlayDialog::storeControls()
@@ -132,7 +135,10 @@ int ResultOverlayDialog::showModal()
 void ResultOverlayDialog::clickOk()
 {
     storeControls();
-    const bool checked = acceptOverlaySettings(mSettings, mPrompter);
+    bool checked = false;
+    if (!trapFailures(mPrompter, QStringLiteral("ResultOverlay.OK_Click"), FailureForm::Short,
+                      [&] { checked = acceptOverlaySettings(mSettings, mPrompter); }))
+        return;
     if (mSetLayerChecked)
         mSetLayerChecked(checked);
     hide();

@@ -36,6 +36,8 @@ public:
     int showModal();
 
     QCheckBox *showBox() const { return mShow; }
+    QGroupBox *whatFrame() const { return mWhat; }
+    QGroupBox *scalingFrame() const { return mScaling; }
     QRadioButton *option(int index) const { return mOptions[index]; }
     QLineEdit *minBox() const { return mMin; }
     QLineEdit *maxBox() const { return mMax; }

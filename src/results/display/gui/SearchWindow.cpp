@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,13 @@ SearchWindow::SearchWindow(Database &db, bool validSolution, Prompter &prompter,
     mCategories->setFocus();
 }
 
+void SearchWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        mCategories->setFocus();
+}
+
 void SearchWindow::chooseCategory(int index)
 {
     mCategories->setCurrentIndex(index);
@@ -137,7 +145,7 @@ void SearchWindow::search()
         if (!mQuery)
             throw QuarnError(13, QStringLiteral("Type mismatch"));
         labels = runSearch(mDb, *mQuery);
-    } catch (const QuarnError &) {
+    } catch (...) {
         mPrompter.message(QStringLiteral("Invalid Search!"), MsgButtons::Ok, MsgIcon::Exclamation,
                           QStringLiteral("Search"));
         return;

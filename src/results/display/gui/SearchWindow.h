@@ -64,6 +64,10 @@ public:
     QCheckBox *highlightAll() const { return mHighlightAll; }
     QListWidget *results() const { return mResults; }
 
+protected:
+    // Each activation puts the focus on the category list.
+    void changeEvent(QEvent *event) override;
+
 private:
     Database &mDb;
     Prompter &mPrompter;

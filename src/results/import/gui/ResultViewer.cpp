@@ -160,9 +160,10 @@ void ResultViewer::fillGrid()
     for (int r = 0; r < table.rows.size(); ++r) {
         const QVariantList &row = table.rows.at(r);
         for (int c = 0; c < row.size(); ++c) {
-            auto *item = new QStandardItem;
-            if (!row.at(c).isNull())
-                item->setData(row.at(c), Qt::DisplayRole);
+            // Numbers in full, not in the view's default six digits.
+            auto *item = new QStandardItem(resultGridText(row.at(c)));
+            if (isResultGridNumber(row.at(c)))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setEditable(false);
             mModel->setItem(r, c, item);
         }

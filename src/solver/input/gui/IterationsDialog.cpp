@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace quarn {
 
@@ -16,9 +17,19 @@ int px(int twips)
     return (twips + 7) / 15;
 }
 
-QRect twipRect(int left, int top, int width, int height)
+// The recommendation as shown: its gap holds the recommended number, bold
+// and underlined, wherever the desktop's font lets the gap fall.
+QString recommendationHtml(const IterationsRule &rule)
 {
-    return QRect(px(left), px(top), px(width), px(height));
+    QString text = rule.text.toHtmlEscaped();
+    const QString gap = QStringLiteral("        ");
+    const QString number = QStringLiteral("<b><u>%1</u></b>").arg(rule.number);
+    const int at = text.indexOf(gap);
+    if (at >= 0)
+        text.replace(at, gap.size(), QLatin1Char(' ') + number + QLatin1Char(' '));
+    else
+        text += QLatin1Char(' ') + number;
+    return text;
 }
 
 } // namespace
@@ -28,38 +39,45 @@ IterationsDialog::IterationsDialog(QWidget *parent)
 {
     setWindowTitle(iterationsPromptCaption());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(px(4680), px(2565));
     setModal(true);
 
-    auto *selected = new QLabel(QStringLiteral("You selected the following number of iterations:"), this);
-    selected->setGeometry(twipRect(120, 120, 3495, 255));
+    // Laid out, not placed: every text shows whole at the desktop's font; the
+    // dialog is at least as wide as its design and keeps its size.
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addStrut(px(4680) - 2 * px(120));
+    layout->addWidget(new QLabel(QStringLiteral("You selected the following number of iterations:"), this));
+    auto *countRow = new QHBoxLayout;
+    countRow->addSpacing(px(960 - 120));
     mIterations = new QLineEdit(this);
     mIterations->setAlignment(Qt::AlignRight);
-    mIterations->setGeometry(twipRect(960, 450, 1455, 285));
-    auto *used = new QLabel(QStringLiteral("iterations will be used."), this);
-    used->setGeometry(twipRect(2520, 480, 1815, 255));
+    mIterations->setFixedWidth(px(1455));
+    countRow->addWidget(mIterations);
+    countRow->addWidget(new QLabel(QStringLiteral("iterations will be used."), this));
+    countRow->addStretch();
+    layout->addLayout(countRow);
     mRecommended = new QLabel(this);
     mRecommended->setWordWrap(true);
+    mRecommended->setTextFormat(Qt::RichText);
     mRecommended->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    mRecommended->setGeometry(twipRect(120, 840, 4215, 615));
-    // The bold number stands over the gap left in the recommendation text.
-    mNumber = new QLabel(this);
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(8.25);
-    bold.setBold(true);
-    mNumber->setFont(bold);
-    mUnderline = new QFrame(this);
-    mUnderline->setFrameShape(QFrame::HLine);
+    layout->addWidget(mRecommended);
+    auto *buttons = new QHBoxLayout;
     mContinue = new QPushButton(QStringLiteral("Continue"), this);
-    mContinue->setGeometry(twipRect(600, 1440, 1215, 375));
     mCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    mCancel->setGeometry(twipRect(2760, 1440, 1215, 375));
+    for (QPushButton *button : {mContinue, mCancel})
+        button->setMinimumSize(px(1215), px(375));
+    buttons->addStretch();
+    buttons->addWidget(mContinue);
+    buttons->addStretch();
+    buttons->addWidget(mCancel);
+    buttons->addStretch();
+    layout->addLayout(buttons);
     auto *separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
-    separator->setGeometry(twipRect(0, 2040 - 15, 4680, 30));
+    layout->addWidget(separator);
     mDontShow
         = new QCheckBox(QStringLiteral("Don't show this message again during this modeling session"), this);
-    mDontShow->setGeometry(twipRect(53, 2160, 4575, 255));
+    layout->addWidget(mDontShow);
 
     // Acts on the click: once ticked by the user, the prompt is off for the
     // session, whatever the box shows when the dialog closes.
@@ -80,11 +98,10 @@ IterationsDialog::IterationsDialog(QWidget *parent)
 IterationsPromptAnswer IterationsDialog::ask(const IterationsPromptRequest &request)
 {
     mIterations->setText(request.currentText);
-    mRecommended->setText(request.rule.text);
-    mNumber->setText(QString::number(request.rule.number));
-    mNumber->setGeometry(twipRect(request.rule.labelLeft, 1050, 135, 375));
-    mUnderline->setGeometry(
-        QRect(px(request.rule.lineX1), px(1245), px(request.rule.lineX2) - px(request.rule.lineX1), 1));
+    mRecommended->setText(recommendationHtml(request.rule));
+    // A wrapped text in a dialog of fixed size takes the lines its width needs.
+    layout()->activate();
+    mRecommended->setMinimumHeight(mRecommended->heightForWidth(mRecommended->width()));
     mContinued = false;
     mDontShowClicked = false;
     exec();

@@ -11,7 +11,6 @@
 #include <QDialog>
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,8 +29,6 @@ public:
     // For tests and the help key: the controls.
     QLineEdit *iterationsBox() const { return mIterations; }
     QLabel *recommendationLabel() const { return mRecommended; }
-    QLabel *numberLabel() const { return mNumber; }
-    QFrame *underline() const { return mUnderline; }
     QPushButton *continueButton() const { return mContinue; }
     QPushButton *cancelButton() const { return mCancel; }
     QCheckBox *dontShowBox() const { return mDontShow; }
@@ -42,8 +39,6 @@ protected:
 private:
     QLineEdit *mIterations;
     QLabel *mRecommended;
-    QLabel *mNumber;
-    QFrame *mUnderline;
     QPushButton *mContinue;
     QPushButton *mCancel;
     QCheckBox *mDontShow;

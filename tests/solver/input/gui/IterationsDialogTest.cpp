@@ -28,10 +28,19 @@ TEST(IterationsDialog, ShowsTheRuleAndAnswersContinue)
     QTimer::singleShot(0, &dialog, [&] {
         EXPECT_EQ(dialog.iterationsBox()->text(), "2");
         EXPECT_EQ(dialog.iterationsBox()->selectedText(), "2");
-        EXPECT_EQ(dialog.numberLabel()->text(), "3");
-        EXPECT_EQ(dialog.numberLabel()->x(), (4030 + 7) / 15);
-        EXPECT_EQ(dialog.underline()->x(), (4000 + 7) / 15);
-        EXPECT_TRUE(dialog.recommendationLabel()->text().startsWith("For models containing inhomogeneities"));
+        // The recommended number stands bold and underlined in the text's gap.
+        EXPECT_EQ(dialog.recommendationLabel()->text(),
+                  "For models containing inhomogeneities with base elevation different from default, it is "
+                  "recommended to use at least <b><u>3</u></b> iterations.");
+        // Every text shows whole at the desktop's font, and the dialog keeps
+        // at least its design width.
+        EXPECT_GE(dialog.width(), 312);
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (!label->wordWrap())
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        EXPECT_GE(dialog.dontShowBox()->width(), dialog.dontShowBox()->sizeHint().width());
+        EXPECT_GE(dialog.recommendationLabel()->height(),
+                  dialog.recommendationLabel()->heightForWidth(dialog.recommendationLabel()->width()));
         dialog.iterationsBox()->setText(QStringLiteral("8"));
         dialog.continueButton()->click();
     });
