@@ -43,7 +43,7 @@ public:
             gdi.vgGDIPolyline(std::span<const double>(&mX[i], 2), std::span<const double>(&mY[i], 2), 2,
                               quarn::rgbColor(0, 128, 0), 0, quarn::PenSolid);
     }
-    std::optional<quarn::WorldWindow> extents() const override { return std::nullopt; }
+    std::optional<quarn::WorldWindow> extents(quarn::Database &) const override { return std::nullopt; }
 
 private:
     std::vector<double> mX, mY;

@@ -65,4 +65,9 @@ bool CommandRegistry::run(const QString &command, const QString &itemKey) const
     return true;
 }
 
+QString itemKey(const QString &array, int index)
+{
+    return QStringLiteral("%1(%2)").arg(array).arg(index);
+}
+
 } // namespace quarn

@@ -56,4 +56,7 @@ private:
 
 // What the fallback shows: notAvailableText() of base/NotAvailable.h.
 
+// Key of an array item: "FILE_CMDS" and 1 give "FILE_CMDS(1)".
+QString itemKey(const QString &array, int index);
+
 } // namespace quarn

@@ -5,7 +5,7 @@
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/MenuTable.h"
-#include "app/project/DefaultFolders.h"
+#include "platform/DefaultFolders.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/PathHelpers.h"
 #include "platform/gui/TextViewer.h"

@@ -4,11 +4,6 @@
 
 namespace quarn {
 
-QString itemKey(const QString &array, int index)
-{
-    return QStringLiteral("%1(%2)").arg(array).arg(index);
-}
-
 namespace {
 
 // Small builder so the table below reads like the menus themselves.

@@ -9,6 +9,8 @@
 // where the item belongs to an array ("FILE_CMDS(1)", "Layermenu(9)"), or the
 // bare name for single items and menus ("mnuEditSelect", "FILEMENU").
 
+#include "base/CommandRegistry.h"
+
 #include <QList>
 #include <QString>
 
@@ -37,7 +39,6 @@ const MenuItemDef *findMenuItem(const QString &key);
 // Keys of the nine menus of the bar, left to right.
 QList<QString> topMenuKeys();
 
-// Key of an array item: "FILE_CMDS" and 1 give "FILE_CMDS(1)".
-QString itemKey(const QString &array, int index);
+// itemKey ("FILE_CMDS" and 1 give "FILE_CMDS(1)") is the registry's (base/CommandRegistry.h).
 
 } // namespace quarn

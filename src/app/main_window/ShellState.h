@@ -10,6 +10,7 @@
 // rules are tested headless.
 
 #include "app/main_window/MenuTable.h"
+#include "base/MenuItemStates.h"
 #include "editing/SelectionState.h"
 
 #include <QHash>
@@ -38,7 +39,7 @@ struct MapModeStart
     bool keepPointer = false;
 };
 
-class ShellState : public QObject
+class ShellState : public QObject, public MenuItemStates
 {
     Q_OBJECT
 public:
@@ -61,13 +62,13 @@ public:
 
     // Items
     ItemState item(const QString &key) const;
-    bool isEnabled(const QString &key) const { return item(key).enabled; }
-    bool isChecked(const QString &key) const { return item(key).checked; }
+    bool isEnabled(const QString &key) const override { return item(key).enabled; }
+    bool isChecked(const QString &key) const override { return item(key).checked; }
     bool isVisible(const QString &key) const { return item(key).visible; }
-    void setEnabled(const QString &key, bool enabled);
+    void setEnabled(const QString &key, bool enabled) override;
     void setVisible(const QString &key, bool visible);
-    void setChecked(const QString &key, bool checked);
-    void setCaption(const QString &key, const QString &caption);
+    void setChecked(const QString &key, bool checked) override;
+    void setCaption(const QString &key, const QString &caption) override;
     // The user chose a checkable item: a radio item is ticked and its group
     // unticked, any other checkable item is toggled.
     void toggleByUser(const QString &key);
@@ -83,8 +84,8 @@ public:
 
     // Status bar
     QString statusText(Panel panel) const { return mStatus.at(panel - 1); }
-    void setActivity(const QString &text) { setStatus(ActivityPanel, text); }
-    void setFeedback(const QString &text) { setStatus(FeedbackPanel, text); }
+    void setActivity(const QString &text) override { setStatus(ActivityPanel, text); }
+    void setFeedback(const QString &text) override { setStatus(FeedbackPanel, text); }
     QString feedback() const { return statusText(FeedbackPanel); }
     // Writing a note also sets its panel's width to 134 pixels; before the
     // first note the panel has its design width (-1 here).
@@ -108,8 +109,8 @@ public:
     }
     bool dragInProgress() const { return mDragInProgress; }
     void setDragInProgress(bool drag) { mDragInProgress = drag; }
-    int mouseMode() const { return mMouseMode; }
-    int mouseAction() const { return mMouseAction; }
+    int mouseMode() const override { return mMouseMode; }
+    int mouseAction() const override { return mMouseAction; }
     // The map's interaction mode and action, status texts left as they are.
     void setMouseMode(int mode, int action)
     {
@@ -119,7 +120,7 @@ public:
     // The kind and CurrentPID are those of the program's one selection: the
     // window binds it to the program state's (bindSelection); until then it
     // is the shell's own.
-    int currentPid() const { return mSelection->CurrentPID; }
+    int currentPid() const override { return mSelection->CurrentPID; }
     void setCurrentPid(int pid) { mSelection->CurrentPID = pid; }
     int selectedElementKind() const { return mSelection->kind; }
     void setSelectedElementKind(int kind) { mSelection->kind = kind; }
@@ -131,8 +132,8 @@ public:
     // The switching operations the program calls.
     void turnOffMenus();
     void turnOnMenus();
-    void setUpToolbar();
-    void clearMouseMode();
+    void setUpToolbar() override;
+    void clearMouseMode() override;
     void disableMouse() { *mMouseDisabled = true; }
     void enableMouse() { *mMouseDisabled = false; }
 

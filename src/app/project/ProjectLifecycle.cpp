@@ -1,7 +1,7 @@
 #include "app/project/ProjectLifecycle.h"
 
-#include "app/project/DefaultFolders.h"
-#include "app/project/RunBaseName.h"
+#include "platform/DefaultFolders.h"
+#include "solver/run/RunBaseName.h"
 #include "base/FailureReport.h"
 #include "base/FileReplace.h"
 #include "base/PathHelpers.h"

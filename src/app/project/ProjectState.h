@@ -15,11 +15,12 @@
 // part of the program sees the same rows and one transaction can span a
 // whole operation.
 
-#include "app/project/ProjectSettings.h"
-#include "app/project/UnitDialogs.h"
+#include "settings/ProjectSettings.h"
+#include "settings/UnitDialogs.h"
 #include "db/Database.h"
 #include "editing/SelectionState.h"
 #include "solver/run/SolverSession.h"
+#include "view/EditorGrid.h"
 #include "view/VGraphGDI.h"
 #include "view/WorldWindow.h"
 
@@ -28,13 +29,6 @@
 #include <memory>
 
 namespace quarn {
-
-struct EditorGrid
-{
-    bool show = false;
-    bool snap = false;
-    double spacing = 10;
-};
 
 struct ProjectState
 {

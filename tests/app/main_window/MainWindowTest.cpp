@@ -8,7 +8,7 @@
 #include "platform/gui/HelpTopic.h"
 #include "platform/gui/TextViewer.h"
 #include "platform/gui/WindowPlacement.h"
-#include "app/main_window/HelpTopics.h"
+#include "platform/HelpTopics.h"
 
 #include "ScriptedPrompter.h"
 

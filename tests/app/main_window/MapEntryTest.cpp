@@ -2,8 +2,8 @@
 // operations, on the window's own shell state and a project made as the
 // program makes it: events in, rows and messages out.
 
-#include "app/main_window/AppMapOperations.h"
-#include "app/main_window/MapLayerRoutines.h"
+#include "elements/AppMapOperations.h"
+#include "elements/MapLayerRoutines.h"
 #include "editing/SelectionState.h"
 #include "db/Database.h"
 #include "elements/Linesinks.h"
@@ -133,7 +133,7 @@ TEST_F(MapEntryTest, ThePrintedMapHighlightsTheSelectedElement)
     layers.selection = &project.selection;
     layers.solutionFolder = [this] { return dir.path() + QLatin1Char('/'); };
     layers.solutionName = [] { return QStringLiteral("basefile"); };
-    installMapLayers(view, layers);
+    installElementLayers(view, layers);
     shell.startMapMode(ShellState::addWellMode());
     click(1, 100, 100);
 

@@ -1,7 +1,7 @@
 #include "MapShellFixture.h"
 
 #include "app/main_window/MenuTable.h"
-#include "app/main_window/ViewMenu.h"
+#include "view/ViewMenu.h"
 #include "db/Database.h"
 #include "view/DisplayOptions.h"
 #include "view/MapView.h"

@@ -1,7 +1,7 @@
 #include "LifecycleFixture.h"
 
-#include "app/project/RunBaseName.h"
-#include "app/project/UnitDialogs.h"
+#include "solver/run/RunBaseName.h"
+#include "settings/UnitDialogs.h"
 
 namespace quarn::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/CommandRegistry.h"
 #include "app/main_window/ShellState.h"
-#include "app/main_window/SolverRunCommands.h"
+#include "solver/run/SolverRunCommands.h"
 
 using namespace quarn;
 using namespace quarn::test;
@@ -270,7 +270,12 @@ TEST_F(RunQuarn, MenuCommandsRunAndSwitchTheWindowsMenus)
         if (projectOpen) {
             target.session = &mSession;
             target.services = mServices;
-            target.shell = &shell;
+            target.menuSwitches = [&shell](const MenuSwitch &s) {
+                if (s.check)
+                    shell.setChecked(s.key, s.on);
+                else
+                    shell.setEnabled(s.key, s.on);
+            };
         }
         return target;
     });

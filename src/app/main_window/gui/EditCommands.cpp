@@ -6,7 +6,7 @@
 #include "app/project/gui/ProjectController.h"
 #include "editing/ElemMoveVertex.h"
 #include "editing/gui/LSConfirm.h"
-#include "app/main_window/MapLayerRoutines.h"
+#include "elements/MapLayerRoutines.h"
 
 namespace quarn {
 
@@ -22,7 +22,12 @@ EditCommands::EditCommands(MainWindow &window, ProjectController &project, MapCo
     sources.hooks.redrawMap = [this] { mMap.zoomActions(0); };
     sources.hooks.invalidateSolution = [&model] { model.invalidateSolution(true, true); };
     sources.hooks.askVertexOrString = [this](const QString &question) { return vertexOrStringBox().ask(question); };
-    mCommands = std::make_unique<SelectionCommands>(window.state(), state, window.prompter(), std::move(sources));
+    sources.hooks.validSolution = [this] { return mProject.projectState().validSolution(); };
+    sources.hooks.invalidatePaths = [this] { mProject.projectState().solver.flags.validPath = false; };
+    sources.projectOpen = [this] { return mProject.projectState().ProjectIsOpen; };
+    sources.database = [this] { return mProject.projectState().database.get(); };
+    mCommands = std::make_unique<SelectionCommands>(window.state(), state.selection, window.prompter(),
+                                                    std::move(sources));
 
     // Every command that starts another interaction clears the selection first.
     window.state().setTurnOffSelection([this] { mCommands->turnOffSelection(); });

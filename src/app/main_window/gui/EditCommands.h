@@ -6,7 +6,7 @@
 // and runs Edit > Delete and Edit > Refine (menu and toolbar) through
 // SelectionCommands.  The vertex-or-string box is kept for the next use.
 
-#include "app/main_window/SelectionCommands.h"
+#include "editing/SelectionCommands.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,12 +1,13 @@
 #include "app/main_window/gui/MapCommands.h"
 
 #include "app/gui/MainWindow.h"
-#include "app/main_window/MapLayerRoutines.h"
+#include "elements/MapLayerRoutines.h"
 #include "app/main_window/MenuTable.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
 #include "db/Database.h"
+#include "results/display/ResultLayers.h"
 #include "view/MapPrint.h"
 #include "view/MapZoom.h"
 #include "view/ProjectExtents.h"
@@ -72,7 +73,8 @@ MapCommands::MapCommands(MainWindow &window, ProjectController &project)
     window.state().bindMouseDisabled(project.projectState().MouseDisabled);
     // The base maps under everything else.
     mView->setBaseMapPainter(&project.baseMaps());
-    installMapLayers(*mView, layerSources());
+    installElementLayers(*mView, layerSources());
+    installResultLayers(*mView, layerSources());
 
     mWidget = new MapWidget(mView->map(), &window);
     window.setMapWidget(mWidget);

@@ -14,9 +14,9 @@
 // Element kinds, base maps and result layers plug into map() through their
 // slots.
 
-#include "app/main_window/AppMapOperations.h"
+#include "elements/AppMapOperations.h"
 #include "app/main_window/MapShell.h"
-#include "app/main_window/ViewMenu.h"
+#include "view/ViewMenu.h"
 #include "app/project/ProjectShell.h"
 #include "results/display/ResultsOverlay.h"
 #include "view/DisplayOptions.h"

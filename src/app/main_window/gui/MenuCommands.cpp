@@ -2,7 +2,7 @@
 
 #include "app/gui/MainWindow.h"
 #include "app/main_window/MenuTable.h"
-#include "app/main_window/SolutionTimeCommand.h"
+#include "solver/run/SolutionTimeCommand.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"

@@ -8,7 +8,7 @@
 // Items whose operation is not built yet (Implement Scenario) stay without a
 // handler, so the registry's fallback shows "Not available yet".
 
-#include "app/main_window/DeleteAllCommands.h"
+#include "editing/DeleteAllCommands.h"
 
 #include <QObject>
 #include <QPointer>

@@ -244,13 +244,21 @@ SolverRunTarget ModelCommands::runTarget()
     if (!mIterations)
         mIterations = new IterationsDialog(&mWindow);
     target.services.iterations = mIterations.data();
-    target.shell = &mWindow.state();
+    target.menuSwitches = [this](const MenuSwitch &s) { applyMenuSwitch(s); };
     return target;
+}
+
+void ModelCommands::applyMenuSwitch(const MenuSwitch &s)
+{
+    if (s.check)
+        mWindow.state().setChecked(s.key, s.on);
+    else
+        mWindow.state().setEnabled(s.key, s.on);
 }
 
 void ModelCommands::applyMenus()
 {
-    applySolutionMenus(mMenus, mWindow.state());
+    applySolutionMenus(mMenus, [this](const MenuSwitch &s) { applyMenuSwitch(s); });
 }
 
 void ModelCommands::invalidateSolution(bool message, bool redrawFigure)

@@ -14,7 +14,7 @@
 // its first use after a project opens and dropped when the project closes.
 
 #include "solver/run/SolutionMenus.h"
-#include "app/main_window/SolverRunCommands.h"
+#include "solver/run/SolverRunCommands.h"
 #include "solver/run/SolverRunHost.h"
 
 #include <QObject>
@@ -102,6 +102,7 @@ private:
     void registerCommands();
     void syncSession();
     void applyMenus();
+    void applyMenuSwitch(const MenuSwitch &s);
 
     MainWindow &mWindow;
     ProjectController &mProject;

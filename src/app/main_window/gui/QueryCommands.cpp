@@ -1,8 +1,8 @@
 #include "app/main_window/gui/QueryCommands.h"
 
 #include "app/gui/MainWindow.h"
-#include "app/main_window/AppMapOperations.h"
-#include "app/main_window/MapLayerRoutines.h"
+#include "elements/AppMapOperations.h"
+#include "elements/MapLayerRoutines.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"

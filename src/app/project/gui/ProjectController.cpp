@@ -2,8 +2,8 @@
 
 #include "app/gui/MainWindow.h"
 #include "app/main_window/MenuTable.h"
-#include "app/project/gui/NewDatabaseWizardDialog.h"
-#include "app/project/gui/ProjectSettingsDialog.h"
+#include "settings/gui/NewDatabaseWizardDialog.h"
+#include "settings/gui/ProjectSettingsDialog.h"
 #include "base/FailureReport.h"
 #include "basemaps/gui/BaseMapListDialog.h"
 #include "basemaps/gui/ShapefileSettingsDialog.h"

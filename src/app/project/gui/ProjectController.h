@@ -7,7 +7,7 @@
 // toolbar through the window's ShellState and shows the project dialogs.
 // It owns the ProjectState and lives as long as the window.
 
-#include "app/main_window/BoundSources.h"
+#include "db/BoundSources.h"
 #include "app/project/ProjectLifecycle.h"
 #include "app/project/ProjectShell.h"
 #include "app/project/ProjectState.h"
