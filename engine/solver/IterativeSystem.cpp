@@ -12,19 +12,22 @@ namespace {
 // Krylov vectors kept before a restart: 60 x n doubles.
 constexpr int kRestart = 60;
 constexpr int kMostIterations = 3000;
-// The block of one element the series do not stand for is cut into pieces
+// The products' tree holds up to this many units in a leaf, more than a
+// tree for scattered points: its near values are kept, so a near pair
+// costs one multiply in a product while every series translated costs
+// thousands; and the leaves are the preconditioner's blocks.
+constexpr int kProductLeaf = 64;
+// The block of one element the tree does not stand for is cut into pieces
 // of at most this many columns (a long barrier).
 constexpr Eigen::Index kLargestBlock = 256;
-// The coarse level takes the leaf clusters while there are at most
-// kCoarseGroups of them (A Z holds n x groups doubles), else clusters twice,
-// four times ... as large; and the columns of other elements one by one
+// The coarse level takes clusters of the tree while there are at most
+// kCoarseGroups of them, and the columns of other elements one by one
 // while there are at most kCoarseOthers.
-constexpr std::size_t kCoarseGroups = 1024;
+constexpr std::size_t kCoarseGroups = 2048;
 constexpr std::size_t kCoarseOthers = 1000;
-// Terms of the series in A Z: at most 1.7e-4 of a cluster's field left out,
-// plenty for a preconditioner (the products GMRES makes stay exact).
-constexpr int kCoarseTerms = 10;
-
+// Terms of the series in the coarse system: a few digits are plenty for a
+// preconditioner (the products GMRES makes stay exact).
+constexpr int kCoarseTerms = 12;
 
 bool weighedPotential(const Condition& c)
 {
@@ -35,10 +38,16 @@ bool weighedFlux(const Condition& c)
 {
     return c.kind == Condition::Kind::Flux && c.factor != 0.0;
 }
+
+// Whether a row looks at the field at all (its kind for the preconditioner).
+bool looks(const Condition& c)
+{
+    return weighedPotential(c) || weighedFlux(c);
+}
 } // namespace
 
 // The exact square of the matrix on a group of columns and their rows (the
-// segments of one cluster, the parameters of one element), factored once.
+// unknowns of one leaf box, the parameters of one element), factored once.
 struct IterativeSystem::Block {
     std::vector<Eigen::Index> columns;
     Eigen::PartialPivLU<Eigen::MatrixXd> lu;
@@ -54,34 +63,42 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
     const auto n = static_cast<Eigen::Index>(mRows.size());
     mColumnElement.assign(mRows.size(), nullptr);
     mColumnParameter.assign(mRows.size(), 0);
-    mColumnSource.assign(mRows.size(), -1);
-    std::vector<const Element*> sources;
+    mColumnUnit.assign(mRows.size(), -1);
+    std::vector<FieldTree::Unit> units;
     std::vector<std::pair<const Element*, Eigen::Index>> others; // element, its first column in mOther
     for (const auto& [element, first] : unknowns) {
         for (int p = 0; p < element->parameterCount(); ++p) {
             mColumnElement[static_cast<std::size_t>(first + p)] = element;
             mColumnParameter[static_cast<std::size_t>(first + p)] = p;
         }
-        if (FarField::isSource(*element)) {
-            mColumnSource[static_cast<std::size_t>(first)] = static_cast<int>(sources.size());
-            sources.push_back(element);
-            mKnownSourceStrength.push_back(0.0);
-        } else {
+        const std::vector<FieldTree::Unit> own = FieldTree::unitsOf(*element);
+        if (own.empty()) {
             others.emplace_back(element, static_cast<Eigen::Index>(mOtherColumns.size()));
             for (int p = 0; p < element->parameterCount(); ++p)
                 mOtherColumns.push_back(first + p);
+            continue;
+        }
+        // The units stand for the element; a parameter without a unit (a
+        // lake's stage, a gallery's head) has no influence.
+        for (const FieldTree::Unit& u : own) {
+            mColumnUnit[static_cast<std::size_t>(first + u.parameter)] = static_cast<int>(units.size());
+            mUnitColumn.push_back(first + u.parameter);
+            units.push_back(u);
         }
     }
+    // The given strengths get a tree of their own, used once: the products
+    // then translate only the series of the unknowns (a model of many given
+    // wells and few unknowns spends nothing on the wells per product).
     std::vector<const Element*> knownOthers;
+    std::vector<FieldTree::Unit> knownUnits;
     for (Element* element : known) {
-        if (FarField::isSource(*element)) {
-            sources.push_back(element);
-            mKnownSourceStrength.push_back(element->strengths()[0]);
-        } else {
+        const std::vector<FieldTree::Unit> own = FieldTree::unitsOf(*element);
+        if (own.empty())
             knownOthers.push_back(element);
-        }
+        else
+            knownUnits.insert(knownUnits.end(), own.begin(), own.end());
     }
-    mField.emplace(sources, pool);
+    mField.emplace(std::move(units), pool, kProductLeaf);
 
     std::vector<Complex> points;
     for (Eigen::Index r = 0; r < n; ++r) {
@@ -100,21 +117,25 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
         }
     }
     mPlan = mField->plan(points, pool);
+    mTree.assign(points.size(), 0.0);
+    mStrengths.assign(mField->size(), 0.0);
 
-    // The given strengths' potential at the potential rows: the series with
+    // The given strengths' potential at the potential rows: the tree with
     // only the given strengths set, and the other elements exactly; their
     // flow across each flux row's line.
     mKnown = Eigen::VectorXd::Zero(n);
-    mField->setStrengths(mKnownSourceStrength, pool);
-    std::vector<double> tree(points.size());
-    mField->evaluate(mPlan, tree.data(), pool);
+    if (!knownUnits.empty()) {
+        FieldTree knownField(std::move(knownUnits), pool);
+        knownField.takeStrengths(pool);
+        knownField.evaluate(knownField.plan(points, pool), mTree.data(), pool);
+    }
     mOther.resize(static_cast<Eigen::Index>(points.size()), static_cast<Eigen::Index>(mOtherColumns.size()));
     std::vector<double> knownAtPoint(points.size(), 0.0);
     forEachChunk(pool, points.size(), [&](std::size_t begin, std::size_t end) {
         std::vector<double> values;
         for (std::size_t i = begin; i < end; ++i) {
             const auto row = static_cast<Eigen::Index>(i);
-            double sum = tree[i];
+            double sum = mTree[i];
             for (const Element* element : knownOthers) {
                 values.resize(std::max(values.size(), static_cast<std::size_t>(element->parameterCount())));
                 element->potentialInfluence(points[i], values.data());
@@ -165,14 +186,30 @@ bool IterativeSystem::reuse(std::vector<Row>& rows)
 {
     if (rows.size() != mLooks.size())
         return false;
+    bool changed = false;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Condition& now = *rows[r].condition;
         const Look& then = mLooks[r];
-        if (rows[r].first != then.first || now.kind != then.kind || (now.factor == 0.0) != (then.factor == 0.0)
-            || !Probe::of(now).same(then.probe) || (now.kind == Condition::Kind::Flux && now.factor != then.factor))
+        if (rows[r].first != then.first)
             return false;
+        // A row may stop looking at the field (a reach that runs dry); one
+        // that looks must look where it did when the system was built.
+        if (weighedPotential(now)
+            && !(then.kind == Condition::Kind::Potential && then.factor != 0.0 && Probe::of(now).same(then.probe)))
+            return false;
+        if (now.kind == Condition::Kind::Flux && now.factor != 0.0
+            && !(then.kind == Condition::Kind::Flux && then.factor == now.factor && Probe::of(now).same(then.probe)))
+            return false;
+        changed = changed
+                  || (looks(now) ? now.kind : Condition::Kind::Linear) != mPreconditionedKind[r];
     }
     mRows = std::move(rows);
+    if (changed) {
+        // The preconditioner follows the rows that changed their kind.
+        mBlocks.clear();
+        buildBlocks(mPool);
+        buildCoarse(mPool);
+    }
     return true;
 }
 
@@ -180,25 +217,28 @@ Eigen::VectorXd IterativeSystem::multiply(const Eigen::VectorXd& x)
 {
     ++mProducts;
     const Eigen::Index n = size();
-    std::vector<double> strengths(mField->sourceCount(), 0.0);
-    for (Eigen::Index c = 0; c < n; ++c)
-        if (const int s = mColumnSource[static_cast<std::size_t>(c)]; s >= 0)
-            strengths[static_cast<std::size_t>(s)] = x(c);
-    mField->setStrengths(strengths, mPool);
-    std::vector<double> tree(mPlan.points.size());
-    mField->evaluate(mPlan, tree.data(), mPool);
+    for (std::size_t u = 0; u < mStrengths.size(); ++u)
+        mStrengths[u] = x(mUnitColumn[u]);
+    mField->setStrengths(mStrengths, mPool);
+    mField->evaluate(mPlan, mTree.data(), mPool);
     Eigen::VectorXd otherStrengths(static_cast<Eigen::Index>(mOtherColumns.size()));
     for (std::size_t k = 0; k < mOtherColumns.size(); ++k)
         otherStrengths(static_cast<Eigen::Index>(k)) = x(mOtherColumns[k]);
-    const Eigen::VectorXd other = mOther * otherStrengths;
+    Eigen::VectorXd other;
+    if (!mOtherColumns.empty())
+        other = mOther * otherStrengths;
     Eigen::VectorXd y = Eigen::VectorXd::Zero(n);
     for (std::size_t i = 0; i < mPotentialRows.size(); ++i) {
         const Eigen::Index r = mPotentialRows[i];
-        y(r) += mPointWeight[i] * mRows[static_cast<std::size_t>(r)].condition->factor
-                * (tree[i] + other(static_cast<Eigen::Index>(i)));
+        const Condition& c = *mRows[static_cast<std::size_t>(r)].condition;
+        if (!weighedPotential(c))
+            continue;
+        y(r) += mPointWeight[i] * c.factor
+                * (mTree[i] + (mOtherColumns.empty() ? 0.0 : other(static_cast<Eigen::Index>(i))));
     }
     for (const auto& [r, whole] : mFluxRows)
-        y(r) = whole.dot(x);
+        if (weighedFlux(*mRows[static_cast<std::size_t>(r)].condition))
+            y(r) = whole.dot(x);
     for (Eigen::Index r = 0; r < n; ++r) {
         const Row& row = mRows[static_cast<std::size_t>(r)];
         for (const auto& [parameter, coefficient] : row.condition->terms)
@@ -209,16 +249,13 @@ Eigen::VectorXd IterativeSystem::multiply(const Eigen::VectorXd& x)
 
 void IterativeSystem::buildBlocks(ThreadPool* pool)
 {
-    const Eigen::Index n = size();
-    std::vector<Eigen::Index> sourceColumn(mField->sourceCount(), -1);
-    for (Eigen::Index c = 0; c < n; ++c)
-        if (const int s = mColumnSource[static_cast<std::size_t>(c)]; s >= 0)
-            sourceColumn[static_cast<std::size_t>(s)] = c;
-    for (const auto& cluster : mField->clusters()) {
+    mPreconditionedKind.clear();
+    for (const Row& row : mRows)
+        mPreconditionedKind.push_back(looks(*row.condition) ? row.condition->kind : Condition::Kind::Linear);
+    for (const int cluster : mField->clusters(kProductLeaf)) {
         Block block;
-        for (const std::uint32_t s : cluster)
-            if (sourceColumn[s] >= 0)
-                block.columns.push_back(sourceColumn[s]);
+        for (const std::uint32_t u : mField->clusterUnits(cluster))
+            block.columns.push_back(mUnitColumn[u]);
         if (!block.columns.empty())
             mBlocks.push_back(std::move(block));
     }
@@ -230,6 +267,19 @@ void IterativeSystem::buildBlocks(ThreadPool* pool)
             block.columns.push_back(mOtherColumns[k++]);
         mBlocks.push_back(std::move(block));
     }
+    // The parameters without influence and without a unit (a lake's stage)
+    // join no block: their rows are the lake's balance, tied to the others
+    // by terms; each stands alone.
+    std::vector<char> inBlock(mRows.size(), 0);
+    for (const Block& b : mBlocks)
+        for (const Eigen::Index c : b.columns)
+            inBlock[static_cast<std::size_t>(c)] = 1;
+    for (std::size_t c = 0; c < mRows.size(); ++c)
+        if (!inBlock[c]) {
+            Block block;
+            block.columns.push_back(static_cast<Eigen::Index>(c));
+            mBlocks.push_back(std::move(block));
+        }
     forEachChunk(pool, mBlocks.size(), [&](std::size_t begin, std::size_t end) {
         std::vector<double> values;
         std::vector<double> scratch;
@@ -244,7 +294,7 @@ void IterativeSystem::buildBlocks(ThreadPool* pool)
                 const Eigen::Index r = block.columns[static_cast<std::size_t>(i)];
                 const Row& row = mRows[static_cast<std::size_t>(r)];
                 const Condition& c = *row.condition;
-                if (weighedPotential(c) || weighedFlux(c)) {
+                if (looks(c)) {
                     const Element* last = nullptr;
                     for (Eigen::Index j = 0; j < size; ++j) {
                         const auto column = static_cast<std::size_t>(block.columns[static_cast<std::size_t>(j)]);
@@ -270,105 +320,175 @@ void IterativeSystem::buildBlocks(ThreadPool* pool)
     });
 }
 
+// The coarse system E = Z^T A Z of the groups' indicators Z: E(g, h) sums,
+// over the rows of group g, what group h's unknowns at unit strength give
+// there.  Where g's points lie apart from cluster h, h's series about g's
+// centre summed against the powers of g's points (their moments) gives the
+// whole entry at once; elsewhere h's potential is taken at each point.
 void IterativeSystem::buildCoarse(ThreadPool* pool)
 {
+    mHasCoarse = false;
     const Eigen::Index n = size();
     mGroup.assign(static_cast<std::size_t>(n), -1);
-    std::vector<Eigen::Index> sourceColumn(mField->sourceCount(), -1);
-    std::vector<double> unknownOnes(mField->sourceCount(), 0.0);
-    for (Eigen::Index c = 0; c < n; ++c)
-        if (const int s = mColumnSource[static_cast<std::size_t>(c)]; s >= 0) {
-            sourceColumn[static_cast<std::size_t>(s)] = c;
-            unknownOnes[static_cast<std::size_t>(s)] = 1.0;
-        }
     struct Group {
-        int node = -1;        // a cluster of the far field
+        int cluster = -1;        // a cluster of the tree
         Eigen::Index other = -1; // else an index into mOtherColumns
+        std::vector<Eigen::Index> columns;
     };
     std::vector<Group> groups;
-    std::size_t clusterSize = FarField::kLeafSize;
-    while (mField->sourceCount() / clusterSize > kCoarseGroups)
+    // An unknown whose own row does not look at the field (a reach losing
+    // at its limit, a dry well: its strength is set by its row alone) stays
+    // out of the coarse level: its row would tie a whole cluster's sum to
+    // one strength and the coarse correction would spread its residual
+    // over the model.
+    const auto inCoarse = [&](Eigen::Index c) { return looks(*mRows[static_cast<std::size_t>(c)].condition); };
+    std::size_t clusterSize = kProductLeaf;
+    while (mField->size() / clusterSize > kCoarseGroups)
         clusterSize *= 2;
-    for (const int node : mField->clusterNodes(clusterSize)) {
-        bool any = false;
-        for (const std::uint32_t s : mField->clusterSources(node))
-            if (const Eigen::Index c = sourceColumn[s]; c >= 0) {
-                mGroup[static_cast<std::size_t>(c)] = static_cast<int>(groups.size());
-                any = true;
-            }
-        if (any)
-            groups.push_back({node, -1});
+    for (const int cluster : mField->clusters(clusterSize)) {
+        Group g;
+        g.cluster = cluster;
+        for (const std::uint32_t u : mField->clusterUnits(cluster))
+            if (const Eigen::Index c = mUnitColumn[u]; inCoarse(c))
+                g.columns.push_back(c);
+        if (g.columns.empty())
+            continue;
+        for (const Eigen::Index c : g.columns)
+            mGroup[static_cast<std::size_t>(c)] = static_cast<int>(groups.size());
+        groups.push_back(std::move(g));
     }
     if (mOtherColumns.size() <= kCoarseOthers)
         for (std::size_t k = 0; k < mOtherColumns.size(); ++k) {
             mGroup[static_cast<std::size_t>(mOtherColumns[k])] = static_cast<int>(groups.size());
-            groups.push_back({-1, static_cast<Eigen::Index>(k)});
+            groups.push_back({-1, static_cast<Eigen::Index>(k), {mOtherColumns[k]}});
         }
     const auto m = static_cast<Eigen::Index>(groups.size());
     if (m == 0 || m >= n / 2)
         return;
-    // The plan's points of each potential row (a pair has two).
-    std::vector<std::pair<Eigen::Index, Eigen::Index>> potentialIndex(static_cast<std::size_t>(n), {-1, -1});
+    // The plan's points of each group's rows, weighed by the row's factor
+    // (and 1/2 for each point of a pair).
+    struct PointRef {
+        std::size_t point = 0;
+        double weight = 0.0;
+    };
+    std::vector<std::vector<PointRef>> groupPoints(groups.size());
     for (std::size_t i = 0; i < mPotentialRows.size(); ++i) {
-        auto& at = potentialIndex[static_cast<std::size_t>(mPotentialRows[i])];
-        (at.first < 0 ? at.first : at.second) = static_cast<Eigen::Index>(i);
+        const Eigen::Index r = mPotentialRows[i];
+        const Condition& c = *mRows[static_cast<std::size_t>(r)].condition;
+        if (const int g = mGroup[static_cast<std::size_t>(r)]; g >= 0 && weighedPotential(c))
+            groupPoints[static_cast<std::size_t>(g)].push_back({i, mPointWeight[i] * c.factor});
     }
+    // Each group's disc of points and the moments of its points about its
+    // centre, for the series of the clusters that lie apart from it.
+    struct Disc {
+        Complex centre;
+        double radius = 0.0;
+        std::vector<Complex> moments;
+    };
+    std::vector<Disc> discs(groups.size());
+    forEachChunk(pool, groups.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t g = begin; g < end; ++g) {
+            Disc& disc = discs[g];
+            const auto& pts = groupPoints[g];
+            if (pts.empty())
+                continue;
+            Complex centre = 0.0;
+            for (const PointRef& p : pts)
+                centre += mPlan.points[p.point];
+            disc.centre = centre / static_cast<double>(pts.size());
+            for (const PointRef& p : pts)
+                disc.radius = std::max(disc.radius, std::abs(mPlan.points[p.point] - disc.centre));
+            disc.radius = std::max(disc.radius, 1e-9);
+            disc.moments.assign(kCoarseTerms + 1, Complex(0.0, 0.0));
+            for (const PointRef& p : pts) {
+                const Complex u = (mPlan.points[p.point] - disc.centre) / disc.radius;
+                Complex power = p.weight;
+                for (int l = 0; l <= kCoarseTerms; ++l) {
+                    disc.moments[static_cast<std::size_t>(l)] += power;
+                    power *= u;
+                }
+            }
+        }
+    });
+    // Each cluster's coarse vector: the strengths its blocks give for a
+    // potential of one at its rows (a well, a short segment and a long one
+    // take their own shares of a uniform rise, where plain ones would let
+    // the long segments swamp the rest and leave GMRES the wells' modes).
+    // Other elements' columns take ones.
+    {
+        Eigen::VectorXd rise = Eigen::VectorXd::Zero(n);
+        for (Eigen::Index r = 0; r < n; ++r)
+            if (mGroup[static_cast<std::size_t>(r)] >= 0)
+                rise(r) = 1.0;
+        const Eigen::VectorXd share = solveBlocks(rise);
+        mCoarseWeight.assign(static_cast<std::size_t>(n), 0.0);
+        for (Eigen::Index c = 0; c < n; ++c)
+            if (const int g = mGroup[static_cast<std::size_t>(c)]; g >= 0)
+                mCoarseWeight[static_cast<std::size_t>(c)] =
+                    groups[static_cast<std::size_t>(g)].cluster >= 0 && std::isfinite(share(c)) ? share(c) : 1.0;
+    }
+    std::vector<double> weights(mField->size(), 0.0);
+    for (std::size_t u = 0; u < weights.size(); ++u)
+        weights[u] = mCoarseWeight[static_cast<std::size_t>(mUnitColumn[u])];
+    mField->setStrengths(weights, pool);
     std::vector<const Eigen::VectorXd*> fluxRow(static_cast<std::size_t>(n), nullptr);
     for (const auto& [r, whole] : mFluxRows)
         fluxRow[static_cast<std::size_t>(r)] = &whole;
-    // Each cluster's sources at unit strength: A Z row by row.
-    mField->setStrengths(unknownOnes, pool);
-    mCoarseProduct.resize(n, m);
-    forEachChunk(pool, static_cast<std::size_t>(n), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t r = begin; r < end; ++r) {
-            const auto ri = static_cast<Eigen::Index>(r);
-            mCoarseProduct.row(ri).setZero();
-            const Row& row = mRows[r];
-            const Condition& c = *row.condition;
-            if (const auto [i, j] = potentialIndex[r]; i >= 0) {
-                for (Eigen::Index g = 0; g < m; ++g) {
-                    const Group& group = groups[static_cast<std::size_t>(g)];
-                    const auto at = [&](Eigen::Index k, Complex z) {
-                        return group.node >= 0 ? mField->clusterPotential(group.node, z, kCoarseTerms)
-                                               : mOther(k, group.other);
-                    };
-                    mCoarseProduct(ri, g) =
-                        c.factor * (j >= 0 ? 0.5 * (at(i, c.point) + at(j, c.second)) : at(i, c.point));
+    Eigen::MatrixXd coarse = Eigen::MatrixXd::Zero(m, m);
+    forEachChunk(pool, static_cast<std::size_t>(m), [&](std::size_t begin, std::size_t end) {
+        std::vector<Complex> series;
+        for (std::size_t gi = begin; gi < end; ++gi) {
+            const auto g = static_cast<Eigen::Index>(gi);
+            const Disc& disc = discs[gi];
+            const auto& pts = groupPoints[gi];
+            for (Eigen::Index h = 0; h < m; ++h) {
+                const Group& group = groups[static_cast<std::size_t>(h)];
+                double sum = 0.0;
+                if (!pts.empty()) {
+                    if (group.cluster >= 0
+                        && mField->clusterSeries(group.cluster, disc.centre, disc.radius, kCoarseTerms, series)) {
+                        Complex s = 0.0;
+                        for (std::size_t l = 0; l < series.size(); ++l)
+                            s += series[l] * disc.moments[l];
+                        sum = s.real();
+                    } else {
+                        for (const PointRef& p : pts)
+                            sum += p.weight
+                                   * (group.cluster >= 0
+                                          ? mField->clusterPotential(group.cluster, mPlan.points[p.point], kCoarseTerms)
+                                          : mOther(static_cast<Eigen::Index>(p.point), group.other));
+                    }
                 }
-            } else if (const Eigen::VectorXd* whole = fluxRow[r]) {
-                for (Eigen::Index col = 0; col < n; ++col)
-                    if (const int g = mGroup[static_cast<std::size_t>(col)]; g >= 0)
-                        mCoarseProduct(ri, g) += (*whole)(col);
+                coarse(g, h) = sum;
             }
-            for (const auto& [parameter, coefficient] : c.terms)
-                if (const int g = mGroup[static_cast<std::size_t>(row.first + parameter)]; g >= 0)
-                    mCoarseProduct(ri, g) += coefficient;
         }
     });
-    Eigen::MatrixXd coarse = Eigen::MatrixXd::Zero(m, m);
-    for (Eigen::Index r = 0; r < n; ++r)
-        if (const int g = mGroup[static_cast<std::size_t>(r)]; g >= 0)
-            coarse.row(g) += mCoarseProduct.row(r);
+    // Flux rows and every row's own terms.
+    for (Eigen::Index r = 0; r < n; ++r) {
+        const int g = mGroup[static_cast<std::size_t>(r)];
+        if (g < 0)
+            continue;
+        const Row& row = mRows[static_cast<std::size_t>(r)];
+        const Condition& c = *row.condition;
+        if (const Eigen::VectorXd* whole = fluxRow[static_cast<std::size_t>(r)]; whole && weighedFlux(c)) {
+            for (Eigen::Index col = 0; col < n; ++col)
+                if (const int h = mGroup[static_cast<std::size_t>(col)]; h >= 0)
+                    coarse(g, h) += (*whole)(col) * mCoarseWeight[static_cast<std::size_t>(col)];
+        }
+        for (const auto& [parameter, coefficient] : c.terms)
+            if (const int h = mGroup[static_cast<std::size_t>(row.first + parameter)]; h >= 0)
+                coarse(g, h) += coefficient * mCoarseWeight[static_cast<std::size_t>(row.first + parameter)];
+    }
     mCoarse.compute(coarse);
     // (A determinant over- or underflows at this size: the condition
     // estimate tells a usable factorisation.)
     mHasCoarse = mCoarse.rcond() > 1e-14 && mCoarse.solve(Eigen::VectorXd::Ones(m)).allFinite();
 }
 
-// Two levels: the coarse correction Z (Z^T A Z)^-1 Z^T v first, then the
-// blocks on what it leaves of v.
-Eigen::VectorXd IterativeSystem::precondition(const Eigen::VectorXd& input) const
+// The blocks alone: each block's unknowns from its rows of v, the rest of v
+// kept as it is.
+Eigen::VectorXd IterativeSystem::solveBlocks(const Eigen::VectorXd& v) const
 {
-    Eigen::VectorXd v = input;
-    Eigen::VectorXd coarse;
-    if (mHasCoarse) {
-        Eigen::VectorXd restricted = Eigen::VectorXd::Zero(mCoarse.rows());
-        for (Eigen::Index r = 0; r < v.size(); ++r)
-            if (const int g = mGroup[static_cast<std::size_t>(r)]; g >= 0)
-                restricted(g) += v(r);
-        coarse = mCoarse.solve(restricted);
-        v -= mCoarseProduct * coarse;
-    }
     Eigen::VectorXd z = v;
     forEachChunk(mPool, mBlocks.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t b = begin; b < end; ++b) {
@@ -384,16 +504,36 @@ Eigen::VectorXd IterativeSystem::precondition(const Eigen::VectorXd& input) cons
                 z(block.columns[static_cast<std::size_t>(j)]) = part(j);
         }
     });
-    if (mHasCoarse)
-        for (Eigen::Index c = 0; c < z.size(); ++c)
-            if (const int g = mGroup[static_cast<std::size_t>(c)]; g >= 0)
-                z(c) += coarse(g);
     return z;
 }
 
-// GMRES with the blocks on the right (A M^-1 u = b, x = M^-1 u), so the
-// residual it minimises is the system's own.  Each restart starts from the
-// true residual b - A x.
+// Two levels: the coarse correction x_c = Z (Z^T A Z)^-1 Z^T v first, then
+// the blocks on what it leaves of v, v - A x_c.
+Eigen::VectorXd IterativeSystem::precondition(const Eigen::VectorXd& input)
+{
+    Eigen::VectorXd v = input;
+    Eigen::VectorXd correction;
+    if (mHasCoarse) {
+        Eigen::VectorXd restricted = Eigen::VectorXd::Zero(mCoarse.rows());
+        for (Eigen::Index r = 0; r < v.size(); ++r)
+            if (const int g = mGroup[static_cast<std::size_t>(r)]; g >= 0)
+                restricted(g) += v(r);
+        const Eigen::VectorXd coarse = mCoarse.solve(restricted);
+        correction = Eigen::VectorXd::Zero(v.size());
+        for (Eigen::Index c = 0; c < v.size(); ++c)
+            if (const int g = mGroup[static_cast<std::size_t>(c)]; g >= 0)
+                correction(c) = coarse(g) * mCoarseWeight[static_cast<std::size_t>(c)];
+        v -= multiply(correction);
+    }
+    Eigen::VectorXd z = solveBlocks(v);
+    if (mHasCoarse)
+        z += correction;
+    return z;
+}
+
+// GMRES with the preconditioner on the right (A M^-1 u = b, x = M^-1 u), so
+// the residual it minimises is the system's own.  Each restart starts from
+// the true residual b - A x.
 bool IterativeSystem::solve(const Eigen::VectorXd& rhs, Eigen::VectorXd& x, double tolerance)
 {
     const Eigen::Index n = size();

@@ -1,12 +1,14 @@
 #pragma once
 // The system of a regional model solved without forming it: products A x
-// by the grouped far-field series of the line sinks and wells (FarField)
-// plus their exact near field, and GMRES preconditioned on two levels: the
-// exact blocks of neighbouring segments, and a coarse system of one unknown
-// per cluster that carries the far-reaching field (without it the
-// iterations grow with the model).  Work per product grows about as
-// n log n, memory as n times the clusters (at most 1,024), where the dense
-// solve holds 8 n^2 bytes and spends n^3.
+// by the fast multipole tree of the line sinks, wells and stream segments
+// (FieldTree) with their exact near field kept, and GMRES preconditioned on
+// two levels: the exact blocks of the unknowns of each leaf box, and a
+// coarse system of one unknown per cluster of boxes that carries the
+// far-reaching field (without it the iterations grow with the model).  The
+// coarse system Z^T A Z is summed cluster by cluster (the series of one
+// cluster about another where they lie apart), never from an n x clusters
+// matrix.  Work per product grows about as n, memory as n times the near
+// sources of a box, where the dense solve holds 8 n^2 bytes and spends n^3.
 //
 // Rows are those the dense solve stacks: a Potential row weighs the
 // influences at its point by its factor, a Flux row holds the flows across
@@ -14,7 +16,7 @@
 // terms; each adds its terms at its owner's columns.
 
 #include "solver/Element.h"
-#include "solver/FarField.h"
+#include "solver/FieldTree.h"
 
 #include <Eigen/Dense>
 
@@ -59,42 +61,42 @@ public:
     }
     // Takes the rows of the next nonlinear iteration when each looks at
     // the field as its predecessor did (same kind, probe and weight of a
-    // flux row); false when the system must be built anew.
+    // flux row); false when the system must be built anew.  The blocks and
+    // the coarse system, a preconditioner, are made anew from the new rows
+    // only where many rows changed their kind.
     bool reuse(std::vector<Row>& rows);
 
 private:
     struct Block;
 
-    double entry(Eigen::Index row, Eigen::Index column) const;
     void buildBlocks(ThreadPool* pool);
     void buildCoarse(ThreadPool* pool);
-    Eigen::VectorXd precondition(const Eigen::VectorXd& v) const;
+    Eigen::VectorXd precondition(const Eigen::VectorXd& v);
+    Eigen::VectorXd solveBlocks(const Eigen::VectorXd& v) const;
 
     std::vector<Row> mRows;
     ThreadPool* mPool;
-    // Per column: the element and its parameter; the source index in the
-    // far field for a line sink or a well, else -1.
+    // Per column: the element and its parameter; the unit in the tree for a
+    // line sink, a well, a stream or gallery segment, else -1.
     std::vector<Element*> mColumnElement;
     std::vector<int> mColumnParameter;
-    std::vector<int> mColumnSource;
-    std::vector<double> mKnownSourceStrength; // per source: a given strength, 0 for an unknown
-    std::optional<FarField> mField;
-    FarField::Plan mPlan;
+    std::vector<int> mColumnUnit;
+    std::vector<Eigen::Index> mUnitColumn; // per unit: its column
+    std::optional<FieldTree> mField;
+    FieldTree::Plan mPlan;
     std::vector<Eigen::Index> mPotentialRows; // the row of each of the plan's points
     std::vector<double> mPointWeight;        // 1, or 1/2 for each point of a pair
-    std::vector<Eigen::Index> mOtherColumns;  // columns of elements the series do not stand for
-    Eigen::MatrixXd mOther;                   // their influences at the potential rows
+    std::vector<Eigen::Index> mOtherColumns;  // columns of elements the tree does not stand for
+    Eigen::MatrixXd mOther;                   // their influences at the plan's points
     std::vector<std::pair<Eigen::Index, Eigen::VectorXd>> mFluxRows; // weighed whole rows
     Eigen::VectorXd mKnown;
+    std::vector<double> mStrengths; // per unit, the product's
+    std::vector<double> mTree;      // per plan point, the product's
     std::vector<Block> mBlocks;
-    // The coarse level: columns gathered in groups (a cluster of segments
-    // and wells, or one other column), A Z of the group indicators Z, and
-    // the factors of Z^T A Z.  It carries the far-reaching part of the
-    // field the blocks leave out, so GMRES needs few products for any size.
+    // The coarse level: columns gathered in groups (a cluster of the tree,
+    // or one other column), and the factors of Z^T A Z.
     std::vector<int> mGroup; // per column, -1 outside the coarse level
-    // A Z, row by row (each row filled by one thread: no serial pass over
-    // n x groups doubles).
-    Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> mCoarseProduct;
+    std::vector<double> mCoarseWeight; // per column, its entry in its group's coarse vector
     Eigen::PartialPivLU<Eigen::MatrixXd> mCoarse;
     bool mHasCoarse = false;
     int mProducts = 0;
@@ -108,6 +110,8 @@ private:
         int first = 0;
     };
     std::vector<Look> mLooks;
+    // How each row stood when the preconditioner was made.
+    std::vector<Condition::Kind> mPreconditionedKind;
 };
 
 } // namespace quarn::engine

@@ -19,7 +19,56 @@ void fit(std::vector<T>& buffer, const Element& element)
 void Model::addElement(std::unique_ptr<Element> element)
 {
     mControlPotentials.clear();
+    mField.reset();
+    mFieldRest.clear();
+    mFieldReady = false;
     mElements.push_back(std::move(element));
+}
+
+void Model::prepareField(ThreadPool* pool)
+{
+    if (!mField) {
+        std::vector<FieldTree::Unit> units;
+        std::vector<const Element*> rest;
+        for (const auto& element : mElements) {
+            std::vector<FieldTree::Unit> own = FieldTree::unitsOf(*element);
+            // The units stand for the whole element (a stream's or a
+            // gallery's extra parameter has no influence).
+            if (own.empty())
+                rest.push_back(element.get());
+            else
+                units.insert(units.end(), own.begin(), own.end());
+        }
+        if (units.size() < kFieldUnits) {
+            mFieldReady = false;
+            return;
+        }
+        mField = std::make_unique<FieldTree>(std::move(units), pool);
+        mFieldRest = std::move(rest);
+    }
+    mField->takeStrengths(pool);
+    mFieldReady = true;
+}
+
+template <typename Value, typename Influence>
+Value Model::sumOf(const std::vector<const Element*>& elements, Complex point, Influence influence) const
+{
+    Value values[8];
+    std::vector<Value> more;
+    Value sum = 0.0;
+    for (const Element* element : elements) {
+        const auto n = static_cast<std::size_t>(element->parameterCount());
+        Value* out = values;
+        if (n > 8) {
+            more.resize(n);
+            out = more.data();
+        }
+        influence(*element, point, out);
+        const auto& s = element->strengths();
+        for (std::size_t i = 0; i < s.size(); ++i)
+            sum += s[i] * out[i];
+    }
+    return sum;
 }
 
 void Model::setControlPotentials(std::vector<std::pair<Complex, double>> values)
@@ -71,6 +120,10 @@ double Model::potential(Complex point) const
 
 double Model::elementPotential(Complex point) const
 {
+    if (mFieldReady)
+        return mField->potential(point)
+               + sumOf<double>(mFieldRest, point,
+                               [](const Element& e, Complex z, double* out) { e.potentialInfluence(z, out); });
     std::vector<double> influence(4);
     double sum = 0.0;
     for (const auto& element : mElements) {
@@ -99,6 +152,10 @@ Complex Model::omega(Complex point) const
 
 Complex Model::discharge(Complex point) const
 {
+    if (mFieldReady)
+        return mField->discharge(point)
+               + sumOf<Complex>(mFieldRest, point,
+                                [](const Element& e, Complex z, Complex* out) { e.dischargeInfluence(z, out); });
     std::vector<Complex> influence(4);
     Complex sum = 0.0;
     for (const auto& element : mElements) {
@@ -113,6 +170,22 @@ Complex Model::discharge(Complex point) const
 
 void Model::potentialAndDischarge(Complex point, double& potential, Complex& discharge) const
 {
+    if (mFieldReady) {
+        mField->potentialAndDischarge(point, potential, discharge);
+        std::vector<double> phi(4);
+        std::vector<Complex> q(4);
+        for (const Element* element : mFieldRest) {
+            fit(phi, *element);
+            fit(q, *element);
+            element->potentialAndDischargeInfluence(point, phi.data(), q.data());
+            const auto& s = element->strengths();
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                potential += s[i] * phi[i];
+                discharge += s[i] * q[i];
+            }
+        }
+        return;
+    }
     std::vector<double> phi(4);
     std::vector<Complex> q(4);
     potential = 0.0;

@@ -7,6 +7,7 @@
 #include "solver/Aquifer.h"
 #include "solver/AquiferZones.h"
 #include "solver/Element.h"
+#include "solver/FieldTree.h"
 
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace quarn::engine {
+
+class ThreadPool;
 
 struct Window {
     double x1 = 0.0;
@@ -74,6 +77,18 @@ public:
         return {mControlPotentials.begin(), mControlPotentials.end()};
     }
 
+    // The field of the current strengths through the fast multipole tree
+    // (FieldTree) of the line sinks, wells, area sinks and stream segments,
+    // the other elements summed exactly beside it: every potential and
+    // discharge asked for until it is forgotten.  Built only for models of
+    // kFieldUnits such units or more (smaller ones sum every element); the
+    // tree's geometry is kept for the next strengths.  Whatever changes
+    // strengths forgets it, as it forgets the control potentials.
+    static constexpr std::size_t kFieldUnits = 256;
+    void prepareField(ThreadPool* pool);
+    void forgetField() { mFieldReady = false; }
+    bool fieldReady() const { return mFieldReady; }
+
     // What the command file tells besides the elements.
     std::string title;
     std::string baseFileName;
@@ -97,10 +112,15 @@ private:
     };
 
     double elementPotential(Complex point) const;
+    template <typename Value, typename Influence>
+    Value sumOf(const std::vector<const Element*>& elements, Complex point, Influence influence) const;
 
     Aquifer mAquifer;
     std::vector<std::unique_ptr<Element>> mElements;
     std::unordered_map<Complex, double, PointHash> mControlPotentials;
+    std::unique_ptr<FieldTree> mField;
+    std::vector<const Element*> mFieldRest; // the elements the tree does not stand for
+    bool mFieldReady = false;
 };
 
 } // namespace quarn::engine

@@ -14,6 +14,9 @@ constexpr std::size_t kGroupedSources = 256;
 
 FieldSum::FieldSum(const Model& model, ThreadPool* pool) : mModel(model)
 {
+    // A solved model's own fast field serves where it has one.
+    if (model.fieldReady())
+        return;
     std::size_t sources = 0;
     for (const auto& element : model.elements())
         sources += FarField::isSource(*element) ? 1 : 0;

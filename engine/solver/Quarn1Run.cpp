@@ -383,6 +383,9 @@ private:
             mModel->window = *mScript.setup.window;
         if (LeakageGrid* grid = leakageGridOf(*mModel))
             grid->attach(mModel.get());
+        // The field as the solve left it: the extract and the grids of a
+        // loaded solution repeat those of the solve to the last digit.
+        mModel->prepareField(&mPool);
         message("Solution " + path.filename().string() + " loaded (" + std::to_string(mModel->elements().size())
                 + " elements, " + std::to_string(mModel->iterationsDone) + " iterations so far).");
     }

@@ -513,8 +513,9 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
 }
 
 // The potentials at the control points for whatever reads the solution
-// (the extract above all): the same sum, in the same order, that
-// Model::potential makes anywhere else, point by point on the pool.  The
+// (the extract above all): what Model::potential gives anywhere else (the
+// field of the fast multipole tree and the other elements, or the sum of
+// every element in a small model), point by point on the pool.  The
 // product of the solve differs from it in the last bits, and the extract
 // prints errors of that size: a file written now and one written from the
 // saved solution must agree byte for byte.
@@ -522,6 +523,7 @@ void sumControlPotentials(Model& model, ThreadPool* pool)
 {
     std::vector<std::pair<Complex, double>> potentials = model.controlPotentials();
     model.forgetControlPotentials();
+    model.prepareField(pool);
     auto sum = [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)
             potentials[k].second = model.potential(potentials[k].first);
@@ -678,6 +680,7 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
 
     const int iterations = std::max(1, options.iterations);
     model.forgetControlPotentials();
+    model.forgetField();
     std::vector<StreamNetwork*> networks;
     for (const auto& element : model.elements())
         if (auto* stream = dynamic_cast<Stream*>(element.get()); stream && stream->network()) {
@@ -696,10 +699,14 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
             solveOnce(model, layout, influence, options, report);
         } catch (...) {
             model.forgetControlPotentials();
+            model.forgetField();
             throw;
         }
         model.solved = true;
         ++model.iterationsDone;
+        // The checks and the nonlinear updates ask for the field beside the
+        // control points too.
+        model.prepareField(options.pool);
         IterationReport step = measure(model, options.pool);
         step.iteration = it;
         for (const StreamNetwork* network : networks)

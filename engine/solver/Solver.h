@@ -31,14 +31,15 @@ struct ConvergeTable {
 };
 
 // How the system is solved: by dense LU, or by GMRES with products through
-// the grouped far-field series (IterativeSystem) where a dense matrix of a
+// the fast multipole tree (IterativeSystem) where a dense matrix of a
 // regional model no longer fits or pays.  Automatic takes the iterative path
 // above kIterativeUnknowns unknowns when most of them are line sinks and
-// wells.  Measured on the benchmark model, GMRES overtakes the dense LU at
-// about 4,000 unknowns (8,000 segments: 2.8 s against 24 s); up to 5,000 the
-// dense LU stays, so mid-sized models keep the exact factorisation.
+// wells.  Measured on the benchmark model (CPU seconds, five nonlinear
+// iterations), the dense LU wins at 2,000 segments (0.8 s against 1.1 s)
+// and GMRES at 3,000 (1.1 s against 2.8 s; 2.0 s against 4.8 s with 10,000
+// wells), so models of up to 2,500 unknowns keep the exact factorisation.
 enum class SolveMethod { Automatic, Dense, Iterative };
-constexpr int kIterativeUnknowns = 5000;
+constexpr int kIterativeUnknowns = 2500;
 
 struct SolveOptions {
     int iterations = 1;

@@ -84,8 +84,9 @@ SolverGrid SolverGrid::compute(const Model& model, const Window& window, int hor
         else
             remainder.elements.push_back(element.get());
     }
+    // A solved model's own fast field serves where it has one.
     std::optional<FarField> far;
-    if (sources >= kFarFieldSources && quantity != GridQuantity::StreamFunction)
+    if (sources >= kFarFieldSources && quantity != GridQuantity::StreamFunction && !model.fieldReady())
         far.emplace(FarField::ofModel(model, pool));
     auto body = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {

@@ -100,6 +100,32 @@ TEST(IterativeSolve, AgreesWithTheDenseSolveOnRegionalRivers)
     expectSameHeads(*dense, *iterative, 1e-9);
 }
 
+// Many given wells draw the rivers down until reaches lose at their limit
+// (rows that fix a strength and look at no field) while the rest still hold
+// heads: the tree-accelerated path keeps converging through every nonlinear
+// iteration and gives the dense path's heads to 1e-9 relative.
+TEST(IterativeSolve, AgreesWithTheDenseSolveWhenReachesLoseAtTheirLimit)
+{
+    ThreadPool pool(4);
+    auto dense = rivers(10, 60, 4000);
+    auto iterative = rivers(10, 60, 4000);
+    const SolveReport denseReport = solveBy(*dense, SolveMethod::Dense, 10, &pool);
+    const SolveReport iterativeReport = solveBy(*iterative, SolveMethod::Iterative, 10, &pool);
+    EXPECT_TRUE(iterativeReport.iterative);
+    EXPECT_EQ(iterativeReport.unknowns, 1001);
+    int limited = 0;
+    for (const auto& element : iterative->elements())
+        if (const auto* reach = dynamic_cast<const LineSink*>(element.get()); reach && reach->state().percolating)
+            ++limited;
+    EXPECT_GT(limited, 10);
+    EXPECT_EQ(iterativeReport.converged, denseReport.converged);
+    EXPECT_EQ(iterativeReport.iterations.size(), denseReport.iterations.size());
+    // The limited reaches stay out of the coarse level: with them in it the
+    // same solve takes more than twice the products (about 330 for 140).
+    EXPECT_LT(iterativeReport.products, 200);
+    expectSameHeads(*dense, *iterative, 1e-9);
+}
+
 // The percolating river of the nonlinear cases: part of the river
 // percolates, some drains go dry, rows switch kind; the iterative path takes
 // the same five iterations to the same states and heads.
