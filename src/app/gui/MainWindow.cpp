@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -299,7 +300,12 @@ void MainWindow::registerShellCommands()
         mAbout->exec();
     });
     mCommands.setHandler(QStringLiteral("ReleaseNotes"), [this](int) {
-        TextViewer::showFile(mAppDataPath + QStringLiteral("README.TXT"), this);
+        // The notes of the application-data folder, else those the program
+        // ships: an installation without that folder still has its notes.
+        QString notes = mAppDataPath + QStringLiteral("README.TXT");
+        if (mAppDataPath.isEmpty() || !QFileInfo::exists(notes))
+            notes = QStringLiteral(":/help/README.TXT");
+        TextViewer::showFile(notes, this);
     });
     mCommands.setHandler(QStringLiteral("BrowsePDF"), [this](int) {
         if (!mBrowsePdf)

@@ -14,6 +14,7 @@
 #include "app/main_window/gui/PropertyCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "platform/gui/HelpViewer.h"
+#include "platform/gui/TextViewer.h"
 #include "platform/HelpTopics.h"
 #include "solver/run/SolverSession.h"
 #include "app/project/gui/ProjectController.h"
@@ -591,6 +592,39 @@ TEST_F(MenusThroughMainWindow, HelpTopicsAndF1OpenTheShippedPages)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &press);
     EXPECT_EQ(mWindow->helpViewer()->currentPage(), QStringLiteral("qrc:/help/manual.html"));
+    EXPECT_TRUE(mPrompter.allPlayed());
+}
+
+// Help > Release Notes: the notes of the application-data folder, else the
+// notes the program ships.
+TEST_F(MenusThroughMainWindow, ReleaseNotesFromTheDataFolderOrAsShipped)
+{
+    mWindow->startUp({{}, false});
+    const auto shownNotes = [] {
+        QString text;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *viewer = qobject_cast<TextViewer *>(w); viewer && viewer->isVisible()) {
+                EXPECT_EQ(viewer->windowTitle(), QStringLiteral("README.TXT"));
+                text = viewer->text();
+                viewer->close();
+                viewer->deleteLater();
+            }
+        QApplication::processEvents();
+        return text;
+    };
+    const QString own = mWindow->applicationDataPath() + QStringLiteral("README.TXT");
+    QFile::remove(own);
+    mWindow->chooseMenuItem(k("About_Quarn", 0));
+    EXPECT_TRUE(shownNotes().startsWith(QStringLiteral("QUARN release notes\n")));
+
+    QDir().mkpath(mWindow->applicationDataPath());
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Site notes\r\n");
+    file.close();
+    mWindow->chooseMenuItem(k("About_Quarn", 0));
+    EXPECT_EQ(shownNotes(), QStringLiteral("Site notes\n"));
+    QFile::remove(own);
     EXPECT_TRUE(mPrompter.allPlayed());
 }
 
