@@ -12,8 +12,8 @@
 
 namespace quarn {
 
-SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &project, ModelCommands &model,
-                                     MapCommands &map)
+SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &project, ModelServices &model,
+                                     MapServices &map)
     : mServices(window, project, model, map)
 {
     // One line per subsystem: add<ItsCommands>();
