@@ -9,6 +9,7 @@
 #include "exchange/gui/ExchangeCommands.h"
 #include "solver/run/gui/SolutionRunCommands.h"
 #include "results/import/gui/AlternativeResultCommands.h"
+#include "dialogs/gui/PropertyCommands.h"
 
 namespace quarn {
 
@@ -26,6 +27,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<ExchangeCommands>();
     add<SolutionRunCommands>();
     add<AlternativeResultCommands>();
+    add<PropertyCommands>();
 }
 
 // The commands go before the services they were made with (members are
