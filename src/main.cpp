@@ -4,7 +4,6 @@
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
-#include "app/main_window/gui/PropertyCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "app/project/gui/ProjectController.h"
 
@@ -24,7 +23,6 @@ int main(int argc, char **argv)
     quarn::ModelCommands model(window, project);
     quarn::MapCommands map(window, project);
     quarn::EditCommands edit(window, project, map, model);
-    quarn::PropertyCommands properties(window, project, model, map);
     quarn::QueryCommands queries(window, project, model, &map);
     quarn::MenuCommands menus(window, project, model, map);
     quarn::SubsystemCommands subsystems(window, project, model, map);

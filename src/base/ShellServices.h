@@ -21,6 +21,7 @@ class QWidget;
 
 namespace quarn {
 
+struct AppMapSources;
 class BusyBox;
 class CommandRegistry;
 struct CouplingSettings;
@@ -71,6 +72,8 @@ public:
 
     // The open project's one connection; nullptr while no project is open.
     virtual Database *database() = 0;
+    // A project is open (its open has finished and its close not begun).
+    virtual bool projectOpen() const = 0;
     // The folder of the open project, ending in "/"; empty when none is open.
     virtual QString projectFolder() const = 0;
     // The remembered start folder of a file dialog's purpose (an entry of the
@@ -119,6 +122,11 @@ public:
     // SetUpToolbar and ElemTurnOffSelection of the main window.
     virtual void setUpToolbar() = 0;
     virtual void elemTurnOffSelection() = 0;
+    // Forgets the picked element without redrawing (after its dialog changed it).
+    virtual void dropSelection() = 0;
+    // The hooks the map's element operations call: the dialogs of a new
+    // element, the map's double click, the point queries of a click.
+    virtual AppMapSources &mapSources() = 0;
     // The map's entries for a MODFLOW grid (the extract grid's
     // GridCornerPicked, GridInfoClick, GridInfoGridPresent, GridInfoTrack and
     // gridPlacement; the coupling grid's Modflow* entries) are answered by the

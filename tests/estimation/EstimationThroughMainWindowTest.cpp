@@ -8,7 +8,7 @@
 
 #include "app/gui/SubsystemCommands.h"
 #include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/PropertyCommands.h"
+#include "dialogs/gui/PropertyCommands.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
 #include "dialogs/gui/InhomogeneityPropertiesDialog.h"
@@ -67,16 +67,14 @@ protected:
         for (const char *name : {"pest", "pestchek"})
             ASSERT_TRUE(QFile::link(QStringLiteral(QUARN_PEST_STANDIN), prog + QLatin1Char('/') + QLatin1String(name)));
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mProperties->setSelectionSource([this] { return mSelected; });
         mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mSubsystems->find<PropertyCommands>()->setSelectionSource([this] { return mSelected; });
         mWindow->resize(900, 700);
     }
 
     void releaseCommands() override
     {
         mSubsystems.reset();
-        mProperties.reset();
         mMap.reset();
     }
 
@@ -115,7 +113,6 @@ protected:
     }
 
     std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<PropertyCommands> mProperties;
     std::unique_ptr<SubsystemCommands> mSubsystems;
     SelectedElement mSelected;
 };

@@ -2,25 +2,24 @@
 
 #include "app/gui/MainWindow.h"
 #include "app/main_window/StartupSettings.h"
-#include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/MenuTable.h"
 #include "platform/DefaultFolders.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/PathHelpers.h"
 #include "platform/gui/TextViewer.h"
+#include "solver/run/ModelRunQuarn.h"
+#include "solver/run/ModelServices.h"
+#include "view/MapServices.h"
 #include "view/WorldWindow.h"
 
 #include "view/MapZoom.h"
 
 #include <QDir>
 
-#include <QDir>
-
 namespace quarn {
 
-AppShellServices::AppShellServices(MainWindow &window, ProjectController &project, ModelCommands &model,
-                                   MapCommands &map)
+AppShellServices::AppShellServices(MainWindow &window, ProjectController &project, ModelServices &model,
+                                   MapServices &map)
     : mWindow(window), mProject(project), mModel(model), mMap(map)
 {
 }
@@ -61,6 +60,7 @@ void AppShellServices::setEditorGrid(bool show, double spacing)
 SelectionState &AppShellServices::selection() { return mProject.projectState().selection; }
 
 Database *AppShellServices::database() { return mProject.projectState().database.get(); }
+bool AppShellServices::projectOpen() const { return mProject.projectState().ProjectIsOpen; }
 
 QString AppShellServices::projectFolder() const
 {
@@ -86,13 +86,13 @@ void AppShellServices::recordDefaultFolder(const QString &entry, const QString &
 }
 
 SolverSession &AppShellServices::solver() { return mProject.projectState().solver; }
-SolverSession *AppShellServices::solverForRun() { return mModel.runTarget().session; }
+SolverSession *AppShellServices::solverForRun() { return mModel.runSession(); }
 ModelSettingsForm &AppShellServices::modelSettings() { return mModel.settingsForm(); }
 void AppShellServices::invalidateSolution(bool message, bool redraw) { mModel.invalidateSolution(message, redraw); }
 void AppShellServices::solveModel() { mWindow.commands().run(QStringLiteral("ModelSolve")); }
 void AppShellServices::runModel(const RunArguments &args) { mModel.runModel(args); }
 
-double AppShellServices::timeTicSpacing() const { return mMap.ticSpacings().time; }
+double AppShellServices::timeTicSpacing() const { return mMap.timeTicSpacing(); }
 double AppShellServices::elevationTicSpacing() const { return mProject.projectState().ElevationTicSpacing; }
 
 MapView &AppShellServices::map() { return mMap.map(); }
@@ -102,18 +102,20 @@ WorldWindow AppShellServices::modelExtents() const { return mProject.projectStat
 void AppShellServices::refreshMap() { mMap.zoomActions(ZoomCmdRefresh); }
 
 void AppShellServices::setMouseMode(int mode, int action) { mWindow.state().setMouseMode(mode, action); }
-void AppShellServices::setMapPointer(int pointer) { mMap.host().setMapCursor(MapCursor(pointer)); }
+void AppShellServices::setMapPointer(int pointer) { mMap.setMapPointer(pointer); }
 void AppShellServices::setUpToolbar() { mWindow.state().setUpToolbar(); }
 void AppShellServices::elemTurnOffSelection() { mMap.elemTurnOffSelection(); }
+void AppShellServices::dropSelection() { mMap.dropSelection(); }
+AppMapSources &AppShellServices::mapSources() { return mMap.mapSources(); }
 
 void AppShellServices::setGridOperations(MapGrid grid, MapOperations *operations)
 {
-    mMap.operations().setGridOperations(grid, operations);
+    mMap.setGridOperations(grid, operations);
 }
 
 void AppShellServices::startSelectionPolygon()
 {
-    mMap.operations().startModflowSelection();
+    mMap.startSelectionPolygon();
 }
 
 void AppShellServices::setCouplingGrid(CouplingGridHooks hooks)

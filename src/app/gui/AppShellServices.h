@@ -1,21 +1,22 @@
 #pragma once
 
 // The shell's services for the subsystems' commands, on the main window, the
-// project controller, the model commands and the map commands of the program.
+// project controller, and the model and the map (by their interfaces, so the
+// services never depend on the commands that implement them).
 
 #include "base/ShellServices.h"
 
 namespace quarn {
 
 class MainWindow;
-class MapCommands;
-class ModelCommands;
+class MapServices;
+class ModelServices;
 class ProjectController;
 
 class AppShellServices : public ShellServices
 {
 public:
-    AppShellServices(MainWindow &window, ProjectController &project, ModelCommands &model, MapCommands &map);
+    AppShellServices(MainWindow &window, ProjectController &project, ModelServices &model, MapServices &map);
 
     CommandRegistry &commands() override;
     Prompter &prompter() override;
@@ -37,6 +38,7 @@ public:
     SelectionState &selection() override;
 
     Database *database() override;
+    bool projectOpen() const override;
     QString projectFolder() const override;
     QString readDefaultFolder(const QString &entry) override;
     void recordDefaultFolder(const QString &entry, const QString &folder) override;
@@ -60,6 +62,8 @@ public:
     void setMapPointer(int pointer) override;
     void setUpToolbar() override;
     void elemTurnOffSelection() override;
+    void dropSelection() override;
+    AppMapSources &mapSources() override;
     void setGridOperations(MapGrid grid, MapOperations *operations) override;
     void startSelectionPolygon() override;
     void setCouplingGrid(CouplingGridHooks hooks) override;
@@ -77,8 +81,8 @@ public:
 private:
     MainWindow &mWindow;
     ProjectController &mProject;
-    ModelCommands &mModel;
-    MapCommands &mMap;
+    ModelServices &mModel;
+    MapServices &mMap;
 };
 
 } // namespace quarn

@@ -9,11 +9,12 @@
 #include "exchange/gui/ExchangeCommands.h"
 #include "solver/run/gui/SolutionRunCommands.h"
 #include "results/import/gui/AlternativeResultCommands.h"
+#include "dialogs/gui/PropertyCommands.h"
 
 namespace quarn {
 
-SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &project, ModelCommands &model,
-                                     MapCommands &map)
+SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &project, ModelServices &model,
+                                     MapServices &map)
     : mServices(window, project, model, map)
 {
     // One line per subsystem: add<ItsCommands>();
@@ -26,6 +27,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<ExchangeCommands>();
     add<SolutionRunCommands>();
     add<AlternativeResultCommands>();
+    add<PropertyCommands>();
 }
 
 // The commands go before the services they were made with (members are

@@ -17,7 +17,7 @@ namespace quarn {
 class SubsystemCommands
 {
 public:
-    SubsystemCommands(MainWindow &window, ProjectController &project, ModelCommands &model, MapCommands &map);
+    SubsystemCommands(MainWindow &window, ProjectController &project, ModelServices &model, MapServices &map);
     ~SubsystemCommands();
 
     ShellServices &services() { return mServices; }

@@ -5,7 +5,8 @@
 // new value.
 
 #include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/PropertyCommands.h"
+#include "app/gui/AppShellServices.h"
+#include "dialogs/gui/PropertyCommands.h"
 #include "db/Database.h"
 #include "dialogs/gui/BarrierPropertiesDialog.h"
 #include "dialogs/gui/InhomogeneityPropertiesDialog.h"
@@ -42,7 +43,8 @@ protected:
         if (HasFatalFailure())
             return;
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mServices = std::make_unique<AppShellServices>(*mWindow, *mProject, *mModel, *mMap);
+        mProperties = std::make_unique<PropertyCommands>(*mServices);
         mProperties->setSelectionSource([this] { return mSelected; });
         mWindow->resize(900, 700);
     }
@@ -50,6 +52,7 @@ protected:
     void releaseCommands() override
     {
         mProperties.reset();
+        mServices.reset();
         mMap.reset();
     }
 
@@ -109,6 +112,7 @@ protected:
     }
 
     std::unique_ptr<MapCommands> mMap;
+    std::unique_ptr<AppShellServices> mServices;
     std::unique_ptr<PropertyCommands> mProperties;
     SelectedElement mSelected;
 };

@@ -11,7 +11,6 @@
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
-#include "app/main_window/gui/PropertyCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "platform/gui/HelpViewer.h"
 #include "platform/gui/TextViewer.h"
@@ -110,7 +109,6 @@ protected:
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
         // The command groups as the program makes them.
         mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
         mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap.get());
         mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
         mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
@@ -123,7 +121,6 @@ protected:
         mSubsystems.reset();
         mMenus.reset();
         mQueries.reset();
-        mProperties.reset();
         mEdit.reset();
         mMap.reset();
     }
@@ -146,7 +143,6 @@ protected:
 
     std::unique_ptr<MapCommands> mMap;
     std::unique_ptr<EditCommands> mEdit;
-    std::unique_ptr<PropertyCommands> mProperties;
     std::unique_ptr<QueryCommands> mQueries;
     std::unique_ptr<MenuCommands> mMenus;
     std::unique_ptr<SubsystemCommands> mSubsystems;

@@ -6,7 +6,8 @@
 
 #include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/PropertyCommands.h"
+#include "app/gui/AppShellServices.h"
+#include "dialogs/gui/PropertyCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "db/Database.h"
 #include "results/display/gui/LineSinkInfoWindow.h"
@@ -38,7 +39,8 @@ protected:
             return;
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
         mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mServices = std::make_unique<AppShellServices>(*mWindow, *mProject, *mModel, *mMap);
+        mProperties = std::make_unique<PropertyCommands>(*mServices);
         mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap.get());
         mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(900, 700);
@@ -48,6 +50,7 @@ protected:
     {
         mQueries.reset();
         mProperties.reset();
+        mServices.reset();
         mEdit.reset();
         mMap.reset();
     }
@@ -84,6 +87,7 @@ protected:
 
     std::unique_ptr<MapCommands> mMap;
     std::unique_ptr<EditCommands> mEdit;
+    std::unique_ptr<AppShellServices> mServices;
     std::unique_ptr<PropertyCommands> mProperties;
     std::unique_ptr<QueryCommands> mQueries;
 };

@@ -8,7 +8,6 @@
 #include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
-#include "app/main_window/gui/PropertyCommands.h"
 #include "base/NotAvailable.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
@@ -54,7 +53,6 @@ protected:
         // The command groups as the program makes them.
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
         mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
         mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
@@ -65,7 +63,6 @@ protected:
     {
         mSubsystems.reset();
         mMenus.reset();
-        mProperties.reset();
         mEdit.reset();
         mMap.reset();
     }
@@ -126,7 +123,6 @@ protected:
 
     std::unique_ptr<MapCommands> mMap;
     std::unique_ptr<EditCommands> mEdit;
-    std::unique_ptr<PropertyCommands> mProperties;
     std::unique_ptr<MenuCommands> mMenus;
     std::unique_ptr<SubsystemCommands> mSubsystems;
 };

@@ -21,6 +21,7 @@
 #include "results/display/ResultsOverlay.h"
 #include "view/DisplayOptions.h"
 #include "view/MapController.h"
+#include "view/MapServices.h"
 #include "view/MapView.h"
 #include "view/gui/MapWidget.h"
 
@@ -39,14 +40,14 @@ class SelectAreaDialog;
 class SelectAreaOptionsDialog;
 class ProjectController;
 
-class MapCommands : public QObject, public ProjectShell
+class MapCommands : public QObject, public ProjectShell, public MapServices
 {
     Q_OBJECT
 public:
     MapCommands(MainWindow &window, ProjectController &project);
     ~MapCommands() override;
 
-    MapView &map() { return *mView; }
+    MapView &map() override { return *mView; }
     MapShell &host() { return *mHost; }
     // The results overlay's settings, kept for the whole program run.
     ResultOverlaySettings &overlaySettings() { return mOverlay; }
@@ -76,6 +77,17 @@ public:
     void viewGraphicsInit() override;
     void guiOptionsInit() override;
     void elemTurnOffSelection() override { mHost->elemTurnOffSelection(); }
+
+    // MapServices: what the shell's services reach of the map.
+    double timeTicSpacing() const override { return mTics.time; }
+    void setMapPointer(int pointer) override { mHost->setMapCursor(MapCursor(pointer)); }
+    void setGridOperations(ShellServices::MapGrid grid, MapOperations *operations) override
+    {
+        mOperations->setGridOperations(grid, operations);
+    }
+    void startSelectionPolygon() override { mOperations->startModflowSelection(); }
+    void dropSelection() override { mHost->dropSelection(); }
+    AppMapSources &mapSources() override { return mOperations->sources(); }
 
 private:
     void registerCommands();

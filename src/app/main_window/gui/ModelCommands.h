@@ -13,6 +13,7 @@
 // viewer, status note) and owns the model-settings form, which is loaded at
 // its first use after a project opens and dropped when the project closes.
 
+#include "solver/run/ModelServices.h"
 #include "solver/run/SolutionMenus.h"
 #include "solver/run/SolverRunCommands.h"
 #include "solver/run/SolverRunHost.h"
@@ -38,7 +39,7 @@ class SolvePromptDialog;
 struct ProjectState;
 struct RunArguments;
 
-class ModelCommands : public QObject, public SolverRunHost
+class ModelCommands : public QObject, public SolverRunHost, public ModelServices
 {
     Q_OBJECT
 public:
@@ -47,7 +48,7 @@ public:
 
     // The live model settings of the open project (loaded here when needed).
     // Throws QuarnError when the Model row cannot be read.
-    ModelSettingsForm &settingsForm();
+    ModelSettingsForm &settingsForm() override;
     bool settingsLoaded() const;
     // Drops the form and the windows bound to the project (at close).
     void projectClosed();
@@ -56,10 +57,13 @@ public:
     // Draws one match of the search window on the map (entry, selected).
     using SearchHighlight = std::function<void(SearchWindow &window, int index, bool selected)>;
     void setSearchHighlight(SearchHighlight highlight) { mSearchHighlight = std::move(highlight); }
-    void addProjectClosedListener(std::function<void()> listener) { mClosedListeners.push_back(std::move(listener)); }
+    void addProjectClosedListener(std::function<void()> listener) override
+    {
+        mClosedListeners.push_back(std::move(listener));
+    }
     // InvalidateSolution on the one solution state, with the menus it switches
     // applied: what every model edit calls.
-    void invalidateSolution(bool message, bool redrawFigure);
+    void invalidateSolution(bool message, bool redrawFigure) override;
     // ModelSettings.DefaultStepSize: the map's default tracing step for its
     // window.  Loads the settings while a project is open.
     void setDefaultStepSize(double step);
@@ -74,15 +78,16 @@ public:
     // What one run gets from the window; brings the session up to date first
     // (live parameters, map window, run folder and name).
     SolverRunTarget runTarget();
+    SolverSession *runSession() override { return runTarget().session; }
     // ModelRunQuarn with these arguments on the open project, the result
     // menus switched after it (Model > Time's regrid).
-    void runModel(RunArguments args);
+    void runModel(RunArguments args) override;
     // A run of another subsystem (the coupled MODFLOW run) on the same
     // session and services, the result menus switched after it.
-    void runSolver(const std::function<void(SolverSession &, const SolverRunServices &)> &run);
+    void runSolver(const std::function<void(SolverSession &, const SolverRunServices &)> &run) override;
     // The MODFLOW coupling grid: what the writer reads of it, and the
     // re-reading of its leakages after a run.
-    void setCouplingGrid(std::function<void(CouplingSettings &)> settings, std::function<void()> readLeakages);
+    void setCouplingGrid(std::function<void(CouplingSettings &)> settings, std::function<void()> readLeakages) override;
     // The session's coupling settings brought up to date.
     void syncCoupling();
 

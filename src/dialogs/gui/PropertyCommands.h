@@ -1,10 +1,10 @@
 #pragma once
 
 // Edit > Properties (and the toolbar's Properties button): the element
-// property editor of the open project, wired to the main window.  It is the
-// editor's host: the solution state and its questions come from
-// ModelCommands, the redraw and the end of the selection from MapCommands,
-// the aquifer base and thickness from the model settings.
+// property editor of the open project, wired to the shell.  It is the
+// editor's host: the solution state, its invalidation, the redraw, the end
+// of the selection and the aquifer base and thickness of the live model
+// settings all come from the shell's services.
 //
 // The selected element comes from a source the map's selection sets
 // (setSelectionSource); the map's double click reaches editSelection()
@@ -22,19 +22,16 @@
 namespace quarn {
 
 class Database;
-class MainWindow;
-class MapCommands;
-class ModelCommands;
-class ProjectController;
 class FeatureDialogWindows;
 class FeaturePropertyEditor;
 class PropertyDialogWindows;
+class ShellServices;
 
 class PropertyCommands : public QObject, public PropertyEditHost
 {
     Q_OBJECT
 public:
-    PropertyCommands(MainWindow &window, ProjectController &project, ModelCommands &model, MapCommands &map);
+    explicit PropertyCommands(ShellServices &shell);
     ~PropertyCommands() override;
 
     // What is selected on the map (kind, picked vertex, owning string).
@@ -64,10 +61,7 @@ public:
 private:
     Database *database();
 
-    MainWindow &mWindow;
-    ProjectController &mProject;
-    ModelCommands &mModel;
-    MapCommands &mMap;
+    ShellServices &mShell;
     std::unique_ptr<PropertyDialogWindows> mDialogs;
     std::unique_ptr<ElementPropertyEditor> mEditor;
     // The other kinds' dialogs and branches, plugged into mEditor.

@@ -1,42 +1,41 @@
-#include "app/main_window/gui/PropertyCommands.h"
+#include "dialogs/gui/PropertyCommands.h"
 
-#include "app/gui/MainWindow.h"
-#include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/ModelCommands.h"
-#include "app/project/gui/ProjectController.h"
-#include "editing/SelectionState.h"
+#include "base/CommandRegistry.h"
 #include "base/FailureReport.h"
 #include "base/Prompter.h"
+#include "base/ShellServices.h"
+#include "editing/SelectionState.h"
+#include "elements/AppMapOperations.h"
 #include "db/Database.h"
 #include "dialogs/FeaturePropertyEditing.h"
 #include "dialogs/gui/FeatureDialogWindows.h"
 #include "dialogs/gui/PropertyDialogWindows.h"
 #include "settings/ModelSettingsForm.h"
+#include "solver/run/ModelRunQuarn.h"
+#include "solver/run/SolverSession.h"
 
 namespace quarn {
 
-PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &project, ModelCommands &model,
-                                   MapCommands &map)
-    : QObject(&window), mWindow(window), mProject(project), mModel(model), mMap(map),
-      mDialogs(std::make_unique<PropertyDialogWindows>(window.prompter(), &window)),
+PropertyCommands::PropertyCommands(ShellServices &shell)
+    : mShell(shell), mDialogs(std::make_unique<PropertyDialogWindows>(shell.prompter(), shell.dialogParent())),
       mEditor(std::make_unique<ElementPropertyEditor>(*this, *mDialogs)),
-      mFeatureDialogs(std::make_unique<FeatureDialogWindows>(window.prompter(), &window)),
+      mFeatureDialogs(std::make_unique<FeatureDialogWindows>(shell.prompter(), shell.dialogParent())),
       mFeatures(std::make_unique<FeaturePropertyEditor>(*this, *mFeatureDialogs,
-                                                        [this] { return mModel.settingsForm().values().hydCond; }))
+                                                        [this] { return mShell.modelSettings().values().hydCond; }))
 {
     mFeatures->install(*mEditor);
     // The program's one selection says what is edited.
     mSelection = [this] {
-        const SelectionState &selection = mProject.projectState().selection;
+        const SelectionState &selection = mShell.selection();
         // A text label is named by its row, not by a vertex.
         const std::int32_t vid =
             selection.kind == int(SelectedKind::TextLabel) ? std::int32_t(selection.labelRowId) : selection.vid;
         return SelectedElement{selection.kind, vid, selection.CurrentPID};
     };
-    mWindow.commands().setHandler(QStringLiteral("ElemSetProperties"), [this](int) { editSelection(); });
+    mShell.commands().setHandler(QStringLiteral("ElemSetProperties"), [this](int) { editSelection(); });
     // The map's double click, and the dialogs of a new well and of a
     // finished string.
-    AppMapSources &sources = mMap.operations().sources();
+    AppMapSources &sources = mShell.mapSources();
     sources.setProperties = [this] { editSelection(); };
     sources.wellDialog = [this](const WellProperties &presets) -> std::optional<WellProperties> {
         Database *db = database();
@@ -78,7 +77,7 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
         return db ? mEditor->finishLinesinkDialog(*db) : std::nullopt;
     };
     // The dialogs and their forms go with the project (CloseAll).
-    mProject.addProjectClosedHook([this] {
+    mShell.addProjectClosedListener([this] {
         mEditor->closeAll();
         mDialogs->closeAll();
         mFeatures->closeAll();
@@ -100,8 +99,8 @@ PropertyCommands::PropertyCommands(MainWindow &window, ProjectController &projec
 
 PropertyCommands::~PropertyCommands()
 {
-    mWindow.commands().removeHandler(QStringLiteral("ElemSetProperties"));
-    AppMapSources &sources = mMap.operations().sources();
+    mShell.commands().removeHandler(QStringLiteral("ElemSetProperties"));
+    AppMapSources &sources = mShell.mapSources();
     sources.setProperties = nullptr;
     sources.inhomogeneityInformation = nullptr;
     sources.wellDialog = nullptr;
@@ -118,8 +117,7 @@ PropertyCommands::~PropertyCommands()
 
 Database *PropertyCommands::database()
 {
-    ProjectState &state = mProject.projectState();
-    return state.ProjectIsOpen ? state.database.get() : nullptr;
+    return mShell.projectOpen() ? mShell.database() : nullptr;
 }
 
 void PropertyCommands::editSelection()
@@ -128,38 +126,39 @@ void PropertyCommands::editSelection()
         mEditor->ElemSetProperties(*db, mSelection());
 }
 
-Prompter &PropertyCommands::prompter() { return mWindow.prompter(); }
+Prompter &PropertyCommands::prompter() { return mShell.prompter(); }
 
-bool PropertyCommands::validSolution() const { return mProject.projectState().validSolution(); }
+bool PropertyCommands::validSolution() const { return mShell.solver().flags.validSolution; }
 
-void PropertyCommands::invalidateSolution() { mModel.invalidateSolution(true, true); }
+void PropertyCommands::invalidateSolution() { mShell.invalidateSolution(true, true); }
 
-void PropertyCommands::setPathsOutOfDate() { mProject.projectState().solver.flags.validPath = false; }
+void PropertyCommands::setPathsOutOfDate() { mShell.solver().flags.validPath = false; }
 
-void PropertyCommands::regrid() { mModel.regrid(); }
+// ModelRunQuarn with all six switches off: a regrid of the kept solution.
+void PropertyCommands::regrid() { mShell.runModel(RunArguments{}); }
 
-void PropertyCommands::redrawMap() { mMap.zoomActions(0); }
+void PropertyCommands::redrawMap() { mShell.redrawMap(); }
 
 // The map is drawn anew after the check; nothing to mark on its own.
 void PropertyCommands::highlightLinesink(std::int32_t) {}
 
-void PropertyCommands::resetPickCycle() { mProject.projectState().selection.cycle.close(); }
+void PropertyCommands::resetPickCycle() { mShell.selection().cycle.close(); }
 
 void PropertyCommands::turnOffSelection()
 {
-    mMap.host().elemTurnOffSelection();
-    mMap.host().dropSelection();
+    mShell.elemTurnOffSelection();
+    mShell.dropSelection();
 }
 
-QString PropertyCommands::aquiferBaseText() { return mModel.settingsForm().values().base; }
+QString PropertyCommands::aquiferBaseText() { return mShell.modelSettings().values().base; }
 
-QString PropertyCommands::aquiferThicknessText() { return mModel.settingsForm().values().thickness; }
+QString PropertyCommands::aquiferThicknessText() { return mShell.modelSettings().values().thickness; }
 
 void PropertyCommands::showElementsLayer()
 {
     const QString elements = QStringLiteral("Layermenu(1)");
-    mWindow.state().setEnabled(elements, true);
-    mWindow.state().setChecked(elements, true);
+    mShell.setItemEnabled(elements, true);
+    mShell.setItemChecked(elements, true);
 }
 
 void PropertyCommands::notAvailable()
