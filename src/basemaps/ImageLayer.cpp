@@ -36,6 +36,18 @@ ImageLayer::ImageLayer(const QString &path) : MapLayer(path)
     mExtent.Right = std::max(xa, xb);
     mExtent.Top = std::max(ya, yb);
     mExtent.Bottom = std::min(ya, yb);
+    // A world file may hold "nan" or "inf", and a huge cell size overflows
+    // the far corner: such an image has no place on the map, and its extent
+    // would make the project's extents meaningless.
+    const bool placed = std::all_of(mGeo, mGeo + 6, [](double v) { return std::isfinite(v); })
+        && std::isfinite(mExtent.Left) && std::isfinite(mExtent.Right) && std::isfinite(mExtent.Top)
+        && std::isfinite(mExtent.Bottom);
+    if (!placed) {
+        GDALClose(mDataset);
+        mDataset = nullptr;
+        mExtent = {};
+        return;
+    }
     mValid = true;
 }
 

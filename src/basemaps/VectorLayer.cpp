@@ -45,6 +45,7 @@ struct GeometrySink
     std::vector<double> &coords;
     std::vector<std::uint32_t> &parts;
     int kind = -1;
+    bool finite = true; // every coordinate a finite number
 
     void add(OGRGeometryH g)
     {
@@ -85,8 +86,10 @@ struct GeometrySink
             return;
         parts.push_back(std::uint32_t(coords.size() / 2));
         for (int i = 0; i < n; ++i) {
-            coords.push_back(OGR_G_GetX(g, i));
-            coords.push_back(OGR_G_GetY(g, i));
+            const double x = OGR_G_GetX(g, i), y = OGR_G_GetY(g, i);
+            finite = finite && std::isfinite(x) && std::isfinite(y);
+            coords.push_back(x);
+            coords.push_back(y);
         }
     }
 };
@@ -146,6 +149,7 @@ void VectorLayer::load(const QString &path, int entityKind)
         mFields.push_back({QStringLiteral("color"), FieldLong});
     }
     int layerKind = -1;
+    bool finite = true;
     OGR_L_ResetReading(layer);
     while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
         Feature feature;
@@ -166,6 +170,7 @@ void VectorLayer::load(const QString &path, int entityKind)
             OGR_F_Destroy(f);
             continue;
         }
+        finite = finite && sink.finite;
         feature.kind = sink.kind;
         feature.partCount = std::uint32_t(mPartStarts.size()) - feature.firstPart;
         layerKind = std::max(layerKind, sink.kind);
@@ -188,6 +193,11 @@ void VectorLayer::load(const QString &path, int entityKind)
     }
     mPartStarts.push_back(std::uint32_t(mCoords.size() / 2));
     GDALClose(ds);
+    // A coordinate that is no finite number (a drawing's "1e309" reads as
+    // infinity) gives the layer no extent: the layer is refused, as a file
+    // that cannot be read is, and the project's extents stay sound.
+    if (!finite)
+        return;
     // A drawing layer without any entity of its kind is not valid; a
     // shapefile is valid when it opens, even when it is empty.
     if (drawing && mFeatures.empty())

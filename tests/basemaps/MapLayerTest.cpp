@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quarn::test {
 namespace {
 
@@ -17,6 +19,11 @@ class MapLayerTest : public ::testing::Test
 protected:
     QTemporaryDir dir;
     QString file(const QString &name) const { return dir.filePath(name); }
+    static QString readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
 
     static QImage render(const MapLayer &layer, const WorldWindow &window, QSize size = QSize(100, 100))
     {
@@ -58,6 +65,58 @@ TEST_F(MapLayerTest, AFileThatIsNoImageIsNotValid)
     f.close();
     EXPECT_FALSE(ImageLayer(file(QStringLiteral("x.tif"))).valid());
     EXPECT_FALSE(ImageLayer(file(QStringLiteral("none.tif"))).valid());
+}
+
+// A world file holding "nan" or "inf", or a cell size so large that the far
+// corner overflows, gives the image no place on the map: it is not valid.
+TEST_F(MapLayerTest, ImageWithANonFiniteWorldFileIsNotValid)
+{
+    const struct
+    {
+        const char *name;
+        const char *worldFile;
+        bool valid;
+    } cases[] = {
+        {"finite", "2\n0\n0\n-2\n1000\n3000\n", true},
+        {"nan cell", "nan\n0\n0\n-2\n1000\n3000\n", false},
+        {"inf origin", "2\n0\n0\n-2\ninf\n3000\n", false},
+        {"negative inf origin", "2\n0\n0\n-2\n1000\n-inf\n", false},
+        {"overflowing corner", "1e308\n0\n0\n-2\n1000\n3000\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString image = file(QStringLiteral("w.tif"));
+        writeGeoTiff(image, 8, 4, nullptr, qRgb(0, 255, 0));
+        QFile world(file(QStringLiteral("w.tfw")));
+        ASSERT_TRUE(world.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        world.write(c.worldFile);
+        world.close();
+        ImageLayer layer(image);
+        EXPECT_EQ(layer.valid(), c.valid);
+        if (c.valid)
+            EXPECT_EQ(layer.extent(), (MapExtent{999, 1015, 3001, 2993}));
+        else
+            EXPECT_EQ(layer.extent(), MapExtent{});
+    }
+}
+
+// A coordinate of "1e309" reads as infinity: the layer holding it is not
+// valid, the drawing's other layers are.
+TEST_F(MapLayerTest, DrawingLayerWithAnInfiniteCoordinateIsNotValid)
+{
+    QString text = readAll(writeSampleDxf(file(QStringLiteral("plan.dxf"))));
+    text.replace(QStringLiteral("11\n100.0\n"), QStringLiteral("11\n1e309\n"));
+    const QString dxf = file(QStringLiteral("far.dxf"));
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toLatin1());
+    f.close();
+    EXPECT_FALSE(VectorLayer(QStringLiteral("[CADLine]") + dxf).valid());
+    for (const char *prefix : {"[CADPoint]", "[CADText]", "[CADArea]"}) {
+        const VectorLayer layer(QLatin1String(prefix) + dxf);
+        EXPECT_TRUE(layer.valid()) << prefix;
+        EXPECT_TRUE(std::isfinite(layer.extent().Left) && std::isfinite(layer.extent().Right)) << prefix;
+    }
 }
 
 TEST_F(MapLayerTest, ShapefileLayerHasItsRecordsAndExtent)
