@@ -17,6 +17,16 @@ namespace quarn {
 // it was for the caller to remove.
 bool replaceFileWith(const QString &source, const QString &target);
 
+// The name a new content of `target` is written under before it takes the
+// target's place: `<target>.new`.  The name is fixed, never made up at
+// random, so that what a write stopped part-way leaves is found again and
+// removed by its exact name.
+QString replacementOf(const QString &target);
+
+// Writes `bytes` under replacementOf(target), flushed, and renames it over
+// `target`.  False when it cannot; the replacement is then removed.
+bool writeFileReplacing(const QString &target, const QByteArray &bytes);
+
 // The folder a file is to be created in: there and open to us, missing, or
 // there but closed to writing by its permission bits (which hold for every
 // user here, root included, so that a refusal does not depend on who runs).
