@@ -123,13 +123,11 @@ bool BBMap::scanRecords(const uchar *data, qint64 size, QString &damage)
     BbmBytes bytes(data, size);
     qint64 pos = kBbmHeaderSize;
     std::size_t points = 0, lines = 0, areas = 0;
-    const auto fits = [&](qint64 length) {
-        if (length > size - pos) {
-            damage = QStringLiteral("a record at byte ") + QString::number(pos) + QStringLiteral(" runs past the end of the file");
-            return false;
-        }
-        return true;
+    const auto pastTheEnd = [&] {
+        damage = QStringLiteral("a record at byte ") + QString::number(pos) + QStringLiteral(" runs past the end of the file");
+        return false;
     };
+    const auto fits = [&](qint64 length) { return length <= size - pos || pastTheEnd(); };
     const auto counts = [&](std::initializer_list<std::int32_t> values) {
         for (const std::int32_t v : values) {
             if (v < 0) {
@@ -174,11 +172,15 @@ bool BBMap::scanRecords(const uchar *data, qint64 size, QString &damage)
             e.XMax = bytes.int32(pos + 28);
             e.YMax = bytes.int32(pos + 32);
             e.DataOffset = std::int32_t(pos + 36);
-            const qint64 length = kLineRecordSize + 8 * qint64(e.AttributeCount)
-                + qint64(e.VertexCount) * (8 + 4 * qint64(e.ValueCount));
-            if (!fits(length))
+            const qint64 head = kLineRecordSize + 8 * qint64(e.AttributeCount);
+            const qint64 perVertex = 8 + 4 * qint64(e.ValueCount);
+            if (!fits(head))
                 return false;
-            pos += length;
+            // Compared by division: the product of two counts read from the
+            // file can pass the range of 64 bits.
+            if (e.VertexCount > 0 && perVertex > (size - pos - head) / e.VertexCount)
+                return pastTheEnd();
+            pos += head + qint64(e.VertexCount) * perVertex;
             if (++lines < LineIndex.size())
                 LineIndex[lines] = e;
         } else if (tag == BbmAreaTag) {

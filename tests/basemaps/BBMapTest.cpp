@@ -180,6 +180,28 @@ TEST_F(BBMapTest, DamagedFilesAreRefusedWithAClearMessage)
         EXPECT_FALSE(map.isConnected());
     }
     {
+        // Vertex and value counts whose product passes 64 bits (a fuzzing
+        // finding: the record's length overflowed).
+        BbmWriter w;
+        w.addLine({{0, 0}, {1, 1}}, {{1, 1}});
+        QByteArray bytes = w.bytes();
+        const auto put = [&bytes](int at, std::int32_t value) {
+            for (int k = 0; k < 4; ++k)
+                bytes[at + k] = char((value >> (8 * k)) & 0xFF);
+        };
+        put(296 + 8, 0x7FFFFFFF);  // values per vertex
+        put(296 + 16, 0x7FFFFFFF); // vertices
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        prompter.expectMessage(kError, text.arg(path(), QStringLiteral("a record at byte 296 runs past the end of the file")),
+                               MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+        BBMap map;
+        map.connect(path(), prompter);
+        EXPECT_FALSE(map.isConnected());
+    }
+    {
         QFile f(path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(BbmWriter().bytes().left(100));
