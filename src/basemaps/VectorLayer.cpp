@@ -121,14 +121,20 @@ void VectorLayer::load(const QString &path, int entityKind)
 {
     ensureGdalRegistered();
     const QByteArray utf8 = path.toUtf8();
-    GDALDatasetH ds = GDALOpenEx(utf8.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    const bool drawing = entityKind != AllEntities;
+    // A drawing file is read by the DXF reader and a shapefile by the
+    // shapefile reader only: a file of another format under such a name
+    // (KML, OpenStreetMap ...) is not handed to every reader GDAL has.
+    const char *dxfOnly[] = {"DXF", nullptr};
+    const char *shapefileOnly[] = {"ESRI Shapefile", nullptr};
+    const char *const *allowed = drawing                                             ? dxfOnly
+        : baseMapKind(path) == BaseMapKind::Shapefile ? shapefileOnly
+                                                      : nullptr;
+    GDALDatasetH ds = GDALOpenEx(utf8.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, allowed, nullptr, nullptr);
     if (!ds)
         return;
-    const bool drawing = entityKind != AllEntities;
     mTextsOnly = entityKind == Texts;
-    if (GDALDatasetGetLayerCount(ds) < 1 || (!drawing && baseMapKind(path) == BaseMapKind::Shapefile
-                                             && QString::fromUtf8(GDALGetDriverShortName(GDALGetDatasetDriver(ds)))
-                                                 != QLatin1String("ESRI Shapefile"))) {
+    if (GDALDatasetGetLayerCount(ds) < 1) {
         GDALClose(ds);
         return;
     }

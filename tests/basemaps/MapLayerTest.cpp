@@ -119,6 +119,21 @@ TEST_F(MapLayerTest, DrawingLayerWithAnInfiniteCoordinateIsNotValid)
     }
 }
 
+// A drawing file is read by the DXF reader only: another format under its
+// name (found by fuzzing: an OpenStreetMap text took seconds through a
+// temporary database) gives no layer.
+TEST_F(MapLayerTest, ADrawingFileOfAnotherFormatGivesNoLayer)
+{
+    const QString path = file(QStringLiteral("points.dxf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {},
+                "geometry": {"type": "Point", "coordinates": [1, 2]}}]})");
+    f.close();
+    for (const char *prefix : {"[CADArea]", "[CADLine]", "[CADPoint]", "[CADText]"})
+        EXPECT_FALSE(VectorLayer(QLatin1String(prefix) + path).valid()) << prefix;
+}
+
 TEST_F(MapLayerTest, ShapefileLayerHasItsRecordsAndExtent)
 {
     writeShapefile(file(QStringLiteral("roads.shp")), 1, {{QStringLiteral("COLOR"), 0}, {QStringLiteral("NAME"), 4}},
