@@ -163,7 +163,9 @@ void VectorLayer::load(const QString &path, int entityKind)
         const std::size_t coordsBefore = mCoords.size();
         GeometrySink sink{mCoords, mPartStarts};
         sink.add(OGR_F_GetGeometryRef(f));
-        bool keep = sink.kind >= 0;
+        // A geometry without a single vertex (an empty point or line) has
+        // no place to draw or label: the feature is left out.
+        bool keep = sink.kind >= 0 && mPartStarts.size() > feature.firstPart;
         if (keep && drawing) {
             const bool hasText = textField >= 0 && OGR_F_IsFieldSetAndNotNull(f, textField)
                 && *OGR_F_GetFieldAsString(f, textField) != '\0';

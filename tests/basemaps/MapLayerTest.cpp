@@ -134,6 +134,29 @@ TEST_F(MapLayerTest, ADrawingFileOfAnotherFormatGivesNoLayer)
         EXPECT_FALSE(VectorLayer(QLatin1String(prefix) + path).valid()) << prefix;
 }
 
+// An entity without a single vertex (a leader with none; a shapefile's
+// polygon of no parts reads alike) has nothing to draw or label: it is left
+// out of the layer (found by fuzzing: its bounds and its label were read
+// past the end of the coordinates).
+TEST_F(MapLayerTest, EntitiesWithoutVerticesAreLeftOut)
+{
+    QString text = readAll(writeSampleDxf(file(QStringLiteral("plan.dxf"))));
+    text.replace(QStringLiteral("0\nPOINT\n"), QStringLiteral("0\nLEADER\n5\n1E\n8\n0\n0\nPOINT\n"));
+    const QString dxf = file(QStringLiteral("leader.dxf"));
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toLatin1());
+    f.close();
+    VectorLayer lines(QStringLiteral("[CADLine]") + dxf);
+    ASSERT_TRUE(lines.valid());
+    EXPECT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(lines.extent(), (MapExtent{0, 100, 0, 0}));
+    RendererSet labels;
+    labels.labels.push_back(LabelRenderer{QStringLiteral("Layer")});
+    lines.setRenderer(labels);
+    EXPECT_FALSE(paintedRect(render(lines, WorldWindow{-10, 110, 50, -50})).isNull());
+}
+
 TEST_F(MapLayerTest, ShapefileLayerHasItsRecordsAndExtent)
 {
     writeShapefile(file(QStringLiteral("roads.shp")), 1, {{QStringLiteral("COLOR"), 0}, {QStringLiteral("NAME"), 4}},
