@@ -417,7 +417,8 @@ const QString kPositive = QStringLiteral("\rPlease enter a positive value.");
 
 QString stageTableNameMessage()
 {
-    return QStringLiteral("The stage table name may only hold letters, digits, - and _, at most 8 characters.\r"
+    return QStringLiteral("The stage table name may hold at most 8 letters,\r"
+                          "digits, underscores (_) and hyphens (-).\r"
                           "Please enter a new name.");
 }
 
