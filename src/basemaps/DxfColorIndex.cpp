@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <climits>
+
 namespace quarn {
 
 namespace {
@@ -16,6 +19,9 @@ DxfColorIndex DxfColorIndex::read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return index;
+    // A binary drawing file holds no text to read here; its reader checks it.
+    if (file.peek(18) == QByteArrayLiteral("AutoCAD Binary DXF"))
+        return index;
     enum class Section { None, Tables, Entities, Other } section = Section::None;
     bool expectSectionName = false;
     QString entity, handle, layer, layerName;
@@ -26,7 +32,7 @@ DxfColorIndex DxfColorIndex::read(const QString &path)
             index.entityColor.insert(handle.toUpper(), c);
         }
         if (section == Section::Tables && entity == QLatin1String("LAYER") && !layerName.isEmpty())
-            index.layerColor.insert(layerName, color == kByLayer ? 7 : std::abs(color));
+            index.layerColor.insert(layerName, color == kByLayer ? 7 : int(std::min<qint64>(qAbs(qint64(color)), INT_MAX)));
     };
     while (!file.atEnd()) {
         const QByteArray codeLine = file.readLine().trimmed();
@@ -35,8 +41,10 @@ DxfColorIndex DxfColorIndex::read(const QString &path)
         const QString value = QString::fromLatin1(file.readLine()).trimmed();
         bool ok = false;
         const int code = codeLine.toInt(&ok);
-        if (!ok)
-            break; // not a text drawing file: no colours
+        if (!ok) {
+            index.wellFormed = false; // not a text drawing file: no colours
+            break;
+        }
         if (code == 0) {
             finishEntity();
             entity = value;

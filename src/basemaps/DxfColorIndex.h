@@ -15,6 +15,10 @@ struct DxfColorIndex
 {
     QHash<QString, int> entityColor; // handle (upper case) -> colour index
     QHash<QString, int> layerColor;  // layer name -> colour index
+    // False when a group code line of a text drawing file holds no whole
+    // number: the file is damaged, and GDAL's reader (3.6) can loop for ever
+    // on such a file, so it is not handed to it.
+    bool wellFormed = true;
 
     static DxfColorIndex read(const QString &path);
     // The colour index of an entity; 7 when neither it nor its layer gives one.

@@ -127,6 +127,12 @@ void VectorLayer::load(const QString &path, int entityKind)
     // (KML, OpenStreetMap ...) is not handed to every reader GDAL has.
     const char *dxfOnly[] = {"DXF", nullptr};
     const char *shapefileOnly[] = {"ESRI Shapefile", nullptr};
+    DxfColorIndex colors;
+    if (drawing) {
+        colors = DxfColorIndex::read(path);
+        if (!colors.wellFormed)
+            return;
+    }
     const char *const *allowed = drawing                                             ? dxfOnly
         : baseMapKind(path) == BaseMapKind::Shapefile ? shapefileOnly
                                                       : nullptr;
@@ -145,10 +151,8 @@ void VectorLayer::load(const QString &path, int entityKind)
         OGRFieldDefnH f = OGR_FD_GetFieldDefn(defn, i);
         mFields.push_back({QString::fromUtf8(OGR_Fld_GetNameRef(f)), fieldCode(f)});
     }
-    DxfColorIndex colors;
     int handleField = -1, layerField = -1, textField = -1;
     if (drawing) {
-        colors = DxfColorIndex::read(path);
         handleField = OGR_FD_GetFieldIndex(defn, "EntityHandle");
         layerField = OGR_FD_GetFieldIndex(defn, "Layer");
         textField = OGR_FD_GetFieldIndex(defn, "Text");

@@ -1,3 +1,4 @@
+#include "basemaps/DxfColorIndex.h"
 #include "basemaps/ImageLayer.h"
 #include "basemaps/MapControl.h"
 #include "basemaps/VectorLayer.h"
@@ -155,6 +156,24 @@ TEST_F(MapLayerTest, EntitiesWithoutVerticesAreLeftOut)
     labels.labels.push_back(LabelRenderer{QStringLiteral("Layer")});
     lines.setRenderer(labels);
     EXPECT_FALSE(paintedRect(render(lines, WorldWindow{-10, 110, 50, -50})).isNull());
+}
+
+// A drawing file whose group code line holds no whole number is damaged;
+// GDAL's reader can loop for ever on such a file (found by fuzzing), so it
+// gives no layer and is not read further.
+TEST_F(MapLayerTest, ADrawingFileWithAGroupCodeThatIsNoNumberGivesNoLayer)
+{
+    QString text = readAll(writeSampleDxf(file(QStringLiteral("plan.dxf"))));
+    text.replace(QStringLiteral("0\nPOINT\n5\n1B\n"), QStringLiteral("0\nPOINT\n5x\n1B\n"));
+    const QString dxf = file(QStringLiteral("damaged.dxf"));
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toLatin1());
+    f.close();
+    for (const char *prefix : {"[CADArea]", "[CADLine]", "[CADPoint]", "[CADText]"})
+        EXPECT_FALSE(VectorLayer(QLatin1String(prefix) + dxf).valid()) << prefix;
+    EXPECT_FALSE(DxfColorIndex::read(dxf).wellFormed);
+    EXPECT_TRUE(DxfColorIndex::read(file(QStringLiteral("plan.dxf"))).wellFormed);
 }
 
 TEST_F(MapLayerTest, ShapefileLayerHasItsRecordsAndExtent)
