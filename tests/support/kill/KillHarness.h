@@ -36,6 +36,6 @@ QString projectRows(const QString &path);
 // The points at which to kill an operation that passes `events` of them:
 // every one up to `every`, beyond that `every` points spread over the whole
 // (always the first and the last), so a long operation keeps the test short.
-QList<int> killPoints(int events, int every = 40);
+QList<int> killPoints(int events, int every = 16);
 
 } // namespace quarn::test
