@@ -26,6 +26,10 @@ DxfColorIndex DxfColorIndex::read(const QString &path)
     bool expectSectionName = false;
     QString entity, handle, layer, layerName;
     int color = kByLayer;
+    // The structure every drawing file has: sections opened and closed in
+    // turn, and the end marker last.
+    bool inSection = false;
+    bool ended = false;
     const auto finishEntity = [&] {
         if (section == Section::Entities && !entity.isEmpty() && !handle.isEmpty()) {
             const int c = color == kByLayer ? -1 : color;
@@ -52,10 +56,18 @@ DxfColorIndex DxfColorIndex::read(const QString &path)
             layer.clear();
             layerName.clear();
             color = kByLayer;
-            if (value == QLatin1String("SECTION"))
+            if (value == QLatin1String("SECTION")) {
                 expectSectionName = true;
-            else if (value == QLatin1String("ENDSEC"))
+                index.wellFormed = index.wellFormed && !inSection;
+                inSection = true;
+            } else if (value == QLatin1String("ENDSEC")) {
                 section = Section::None;
+                index.wellFormed = index.wellFormed && inSection;
+                inSection = false;
+            } else if (value == QLatin1String("EOF")) {
+                ended = !inSection;
+                break;
+            }
             continue;
         }
         if (expectSectionName && code == 2) {
@@ -75,6 +87,7 @@ DxfColorIndex DxfColorIndex::read(const QString &path)
             layerName = value;
     }
     finishEntity();
+    index.wellFormed = index.wellFormed && ended;
     return index;
 }
 

@@ -15,9 +15,11 @@ struct DxfColorIndex
 {
     QHash<QString, int> entityColor; // handle (upper case) -> colour index
     QHash<QString, int> layerColor;  // layer name -> colour index
-    // False when a group code line of a text drawing file holds no whole
-    // number: the file is damaged, and GDAL's reader (3.6) can loop for ever
-    // on such a file, so it is not handed to it.
+    // False when a text drawing file is damaged: a group code line holds no
+    // whole number, a section is opened inside another or closed without
+    // being opened, or the end marker (0 EOF) is missing or stands inside a
+    // section (a file cut short).  GDAL's reader (3.6) can loop for ever on
+    // such files, so they are not handed to it.
     bool wellFormed = true;
 
     static DxfColorIndex read(const QString &path);

@@ -158,22 +158,37 @@ TEST_F(MapLayerTest, EntitiesWithoutVerticesAreLeftOut)
     EXPECT_FALSE(paintedRect(render(lines, WorldWindow{-10, 110, 50, -50})).isNull());
 }
 
-// A drawing file whose group code line holds no whole number is damaged;
-// GDAL's reader can loop for ever on such a file (found by fuzzing), so it
-// gives no layer and is not read further.
-TEST_F(MapLayerTest, ADrawingFileWithAGroupCodeThatIsNoNumberGivesNoLayer)
+// A damaged drawing file (a group code that is no number, sections out of
+// turn, no end marker: cut short) gives no layer and is not handed to GDAL,
+// whose reader can loop for ever on such files (found by fuzzing).
+TEST_F(MapLayerTest, ADamagedDrawingFileGivesNoLayer)
 {
-    QString text = readAll(writeSampleDxf(file(QStringLiteral("plan.dxf"))));
-    text.replace(QStringLiteral("0\nPOINT\n5\n1B\n"), QStringLiteral("0\nPOINT\n5x\n1B\n"));
-    const QString dxf = file(QStringLiteral("damaged.dxf"));
-    QFile f(dxf);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toLatin1());
-    f.close();
-    for (const char *prefix : {"[CADArea]", "[CADLine]", "[CADPoint]", "[CADText]"})
-        EXPECT_FALSE(VectorLayer(QLatin1String(prefix) + dxf).valid()) << prefix;
-    EXPECT_FALSE(DxfColorIndex::read(dxf).wellFormed);
+    const QString sample = readAll(writeSampleDxf(file(QStringLiteral("plan.dxf"))));
     EXPECT_TRUE(DxfColorIndex::read(file(QStringLiteral("plan.dxf"))).wellFormed);
+    const struct
+    {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"group code no number", QString(sample).replace(QStringLiteral("0\nPOINT\n5\n1B\n"),
+                                                         QStringLiteral("0\nPOINT\n5x\n1B\n"))},
+        {"no end marker", sample.left(sample.indexOf(QStringLiteral("0\nEOF")))},
+        {"cut inside a section", sample.left(sample.indexOf(QStringLiteral("0\nSOLID")))},
+        {"section inside a section", QString(sample).replace(QStringLiteral("0\nENDTAB\n0\nENDSEC\n"),
+                                                             QStringLiteral("0\nENDTAB\n"))},
+        {"two bytes", QStringLiteral("0\n\xbf\r")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dxf = file(QStringLiteral("damaged.dxf"));
+        QFile f(dxf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text.toLatin1());
+        f.close();
+        EXPECT_FALSE(DxfColorIndex::read(dxf).wellFormed);
+        for (const char *prefix : {"[CADArea]", "[CADLine]", "[CADPoint]", "[CADText]"})
+            EXPECT_FALSE(VectorLayer(QLatin1String(prefix) + dxf).valid()) << prefix;
+    }
 }
 
 TEST_F(MapLayerTest, ShapefileLayerHasItsRecordsAndExtent)
