@@ -6,6 +6,7 @@
 #include "basemaps/GdalSupport.h"
 #include "view/LineRaster.h"
 
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -94,6 +95,27 @@ struct GeometrySink
     }
 };
 
+// False when the shapefile's index (.shx) claims more records than it
+// holds: GDAL 3.6 sets aside room for every record the header claims before
+// it reads them (a 100-byte index can ask for a gigabyte), and then refuses
+// the file all the same.  A missing or unreadable index is left to GDAL.
+bool indexFitsItsFile(const QString &shapefile)
+{
+    const QString base = shapefile.left(shapefile.size() - 4);
+    QFile index(base + QStringLiteral(".shx"));
+    if (!index.exists())
+        index.setFileName(base + QStringLiteral(".SHX"));
+    if (!index.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray header = index.read(28);
+    if (header.size() < 28)
+        return true;
+    // The file's length in 16-bit words, big-endian, at byte 24.
+    const auto byte = [&header](int at) { return quint64(quint8(header[at])); };
+    const quint64 words = byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
+    return 2 * words <= quint64(index.size());
+}
+
 int entityKindOf(const QString &file, QString &path)
 {
     const std::pair<const char *, int> prefixes[] = {
@@ -133,6 +155,8 @@ void VectorLayer::load(const QString &path, int entityKind)
         if (!colors.wellFormed)
             return;
     }
+    if (!drawing && baseMapKind(path) == BaseMapKind::Shapefile && !indexFitsItsFile(path))
+        return;
     const char *const *allowed = drawing                                             ? dxfOnly
         : baseMapKind(path) == BaseMapKind::Shapefile ? shapefileOnly
                                                       : nullptr;
