@@ -26,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     request.timeTicSpacing = 50;
     request.elevationTics = true;
     request.elevationTicSpacing = 1;
+    // Fewer marks than the program allows keep every run short; the bound
+    // itself is what is tried.
+    request.maxTics = 20000;
     ModelDrawPathlines(gdi, request, prompter);
     return 0;
 }
