@@ -40,8 +40,7 @@ ImageLayer::ImageLayer(const QString &path) : MapLayer(path)
     // the far corner: such an image has no place on the map, and its extent
     // would make the project's extents meaningless.
     const bool placed = std::all_of(mGeo, mGeo + 6, [](double v) { return std::isfinite(v); })
-        && std::isfinite(mExtent.Left) && std::isfinite(mExtent.Right) && std::isfinite(mExtent.Top)
-        && std::isfinite(mExtent.Bottom);
+        && std::isfinite(mExtent.Right - mExtent.Left) && std::isfinite(mExtent.Top - mExtent.Bottom);
     if (!placed) {
         GDALClose(mDataset);
         mDataset = nullptr;

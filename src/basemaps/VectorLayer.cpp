@@ -250,6 +250,9 @@ void VectorLayer::load(const QString &path, int entityKind)
             mExtent.Bottom = std::min(mExtent.Bottom, f.minY);
             mExtent.Top = std::max(mExtent.Top, f.maxY);
         }
+        // Coordinates from -1e308 to 1e308 are finite, but their span is not.
+        if (!std::isfinite(mExtent.Right - mExtent.Left) || !std::isfinite(mExtent.Top - mExtent.Bottom))
+            return;
     }
     mValid = true;
 }

@@ -83,6 +83,7 @@ TEST_F(MapLayerTest, ImageWithANonFiniteWorldFileIsNotValid)
         {"inf origin", "2\n0\n0\n-2\ninf\n3000\n", false},
         {"negative inf origin", "2\n0\n0\n-2\n1000\n-inf\n", false},
         {"overflowing corner", "1e308\n0\n0\n-2\n1000\n3000\n", false},
+        {"span beyond the range", "4e307\n0\n0\n-2\n-1.5e308\n3000\n", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +112,15 @@ TEST_F(MapLayerTest, DrawingLayerWithAnInfiniteCoordinateIsNotValid)
     QFile f(dxf);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text.toLatin1());
+    f.close();
+    EXPECT_FALSE(VectorLayer(QStringLiteral("[CADLine]") + dxf).valid());
+    // Both ends finite, their distance not (found by fuzzing: the drawing
+    // over such an extent had no scale).
+    QString wide = text;
+    wide.replace(QStringLiteral("11\n1e309\n"), QStringLiteral("11\n1e308\n"));
+    wide.replace(QStringLiteral("10\n0.0\n20\n0.0\n"), QStringLiteral("10\n-1e308\n20\n0.0\n"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(wide.toLatin1());
     f.close();
     EXPECT_FALSE(VectorLayer(QStringLiteral("[CADLine]") + dxf).valid());
     for (const char *prefix : {"[CADPoint]", "[CADText]", "[CADArea]"}) {
