@@ -42,11 +42,12 @@ struct MapTransform
     double toX(double x) const { return device.left() + (x - window.X1) * scaleX(); }
     double toY(double y) const { return device.top() + (window.Y2 - y) * scaleY(); }
     // A window whose width or height passes the double range (from -1e308
-    // to 1e308) has no scale.
+    // to 1e308), or is so small that the scale does, has no scale.
     bool usable() const
     {
-        return window.X2 > window.X1 && window.Y2 > window.Y1 && std::isfinite(window.X2 - window.X1)
-            && std::isfinite(window.Y2 - window.Y1) && device.width() > 0 && device.height() > 0;
+        return window.X2 > window.X1 && window.Y2 > window.Y1 && device.width() > 0 && device.height() > 0
+            && std::isfinite(window.X2 - window.X1) && std::isfinite(window.Y2 - window.Y1)
+            && std::isfinite(scaleX()) && std::isfinite(scaleY());
     }
 };
 

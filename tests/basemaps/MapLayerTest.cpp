@@ -102,6 +102,19 @@ TEST_F(MapLayerTest, ImageWithANonFiniteWorldFileIsNotValid)
     }
 }
 
+// A window wider than the double range, or so narrow that its scale passes
+// it, is no window to draw a layer in (found by fuzzing: an image of cells
+// of 1e-320 drew NaN pixel counts).
+TEST_F(MapLayerTest, AWindowWithoutAFiniteScaleIsNotUsed)
+{
+    const QRectF device(0, 0, 96, 96);
+    EXPECT_TRUE((MapTransform{WorldWindow{0, 10, 10, 0}, device}.usable()));
+    EXPECT_FALSE((MapTransform{WorldWindow{-1e308, 1e308, 10, 0}, device}.usable()));
+    EXPECT_FALSE((MapTransform{WorldWindow{0, 10, 1e308, -1e308}, device}.usable()));
+    EXPECT_FALSE((MapTransform{WorldWindow{0, 8e-320, 10, 0}, device}.usable()));
+    EXPECT_FALSE((MapTransform{WorldWindow{0, 10, 10, 0}, QRectF()}.usable()));
+}
+
 // A coordinate of "1e309" reads as infinity: the layer holding it is not
 // valid, the drawing's other layers are.
 TEST_F(MapLayerTest, DrawingLayerWithAnInfiniteCoordinateIsNotValid)
