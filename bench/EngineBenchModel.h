@@ -38,8 +38,9 @@ inline double peakMegabytes()
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
-// `segments` head-specified segments in 20 rivers (2,000: 100 a river).
-inline std::unique_ptr<Model> buildModel(int segments = 2000)
+// `segments` head-specified segments in 20 rivers (2,000: 100 a river) and
+// `wells` wells, one in ten head-specified.
+inline std::unique_ptr<Model> buildModel(int segments = 2000, int wells = 200)
 {
     auto model = std::make_unique<Model>();
     model->aquiferData() = Aquifer{0.0, 60.0, 15.0, 0.25};
@@ -62,7 +63,7 @@ inline std::unique_ptr<Model> buildModel(int segments = 2000)
     }
     std::mt19937 random(7);
     std::uniform_real_distribution<double> place(500.0, 19500.0);
-    for (int w = 0; w < 200; ++w) {
+    for (int w = 0; w < wells; ++w) {
         const Complex at(place(random), place(random) + 400.0);
         if (w % 10 == 0)
             model->addElement(std::make_unique<Well>(Well::Kind::Head, at, 0.3, 30.0, "WH" + std::to_string(w)));

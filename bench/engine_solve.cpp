@@ -5,11 +5,15 @@
 // conductivity and recharge, ten with their own base), solved and gridded
 // again, and its inhomogeneity sections of the extract file written.
 //
+// `engine_solve drawn` compares the solve of a few zones and walls as drawn
+// with the layout the engine chooses against one piece of order 3 an edge.
+//
 // `engine_solve N` runs only the river model with N segments (20 rivers of
 // N/20 segments): the nonlinear solve and the grid, with their phases, the
 // user/wall ratio and the peak memory.  Time the whole process from outside
 // (farm-bench -- build/bench/engine_solve 8000).  A second argument, dense
-// or iterative, overrides the choice of the solve path by size.
+// or iterative, overrides the choice of the solve path by size (auto keeps
+// it); a third gives the number of wells (200).
 #include "EngineBenchModel.h"
 #include "solver/LineSink.h"
 #include "solver/PolygonBuilder.h"
@@ -66,6 +70,56 @@ void addInhomogeneities(Model& model)
     addPolygonElements(model, script, warnings);
 }
 
+// A few zones and walls as users draw them (three zones of 4 to 6
+// vertices, two walls of 3 segments) in the river model: the solve with the
+// layout the engine chooses against one piece of order 3 an edge (the size
+// of the solve before the engine chose its own).
+int runDrawn()
+{
+    ThreadPool pool;
+    Script script;
+    const std::vector<std::vector<Complex>> zones = {
+        {{3000, 3000}, {6000, 3000}, {6000, 6500}, {3000, 6500}},
+        {{9000, 9000}, {12000, 8500}, {13500, 11000}, {11000, 13000}, {8500, 11500}},
+        {{14000, 2500}, {17000, 2500}, {18000, 4500}, {17000, 6500}, {14000, 6500}, {13000, 4500}}};
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        InhomogeneitySpec spec;
+        for (const Complex p : zones[i])
+            spec.vertices.push_back(PolygonVertex{p.real(), p.imag(), "IN"});
+        spec.conductivity = i == 1 ? 2.0 : 45.0;
+        spec.label = "IN_" + std::to_string(i);
+        script.setup.inhomogeneities.push_back(spec);
+    }
+    for (int w = 0; w < 2; ++w) {
+        BarrierSpec wall;
+        wall.label = "HB_" + std::to_string(w);
+        wall.bottom = -1000.0;
+        wall.thickness = 1.0;
+        for (int k = 0; k <= 3; ++k)
+            wall.vertices.push_back(PolygonVertex{4000.0 + 10000.0 * w + 600.0 * k, 14500.0 + 150.0 * (k % 2), "HB"});
+        script.setup.barriers.push_back(wall);
+    }
+    script.setup.reference = ModelSetup::Reference{60000.0, 60000.0, 45.0};
+    DoubletLayout before;
+    before.order = 3;
+    before.mostPieces = 1;
+    for (const auto& [name, layout] : {std::make_pair("as the engine lays them out", DoubletLayout{}),
+                                       std::make_pair("one piece of order 3 an edge", before)}) {
+        auto model = buildModel();
+        std::vector<std::string> warnings;
+        addPolygonElements(*model, script, warnings, layout);
+        SolveOptions options;
+        options.iterations = 10;
+        options.pool = &pool;
+        const double cpu = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const SolveReport report = Solver::solve(*model, options);
+        std::printf("zones and walls %-28s %5d unknowns, %zu solves: %8.3f s wall, %8.3f s cpu\n", name,
+                    report.unknowns, report.iterations.size(), seconds(start), cpuSeconds() - cpu);
+    }
+    return 0;
+}
+
 // One solve, the nonlinear iterations and a 200 x 200 head grid.
 SolverGrid measure(Model& model, ThreadPool& pool, const char* title)
 {
@@ -96,12 +150,12 @@ SolverGrid measure(Model& model, ThreadPool& pool, const char* title)
 }
 
 // The river model of `segments` segments: the run quarn1 makes of it.
-int runSize(int segments, SolveMethod method)
+int runSize(int segments, SolveMethod method, int wells)
 {
     const auto begin = std::chrono::steady_clock::now();
     const double cpuBegin = cpuSeconds();
     ThreadPool pool;
-    auto model = buildModel(segments);
+    auto model = buildModel(segments, wells);
     auto start = std::chrono::steady_clock::now();
     double cpu = cpuSeconds();
     SolveOptions options;
@@ -109,7 +163,7 @@ int runSize(int segments, SolveMethod method)
     options.pool = &pool;
     options.method = method;
     const SolveReport report = Solver::solve(*model, options);
-    std::printf("%d segments, %d unknowns, %u threads, %s\n", segments, report.unknowns, pool.size(),
+    std::printf("%d segments, %d wells, %d unknowns, %u threads, %s\n", segments, wells, report.unknowns, pool.size(),
                 report.iterative ? "iterative" : "dense");
     if (report.iterative)
         std::printf("GMRES products A x:     %d\n", report.products);
@@ -131,12 +185,14 @@ int runSize(int segments, SolveMethod method)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "drawn")
+        return runDrawn();
     if (argc > 1) {
         const std::string path = argc > 2 ? argv[2] : "";
         const SolveMethod method = path == "dense"       ? SolveMethod::Dense
                                    : path == "iterative" ? SolveMethod::Iterative
                                                          : SolveMethod::Automatic;
-        return runSize(std::stoi(argv[1]), method);
+        return runSize(std::stoi(argv[1]), method, argc > 3 ? std::stoi(argv[3]) : 200);
     }
     ThreadPool pool;
     std::printf("quarn1 solve benchmark: %u threads\n", pool.size());

@@ -3,6 +3,9 @@
 // 1,000 forward pathlines from a grid of points and the capture zones of 20
 // wells with 50 particles each, traced backward, at a step of 50 (the
 // default step of a 20 km window), on all cores and on one.
+//
+// `engine_trace large`: the model of 10,000 segments and 1,000 wells, solved,
+// then 5,000 forward pathlines from a grid of points at the same step.
 #include "EngineBenchModel.h"
 #include "solver/PathlineFile.h"
 #include "solver/Solver.h"
@@ -12,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 using namespace quarn::engine;
 using namespace quarn::engine::bench;
@@ -51,9 +55,42 @@ void report(const char* what, const Figures& f, std::size_t paths)
 
 } // namespace
 
-int main()
+int large(ThreadPool& pool)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    auto model = buildModel(10000, 1000);
+    SolveOptions options;
+    options.iterations = 10;
+    options.pool = &pool;
+    const SolveReport solved = Solver::solve(*model, options);
+    std::printf("10,000 segments and 1,000 wells: %d unknowns solved in %.3f s wall (%zu iterations)\n",
+                solved.unknowns, seconds(begin), solved.iterations.size());
+    TraceSettings settings;
+    settings.step = 50.0;
+    settings.maxTime = 36500.0;
+    settings.window = Window{0.0, -500.0, 20000.0, 19500.0};
+    const auto built = std::chrono::steady_clock::now();
+    const Tracer tracer(*model, settings, &pool);
+    std::printf("tracer set up:                     %8.3f s wall\n", seconds(built));
+    std::vector<TraceStart> points;
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 50; ++j) {
+            TraceStart s;
+            s.point = Complex(100.0 + 200.0 * i, -400.0 + 397.0 * j);
+            s.z = 30.0;
+            s.label = "PT_" + std::to_string(points.size() + 1);
+            points.push_back(s);
+        }
+    report("5,000 forward pathlines:", run(tracer, points, &pool), points.size());
+    std::printf("peak resident memory:              %8.1f MB\n", peakMegabytes());
+    return 0;
+}
+
+int main(int argc, char** argv)
 {
     ThreadPool pool;
+    if (argc > 1 && std::string(argv[1]) == "large")
+        return large(pool);
     std::printf("quarn1 tracing benchmark: %u threads\n", pool.size());
     auto model = buildModel();
     SolveOptions options;

@@ -191,7 +191,7 @@ private:
             markModel();
             lineSinkBlock();
         } else if (key == "leakage") {
-            unsupported("Leakage to a MODFLOW grid");
+            leakageBlock();
         } else if (key == "load") {
             mScript.actions.push_back(LoadAction{fileName(1, "solution name after load"), lineNumber()});
         } else if (key == "time") {
@@ -214,21 +214,78 @@ private:
 
     void solveLine()
     {
-        if (mTokens.size() > 1 && lower(mTokens[1]) == "conjunctive")
-            unsupported("The conjunctive surface water - groundwater solution");
         SolveAction solve;
         solve.line = lineNumber();
-        solve.iterations = mTokens.size() > 1 ? integer(1, "the number of iterations") : 1;
-        solve.outerIterations = mTokens.size() > 2 ? integer(2, "the number of outer iterations") : 3;
-        solve.matrixOnDisk = mTokens.size() > 3 ? integer(3, "the matrix flag") : 0;
-        solve.report = mTokens.size() > 4 ? integer(4, "the reporting flag") : 1;
-        expectCount(5);
+        std::size_t at = 1;
+        if (mTokens.size() > 1 && lower(mTokens[1]) == "conjunctive") {
+            solve.conjunctive = true;
+            at = 2;
+        }
+        solve.iterations = mTokens.size() > at ? integer(at, "the number of iterations") : 1;
+        solve.outerIterations = mTokens.size() > at + 1 ? integer(at + 1, "the number of outer iterations") : 3;
+        solve.matrixOnDisk = mTokens.size() > at + 2 ? integer(at + 2, "the matrix flag") : 0;
+        solve.report = mTokens.size() > at + 3 ? integer(at + 3, "the reporting flag") : 1;
+        expectCount(at + 4);
         if (solve.iterations < 1)
             fail("The number of iterations must be at least 1.");
         mScript.actions.push_back(solve);
     }
 
     void beginBlock() { mBlockLine = lineNumber(); }
+
+    // The MODFLOW coupling: the grid's corner (element sections), how the
+    // solves treat its leakage, or a leakage check of a block of its cells.
+    void leakageBlock()
+    {
+        beginBlock();
+        for (;;) {
+            nextInBlock("leakage");
+            const std::string key = keyword();
+            if (key == "quit")
+                break;
+            if (key == "origin") {
+                markModel();
+                mScript.setup.leakageOrigin = Complex(number(1, "the coupling grid's corner x"),
+                                                      number(2, "the coupling grid's corner y"));
+                mScript.setup.leakageLine = lineNumber();
+                expectCount(3);
+            } else if (key == "solve") {
+                LeakageSolveSpec spec;
+                spec.line = lineNumber();
+                auto flag = [&](std::size_t index, const std::string& what) {
+                    const int value = integer(index, what);
+                    if (value != 0 && value != 1)
+                        fail("The " + what + " must be 0 or 1.");
+                    return value == 1;
+                };
+                spec.solve = flag(1, "leakage switch");
+                spec.averageHeads = flag(2, "averaged-heads switch");
+                spec.updateResistances = flag(3, "resistance-update switch");
+                spec.subGrid = flag(4, "sub-grid switch");
+                spec.relax = number(5, "the leakage relaxation factor");
+                expectCount(6);
+                if (!(spec.relax > 0.0 && spec.relax <= 2.0))
+                    fail("The leakage relaxation factor must lie above 0 and at most 2.");
+                mScript.leakageSolve = spec;
+            } else if (key == "check") {
+                LeakageCheckAction check;
+                check.line = lineNumber();
+                check.row1 = integer(1, "the first row");
+                check.col1 = integer(2, "the first column");
+                check.row2 = integer(3, "the last row");
+                check.col2 = integer(4, "the last column");
+                check.resolution = integer(5, "the points per cell side");
+                expectCount(6);
+                if (check.row1 < 1 || check.col1 < 1 || check.row2 < check.row1 || check.col2 < check.col1)
+                    fail("The leakage check needs a block of cells from its first to its last row and column.");
+                if (check.resolution < 1 || check.resolution > 1000)
+                    fail("The leakage check's points per cell side must lie from 1 to 1000.");
+                mScript.actions.push_back(check);
+            } else {
+                fail("Unknown command \"" + mTokens.front() + "\" in the leakage block.");
+            }
+        }
+    }
 
     void aquiferBlock()
     {
@@ -553,7 +610,7 @@ private:
             const double rimY = number(3, "the sink disc rim y");
             d.radius = std::hypot(rimX - d.x, rimY - d.y);
             std::size_t next = 4;
-            d.value = number(next++, head ? "the sink disc head" : "the sink disc rate");
+            d.value = number(next++, head ? "the sink disc head" : "the sink disc recharge rate");
             if (!head && isNumber(next))
                 ++next;
             d.label = mTokens.size() > next ? mTokens[next] : std::string();
@@ -803,6 +860,8 @@ private:
                                                                : ElementRequest::LineSinkHead);
             } else if (key == "inhomogeneity") {
                 extract.requests.push_back(ElementRequest::Inhomogeneity);
+            } else if (key == "leakage") {
+                extract.leakage = true;
             } else if (key == "flux") {
                 extract.fluxLines.push_back(FluxLine{mTokens.size() > 1 ? mTokens[1] : std::string(), {}});
                 flux = &extract.fluxLines.back();

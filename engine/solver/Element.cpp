@@ -112,4 +112,43 @@ void numericalFlux(const Element& element, Complex a, Complex b, double* out)
         out[i] = result[i];
 }
 
+Probe Probe::of(const Condition& c)
+{
+    Probe p;
+    if (c.kind == Condition::Kind::Linear)
+        return p;
+    p.point = c.point;
+    if (c.kind == Condition::Kind::Flux)
+        p.end = c.end;
+    else if (c.paired())
+        p.second = c.second;
+    return p;
+}
+
+namespace {
+bool samePoint(Complex a, Complex b)
+{
+    return a == b || (std::isnan(a.real()) && std::isnan(b.real()));
+}
+} // namespace
+
+bool Probe::same(const Probe& other) const
+{
+    return samePoint(point, other.point) && samePoint(end, other.end) && samePoint(second, other.second);
+}
+
+void probeInfluence(const Element& element, const Probe& probe, double* out, double* scratch)
+{
+    if (probe.flux()) {
+        element.fluxInfluence(probe.point, probe.end, out);
+        return;
+    }
+    element.potentialInfluence(probe.point, out);
+    if (!probe.paired())
+        return;
+    element.potentialInfluence(probe.second, scratch);
+    for (int i = 0; i < element.parameterCount(); ++i)
+        out[i] = 0.5 * (out[i] + scratch[i]);
+}
+
 } // namespace quarn::engine

@@ -8,7 +8,9 @@
 // (Solver) only stacks rows and hands strengths back, so new element kinds
 // (inhomogeneities, barriers, lakes, recharge) plug in without touching it.
 
+#include <cmath>
 #include <complex>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace quarn::engine {
 using Complex = std::complex<double>;
 
 struct Aquifer;
+class Element;
 
 // One row of the system for an unknown parameter of an element.
 //   Potential: sum(all influences at `point` x strengths)
@@ -30,15 +33,28 @@ struct Aquifer;
 //              + sum(coefficient x own parameter) = target
 //              (the flow through a piece of a barrier)
 // A Potential row may weigh the field by `factor` (an inhomogeneity's
-// boundary ties the potentials of two zones with different conductivity).
+// boundary ties the potentials of two zones with different conductivity),
+// and may hold the mean of the field at two points (`second`: one
+// condition on both sides of a joint of two pieces).
 struct Condition {
     enum class Kind { Potential, Linear, Flux };
     Kind kind = Kind::Potential;
     Complex point;
     Complex end; // Flux only: the line's end
+    Complex second{std::numeric_limits<double>::quiet_NaN(), 0.0};
     double factor = 1.0;
     double target = 0.0;
     std::vector<std::pair<int, double>> terms; // (own parameter index, coefficient)
+    // Linear rows only: terms in other elements' parameters (a lake's water
+    // balance counts what the streams flowing into it gain; the strings of
+    // doublets meeting at a junction of zones tie their ends).  A term of
+    // an element whose strengths are given moves to the target.
+    struct OtherTerm {
+        const Element* element = nullptr;
+        int parameter = 0;
+        double coefficient = 0.0;
+    };
+    std::vector<OtherTerm> others;
 
     static Condition linear(int parameter, double coefficient, double target)
     {
@@ -48,6 +64,7 @@ struct Condition {
         c.terms.emplace_back(parameter, coefficient);
         return c;
     }
+    bool paired() const { return kind == Kind::Potential && !std::isnan(second.real()); }
 };
 
 // What an element sees of the solution between two solves.
@@ -101,5 +118,24 @@ protected:
 // Numerical flux across a -> b of the discharge influence, adaptive Gauss;
 // exact elements override fluxInfluence.
 void numericalFlux(const Element& element, Complex a, Complex b, double* out);
+
+// Where a row of the system looks at the field: the potential at a point
+// (or the mean at two), or the flow across a line.  NaN marks a part not
+// used; a Linear row has no probe at all (its point is NaN).
+struct Probe {
+    Complex point{std::numeric_limits<double>::quiet_NaN(), 0.0};
+    Complex end{std::numeric_limits<double>::quiet_NaN(), 0.0};
+    Complex second{std::numeric_limits<double>::quiet_NaN(), 0.0};
+
+    static Probe of(const Condition& c);
+    bool none() const { return std::isnan(point.real()); }
+    bool flux() const { return !std::isnan(end.real()); }
+    bool paired() const { return !std::isnan(second.real()); }
+    bool same(const Probe& other) const;
+};
+
+// Each unit parameter's influence on a probe; `scratch` holds at least the
+// element's parameter count (a pair needs it).
+void probeInfluence(const Element& element, const Probe& probe, double* out, double* scratch);
 
 } // namespace quarn::engine

@@ -1,5 +1,7 @@
 #include "solver/ExtractWriter.h"
 
+#include "solver/CouplingRun.h"
+
 #include "solver/Gallery.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
@@ -327,9 +329,11 @@ std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoin
     const PointValues v = pointValues(model, point.x, point.y, point.elevation);
     std::string line = "@ ";
     line += v14(v.x);
-    // Field 7 is the recharge with its sign reversed; no leakage to a
-    // MODFLOW grid is computed (field 8).
-    for (double value : {v.y, v.z, v.porosity, v.conductivity, v.base, -v.recharge, 0.0, v.head,
+    // Field 7 is the recharge with its sign reversed, field 8 the leakage to
+    // the MODFLOW coupling grid's cell there.
+    const LeakageGrid* grid = leakageGridOf(model);
+    const double leakage = grid ? grid->leakageAt(Complex(point.x, point.y)) : 0.0;
+    for (double value : {v.y, v.z, v.porosity, v.conductivity, v.base, -v.recharge, leakage, v.head,
                          v.discharge.real(), v.discharge.imag(), v.vx, v.vy, v.vz}) {
         line += ',';
         line += v14(value);

@@ -293,10 +293,14 @@ Complex FarField::seriesDerivative(int node, Complex point) const
     const Node& n = mNodes[static_cast<std::size_t>(node)];
     const Complex* a = &mCoefficients[static_cast<std::size_t>(node) * kTerms];
     const Complex w = point - n.centre;
-    const Complex inverse = std::conj(w) / std::norm(w);
+    const double w2 = std::norm(w);
+    const Complex inverse = std::conj(w) / w2;
     const Complex u = n.scale * inverse;
+    // The discharge's tail after p terms is (p + 1) / |z - c| times the
+    // potential's: one term more keeps it under the same bound.
+    const int terms = std::min(kTerms - 1, termsFor(n.radius / std::sqrt(w2)) + 1);
     Complex sum = 0.0;
-    for (int k = kTerms - 1; k >= 0; --k)
+    for (int k = terms; k >= 0; --k)
         sum = sum * u + a[k];
     return sum * inverse / kTwoPi;
 }
@@ -322,6 +326,31 @@ Complex FarField::discharge(Complex point) const
         [&](int node) { derivative += seriesDerivative(node, point); });
     // Qx + i Qy = conj(-dOmega/dz)
     return near + std::conj(-derivative);
+}
+
+void FarField::potentialAndDischarge(Complex point, double& potential, Complex& discharge) const
+{
+    double nearPotential = 0.0;
+    Complex nearDischarge = 0.0;
+    double farPotential = 0.0;
+    Complex derivative = 0.0;
+    double unitPotential = 0.0;
+    Complex unitDischarge = 0.0;
+    visit(
+        point,
+        [&](std::uint32_t k) {
+            if (mStrengths[k] == 0.0)
+                return;
+            mSources[k].element->potentialAndDischargeInfluence(point, &unitPotential, &unitDischarge);
+            nearPotential += mStrengths[k] * unitPotential;
+            nearDischarge += mStrengths[k] * unitDischarge;
+        },
+        [&](int node) {
+            farPotential += seriesPotential(node, point);
+            derivative += seriesDerivative(node, point);
+        });
+    potential = nearPotential + farPotential;
+    discharge = nearDischarge + std::conj(-derivative);
 }
 
 FarField::Plan FarField::plan(std::vector<Complex> points, ThreadPool* pool) const

@@ -56,6 +56,8 @@ public:
     // The sources' potential and discharge (Qx + i Qy) at a point.
     double potential(Complex point) const;
     Complex discharge(Complex point) const;
+    // Both in one pass over the tree.
+    void potentialAndDischarge(Complex point, double& potential, Complex& discharge) const;
 
     // A fixed set of points evaluated again and again with new strengths:
     // the exact near-field influences kept, the far clusters listed.

@@ -49,6 +49,8 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
                                  const std::vector<Element*>& known, std::vector<Row> rows, ThreadPool* pool)
     : mRows(std::move(rows)), mPool(pool)
 {
+    for (const Row& row : mRows)
+        mLooks.push_back(Look{row.condition->kind, row.condition->factor, Probe::of(*row.condition), row.first});
     const auto n = static_cast<Eigen::Index>(mRows.size());
     mColumnElement.assign(mRows.size(), nullptr);
     mColumnParameter.assign(mRows.size(), 0);
@@ -87,6 +89,12 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
         if (weighedPotential(c)) {
             mPotentialRows.push_back(r);
             points.push_back(c.point);
+            mPointWeight.push_back(c.paired() ? 0.5 : 1.0);
+            if (c.paired()) {
+                mPotentialRows.push_back(r);
+                points.push_back(c.second);
+                mPointWeight.push_back(0.5);
+            }
         } else if (weighedFlux(c)) {
             mFluxRows.emplace_back(r, Eigen::VectorXd::Zero(n));
         }
@@ -101,6 +109,7 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
     std::vector<double> tree(points.size());
     mField->evaluate(mPlan, tree.data(), pool);
     mOther.resize(static_cast<Eigen::Index>(points.size()), static_cast<Eigen::Index>(mOtherColumns.size()));
+    std::vector<double> knownAtPoint(points.size(), 0.0);
     forEachChunk(pool, points.size(), [&](std::size_t begin, std::size_t end) {
         std::vector<double> values;
         for (std::size_t i = begin; i < end; ++i) {
@@ -113,7 +122,7 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
                 for (std::size_t p = 0; p < s.size(); ++p)
                     sum += s[p] * values[p];
             }
-            mKnown(mPotentialRows[i]) = sum;
+            knownAtPoint[i] = sum;
             for (const auto& [element, offset] : others) {
                 values.resize(std::max(values.size(), static_cast<std::size_t>(element->parameterCount())));
                 element->potentialInfluence(points[i], values.data());
@@ -122,6 +131,8 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
             }
         }
     });
+    for (std::size_t i = 0; i < points.size(); ++i)
+        mKnown(mPotentialRows[i]) += mPointWeight[i] * knownAtPoint[i];
     forEachChunk(pool, mFluxRows.size(), [&](std::size_t begin, std::size_t end) {
         std::vector<double> values;
         for (std::size_t k = begin; k < end; ++k) {
@@ -150,6 +161,21 @@ IterativeSystem::IterativeSystem(const std::vector<std::pair<Element*, int>>& un
 
 IterativeSystem::~IterativeSystem() = default;
 
+bool IterativeSystem::reuse(std::vector<Row>& rows)
+{
+    if (rows.size() != mLooks.size())
+        return false;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Condition& now = *rows[r].condition;
+        const Look& then = mLooks[r];
+        if (rows[r].first != then.first || now.kind != then.kind || (now.factor == 0.0) != (then.factor == 0.0)
+            || !Probe::of(now).same(then.probe) || (now.kind == Condition::Kind::Flux && now.factor != then.factor))
+            return false;
+    }
+    mRows = std::move(rows);
+    return true;
+}
+
 Eigen::VectorXd IterativeSystem::multiply(const Eigen::VectorXd& x)
 {
     ++mProducts;
@@ -168,7 +194,8 @@ Eigen::VectorXd IterativeSystem::multiply(const Eigen::VectorXd& x)
     Eigen::VectorXd y = Eigen::VectorXd::Zero(n);
     for (std::size_t i = 0; i < mPotentialRows.size(); ++i) {
         const Eigen::Index r = mPotentialRows[i];
-        y(r) = mRows[static_cast<std::size_t>(r)].condition->factor * (tree[i] + other(static_cast<Eigen::Index>(i)));
+        y(r) += mPointWeight[i] * mRows[static_cast<std::size_t>(r)].condition->factor
+                * (tree[i] + other(static_cast<Eigen::Index>(i)));
     }
     for (const auto& [r, whole] : mFluxRows)
         y(r) = whole.dot(x);
@@ -205,6 +232,7 @@ void IterativeSystem::buildBlocks(ThreadPool* pool)
     }
     forEachChunk(pool, mBlocks.size(), [&](std::size_t begin, std::size_t end) {
         std::vector<double> values;
+        std::vector<double> scratch;
         for (std::size_t b = begin; b < end; ++b) {
             Block& block = mBlocks[b];
             const auto size = static_cast<Eigen::Index>(block.columns.size());
@@ -223,10 +251,8 @@ void IterativeSystem::buildBlocks(ThreadPool* pool)
                         const Element* element = mColumnElement[column];
                         if (element != last) {
                             values.resize(std::max(values.size(), static_cast<std::size_t>(element->parameterCount())));
-                            if (weighedPotential(c))
-                                element->potentialInfluence(c.point, values.data());
-                            else
-                                element->fluxInfluence(c.point, c.end, values.data());
+                            scratch.resize(values.size());
+                            probeInfluence(*element, Probe::of(c), values.data(), scratch.data());
                             last = element;
                         }
                         square(i, j) = c.factor * values[static_cast<std::size_t>(mColumnParameter[column])];
@@ -281,9 +307,12 @@ void IterativeSystem::buildCoarse(ThreadPool* pool)
     const auto m = static_cast<Eigen::Index>(groups.size());
     if (m == 0 || m >= n / 2)
         return;
-    std::vector<Eigen::Index> potentialIndex(static_cast<std::size_t>(n), -1);
-    for (std::size_t i = 0; i < mPotentialRows.size(); ++i)
-        potentialIndex[static_cast<std::size_t>(mPotentialRows[i])] = static_cast<Eigen::Index>(i);
+    // The plan's points of each potential row (a pair has two).
+    std::vector<std::pair<Eigen::Index, Eigen::Index>> potentialIndex(static_cast<std::size_t>(n), {-1, -1});
+    for (std::size_t i = 0; i < mPotentialRows.size(); ++i) {
+        auto& at = potentialIndex[static_cast<std::size_t>(mPotentialRows[i])];
+        (at.first < 0 ? at.first : at.second) = static_cast<Eigen::Index>(i);
+    }
     std::vector<const Eigen::VectorXd*> fluxRow(static_cast<std::size_t>(n), nullptr);
     for (const auto& [r, whole] : mFluxRows)
         fluxRow[static_cast<std::size_t>(r)] = &whole;
@@ -296,11 +325,15 @@ void IterativeSystem::buildCoarse(ThreadPool* pool)
             mCoarseProduct.row(ri).setZero();
             const Row& row = mRows[r];
             const Condition& c = *row.condition;
-            if (const Eigen::Index i = potentialIndex[r]; i >= 0) {
+            if (const auto [i, j] = potentialIndex[r]; i >= 0) {
                 for (Eigen::Index g = 0; g < m; ++g) {
                     const Group& group = groups[static_cast<std::size_t>(g)];
-                    mCoarseProduct(ri, g) = c.factor * (group.node >= 0 ? mField->clusterPotential(group.node, c.point, kCoarseTerms)
-                                                                        : mOther(i, group.other));
+                    const auto at = [&](Eigen::Index k, Complex z) {
+                        return group.node >= 0 ? mField->clusterPotential(group.node, z, kCoarseTerms)
+                                               : mOther(k, group.other);
+                    };
+                    mCoarseProduct(ri, g) =
+                        c.factor * (j >= 0 ? 0.5 * (at(i, c.point) + at(j, c.second)) : at(i, c.point));
                 }
             } else if (const Eigen::VectorXd* whole = fluxRow[r]) {
                 for (Eigen::Index col = 0; col < n; ++col)

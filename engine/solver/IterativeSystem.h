@@ -50,6 +50,17 @@ public:
     // relative to |rhs|; false when it does not get there.
     bool solve(const Eigen::VectorXd& rhs, Eigen::VectorXd& x, double tolerance = 1e-12);
     int products() const { return mProducts; }
+    // The products made since the last call.
+    int takeProducts()
+    {
+        const int made = mProducts - mReported;
+        mReported = mProducts;
+        return made;
+    }
+    // Takes the rows of the next nonlinear iteration when each looks at
+    // the field as its predecessor did (same kind, probe and weight of a
+    // flux row); false when the system must be built anew.
+    bool reuse(std::vector<Row>& rows);
 
 private:
     struct Block;
@@ -69,7 +80,8 @@ private:
     std::vector<double> mKnownSourceStrength; // per source: a given strength, 0 for an unknown
     std::optional<FarField> mField;
     FarField::Plan mPlan;
-    std::vector<Eigen::Index> mPotentialRows; // the plan's points, row by row
+    std::vector<Eigen::Index> mPotentialRows; // the row of each of the plan's points
+    std::vector<double> mPointWeight;        // 1, or 1/2 for each point of a pair
     std::vector<Eigen::Index> mOtherColumns;  // columns of elements the series do not stand for
     Eigen::MatrixXd mOther;                   // their influences at the potential rows
     std::vector<std::pair<Eigen::Index, Eigen::VectorXd>> mFluxRows; // weighed whole rows
@@ -86,6 +98,16 @@ private:
     Eigen::PartialPivLU<Eigen::MatrixXd> mCoarse;
     bool mHasCoarse = false;
     int mProducts = 0;
+    int mReported = 0;
+    // How each row looked at the field when the system was built (the rows'
+    // conditions themselves live only as long as one solve).
+    struct Look {
+        Condition::Kind kind = Condition::Kind::Potential;
+        double factor = 1.0;
+        Probe probe;
+        int first = 0;
+    };
+    std::vector<Look> mLooks;
 };
 
 } // namespace quarn::engine

@@ -36,6 +36,23 @@ const Aquifer& Model::aquiferAt(Complex point) const
     return zone < 0 ? mAquifer : zones.zones()[static_cast<std::size_t>(zone)].aquifer;
 }
 
+Model::Sample Model::sample(Complex point) const
+{
+    Sample s{point, zones.empty() ? -1 : zones.zoneAt(point)};
+    Complex direction;
+    double length = 0.0;
+    if (s.zone >= 0 && zones.inward(s.zone, point, direction, length))
+        s.at = point + 1e-8 * length * direction;
+    return s;
+}
+
+double Model::head(Complex point) const
+{
+    const Sample s = sample(point);
+    const Aquifer& a = s.zone < 0 ? mAquifer : zones.zones()[static_cast<std::size_t>(s.zone)].aquifer;
+    return a.headAtPotential(potential(s.at));
+}
+
 double Model::extractionAt(Complex point) const
 {
     const int zone = zones.empty() ? -1 : zones.zoneAt(point);

@@ -37,13 +37,25 @@ public:
     const std::vector<std::unique_ptr<Element>>& elements() const { return mElements; }
     std::vector<std::unique_ptr<Element>>& elements() { return mElements; }
 
+    // The sum of the elements at a point.  On a line of doublets it is the
+    // mean of the two sides, as the solve's conditions take it.
     double potential(Complex point) const override;
     Complex omega(Complex point) const;
     // Discharge vector per unit width, Qx + i Qy.
     Complex discharge(Complex point) const;
     // Both in one pass over the elements.
     void potentialAndDischarge(Complex point, double& potential, Complex& discharge) const;
-    double head(Complex point) const { return aquiferAt(point).headAtPotential(potential(point)); }
+    // Where the run takes the field for what it reports at a point (heads,
+    // grids, the extract, paths): the point itself, or for a point on the
+    // boundary of its zone a point just inside that zone (1e-8 of the edge
+    // length), so that a head or a discharge on an edge or at a vertex is
+    // the limit from the zone the point belongs to, as its aquifer is.
+    struct Sample {
+        Complex at;
+        int zone = -1;
+    };
+    Sample sample(Complex point) const;
+    double head(Complex point) const;
     // The aquifer at a point: that of the zone holding it, else the model's.
     const Aquifer& aquiferAt(Complex point) const;
     // Extraction rate per unit area at a point (negated recharge).

@@ -14,10 +14,31 @@
 
 #include "solver/Aquifer.h"
 #include "solver/Element.h"
+#include "solver/FarField.h"
+
+#include <optional>
+#include <vector>
 
 namespace quarn::engine {
 
 class Model;
+class ThreadPool;
+
+// The sum of a solved model's elements at a point, through the grouped
+// far-field series of its line sinks and wells (FarField) when it has many:
+// the same potential and discharge to the printed digits, at a small part
+// of the cost where thousands of points are asked for (the paths).
+class FieldSum {
+public:
+    FieldSum(const Model& model, ThreadPool* pool);
+    void potentialAndDischarge(Complex point, double& potential, Complex& discharge) const;
+    Complex discharge(Complex point) const;
+
+private:
+    const Model& mModel;
+    std::optional<FarField> mFar;
+    std::vector<const Element*> mRest;
+};
 
 // The aquifer properties and the recharge in force at a point.
 struct LocalAquifer {
@@ -47,6 +68,6 @@ struct PointFlow {
     double topVerticalVelocity() const { return verticalVelocity(local.aquifer.base + saturatedThickness); }
 };
 
-PointFlow pointFlow(const Model& model, Complex point);
+PointFlow pointFlow(const Model& model, Complex point, const FieldSum* sum = nullptr);
 
 } // namespace quarn::engine

@@ -3,13 +3,22 @@
 #include "solver/AreaRecharge.h"
 #include "solver/AreaSink.h"
 #include "solver/DoubletString.h"
+#include "solver/Gallery.h"
+#include "solver/LineSink.h"
 #include "solver/Model.h"
+#include "solver/PlaneGeometry.h"
 #include "solver/Script.h"
+#include "solver/SinkDisc.h"
+#include "solver/Stream.h"
+#include "solver/TheisWell.h"
+#include "solver/Well.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <numbers>
 #include <numeric>
 #include <set>
 
@@ -71,6 +80,44 @@ std::string lineOf(const Script& script, int line)
 {
     return line > 0 && line <= static_cast<int>(script.lines.size()) ? script.lines[static_cast<std::size_t>(line - 1)]
                                                                       : std::string();
+}
+
+// The points near which the field bends: the other elements' positions
+// and every vertex of a polygon or wall.
+std::vector<Complex> featuresOf(const Model& model, const ModelSetup& setup)
+{
+    std::vector<Complex> features;
+    for (const auto& element : model.elements()) {
+        if (const auto* w = dynamic_cast<const Well*>(element.get())) {
+            features.push_back(w->centre());
+        } else if (const auto* t = dynamic_cast<const TheisWell*>(element.get())) {
+            features.push_back(t->centre());
+        } else if (const auto* d = dynamic_cast<const SinkDisc*>(element.get())) {
+            for (int k = 0; k < 4; ++k)
+                features.push_back(d->centre() + std::polar(d->radius(), 0.5 * std::numbers::pi * k));
+        } else if (const auto* l = dynamic_cast<const LineSink*>(element.get())) {
+            features.push_back(l->start());
+            features.push_back(l->end());
+        } else if (const auto* g = dynamic_cast<const Gallery*>(element.get())) {
+            for (const LineSink& segment : g->segments()) {
+                features.push_back(segment.start());
+                features.push_back(segment.end());
+            }
+        } else if (const auto* r = dynamic_cast<const Stream*>(element.get())) {
+            features.insert(features.end(), r->vertices().begin(), r->vertices().end());
+        }
+    }
+    for (const InhomogeneitySpec& spec : setup.inhomogeneities)
+        for (const PolygonVertex& v : spec.vertices)
+            features.emplace_back(v.x, v.y);
+    for (const BarrierSpec& spec : setup.barriers)
+        for (const PolygonVertex& v : spec.vertices)
+            features.emplace_back(v.x, v.y);
+    std::sort(features.begin(), features.end(), [](Complex a, Complex b) {
+        return a.real() < b.real() || (a.real() == b.real() && a.imag() < b.imag());
+    });
+    features.erase(std::unique(features.begin(), features.end()), features.end());
+    return features;
 }
 
 void addRecharge(Model& model, const ModelSetup& setup)
@@ -149,7 +196,69 @@ void addZones(Model& model, const Script& script, double startHead, std::vector<
     }
 }
 
-void addBoundaries(Model& model)
+// The cuts of every edge of a string of nodes.  `previous` and `next` are
+// the nodes before the first and after the last (the string's own ends
+// for an open string that is the whole of its line); the string's nodes
+// next to an edge do not count as its features: its grading serves them.
+std::vector<std::vector<double>> stringBreaks(const std::vector<Complex>& nodes, bool closed, Complex previous,
+                                              Complex next, bool wall, const std::vector<Complex>& features,
+                                              const DoubletLayout& layout)
+{
+    const std::size_t n = nodes.size();
+    const auto node = [&](long i) -> Complex {
+        if (closed)
+            return nodes[static_cast<std::size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
+        if (i < 0)
+            return previous;
+        if (i >= static_cast<long>(n))
+            return next;
+        return nodes[static_cast<std::size_t>(i)];
+    };
+    std::vector<std::vector<double>> breaks;
+    const std::size_t edges = closed ? n : n - 1;
+    std::vector<Complex> others;
+    for (std::size_t e = 0; e < edges; ++e) {
+        const long i = static_cast<long>(e);
+        const Complex a = node(i);
+        const Complex b = node(i + 1);
+        const bool startTip = wall && !closed && e == 0;
+        const bool endTip = wall && !closed && e + 1 == edges;
+        const int startLevels = endLevels(node(i - 1), a, b, wall, startTip, layout);
+        const int endLevel = endLevels(a, b, node(i + 2), wall, endTip, layout);
+        others.clear();
+        for (const Complex f : features)
+            if (f != node(i - 1) && f != node(i + 2))
+                others.push_back(f);
+        const bool tip = startTip || endTip;
+        breaks.push_back(edgeBreaks(a, b, startLevels, endLevel, tip ? layout.tipGrading : layout.grading, others,
+                                    layout));
+    }
+    return breaks;
+}
+
+// A string of doublets to be made once the layout is chosen.
+struct StringPlan {
+    DoubletString::Kind kind = DoubletString::Kind::Inhomogeneity;
+    std::vector<Complex> nodes;
+    bool closed = false;
+    std::vector<std::string> labels;
+    std::string label;
+    DoubletString::Sides sides;
+    DoubletString::Wall wall;
+    double startHead = 0.0;
+};
+
+std::vector<std::vector<double>> breaksOf(const StringPlan& plan, const std::vector<Complex>& features,
+                                          const DoubletLayout& layout)
+{
+    // An open run of a zone's edges ends at junctions with other zones.
+    const bool wall = plan.kind == DoubletString::Kind::Barrier;
+    const Complex before = plan.closed ? plan.nodes.back() : plan.nodes.front();
+    const Complex after = plan.closed ? plan.nodes.front() : plan.nodes.back();
+    return stringBreaks(plan.nodes, plan.closed, before, after, wall, features, layout);
+}
+
+void addBoundaries(Model& model, std::vector<StringPlan>& plans)
 {
     struct Edge {
         bool present = false;
@@ -189,10 +298,14 @@ void addBoundaries(Model& model)
             for (int k = 0; k < count; ++k)
                 labels.push_back(zone.vertexLabels[static_cast<std::size_t>((first + k) % n)]);
             const Edge& e = edgeAt(first);
-            auto string = std::make_unique<DoubletString>(DoubletString::Kind::Inhomogeneity, std::move(nodes), closed,
-                                                          kDoubletOrder, std::move(labels), zone.label);
-            string->setSides(DoubletString::Sides{aquiferOf(e.left), aquiferOf(e.right)}, zone.startHead);
-            model.addElement(std::move(string));
+            StringPlan plan;
+            plan.nodes = std::move(nodes);
+            plan.closed = closed;
+            plan.labels = std::move(labels);
+            plan.label = zone.label;
+            plan.sides = DoubletString::Sides{aquiferOf(e.left), aquiferOf(e.right)};
+            plan.startHead = zone.startHead;
+            plans.push_back(std::move(plan));
         };
         if (whole) {
             make(0, n, true);
@@ -216,7 +329,8 @@ void addBoundaries(Model& model)
     }
 }
 
-void addBarriers(Model& model, const Script& script, double startHead, std::vector<std::string>& warnings)
+void addBarriers(const Model& model, const Script& script, double startHead, std::vector<std::string>& warnings,
+                 std::vector<StringPlan>& plans)
 {
     for (const BarrierSpec& spec : script.setup.barriers) {
         const bool ring = spec.kind != BarrierSpec::Kind::Open;
@@ -232,23 +346,205 @@ void addBarriers(Model& model, const Script& script, double startHead, std::vect
         wall.porosity = spec.porosity;
         wall.bottom = spec.bottom;
         wall.aquifer = model.aquiferAt(0.5 * (r.points[0] + r.points[1]));
-        auto string = std::make_unique<DoubletString>(DoubletString::Kind::Barrier, std::move(r.points), closed,
-                                                      kDoubletOrder, std::move(r.labels), spec.label);
-        string->setWall(wall, startHead);
-        model.addElement(std::move(string));
+        StringPlan plan;
+        plan.kind = DoubletString::Kind::Barrier;
+        plan.nodes = std::move(r.points);
+        plan.closed = closed;
+        plan.labels = std::move(r.labels);
+        plan.label = spec.label;
+        plan.wall = wall;
+        plan.startHead = startHead;
+        plans.push_back(std::move(plan));
     }
+}
+
+// The open strings of zone boundaries end at junctions, where two or more
+// meet at one vertex: the first of them ties their end values.
+void tieJunctions(const std::vector<DoubletString*>& strings)
+{
+    struct End {
+        DoubletString* string;
+        bool atStart;
+    };
+    std::map<std::pair<double, double>, std::vector<End>> junctions;
+    for (DoubletString* s : strings) {
+        junctions[{s->nodes().front().real(), s->nodes().front().imag()}].push_back(End{s, true});
+        junctions[{s->nodes().back().real(), s->nodes().back().imag()}].push_back(End{s, false});
+    }
+    for (auto& [point, ends] : junctions) {
+        (void)point;
+        if (ends.size() < 2)
+            continue;
+        std::vector<DoubletString::JunctionEnd> others;
+        for (std::size_t k = 1; k < ends.size(); ++k)
+            others.push_back(DoubletString::JunctionEnd{ends[k].string, ends[k].atStart});
+        ends.front().string->setJunction(ends.front().atStart, std::move(others));
+    }
+}
+
+// The layouts tried in turn, richest first, until the doublets' unknowns
+// fit the budget: a model of many zones keeps a solve of the size it had
+// with one piece an edge.
+std::vector<DoubletLayout> fallbacks(const DoubletLayout& layout)
+{
+    std::vector<DoubletLayout> out = {layout};
+    DoubletLayout ownGeometry = layout; // graded at the vertices only
+    ownGeometry.reach = 0.0;
+    out.push_back(ownGeometry);
+    DoubletLayout modest = ownGeometry;
+    modest.sharpCornerLevels = std::min(1, layout.sharpCornerLevels);
+    modest.bentCornerLevels = 0;
+    modest.tipLevels = std::min(2, layout.tipLevels);
+    modest.wallVertexLevels = 0;
+    out.push_back(modest);
+    DoubletLayout plain = modest;
+    plain.mostPieces = 1;
+    out.push_back(plain);
+    DoubletLayout least = plain;
+    least.order = std::min(3, layout.order);
+    out.push_back(least);
+    return out;
 }
 
 } // namespace
 
-void addPolygonElements(Model& model, const Script& script, std::vector<std::string>& warnings)
+int endLevels(Complex from, Complex at, Complex to, bool wall, bool wallTip, const DoubletLayout& layout)
+{
+    if (wallTip)
+        return layout.tipLevels;
+    // A wall holds no flow through it: even at a straight vertex the
+    // strength's slope changes there, and a piece either side keeps the
+    // flow along the wall.
+    const int least = wall ? layout.wallVertexLevels : 0;
+    if (at == from || at == to)
+        return std::max(least, layout.sharpCornerLevels); // a junction with other zones
+    const double turn = std::fabs(std::arg((to - at) / (at - from)));
+    if (turn >= std::numbers::pi / 3.0)
+        return std::max(least, layout.sharpCornerLevels);
+    if (turn >= std::numbers::pi / 9.0)
+        return std::max(least, layout.bentCornerLevels);
+    return least;
+}
+
+std::vector<double> edgeBreaks(Complex a, Complex b, int startLevels, int endLevels, double grading,
+                               const std::vector<Complex>& features, const DoubletLayout& layout)
+{
+    const double length = std::abs(b - a);
+    if (!(length > 0.0) || layout.mostPieces <= 1)
+        return {};
+    std::vector<double> cuts = {-1.0, 1.0};
+    // Graded towards each end, as far as it asks.
+    double share = 1.0;
+    for (int k = 1; k <= std::max(startLevels, endLevels); ++k) {
+        share *= grading;
+        if (share >= 0.5)
+            continue;
+        if (k <= startLevels)
+            cuts.push_back(-1.0 + 2.0 * share);
+        if (k <= endLevels)
+            cuts.push_back(1.0 - 2.0 * share);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    // Pieces stop halving where the feature is as far as they are long; a
+    // feature on the edge itself (a vertex of another zone) is bounded by
+    // this.
+    const double shortest = 1e-2 * length;
+    // The features that can matter: within `length / reach` of the edge,
+    // and not the edge's own ends.
+    const double tolerance = 1e-9 * length;
+    const double reachOut = layout.reach > 0.0 ? length / layout.reach : 0.0;
+    std::vector<Complex> near;
+    for (const Complex f : features) {
+        if (std::abs(f - a) <= tolerance || std::abs(f - b) <= tolerance)
+            continue;
+        if (distanceToSegment(f, a, b) <= reachOut)
+            near.push_back(f);
+    }
+    const auto at = [&](double t) { return 0.5 * (a + b) + 0.5 * t * (b - a); };
+    std::vector<double> out;
+    int pieces = static_cast<int>(cuts.size()) - 1;
+    // Halve a piece while a feature lies nearer to it than its length.
+    const auto split = [&](auto&& self, double t0, double t1, int depth) -> void {
+        const double piece = 0.5 * (t1 - t0) * length;
+        double distance = HUGE_VAL;
+        for (const Complex f : near)
+            distance = std::min(distance, distanceToSegment(f, at(t0), at(t1)));
+        if (depth < 12 && pieces < layout.mostPieces && piece > layout.reach * distance && 0.5 * piece >= shortest) {
+            ++pieces;
+            const double m = 0.5 * (t0 + t1);
+            self(self, t0, m, depth + 1);
+            out.push_back(m);
+            self(self, m, t1, depth + 1);
+        }
+    };
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        if (k > 0)
+            out.push_back(cuts[k]);
+        split(split, cuts[k], cuts[k + 1], 0);
+    }
+    return out;
+}
+
+void addPolygonElements(Model& model, const Script& script, std::vector<std::string>& warnings,
+                        const DoubletLayout& layout)
 {
     const ModelSetup& setup = script.setup;
     const double startHead = setup.reference ? setup.reference->head : model.aquifer().top();
+    const std::vector<Complex> features = featuresOf(model, setup);
     addRecharge(model, setup);
     addZones(model, script, startHead, warnings);
-    addBoundaries(model);
-    addBarriers(model, script, startHead, warnings);
+    std::vector<StringPlan> plans;
+    addBoundaries(model, plans);
+    addBarriers(model, script, startHead, warnings, plans);
+    if (plans.empty())
+        return;
+    // The budget: a solve of about twice the time it took with one piece
+    // of order 3 an edge (a quarter more unknowns in all, the dense
+    // factorisation growing with their cube), never less than that one
+    // piece twice over, and never less than kDoubletBudget unknowns, which
+    // any solve takes in a few milliseconds.
+    std::size_t edges = 0;
+    for (const StringPlan& plan : plans)
+        edges += plan.closed ? plan.nodes.size() : plan.nodes.size() - 1;
+    std::size_t others = 0;
+    for (const auto& element : model.elements())
+        if (element->unknown())
+            others += static_cast<std::size_t>(element->parameterCount());
+    const std::size_t before = 3 * edges;
+    const std::size_t budget = std::max({kDoubletBudget, 2 * before,
+                                         before + static_cast<std::size_t>(0.26 * static_cast<double>(others + before))});
+    std::vector<std::vector<std::vector<double>>> breaks;
+    DoubletLayout chosen = layout;
+    for (const DoubletLayout& candidate : fallbacks(layout)) {
+        chosen = candidate;
+        breaks.clear();
+        std::size_t unknowns = 0;
+        for (const StringPlan& plan : plans) {
+            breaks.push_back(breaksOf(plan, features, candidate));
+            std::size_t pieces = 0;
+            for (const auto& b : breaks.back())
+                pieces += b.size() + 1;
+            unknowns += pieces * static_cast<std::size_t>(candidate.order);
+        }
+        if (unknowns <= budget || layout.mostPieces <= 1 || !layout.budgeted)
+            break;
+    }
+    std::vector<DoubletString*> boundaries;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        StringPlan& plan = plans[i];
+        auto string = std::make_unique<DoubletString>(plan.kind, std::move(plan.nodes), plan.closed, chosen.order,
+                                                      std::move(plan.labels), plan.label, std::move(breaks[i]));
+        if (plan.kind == DoubletString::Kind::Barrier) {
+            string->setWall(plan.wall, plan.startHead);
+        } else {
+            string->setSides(plan.sides, plan.startHead);
+            if (!plan.closed)
+                boundaries.push_back(string.get());
+        }
+        model.addElement(std::move(string));
+    }
+    tieJunctions(boundaries);
 }
 
 } // namespace quarn::engine

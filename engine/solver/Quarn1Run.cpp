@@ -2,6 +2,7 @@
 
 #include "solver/AreaSink.h"
 #include "solver/CommandParser.h"
+#include "solver/CouplingRun.h"
 #include "solver/ControlTables.h"
 #include "solver/ExtractWriter.h"
 #include "solver/Gallery.h"
@@ -265,6 +266,16 @@ private:
         addPolygonElements(*model, mScript, leftOut);
         for (const std::string& text : leftOut)
             warning(text);
+        if (setup.leakageOrigin) {
+            try {
+                model->addElement(buildLeakageGrid(mFolder, setup.baseFileName, *setup.leakageOrigin,
+                                                   [this](const std::string& text) { message(text); }));
+            } catch (const InputError& e) {
+                throw InputError(e.what(), setup.leakageLine, lineText(setup.leakageLine));
+            }
+        }
+        if (LeakageGrid* grid = leakageGridOf(*model))
+            grid->attach(model.get());
         message("Model: " + std::to_string(setup.wells.size()) + " wells, "
                 + std::to_string(setup.lineSinks.size()) + " line-sink segments, "
                 + std::to_string(setup.inhomogeneities.size()) + " inhomogeneities, "
@@ -370,6 +381,8 @@ private:
         }
         if (mScript.setup.window)
             mModel->window = *mScript.setup.window;
+        if (LeakageGrid* grid = leakageGridOf(*mModel))
+            grid->attach(mModel.get());
         message("Solution " + path.filename().string() + " loaded (" + std::to_string(mModel->elements().size())
                 + " elements, " + std::to_string(mModel->iterationsDone) + " iterations so far).");
     }
@@ -384,7 +397,16 @@ private:
         options.iterations = solve.iterations;
         options.converge = mConverge;
         options.pool = &mPool;
-        message("Solving: up to " + std::to_string(solve.iterations) + " iterations.");
+        options.conjunctive = solve.conjunctive;
+        if (solve.conjunctive && mRelax)
+            options.relaxation = [relax = *mRelax](int iteration) { return relax.factorAt(iteration); };
+        message(std::string(solve.conjunctive ? "Solving with the conjunctive surface water - groundwater solution"
+                                              : "Solving")
+                + ": up to " + std::to_string(solve.iterations) + " iterations.");
+        LeakageGrid* leakageGrid = leakageGridOf(*mModel);
+        const auto log = [this](const std::string& text) { message(text); };
+        if (leakageGrid)
+            prepareLeakageSolve(*leakageGrid, mFolder, mModel->baseFileName, mScript.leakageSolve, log);
         const SolveReport report = Solver::solve(*mModel, options);
         message("Unknowns: " + std::to_string(report.unknowns));
         for (const IterationReport& it : report.iterations) {
@@ -400,6 +422,11 @@ private:
                     + ", changes "
                     + std::to_string(it.stateChanges) + ".");
         }
+        if (!solve.conjunctive && !report.iterations.empty() && report.iterations.back().losingReaches > 0)
+            warning(std::to_string(report.iterations.back().losingReaches)
+                    + " routed stream segments lose more water than reaches them; their routed flow is reported as "
+                      "0. The conjunctive surface water - groundwater solution limits their losses to the flow "
+                      "that reaches them and balances the lakes.");
         if (!report.converged)
             warning("The solution did not converge in " + std::to_string(solve.iterations)
                     + " iterations: the nonlinear conditions (resistance, drains, percolation) still change. "
@@ -408,6 +435,27 @@ private:
         checkDryElements();
         waterBalance();
         writeLakes();
+        if (leakageGrid)
+            writeLeakageResults(
+                *leakageGrid, mModel->baseFileName,
+                [this](const std::string& name, const std::string& text) { writeText(mFolder, name, text); }, log);
+    }
+
+    void perform(const LeakageCheckAction& check)
+    {
+        mCurrentLine = check.line;
+        Model& model = solvedModel(check.line, "leakage check");
+        LeakageGrid* grid = leakageGridOf(model);
+        if (!grid)
+            throw InputError("The solution has no MODFLOW coupling grid to check the leakage of.", check.line,
+                             lineText(check.line));
+        try {
+            const LeakageCheckTotals totals = runLeakageCheck(*grid, mFolder, model.baseFileName, check);
+            message("Leakage check: " + sciText(totals.cells, 6) + " in the cells, " + sciText(totals.integrated, 6)
+                    + " integrated.");
+        } catch (const InputError& e) {
+            throw InputError(e.what(), check.line, lineText(check.line));
+        }
     }
 
     // A solve whose strengths overflowed has no results to give.
@@ -445,6 +493,8 @@ private:
         for (const auto& element : mModel->elements()) {
             if (const auto* area = dynamic_cast<const AreaSink*>(element.get()))
                 areas += area->discharge();
+            else if (const auto* grid = dynamic_cast<const LeakageGrid*>(element.get()))
+                areas += grid->discharge();
             else if (const auto* w = dynamic_cast<const Well*>(element.get()))
                 wells += w->discharge();
             else if (const auto* d = dynamic_cast<const SinkDisc*>(element.get()))
@@ -511,6 +561,8 @@ private:
             const int line = e.line() > 0 ? e.line() : extract.line;
             throw InputError(e.what(), line, lineText(line));
         }
+        if (extract.leakage)
+            text += leakageExtractLine(model) + kEol;
         writeText(mFolder, name, text);
         message("Extract file " + name + " written (" + std::to_string(extract.points.size()) + " points, "
                 + std::to_string(extract.fluxLines.size()) + " flux lines).");
@@ -605,7 +657,7 @@ private:
         settings.maxTime = trace.maxTime;
         settings.step = trace.step;
         settings.window = model.window;
-        const Tracer tracer(model, settings);
+        const Tracer tracer(model, settings, &mPool);
         std::vector<TraceStart> starts;
         int index = 0;
         for (const TraceStartSpec& p : trace.points) {

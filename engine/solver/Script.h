@@ -135,6 +135,10 @@ struct ModelSetup {
     double originY = 0.0;
     int unitCode = 2;
     std::optional<Window> window;
+    // The MODFLOW coupling grid's lower-left corner (the element sections'
+    // leakage block); the grid itself is the run folder's <base>.del.
+    std::optional<Complex> leakageOrigin;
+    int leakageLine = 0;
     int firstElementLine = 0; // first line that defines the model, 0: none
 
     bool definesModel() const { return firstElementLine != 0; }
@@ -177,6 +181,7 @@ struct ExtractAction {
     std::vector<ExtractPoint> points;
     std::vector<ElementRequest> requests;
     std::vector<FluxLine> fluxLines;
+    bool leakage = false; // the totals of the last leakage check
     int line = 0;
 };
 
@@ -203,7 +208,10 @@ struct LoadAction {
     int line = 0;
 };
 
+// " solve [conjunctive] N O M R": with "conjunctive" the routed streams and
+// lakes take the surface-water solution (StreamNetwork).
 struct SolveAction {
+    bool conjunctive = false;
     int iterations = 1;
     int outerIterations = 3;
     int matrixOnDisk = 0;
@@ -251,13 +259,36 @@ struct TraceAction {
     int line = 0;
 };
 
-using Action = std::variant<LoadAction, SolveAction, SaveAction, TimeAction, ExtractAction, GridAction, TraceAction>;
+// The leakage solve block: how the solves of this file treat the coupling
+// grid's leakage (see LeakageGrid.h).
+struct LeakageSolveSpec {
+    bool solve = false;
+    bool averageHeads = false;
+    bool updateResistances = false;
+    bool subGrid = false;
+    double relax = 1.0;
+    int line = 0;
+};
+
+// " check row1 col1 row2 col2 points": the leakage check of a block of cells.
+struct LeakageCheckAction {
+    int row1 = 1;
+    int col1 = 1;
+    int row2 = 1;
+    int col2 = 1;
+    int resolution = 1;
+    int line = 0;
+};
+
+using Action = std::variant<LoadAction, SolveAction, SaveAction, TimeAction, ExtractAction, GridAction, TraceAction,
+                            LeakageCheckAction>;
 
 struct Script {
     std::string fileName;
     std::vector<std::string> lines; // as read, without line ends
     LogNames logs;
     ModelSetup setup;
+    std::optional<LeakageSolveSpec> leakageSolve;
     std::vector<Action> actions;
 };
 

@@ -10,7 +10,7 @@ namespace quarn::engine {
 SinkDisc::SinkDisc(Kind kind, Complex centre, double radius, double value, std::string label)
     : mKind(kind), mCentre(centre), mRadius(radius), mValue(value), mLabel(std::move(label))
 {
-    mStrengths.assign(1, kind == Kind::Discharge ? value : 0.0);
+    mStrengths.assign(1, kind == Kind::Discharge ? -value : 0.0);
 }
 
 double SinkDisc::discharge() const

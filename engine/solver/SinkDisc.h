@@ -7,8 +7,10 @@
 // Potential and discharge are continuous at the rim.  Outside, omega is
 // R^2 / 2 log(z - c); inside there is no stream function (water is added or
 // taken), so omega carries the potential only.  A discharge-specified disc
-// carries a given rate; a head-specified disc solves for the rate that gives
-// its head at the centre.
+// (a pond) is given by its recharge rate N per unit area, as the program
+// stores and writes it: positive adds water, so its strength is gamma = -N.
+// A head-specified disc solves for the rate that gives its head at the
+// centre.
 
 #include "solver/Element.h"
 
@@ -33,7 +35,7 @@ public:
     Kind kind() const { return mKind; }
     Complex centre() const { return mCentre; }
     double radius() const { return mRadius; }
-    // The given rate (Discharge) or head (Head).
+    // The given recharge rate (Discharge: positive adds water) or head (Head).
     double value() const { return mValue; }
     double extraction() const { return mStrengths[0]; }
     // Water taken out of the aquifer (negative: added).

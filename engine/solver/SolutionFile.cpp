@@ -4,6 +4,7 @@
 #include "solver/AreaSink.h"
 #include "solver/DoubletString.h"
 #include "solver/Gallery.h"
+#include "solver/LeakageGrid.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
@@ -142,6 +143,17 @@ public:
         return values;
     }
 
+    // A line "<name> <count> <values>" of at most `largest` values.
+    std::vector<double> list(const std::string& name, std::size_t largest)
+    {
+        line(name);
+        const auto size = static_cast<std::size_t>(count(1, static_cast<double>(largest)));
+        std::vector<double> values(size);
+        for (std::size_t i = 0; i < size; ++i)
+            values[i] = num(2 + i);
+        return values;
+    }
+
     std::string rest(std::size_t index)
     {
         return index < mTokens.size() ? mTokens[index] : std::string();
@@ -166,6 +178,27 @@ private:
 std::string aquiferText(const Aquifer& a)
 {
     return n(a.conductivity) + ' ' + n(a.base) + ' ' + n(a.thickness) + ' ' + n(a.porosity);
+}
+
+// The MODFLOW coupling grid: its geometry, the way of its last solve, its
+// cells' inputs and the rates of its (sub-)cells.
+void writeNumbers(std::ostream& out, const char* name, const std::vector<double>& values);
+
+void writeLeakageGrid(std::ostream& out, const LeakageGrid& grid)
+{
+    const LeakageSettings& s = grid.settings();
+    out << "leakagegrid " << grid.rows() << ' ' << grid.columns() << ' ' << n(grid.origin().real()) << ' '
+        << n(grid.origin().imag()) << ' ' << (s.solve ? 1 : 0) << ' ' << (s.averageHeads ? 1 : 0) << ' '
+        << (s.updateResistances ? 1 : 0) << ' ' << (s.subGrid ? 1 : 0) << ' ' << n(s.relax) << ' '
+        << (grid.hasResistances ? 1 : 0) << ' ' << (grid.hasLowerHeads ? 1 : 0) << ' ' << grid.parameterCount()
+        << '\n';
+    writeNumbers(out, "rowheights", grid.rowHeights());
+    writeNumbers(out, "columnwidths", grid.columnWidths());
+    writeNumbers(out, "given", grid.given());
+    writeNumbers(out, "resistance", grid.resistances());
+    writeNumbers(out, "lowerhead", grid.lowerHeads());
+    writeNumbers(out, "resolution", std::vector<double>(grid.resolutions().begin(), grid.resolutions().end()));
+    writeNumbers(out, "rates", grid.strengths());
 }
 
 void writeVertices(std::ostream& out, const std::vector<Complex>& points, const std::vector<std::string>& labels)
@@ -195,6 +228,51 @@ void readVertices(Reader& r, long long count, std::vector<Complex>& points, std:
     }
 }
 
+std::unique_ptr<LeakageGrid> readLeakageGrid(Reader& r)
+{
+    const int rows = r.whole(1, 1, 99999);
+    const int columns = r.whole(2, 1, 99999);
+    const Complex origin(r.num(3), r.num(4));
+    LeakageSettings settings;
+    settings.solve = r.num(5) != 0.0;
+    settings.averageHeads = r.num(6) != 0.0;
+    settings.updateResistances = r.num(7) != 0.0;
+    settings.subGrid = r.num(8) != 0.0;
+    settings.relax = r.num(9);
+    const bool hasResistances = r.num(10) != 0.0;
+    const bool hasLowerHeads = r.num(11) != 0.0;
+    const int patches = r.whole(12, 0, 1000000);
+    const auto cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    if (static_cast<long long>(cells) > 1000000)
+        r.damaged("the coupling grid is larger than a grid can be");
+    std::vector<double> heights = r.numbers("rowheights", static_cast<std::size_t>(rows));
+    std::vector<double> widths = r.numbers("columnwidths", static_cast<std::size_t>(columns));
+    for (const double size : heights)
+        if (!(size > 0.0))
+            r.damaged("a row of the coupling grid needs a height above 0");
+    for (const double size : widths)
+        if (!(size > 0.0))
+            r.damaged("a column of the coupling grid needs a width above 0");
+    auto grid = std::make_unique<LeakageGrid>(origin, std::move(heights), std::move(widths));
+    grid->given() = r.numbers("given", cells);
+    grid->resistances() = r.numbers("resistance", cells);
+    grid->lowerHeads() = r.numbers("lowerhead", cells);
+    const std::vector<double> resolutions = r.numbers("resolution", cells);
+    for (std::size_t k = 0; k < cells; ++k) {
+        const auto whole = wholeNumber(resolutions[k], 1, 999);
+        if (!whole)
+            r.damaged("a sub-grid resolution is not a whole number from 1 to 999");
+        grid->resolutions()[k] = *whole;
+    }
+    grid->hasResistances = hasResistances;
+    grid->hasLowerHeads = hasLowerHeads;
+    grid->configure(settings);
+    if (grid->parameterCount() != patches)
+        r.damaged("the coupling grid's cell count is wrong");
+    grid->setRates(r.numbers("rates", static_cast<std::size_t>(patches)));
+    return grid;
+}
+
 // A routed stream or lake: its routing, its rating table, a line per
 // vertex with the segment that starts there (head, strength, state) and,
 // for a lake, its stage's potential.
@@ -208,7 +286,8 @@ void writeStream(std::ostream& out, const Stream& s)
         << n(r.lakeBottom) << ' ' << n(r.secondLevel) << ' ' << n(bed.resistance) << ' ' << n(bed.width) << ' '
         << n(bed.depth) << ' ' << bed.locationCode << ' ' << (linearised ? 1 : 0) << ' '
         << n(linearised ? s.linearisedPotential() : 0.0) << ' ' << n(s.balanceInflow()) << ' '
-        << s.rating().points().size() << ' ' << labelText(r.outletTable) << ' ' << labelText(r.lakeTable) << '\n';
+        << s.rating().points().size() << ' ' << labelText(r.outletTable) << ' ' << labelText(r.lakeTable) << ' '
+        << (s.network() && !s.network()->conjunctive() ? 0 : 1) << '\n';
     for (const auto& [stage, discharge] : s.rating().points())
         out << "rating " << n(stage) << ' ' << n(discharge) << '\n';
     for (std::size_t k = 0; k < s.vertices().size(); ++k) {
@@ -223,10 +302,10 @@ void writeStream(std::ostream& out, const Stream& s)
         out << '\n';
     }
     if (r.lake)
-        out << "stage " << n(s.stagePotential()) << '\n';
+        out << "stage " << n(s.stagePotential()) << ' ' << (s.spilling() ? 1 : 0) << '\n';
 }
 
-std::unique_ptr<Stream> readStream(Reader& r)
+std::unique_ptr<Stream> readStream(Reader& r, bool& conjunctive)
 {
     const long long vertexCount = r.count(1, 1e7);
     Stream::Routing routing;
@@ -245,6 +324,8 @@ std::unique_ptr<Stream> readStream(Reader& r)
     const long long ratingCount = r.count(17, 1e7);
     routing.outletTable = r.label(18);
     routing.lakeTable = r.label(19);
+    // Solved with the surface-water solution (files before it knew no other).
+    conjunctive = r.rest(20).empty() || r.num(20) != 0.0;
     if (vertexCount < (routing.lake ? 3 : 2) || vertexCount + ratingCount > r.remainingLines())
         r.damaged("the stream's vertex or rating count is wrong");
     std::vector<std::pair<double, double>> rating;
@@ -274,9 +355,11 @@ std::unique_ptr<Stream> readStream(Reader& r)
     if (vertices[vertices.size() - 1] == vertices[vertices.size() - 2])
         r.damaged("a stream's segments need two different end points");
     auto stream = std::make_unique<Stream>(routing, bed, vertices, heads, labels);
+    bool spilling = false;
     if (routing.lake) {
         r.line("stage");
         strengths.push_back(r.num(1));
+        spilling = !r.rest(2).empty() && r.num(2) != 0.0;
     }
     stream->strengths() = strengths;
     stream->setStates(std::move(states));
@@ -284,6 +367,7 @@ std::unique_ptr<Stream> readStream(Reader& r)
     if (linearised)
         stream->setLinearisedPotential(linearisedPotential);
     stream->setBalanceInflow(balanceInflow);
+    stream->setSpilling(spilling);
     return stream;
 }
 
@@ -322,6 +406,8 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
             for (int e = 0; e < d->edgeCount(); ++e)
                 labels.push_back(d->edgeLabel(e));
             writeVertices(out, d->nodes(), labels);
+            for (const auto& breaks : d->breaks())
+                writeNumbers(out, "breaks", breaks);
             if (barrier) {
                 const auto& w = d->wall();
                 out << "wall " << n(w.conductivity) << ' ' << n(w.thickness) << ' ' << n(w.porosity) << ' '
@@ -385,6 +471,8 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
             }
         } else if (const auto* st = dynamic_cast<const Stream*>(element.get())) {
             writeStream(out, *st);
+        } else if (const auto* grid = dynamic_cast<const LeakageGrid*>(element.get())) {
+            writeLeakageGrid(out, *grid);
         } else {
             throw InputError("The " + element->kindName() + " cannot be saved in a solution file.");
         }
@@ -410,7 +498,9 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
              static_cast<long long>(std::count(text.begin(), text.end(), '\n')) + 1);
     auto model = std::make_unique<Model>();
     r.line(kMagic);
-    if (r.rest(1) != std::to_string(kVersion))
+    // Version 1 came before the pieces of a doublet string's edges.
+    const bool pieces = r.rest(1) == std::to_string(kVersion);
+    if (!pieces && r.rest(1) != "1")
         throw InputError("The solution file " + path.filename().string() + " has version " + r.rest(1)
                          + "; this quarn1 reads version " + std::to_string(kVersion) + ".");
     r.line("title");
@@ -471,6 +561,7 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     if (count > r.remainingLines() - 1)
         r.damaged("the element count is larger than the file");
     std::vector<Stream*> streams;
+    bool conjunctive = true;
     for (int i = 0; i < count; ++i) {
         const std::string kind = r.line("")[0];
         if (kind == "doublets") {
@@ -484,9 +575,18 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
             readVertices(r, nodes, points, &labels);
             if (points.size() < (closed ? 3u : 2u))
                 r.damaged("a doublet string needs more vertices");
+            std::vector<std::vector<double>> breaks;
+            if (pieces)
+                for (std::size_t e = 0; e < (closed ? points.size() : points.size() - 1); ++e) {
+                    breaks.push_back(r.list("breaks", 10000));
+                    for (std::size_t k = 0; k < breaks.back().size(); ++k)
+                        if (!(breaks.back()[k] > -1.0 && breaks.back()[k] < 1.0)
+                            || (k > 0 && !(breaks.back()[k] > breaks.back()[k - 1])))
+                            r.damaged("the breaks of an edge must rise inside it");
+                }
             auto d = std::make_unique<DoubletString>(barrier ? DoubletString::Kind::Barrier
                                                              : DoubletString::Kind::Inhomogeneity,
-                                                     points, closed, order, labels, label);
+                                                     points, closed, order, labels, label, breaks);
             if (barrier) {
                 r.line("wall");
                 DoubletString::Wall w;
@@ -500,7 +600,10 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
                 r.line("sides");
                 d->setSides(DoubletString::Sides{r.aquifer(1), r.aquifer(5)}, 0.0);
             }
-            d->strengths() = r.numbers("strengths", d->strengths().size());
+            if (pieces)
+                d->strengths() = r.numbers("strengths", d->strengths().size());
+            else
+                d->setStrengthsNodesFirst(r.numbers("strengths", d->strengths().size()));
             d->setHeads(r.numbers("heads", d->heads().size()));
             model->addElement(std::move(d));
         } else if (kind == "areasink") {
@@ -580,8 +683,10 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
             gallery->strengths() = strengths;
             gallery->setTransmissivities(transmissivities);
             model->addElement(std::move(gallery));
+        } else if (kind == "leakagegrid") {
+            model->addElement(readLeakageGrid(r));
         } else if (kind == "stream") {
-            auto stream = readStream(r);
+            auto stream = readStream(r, conjunctive);
             streams.push_back(stream.get());
             model->addElement(std::move(stream));
         } else {
@@ -591,6 +696,7 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     r.line("end");
     if (!streams.empty()) {
         auto network = std::make_shared<StreamNetwork>(streams);
+        network->setConjunctive(conjunctive);
         for (Stream* stream : streams)
             stream->setNetwork(network);
     }

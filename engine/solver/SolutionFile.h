@@ -14,7 +14,9 @@ class Model;
 
 class SolutionFile {
 public:
-    static constexpr int kVersion = 1;
+    // Version 2 keeps the pieces of every doublet string's edges; version 1
+    // files (one piece an edge) are still read.
+    static constexpr int kVersion = 2;
 
     // Throws InputError when the file cannot be written.
     static void write(const Model& model, const std::filesystem::path& path);

@@ -20,8 +20,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 namespace quarn::engine {
 
@@ -37,7 +39,15 @@ struct Layout {
     std::vector<std::pair<Element*, int>> unknownElements; // element, first column
     std::vector<Element*> knownElements;
     int columns = 0;
+    // Many given wells and line sinks (a regional model's pumping): their
+    // potential at the probes through the grouped far-field series, the
+    // other given elements exactly.
+    std::shared_ptr<FarField> knownField;
+    std::vector<Element*> knownRest;
 };
+
+// From this many given wells and line sinks on, the series pay.
+constexpr std::size_t kKnownSeries = 256;
 
 Layout layoutOf(Model& model)
 {
@@ -49,6 +59,20 @@ Layout layoutOf(Model& model)
         } else {
             layout.knownElements.push_back(element.get());
         }
+    }
+    std::vector<const Element*> sources;
+    std::vector<double> strengths;
+    for (Element* element : layout.knownElements)
+        if (FarField::isSource(*element)) {
+            sources.push_back(element);
+            strengths.push_back(element->strengths()[0]);
+        }
+    if (sources.size() >= kKnownSeries) {
+        layout.knownField = std::make_shared<FarField>(sources, nullptr);
+        layout.knownField->setStrengths(strengths, nullptr);
+        for (Element* element : layout.knownElements)
+            if (!FarField::isSource(*element))
+                layout.knownRest.push_back(element);
     }
     return layout;
 }
@@ -74,21 +98,21 @@ RowEdit editOf(const Row& row)
     return edit;
 }
 
-bool samePoint(Complex a, Complex b)
-{
-    return a == b || (std::isnan(a.real()) && std::isnan(b.real()));
-}
-
 // The system lives in one n x n column-major buffer: filled with the
 // influences, assembled and factored in place.  Later iterations differ from
 // the factored matrix only on the diagonal and in a few rows; refinement with
 // the factors and those differences costs n^2 a step where a new
 // factorisation costs n^3.
 struct Influence {
+    // The iterative path's system, kept from one nonlinear iteration to the
+    // next while every row looks at the field where it did: its far-field
+    // tree, near-field values, blocks and coarse level serve again, and
+    // only the rows' own terms and targets are read anew (the blocks and
+    // the coarse level, a preconditioner, may lag behind them).
+    std::unique_ptr<IterativeSystem> system;
     DenseLU lu;
     Eigen::VectorXd known; // potential of the given strengths at each row's probe
-    std::vector<Complex> points;
-    std::vector<Complex> ends; // NaN for a potential row, else the end of a flux row's line
+    std::vector<Probe> probes;
     std::vector<RowEdit> edits; // the assembly of the factored matrix
 };
 
@@ -143,16 +167,6 @@ bool refine(const Influence& influence, const Difference& difference, const Eige
     return false;
 }
 
-// The influence of an element at a row's probe: its potential, or for a
-// flux row (an end given) its flow across the line.
-void probeInfluence(const Element& element, Complex point, Complex end, double* values)
-{
-    if (std::isnan(end.real()))
-        element.potentialInfluence(point, values);
-    else
-        element.fluxInfluence(point, end, values);
-}
-
 std::size_t largestParameterCount(const Model& model)
 {
     std::size_t largest = 1;
@@ -161,12 +175,18 @@ std::size_t largestParameterCount(const Model& model)
     return largest;
 }
 
-// The potential (or flow) of the given strengths at a probe.
-double knownAt(const Layout& layout, Complex point, Complex end, std::vector<double>& values)
+// The potential (or flow) of the given strengths at a probe; `values`
+// holds twice the largest parameter count.
+double knownAt(const Layout& layout, const Probe& probe, std::vector<double>& values)
 {
     double known = 0.0;
-    for (const Element* element : layout.knownElements) {
-        probeInfluence(*element, point, end, values.data());
+    const std::size_t half = values.size() / 2;
+    const bool series = layout.knownField && !probe.flux();
+    if (series)
+        known = probe.paired() ? 0.5 * (layout.knownField->potential(probe.point) + layout.knownField->potential(probe.second))
+                               : layout.knownField->potential(probe.point);
+    for (const Element* element : series ? layout.knownRest : layout.knownElements) {
+        probeInfluence(*element, probe, values.data(), values.data() + half);
         const auto& s = element->strengths();
         for (std::size_t p = 0; p < s.size(); ++p)
             known += s[p] * values[p];
@@ -175,18 +195,14 @@ double knownAt(const Layout& layout, Complex point, Complex end, std::vector<dou
 }
 
 // The raw influences of every unknown at one probe, as a row.
-void influenceRow(const Layout& layout, Complex point, Complex end, Eigen::VectorXd& row, std::vector<double>& values)
+void influenceRow(const Layout& layout, const Probe& probe, Eigen::VectorXd& row, std::vector<double>& values)
 {
+    const std::size_t half = values.size() / 2;
     for (const auto& [element, first] : layout.unknownElements) {
-        probeInfluence(*element, point, end, values.data());
+        probeInfluence(*element, probe, values.data(), values.data() + half);
         for (int p = 0; p < element->parameterCount(); ++p)
             row(first + p) = values[static_cast<std::size_t>(p)];
     }
-}
-
-Complex probeEnd(const Condition& c)
-{
-    return c.kind == Condition::Kind::Flux ? c.end : Complex(std::nan(""), 0.0);
 }
 
 // Fills the buffer column by column (each unknown element down every row:
@@ -198,21 +214,20 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
     Eigen::MatrixXd buffer = influence.lu.release();
     buffer.resize(n, n);
     influence.known.resize(n);
-    influence.points.resize(rows.size());
-    influence.ends.resize(rows.size());
+    influence.probes.resize(rows.size());
     influence.edits.resize(rows.size());
     std::vector<double> weights(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Condition& c = rows[r].condition;
         const bool linear = c.kind == Condition::Kind::Linear;
-        influence.points[r] = linear ? Complex(std::nan(""), 0.0) : c.point;
-        influence.ends[r] = linear ? Complex(std::nan(""), 0.0) : probeEnd(c);
+        (void)linear;
+        influence.probes[r] = Probe::of(c);
         influence.edits[r] = editOf(rows[r]);
         weights[r] = influence.edits[r].factor;
     }
     const std::size_t largest = largestParameterCount(model);
     auto fillColumns = [&](std::size_t begin, std::size_t end) {
-        std::vector<double> values(largest);
+        std::vector<double> values(2 * largest);
         for (std::size_t k = begin; k < end; ++k) {
             const auto& [element, first] = layout.unknownElements[k];
             const int count = element->parameterCount();
@@ -223,17 +238,17 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
                         buffer(ri, first + p) = 0.0;
                     continue;
                 }
-                probeInfluence(*element, influence.points[r], influence.ends[r], values.data());
+                probeInfluence(*element, influence.probes[r], values.data(), values.data() + largest);
                 for (int p = 0; p < count; ++p)
                     buffer(ri, first + p) = weights[r] * values[static_cast<std::size_t>(p)];
             }
         }
     };
     auto fillKnown = [&](std::size_t begin, std::size_t end) {
-        std::vector<double> values(largest);
+        std::vector<double> values(2 * largest);
         for (std::size_t r = begin; r < end; ++r)
             influence.known(static_cast<Eigen::Index>(r)) =
-                weights[r] == 0.0 ? 0.0 : knownAt(layout, influence.points[r], influence.ends[r], values);
+                weights[r] == 0.0 ? 0.0 : knownAt(layout, influence.probes[r], values);
     };
     forEachChunk(pool, layout.unknownElements.size(), fillColumns, 1);
     forEachChunk(pool, rows.size(), fillKnown);
@@ -257,7 +272,7 @@ bool differenceOf(const Layout& layout, const std::vector<Row>& rows, const Infl
         const Condition& c = rows[r].condition;
         const auto ri = static_cast<Eigen::Index>(r);
         if (now.linear == then.linear && now.factor == then.factor
-            && (now.linear || (samePoint(c.point, influence.points[r]) && samePoint(probeEnd(c), influence.ends[r])))) {
+            && (now.linear || Probe::of(c).same(influence.probes[r]))) {
             for (const auto& [column, coefficient] : now.terms)
                 difference.entries.emplace_back(ri, column, coefficient);
             for (const auto& [column, coefficient] : then.terms)
@@ -271,7 +286,7 @@ bool differenceOf(const Layout& layout, const std::vector<Row>& rows, const Infl
         return false;
     difference.rows.resize(changed.size());
     auto build = [&](std::size_t begin, std::size_t end) {
-        std::vector<double> values(largest);
+        std::vector<double> values(2 * largest);
         Eigen::VectorXd raw(layout.columns);
         for (std::size_t k = begin; k < end; ++k) {
             const std::size_t r = changed[k];
@@ -281,14 +296,14 @@ bool differenceOf(const Layout& layout, const std::vector<Row>& rows, const Infl
             Eigen::VectorXd row = Eigen::VectorXd::Zero(layout.columns);
             if (!now.linear) {
                 const Condition& c = rows[r].condition;
-                influenceRow(layout, c.point, probeEnd(c), raw, values);
+                influenceRow(layout, Probe::of(c), raw, values);
                 row += now.factor * raw;
-                known(ri) = knownAt(layout, c.point, probeEnd(c), values);
+                known(ri) = knownAt(layout, Probe::of(c), values);
             } else {
                 known(ri) = 0.0;
             }
             if (!then.linear) {
-                influenceRow(layout, influence.points[r], influence.ends[r], raw, values);
+                influenceRow(layout, influence.probes[r], raw, values);
                 row -= then.factor * raw;
             }
             for (const auto& [column, coefficient] : now.terms)
@@ -365,6 +380,9 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
     ThreadPool* const pool = options.pool;
     std::vector<Row> rows;
     rows.reserve(static_cast<std::size_t>(layout.columns));
+    std::unordered_map<const Element*, int> columnOf;
+    for (const auto& [element, first] : layout.unknownElements)
+        columnOf.emplace(element, first);
     std::vector<Condition> conditions;
     for (const auto& [element, first] : layout.unknownElements) {
         conditions.clear();
@@ -372,8 +390,20 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
         if (static_cast<int>(conditions.size()) != element->parameterCount())
             throw SolveError("The " + element->kindName() + " " + element->label()
                              + " does not state one condition per unknown.");
-        for (std::size_t i = 0; i < conditions.size(); ++i)
-            rows.push_back(Row{element, first, conditions[i]});
+        for (std::size_t i = 0; i < conditions.size(); ++i) {
+            Condition& c = conditions[i];
+            // Terms in other elements' parameters become terms at their
+            // columns, counted from this element's first.
+            for (const Condition::OtherTerm& t : c.others) {
+                const auto at = columnOf.find(t.element);
+                if (at != columnOf.end())
+                    c.terms.emplace_back(at->second + t.parameter - first, t.coefficient);
+                else
+                    c.target -= t.coefficient * t.element->strengths()[static_cast<std::size_t>(t.parameter)];
+            }
+            c.others.clear();
+            rows.push_back(Row{element, first, std::move(c)});
+        }
     }
     const int n = layout.columns;
     const std::size_t largest = largestParameterCount(model);
@@ -407,7 +437,12 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
         systemRows.reserve(rows.size());
         for (const Row& row : rows)
             systemRows.push_back({&row.condition, row.first});
-        IterativeSystem system(layout.unknownElements, layout.knownElements, std::move(systemRows), pool);
+        if (!influence.system || !influence.system->reuse(systemRows)) {
+            influence.system.reset(); // its memory first
+            influence.system = std::make_unique<IterativeSystem>(layout.unknownElements, layout.knownElements,
+                                                                 std::move(systemRows), pool);
+        }
+        IterativeSystem& system = *influence.system;
         known = system.known();
         rhs = rhsOf(known);
         checkFinite();
@@ -418,7 +453,7 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
         if (x.allFinite())
             y = system.multiply(x);
         report.iterative = true;
-        report.products += system.products();
+        report.products += system.takeProducts();
     } else if (influence.lu.factored() && influence.lu.size() == n
         && differenceOf(layout, rows, influence, largest, difference, known, pool)) {
         rhs = rhsOf(known);
@@ -452,7 +487,8 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
     // A fixed strength is exact, not the rounding of the elimination.
     for (const Row& row : rows)
         if (row.condition.kind == Condition::Kind::Linear && row.condition.terms.size() == 1
-            && row.condition.terms[0].second == 1.0)
+            && row.condition.terms[0].second == 1.0 && row.condition.terms[0].first >= 0
+            && row.condition.terms[0].first < row.owner->parameterCount())
             row.owner->strengths()[static_cast<std::size_t>(row.condition.terms[0].first)] = row.condition.target;
 
     // The checks and the nonlinear updates between solves ask for the
@@ -464,7 +500,8 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
     potentials.reserve(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Condition& c = rows[r].condition;
-        if (c.kind != Condition::Kind::Potential || c.factor == 0.0)
+        // A pair's row holds the mean of two points: neither is known alone.
+        if (c.kind != Condition::Kind::Potential || c.factor == 0.0 || c.paired())
             continue;
         const auto ri = static_cast<Eigen::Index>(r);
         double own = 0.0;
@@ -543,7 +580,7 @@ void measureStream(const Model& model, const Stream& stream, IterationReport& re
         measureSegment(model.head(s.centre()), stream.segmentStage(aquifer, j), stream.segmentStrength(j),
                        stream.hasResistance() ? &stream.bed() : nullptr, report);
     }
-    if (stream.isLake() && stream.network()) {
+    if (stream.isLake() && stream.network() && stream.network()->conjunctive()) {
         const StreamNetwork& network = *stream.network();
         const auto balance = network.lakeBalance(network.indexOf(&stream), network.route(aquifer));
         report.lakeBalance = std::max(report.lakeBalance, std::fabs(balance.percent));
@@ -606,6 +643,7 @@ void mergeInto(IterationReport& into, const IterationReport& from)
     into.barriers = std::max(into.barriers, from.barriers);
     into.lakeBalance = std::max(into.lakeBalance, from.lakeBalance);
     into.dryReaches += from.dryReaches;
+    into.losingReaches += from.losingReaches;
     into.dryDrains += from.dryDrains;
     into.percolating += from.percolating;
 }
@@ -640,8 +678,20 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
 
     const int iterations = std::max(1, options.iterations);
     model.forgetControlPotentials();
+    std::vector<StreamNetwork*> networks;
+    for (const auto& element : model.elements())
+        if (auto* stream = dynamic_cast<Stream*>(element.get()); stream && stream->network()) {
+            StreamNetwork* network = stream->network();
+            if (std::find(networks.begin(), networks.end(), network) == networks.end())
+                networks.push_back(network);
+        }
+    for (StreamNetwork* network : networks)
+        network->setConjunctive(options.conjunctive);
     Influence influence;
     for (int it = 1; it <= iterations; ++it) {
+        const double relax = options.relaxation ? std::clamp(options.relaxation(it), 1e-3, 1.0) : 1.0;
+        for (StreamNetwork* network : networks)
+            network->setRelaxation(relax);
         try {
             solveOnce(model, layout, influence, options, report);
         } catch (...) {
@@ -652,6 +702,9 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
         ++model.iterationsDone;
         IterationReport step = measure(model, options.pool);
         step.iteration = it;
+        for (const StreamNetwork* network : networks)
+            if (!network->conjunctive() && !network->streams().empty())
+                step.losingReaches += network->route(model.aquiferAt(network->streams().front()->segments().front().centre())).losing;
         for (const auto& [element, first] : layout.unknownElements) {
             (void)first;
             const LocalField field(model, localAquifer(model, *element));

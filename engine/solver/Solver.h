@@ -4,6 +4,7 @@
 // element its strengths back, and repeat while the nonlinear conditions
 // (resistance with unconfined flow, drains, percolation) change.
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,6 +45,11 @@ struct SolveOptions {
     std::optional<ConvergeTable> converge;
     ThreadPool* pool = nullptr;
     SolveMethod method = SolveMethod::Automatic;
+    // The surface-water (conjunctive) solution of routed streams and lakes
+    // (StreamNetwork); `relaxation` gives its factor for each iteration
+    // (Relax.tab; none: 1).
+    bool conjunctive = true;
+    std::function<double(int)> relaxation;
 };
 
 // Largest boundary-condition errors after one solve (heads, length units).
@@ -58,6 +64,7 @@ struct IterationReport {
     int stateChanges = 0; // adjusted or switched conditions
     int switches = 0;     // conditions that changed their kind
     double lakeBalance = 0.0; // a lake's water-balance error, percent
+    int losingReaches = 0;    // without the surface-water solution: reaches that lose more than reaches them
     int dryDrains = 0;
     int dryReaches = 0;       // stream segments that ran dry
     int percolating = 0;

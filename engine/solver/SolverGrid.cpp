@@ -91,25 +91,27 @@ SolverGrid SolverGrid::compute(const Model& model, const Window& window, int hor
         for (std::size_t i = begin; i < end; ++i) {
             const int row = static_cast<int>(i / static_cast<std::size_t>(grid.nx));
             const int column = static_cast<int>(i % static_cast<std::size_t>(grid.nx));
-            const Complex z(window.x1 + column * dx, window.y1 + row * dy);
+            const Complex node(window.x1 + column * dx, window.y1 + row * dy);
+            // A node on a zone's edge or vertex takes the limit from its zone.
+            const Complex z = quantity == GridQuantity::StreamFunction ? node : model.sample(node).at;
             double value = 0.0;
             if (far) {
                 if (quantity == GridQuantity::Discharge) {
                     value = std::abs(far->discharge(z) + remainder.discharge(z));
                 } else {
                     const double potential = far->potential(z) + remainder.potential(z);
-                    value = quantity == GridQuantity::Heads ? model.aquiferAt(z).headAtPotential(potential)
+                    value = quantity == GridQuantity::Heads ? model.aquiferAt(node).headAtPotential(potential)
                                                             : potential;
                 }
                 grid.values[i] = value;
                 continue;
             }
             switch (quantity) {
-            case GridQuantity::Heads: value = model.head(z); break;
+            case GridQuantity::Heads: value = model.head(node); break;
             case GridQuantity::Potentials: value = model.potential(z); break;
             case GridQuantity::Discharge: value = std::abs(model.discharge(z)); break;
             case GridQuantity::StreamFunction: value = model.omega(z).imag(); break;
-            case GridQuantity::Interface: value = model.aquiferAt(z).interfaceElevation(model.head(z)); break;
+            case GridQuantity::Interface: value = model.aquiferAt(node).interfaceElevation(model.head(node)); break;
             }
             grid.values[i] = value;
         }

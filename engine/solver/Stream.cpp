@@ -125,7 +125,20 @@ void Stream::conditions(const Aquifer& aquifer, std::vector<Condition>& out) con
     }
     if (!mRouting.lake)
         return;
-    // sum sigma_j L_j = Q_out(hl) - Q_streams - overland L + (E - P) A, with
+    const bool conjunctive = !mNetwork || mNetwork->conjunctive();
+    const int self = mNetwork ? mNetwork->indexOf(this) : -1;
+    if (!conjunctive) {
+        // Held at its first estimated level.
+        out.push_back(Condition::linear(n, 1.0, aquifer.potentialAtHead(mSegments.front().value())));
+        return;
+    }
+    if (mSpilling && self >= 0) {
+        out.push_back(Condition::linear(n, 1.0, aquifer.potentialAtHead(mNetwork->sill(self))));
+        return;
+    }
+    // sum sigma_j L_j + sum over feeders of sigma_k L_k = Q_out(hl) - the
+    // feeders' end inflows and overland flow - the water of lakes upstream
+    // - overland L + (E - P) A, with
     // Q_out(hl) ~ Q_out(h0) + Q_out'(h0) (Phi_l - Phi_0) / T0.
     const double phi0 = std::isnan(mLinearised) ? aquifer.potentialAtHead(mSegments.front().value()) : mLinearised;
     const double h0 = aquifer.headAtPotential(phi0);
@@ -141,7 +154,21 @@ void Stream::conditions(const Aquifer& aquifer, std::vector<Condition>& out) con
     }
     if (slope != 0.0)
         balance.terms.emplace_back(n, -slope);
-    balance.target = q0 - slope * phi0 - mBalanceInflow - mRouting.overland * length + mRouting.inflow * mArea;
+    double given = 0.0; // what the feeders bring besides their gains
+    if (self >= 0) {
+        for (const int f : mNetwork->feeders(self)) {
+            const Stream& feeder = *mNetwork->streams()[static_cast<std::size_t>(f)];
+            double feederLength = 0.0;
+            for (int k = 0; k < feeder.segmentCount(); ++k) {
+                const double l = feeder.segments()[static_cast<std::size_t>(k)].length();
+                balance.others.push_back(Condition::OtherTerm{&feeder, k, l});
+                feederLength += l;
+            }
+            given += feeder.routing().inflow + feeder.routing().overland * feederLength;
+        }
+    }
+    balance.target =
+        q0 - slope * phi0 - given - mBalanceInflow - mRouting.overland * length + mRouting.inflow * mArea;
     out.push_back(balance);
 }
 
@@ -185,11 +212,11 @@ Element::StateChange Stream::updateState(const FieldView& field)
             // takes water again once the aquifer stands above the stream.
             free = head > stage ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
         }
-        if (self < 0)
+        if (self < 0 || !mNetwork->conjunctive())
             continue;
         const double length = s.length();
         const double in = flows.in[static_cast<std::size_t>(self)][static_cast<std::size_t>(j)];
-        const double supply = in - ownUpstream;
+        const double supply = state.supply + mNetwork->relaxation() * (in - ownUpstream - state.supply);
         ownUpstream += (mStrengths[static_cast<std::size_t>(j)] + mRouting.overland) * length;
         const double cap = -std::max(0.0, in + mRouting.overland * length) / length;
         const double sigma = mStrengths[static_cast<std::size_t>(j)];
@@ -235,11 +262,35 @@ Element::StateChange Stream::updateLake(const FieldView& field)
     }
     mLinearised = stagePotential();
     const int self = mNetwork ? mNetwork->indexOf(this) : -1;
-    if (self >= 0) {
-        const double inflow = mNetwork->route(aquifer).lakeInflow[static_cast<std::size_t>(self)];
-        if (moved(inflow, mBalanceInflow, std::fabs(inflow) + std::fabs(mBalanceInflow)))
-            adjusted = true;
-        mBalanceInflow = inflow;
+    if (self < 0 || !mNetwork->conjunctive())
+        return adjusted ? StateChange::Adjusted : StateChange::None;
+    const StreamNetwork::Flows flows = mNetwork->route(aquifer);
+    const double fromLakes = mBalanceInflow + mNetwork->relaxation() * (flows.fromLakes[static_cast<std::size_t>(self)] - mBalanceInflow);
+    if (moved(fromLakes, mBalanceInflow, std::fabs(fromLakes) + std::fabs(mBalanceInflow)))
+        adjusted = true;
+    mBalanceInflow = fromLakes;
+    // Without a rating table the lake spills over its sill.
+    const double sill = mNetwork->sill(self);
+    if (mRating.empty() && !std::isnan(sill)) {
+        if (!mSpilling && stage > sill + 1e-9 * std::max(1.0, std::fabs(sill))) {
+            mSpilling = true;
+            return StateChange::Switched;
+        }
+        if (mSpilling) {
+            // Spilling it must gain water; else it falls below its sill.
+            double length = 0.0;
+            double gained = 0.0;
+            for (int j = 0; j < segmentCount(); ++j) {
+                length += mSegments[static_cast<std::size_t>(j)].length();
+                gained += segmentStrength(j) * mSegments[static_cast<std::size_t>(j)].length();
+            }
+            const double surplus = gained + flows.lakeInflow[static_cast<std::size_t>(self)]
+                                   + mRouting.overland * length - mRouting.inflow * mArea;
+            if (surplus < 0.0) {
+                mSpilling = false;
+                return StateChange::Switched;
+            }
+        }
     }
     return adjusted ? StateChange::Adjusted : StateChange::None;
 }

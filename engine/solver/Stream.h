@@ -20,8 +20,17 @@
 //   at each segment centre   Phi(centre) - T c sigma_j / w - Phi_l = 0
 // and its water balance closes
 //   sum sigma_j L_j + Q_streams + overland L + (P - E) A - Q_out(hl) = 0,
-// Q_out the outflow of its rating table (none without one), linearised
-// about the last stage and settled by the iterations.
+// Q_out the outflow of its rating table, linearised about the last stage and
+// settled by the iterations.  Q_streams counts what the streams flowing into
+// it gain along their way as terms in their own strengths, so a lake fed by
+// a stream settles in the same solve; only water from lakes further up
+// follows the iterations.  A lake without a rating table spills into the
+// streams that leave it once its stage reaches their lowest first stage
+// (its sill): it then stays at the sill and passes on what it gains.
+//
+// Without the surface-water (conjunctive) solution a routed string is a
+// head-specified line sink like any other, whose routed flow is reported,
+// and a lake stays at its first estimated level (StreamNetwork).
 
 #include "solver/LineSink.h"
 #include "solver/RatingTable.h"
@@ -93,15 +102,19 @@ public:
     // the first solve: the first estimate of the stage is used).
     double linearisedPotential() const { return mLinearised; }
     void setLinearisedPotential(double potential) { mLinearised = potential; }
-    // The stream inflow the last balance used.
+    // The inflow from lakes upstream that the last balance used.
     double balanceInflow() const { return mBalanceInflow; }
     void setBalanceInflow(double inflow) { mBalanceInflow = inflow; }
+    // A lake without a rating table at its sill, passing on what it gains.
+    bool spilling() const { return mSpilling; }
+    void setSpilling(bool on) { mSpilling = on; }
 
     const std::vector<SegmentState>& states() const { return mStates; }
     void setStates(std::vector<SegmentState> states) { mStates = std::move(states); }
 
     void setNetwork(std::shared_ptr<StreamNetwork> network) { mNetwork = std::move(network); }
     const StreamNetwork* network() const { return mNetwork.get(); }
+    StreamNetwork* network() { return mNetwork.get(); }
 
 private:
     double segmentTransmissivity(const Aquifer& aquifer, int j) const;
@@ -116,6 +129,7 @@ private:
     double mArea = 0.0;
     double mLinearised;
     double mBalanceInflow = 0.0;
+    bool mSpilling = false;
     std::shared_ptr<StreamNetwork> mNetwork;
 };
 

@@ -102,6 +102,24 @@ StreamNetwork::StreamNetwork(std::vector<Stream*> streams)
         }
         mLinks[static_cast<std::size_t>(i)] = best;
     }
+    // The feeders of each lake: follow every stream down its links until
+    // it reaches a lake or leaves.
+    mFeeders.assign(mStreams.size(), {});
+    for (int i = 0; i < count; ++i) {
+        if (mStreams[static_cast<std::size_t>(i)]->isLake())
+            continue;
+        int at = i;
+        for (int hops = 0; hops <= count && at >= 0; ++hops) {
+            const Link& l = mLinks[static_cast<std::size_t>(at)];
+            if (l.stream < 0)
+                break;
+            if (l.segment < 0) {
+                mFeeders[static_cast<std::size_t>(l.stream)].push_back(i);
+                break;
+            }
+            at = l.stream;
+        }
+    }
     // Headwaters first (Kahn); a loop, which no network should hold, keeps
     // the order of the file for what is left.
     std::vector<int> pending(mStreams.size(), 0);
@@ -142,6 +160,18 @@ StreamNetwork::StreamNetwork(std::vector<Stream*> streams)
     }
 }
 
+double StreamNetwork::sill(int lake) const
+{
+    double lowest = std::nan("");
+    for (std::size_t i = 0; i < mStreams.size(); ++i)
+        if (mSourceLake[i] == lake && !mStreams[i]->segments().empty()) {
+            const double stage = mStreams[i]->segments().front().value();
+            if (std::isnan(lowest) || stage < lowest)
+                lowest = stage;
+        }
+    return lowest;
+}
+
 int StreamNetwork::indexOf(const Stream* stream) const
 {
     const auto it = std::find(mStreams.begin(), mStreams.end(), stream);
@@ -156,8 +186,11 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
     f.out.resize(count);
     f.lakeInflow.assign(count, 0.0);
     f.lakeOutflow.assign(count, 0.0);
-    // Water joining each stream at each vertex (the last one: past its end).
+    f.fromLakes.assign(count, 0.0);
+    // Water joining each stream at each vertex (the last one: past its end),
+    // and of it what came over a lake's outlet.
     std::vector<std::vector<double>> joins(count);
+    std::vector<double> lakeWater(count, 0.0); // carried by each stream from lakes upstream
     for (std::size_t i = 0; i < count; ++i)
         joins[i].assign(static_cast<std::size_t>(mStreams[i]->segmentCount()) + 1, 0.0);
     for (const int i : mOrder) {
@@ -168,7 +201,21 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
         f.out[si].assign(static_cast<std::size_t>(n), 0.0);
         double leaving = 0.0;
         if (s.isLake()) {
-            const double outflow = s.rating().discharge(aquifer.headAtPotential(s.stagePotential()));
+            double outflow = 0.0;
+            const double stage = aquifer.headAtPotential(s.stagePotential());
+            if (!s.rating().empty()) {
+                outflow = s.rating().discharge(stage);
+            } else if (s.spilling()) {
+                // At its sill the lake passes on all it gains.
+                double length = 0.0;
+                double gained = 0.0;
+                for (int j = 0; j < n; ++j) {
+                    length += s.segments()[static_cast<std::size_t>(j)].length();
+                    gained += s.segmentStrength(j) * s.segments()[static_cast<std::size_t>(j)].length();
+                }
+                outflow = std::max(0.0, gained + f.lakeInflow[si] + s.routing().overland * length
+                                            - s.routing().inflow * s.lakeArea());
+            }
             // Without an outlet stream the outflow leaves the model.
             f.lakeOutflow[si] = outflow;
             for (int j = 0; j < n; ++j) {
@@ -182,24 +229,34 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
         if (lake >= 0) {
             const auto sl = static_cast<std::size_t>(lake);
             // Lakes come before their outlets in the order.
-            q += f.lakeOutflow[sl] / std::max(1, mOutletCount[sl]);
+            const double share = f.lakeOutflow[sl] / std::max(1, mOutletCount[sl]);
+            q += share;
+            lakeWater[si] += share;
         }
         for (int j = 0; j < n; ++j) {
             const auto sj = static_cast<std::size_t>(j);
             q += joins[si][sj];
             f.in[si][sj] = q;
             q += (s.segmentStrength(j) + s.routing().overland) * s.segments()[sj].length();
-            f.out[si][sj] = q;
+            if (!mConjunctive && q < 0.0) {
+                // It loses more than reaches it: reported dry, not negative.
+                ++f.losing;
+                q = 0.0;
+            }
+            f.out[si][sj] = std::max(0.0, q);
         }
         leaving = std::max(0.0, q + joins[si][static_cast<std::size_t>(n)]);
         const Link& l = mLinks[si];
         if (l.stream < 0)
             continue;
         const auto st = static_cast<std::size_t>(l.stream);
-        if (l.segment < 0)
+        if (l.segment < 0) {
             f.lakeInflow[st] += leaving;
-        else
+            f.fromLakes[st] += lakeWater[si];
+        } else {
             joins[st][static_cast<std::size_t>(std::min(l.segment, mStreams[st]->segmentCount()))] += leaving;
+            lakeWater[st] += lakeWater[si];
+        }
     }
     return f;
 }

@@ -35,12 +35,30 @@ public:
     int indexOf(const Stream* stream) const;
     // The lake a stream leaves (its outlet), or -1.
     int sourceLake(int stream) const { return mSourceLake[static_cast<std::size_t>(stream)]; }
+    // The streams whose water reaches a lake without passing another lake.
+    const std::vector<int>& feeders(int lake) const { return mFeeders[static_cast<std::size_t>(lake)]; }
+    // The sill of a lake without a rating table: the lowest first stage of
+    // the streams that leave it (NaN: none leaves it).
+    double sill(int lake) const;
+
+    // The surface-water solution (conjunctive): routed streams lose no more
+    // than reaches them and lakes take their balanced stages.  Without it
+    // the streams are head-specified line sinks whose routed flow is only
+    // reported (never below zero), and lakes stay at their first estimated
+    // level.  `relaxation` under-relaxes what follows the iterations (a
+    // lake's inflow from lakes upstream, a dry reach's supply).
+    bool conjunctive() const { return mConjunctive; }
+    void setConjunctive(bool on) { mConjunctive = on; }
+    double relaxation() const { return mRelaxation; }
+    void setRelaxation(double factor) { mRelaxation = factor; }
 
     struct Flows {
         std::vector<std::vector<double>> in;  // reaching each segment from upstream (tributaries included)
         std::vector<std::vector<double>> out; // leaving each segment downstream
         std::vector<double> lakeInflow;       // streams into each lake
-        std::vector<double> lakeOutflow;      // over each lake's rating at its stage
+        std::vector<double> lakeOutflow;      // over each lake's rating at its stage, or its spill
+        std::vector<double> fromLakes;        // of each lake's inflow, what comes from lakes upstream
+        int losing = 0;                       // segments that lose more than reaches them
     };
     // The flows of the current strengths; lake stages through `aquifer`.
     Flows route(const Aquifer& aquifer) const;
@@ -78,6 +96,9 @@ private:
     std::vector<int> mSourceLake;
     std::vector<int> mOutletCount; // per lake: streams that leave it
     std::vector<int> mOrder;       // headwaters first
+    std::vector<std::vector<int>> mFeeders; // per lake
+    bool mConjunctive = true;
+    double mRelaxation = 1.0;
 };
 
 } // namespace quarn::engine

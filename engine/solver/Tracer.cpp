@@ -75,7 +75,8 @@ std::string numbered(const std::string& base, int number)
 
 } // namespace
 
-Tracer::Tracer(const Model& model, TraceSettings settings) : mModel(model), mSettings(settings)
+Tracer::Tracer(const Model& model, TraceSettings settings, ThreadPool* pool)
+    : mModel(model), mSettings(settings), mField(model, pool)
 {
     for (const auto& element : model.elements()) {
         if (const auto* w = dynamic_cast<const Well*>(element.get())) {
@@ -110,11 +111,61 @@ Tracer::Tracer(const Model& model, TraceSettings settings) : mModel(model), mSet
                                                     g->segments()[j].label()});
         }
     }
+    // The lookup grid: cells about one step wide, not more than 4,096 along
+    // the model's extent.
+    double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
+    const auto extend = [&](Complex z) {
+        x1 = std::min(x1, z.real());
+        x2 = std::max(x2, z.real());
+        y1 = std::min(y1, z.imag());
+        y2 = std::max(y2, z.imag());
+    };
+    for (const SinkWell& w : mWells) {
+        extend(w.centre);
+        mLargestCapture = std::max(mLargestCapture, w.radius);
+    }
+    for (const SinkSegment& segment : mSegments) {
+        extend(segment.z1);
+        extend(segment.z2);
+    }
+    const double extent = std::max(x2 - x1, y2 - y1);
+    mCell = std::max({mSettings.step, extent > 0.0 ? extent / 4096.0 : 1.0, 1e-9});
+    for (std::size_t i = 0; i < mWells.size(); ++i)
+        mWellCells[cellKey(cellOf(mWells[i].centre.real()), cellOf(mWells[i].centre.imag()))].push_back(
+            static_cast<int>(i));
+    for (std::size_t k = 0; k < mSegments.size(); ++k) {
+        const SinkSegment& segment = mSegments[k];
+        const long i1 = cellOf(std::min(segment.z1.real(), segment.z2.real()));
+        const long i2 = cellOf(std::max(segment.z1.real(), segment.z2.real()));
+        const long j1 = cellOf(std::min(segment.z1.imag(), segment.z2.imag()));
+        const long j2 = cellOf(std::max(segment.z1.imag(), segment.z2.imag()));
+        if ((i2 - i1 + 1) * (j2 - j1 + 1) > 4096) {
+            mLongSegments.push_back(static_cast<int>(k));
+            continue;
+        }
+        for (long i = i1; i <= i2; ++i)
+            for (long j = j1; j <= j2; ++j)
+                mSegmentCells[cellKey(i, j)].push_back(static_cast<int>(k));
+    }
+}
+
+template <typename F>
+void Tracer::forCells(const std::unordered_map<std::int64_t, std::vector<int>>& grid, double x1, double y1, double x2,
+                      double y2, F&& visit) const
+{
+    const long i1 = cellOf(x1), i2 = cellOf(x2), j1 = cellOf(y1), j2 = cellOf(y2);
+    for (long i = i1; i <= i2; ++i)
+        for (long j = j1; j <= j2; ++j) {
+            const auto at = grid.find(cellKey(i, j));
+            if (at != grid.end())
+                for (const int k : at->second)
+                    visit(k);
+        }
 }
 
 bool Tracer::rate(const State& s, int direction, Rate& out) const
 {
-    const PointFlow f = pointFlow(mModel, s.p);
+    const PointFlow f = pointFlow(mModel, s.p, &mField);
     if (f.dry())
         return false;
     const Complex v = static_cast<double>(direction) * f.velocity;
@@ -168,7 +219,7 @@ bool Tracer::step(const State& s, const Rate& first, int direction, double h, St
 
 PathPoint Tracer::point(const State& s, double length) const
 {
-    const PointFlow f = pointFlow(mModel, s.p);
+    const PointFlow f = pointFlow(mModel, s.p, &mField);
     const double z = f.local.aquifer.base + s.zeta * f.saturatedThickness;
     return PathPoint{s.p.real(), s.p.imag(), z, s.t, length};
 }
@@ -199,11 +250,11 @@ Tracer::Crossing Tracer::cross(const SinkSegment& segment, Complex at, Complex t
     if (dot(normal, travel) < 0.0)
         normal = -normal;
     const double eps = std::max(1e-7 * length, 1e-12 * std::abs(at));
-    const double leaving = direction * dot(mModel.discharge(at + eps * normal), normal);
+    const double leaving = direction * dot(mField.discharge(at + eps * normal), normal);
     if (segment.kind != SinkSegment::Kind::Sink)
         return segment.kind == SinkSegment::Kind::Barrier && !(leaving > 0.0) ? Crossing::Captured
                                                                               : Crossing::Passed;
-    const double arriving = direction * dot(mModel.discharge(at - eps * normal), normal);
+    const double arriving = direction * dot(mField.discharge(at - eps * normal), normal);
     if (!(arriving > 0.0) || !(leaving > 0.0))
         return Crossing::Captured;
     // A sink takes the top of the arriving flow (a river or drain draws from
@@ -235,7 +286,7 @@ Pathline Tracer::trace(const TraceStart& start) const
 
     State s{start.point, 0.0, 0.0};
     {
-        const PointFlow f = pointFlow(mModel, s.p);
+        const PointFlow f = pointFlow(mModel, s.p, &mField);
         if (f.dry()) {
             path.points.push_back(PathPoint{s.p.real(), s.p.imag(), start.z, 0.0, 0.0});
             path.end = PathEnd::Dry;
@@ -265,30 +316,36 @@ Pathline Tracer::trace(const TraceStart& start) const
     double nextOutput = stepLength;
     Rate first;
     bool firstValid = false;
+    double fastest = 0.0; // the largest speed met along the path
     for (int count = 0;; ++count) {
         if (count >= kMaxInternalSteps)
             return finish(PathEnd::PointLimit, s);
-        // The nearest well that takes water in the traced direction.
+        // The nearest well that takes water in the traced direction, among
+        // those a step can reach.
         double gap = std::numeric_limits<double>::infinity();
         int wellIndex = -1;
-        for (std::size_t i = 0; i < mWells.size(); ++i) {
-            if (static_cast<int>(i) == start.sourceWell || direction * mWells[i].discharge <= 0.0)
-                continue;
-            const double d = std::abs(s.p - mWells[i].centre) - captureRadius(mWells[i]);
-            if (d < gap) {
-                gap = d;
-                wellIndex = static_cast<int>(i);
-            }
-        }
+        const double around = stepLength + mLargestCapture + 1e-3 * stepLength;
+        forCells(mWellCells, s.p.real() - around, s.p.imag() - around, s.p.real() + around, s.p.imag() + around,
+                 [&](int i) {
+                     const SinkWell& well = mWells[static_cast<std::size_t>(i)];
+                     if (i == start.sourceWell || direction * well.discharge <= 0.0)
+                         return;
+                     const double d = std::abs(s.p - well.centre) - captureRadius(well);
+                     if (d < gap) {
+                         gap = d;
+                         wellIndex = i;
+                     }
+                 });
         if (wellIndex >= 0 && gap <= 1e-9 * stepLength + 1e-7 * captureRadius(mWells[wellIndex]))
             return finish(PathEnd::Well, s, mWells[static_cast<std::size_t>(wellIndex)].label);
 
         // The rate at the particle serves every step tried from here.
         if (!firstValid) {
             if (!rate(s, direction, first))
-                return finish(pointFlow(mModel, s.p).dry() ? PathEnd::Dry : PathEnd::Stagnation, s);
+                return finish(pointFlow(mModel, s.p, &mField).dry() ? PathEnd::Dry : PathEnd::Stagnation, s);
             firstValid = true;
         }
+        fastest = std::max(fastest, 1.0 / first.dtds);
         const double hMax = std::min(gap, hToSink);
         const double h = std::min(hTry, hMax);
         State next;
@@ -299,26 +356,36 @@ Pathline Tracer::trace(const TraceStart& start) const
                 continue;
             }
             // The field fails at or just ahead of the particle.
-            return finish(pointFlow(mModel, s.p).dry() ? PathEnd::Dry : PathEnd::Stagnation, s);
+            return finish(pointFlow(mModel, s.p, &mField).dry() ? PathEnd::Dry : PathEnd::Stagnation, s);
         }
         // A line sink inside the step: the jump of the flow across it spoils
         // the step, so the particle first goes up to the line, then crosses.
+        // A particle that stands on a line (a vertex where two edges meet,
+        // reached along a path through it) crosses it at once.
         const SinkSegment* sink = nullptr;
         double sinkAt = 2.0;
-        for (const SinkSegment& segment : mSegments) {
+        const auto crossing = [&](int k) {
+            const SinkSegment& segment = mSegments[static_cast<std::size_t>(k)];
             const auto u = chordCrossing(s.p, next.p, segment.z1, segment.z2);
-            if (u && *u > 1e-9 && *u < sinkAt) {
+            if (u && *u >= 0.0 && *u < sinkAt) {
                 sinkAt = *u;
                 sink = &segment;
             }
-        }
+        };
+        forCells(mSegmentCells, std::min(s.p.real(), next.p.real()), std::min(s.p.imag(), next.p.imag()),
+                 std::max(s.p.real(), next.p.real()), std::max(s.p.imag(), next.p.imag()), crossing);
+        for (const int k : mLongSegments)
+            crossing(k);
         if (sink && sinkAt * h > 1e-6 * stepLength) {
             hToSink = sinkAt * h * (1.0 - 1e-7);
             continue;
         }
-        if (error > 1.0 && !sink) {
-            // Steps that cannot be made accurate any more: the particle is
-            // creeping into a point where the flow stands still.
+        // Steps that cannot be made accurate any more: the particle is
+        // creeping into a point where the flow stands still.  Where the
+        // water still moves (at a corner of a zone the speed has a cusp that
+        // no small step smooths), a step this short is taken as it is.
+        const bool moving = 1.0 / first.dtds > 1e-6 * fastest;
+        if (error > 1.0 && !sink && !(moving && h <= 1e-5 * stepLength)) {
             if (h <= hMin)
                 return finish(PathEnd::Stagnation, s);
             hTry = std::max(h * std::max(0.1, 0.9 * std::pow(error, -0.25)), hMin);
@@ -409,7 +476,9 @@ Pathline Tracer::trace(const TraceStart& start) const
         s = next;
         length += h;
         firstValid = rate(s, direction, first);
-        if (h >= hTry)
+        if (error > 1.0)
+            hTry = std::min(stepLength, 2.0 * h); // past a cusp: let the steps grow again
+        else if (h >= hTry)
             hTry = std::min(stepLength, h * std::min(5.0, 0.9 * std::pow(std::max(error, 1e-10), -0.2)));
         // Output points one step length apart along the path, between the
         // ends of this step by cubic Hermite interpolation of the state.

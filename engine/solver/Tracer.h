@@ -23,9 +23,12 @@
 
 #include "solver/Element.h"
 #include "solver/Model.h"
+#include "solver/PointFlow.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quarn::engine {
@@ -66,9 +69,13 @@ struct Pathline {
     std::string endElement; // the label of the well or line sink reached
 };
 
+// The field comes through the grouped far-field series of the model's line
+// sinks and wells where it has many (FieldSum), and the wells and lines a
+// step may meet are looked up in a grid of cells about one step wide, so a
+// path costs about the same in a model of 10,000 segments as in one of 100.
 class Tracer {
 public:
-    Tracer(const Model& model, TraceSettings settings);
+    Tracer(const Model& model, TraceSettings settings, ThreadPool* pool = nullptr);
 
     Pathline trace(const TraceStart& start) const;
     // All paths, in the order of `starts`, on the pool's threads.
@@ -119,10 +126,25 @@ private:
     int findWell(Complex point) const;
     Crossing cross(const SinkSegment& segment, Complex at, Complex travel, int direction, double& zeta) const;
 
+    // Cells of the lookup grid: the wells by their centres, the lines by
+    // the cells their boxes cover (a line over very many cells is kept
+    // apart and always looked at).
+    std::int64_t cellKey(long i, long j) const { return (static_cast<std::int64_t>(i) << 32) ^ (j & 0xffffffffL); }
+    long cellOf(double v) const { return static_cast<long>(std::floor(v / mCell)); }
+    template <typename F>
+    void forCells(const std::unordered_map<std::int64_t, std::vector<int>>& grid, double x1, double y1, double x2,
+                  double y2, F&& visit) const;
+
     const Model& mModel;
     TraceSettings mSettings;
+    FieldSum mField;
     std::vector<SinkWell> mWells;
     std::vector<SinkSegment> mSegments;
+    double mCell = 1.0;
+    double mLargestCapture = 0.0;
+    std::unordered_map<std::int64_t, std::vector<int>> mWellCells;
+    std::unordered_map<std::int64_t, std::vector<int>> mSegmentCells;
+    std::vector<int> mLongSegments;
 };
 
 } // namespace quarn::engine

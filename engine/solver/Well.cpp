@@ -22,10 +22,14 @@ Well::Well(Kind kind, Complex centre, double radius, double value, std::string l
 Complex Well::offset(Complex point) const
 {
     Complex d = point - mCentre;
-    const double r = std::abs(d);
+    // Squared distances: no square root (hypot) for the many points that
+    // lie outside the well, which is nearly all of them.
+    const double r2 = std::norm(d);
     const double floor = mRadius > 0.0 ? mRadius : 1e-10 * (1.0 + std::abs(mCentre));
-    if (r < floor)
+    if (r2 < floor * floor) {
+        const double r = std::sqrt(r2);
         d = r > 0.0 ? d * (floor / r) : Complex(floor, 0.0);
+    }
     return d;
 }
 
@@ -36,7 +40,7 @@ void Well::omegaInfluence(Complex point, Complex* out) const
 
 void Well::potentialInfluence(Complex point, double* out) const
 {
-    out[0] = std::log(std::abs(offset(point))) / kTwoPi;
+    out[0] = 0.5 * std::log(std::norm(offset(point))) / kTwoPi;
 }
 
 void Well::dischargeInfluence(Complex point, Complex* out) const

@@ -1,7 +1,10 @@
 #include "base/FileReplace.h"
 
+#include "base/QuarnError.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -57,6 +60,21 @@ FolderState folderStateOf(const QString &file)
 bool canReplaceFile(const QString &target)
 {
     return !QFileInfo(target).isDir() && folderStateOf(target) == FolderState::Writable;
+}
+
+void writeWholeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    QSaveFile file(path);
+    const auto fail = [&] {
+        throw QuarnError(75, QStringLiteral("Path/File access error (") + path + QStringLiteral(": ")
+                                 + file.errorString() + QLatin1Char(')'));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        fail();
+    if (permissions)
+        file.setPermissions(permissions);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        fail();
 }
 
 } // namespace quarn

@@ -7,6 +7,8 @@
 // rename swaps the name in one step, so at every moment the target's name
 // holds either the old file or the whole new one, whatever stops the program.
 
+#include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 namespace quarn {
@@ -26,6 +28,12 @@ QString replacementOf(const QString &target);
 // Writes `bytes` under replacementOf(target), flushed, and renames it over
 // `target`.  False when it cannot; the replacement is then removed.
 bool writeFileReplacing(const QString &target, const QByteArray &bytes);
+
+// Writes bytes as the whole content of path: under a temporary name beside it,
+// renamed over path once complete, so a failure never leaves half a file.
+// Non-empty permissions are given to the new file.  Throws QuarnError 75
+// ("Path/File access error (<path>: <reason>)") when it cannot.
+void writeWholeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {});
 
 // The folder a file is to be created in: there and open to us, missing, or
 // there but closed to writing by its permission bits (which hold for every

@@ -23,11 +23,16 @@ namespace quarn {
 
 class BusyBox;
 class CommandRegistry;
+struct CouplingSettings;
 class Database;
+class MapOperations;
 class MapView;
 class ModelSettingsForm;
 class ProcessRunner;
 class Prompter;
+struct SelectionState;
+struct RunArguments;
+struct SolverRunServices;
 struct SolverSession;
 struct WorldWindow;
 
@@ -56,13 +61,29 @@ public:
     // Menus off while a long operation or a map mode runs, and back on.
     virtual void turnOffMenus() = 0;
     virtual void turnOnMenus() = 0;
+    // The editor grid shown or not, and its spacing in map units (the menu's
+    // tick follows; the caller stores the Model row).
+    virtual void setEditorGrid(bool show, double spacing) = 0;
+
+    // The one selection of the program (what the user picked on the map);
+    // elemTurnOffSelection() below switches it off.
+    virtual SelectionState &selection() = 0;
 
     // The open project's one connection; nullptr while no project is open.
     virtual Database *database() = 0;
     // The folder of the open project, ending in "/"; empty when none is open.
     virtual QString projectFolder() const = 0;
+    // The remembered start folder of a file dialog's purpose (an entry of the
+    // open project's QUARN.def), ending in "/"; and recording the folder a
+    // dialog ended in under that entry.
+    virtual QString readDefaultFolder(const QString &entry) = 0;
+    virtual void recordDefaultFolder(const QString &entry, const QString &folder) = 0;
     // The one solution state (flags, solution folder and name, run settings).
     virtual SolverSession &solver() = 0;
+    // The same brought up to date as a run reads it (the live model
+    // parameters, the map window, the open connection); nullptr while no
+    // project is open.
+    virtual SolverSession *solverForRun() = 0;
     // The live model settings of the open project (loaded on first use).
     // Throws QuarnError when the Model row cannot be read or no project is open.
     virtual ModelSettingsForm &modelSettings() = 0;
@@ -70,6 +91,14 @@ public:
     virtual void invalidateSolution(bool message, bool redraw) = 0;
     // Model > Solve as the user starts it (F9), with every question it asks.
     virtual void solveModel() = 0;
+    // ModelRunQuarn with these arguments on the open project's solution, with
+    // the window's dialogs, busy box and menus; nothing while none is open.
+    virtual void runModel(const RunArguments &args) = 0;
+
+    // The spacings of the path lines' tick marks as the View menu set them:
+    // time in days, elevation in elevation units.
+    virtual double timeTicSpacing() const = 0;
+    virtual double elevationTicSpacing() const = 0;
 
     // The map: its view (drawing layers, transforms) and a full redraw.
     virtual MapView &map() = 0;
@@ -78,19 +107,58 @@ public:
     // in world units.
     virtual WorldWindow viewWindow() const = 0;
     virtual WorldWindow modelExtents() const = 0;
+    // ZoomActions code 5: the map redrawn for its window, keeping the
+    // solution's contour, pathline and grid flags.
+    virtual void refreshMap() = 0;
 
-    // The remembered folder of a file dialog's purpose (an entry of the open
-    // project's QUARN.def), ending in "/"; and recording the chosen one.
-    virtual QString rememberedFolder(const QString &entry) = 0;
-    virtual void recordFolder(const QString &entry, const QString &folder) = 0;
+    // --- map modes of a subsystem's own (the MODFLOW grids) --------------------
+    // gblMouseMode and gblMouseAction; the status texts stay as they are.
+    virtual void setMouseMode(int mode, int action) = 0;
+    // The map's pointer: 0 the default arrow, 2 the cross, 5 the sizing pointer.
+    virtual void setMapPointer(int pointer) = 0;
+    // SetUpToolbar and ElemTurnOffSelection of the main window.
+    virtual void setUpToolbar() = 0;
+    virtual void elemTurnOffSelection() = 0;
+    // The map's entries for a MODFLOW grid (the extract grid's
+    // GridCornerPicked, GridInfoClick, GridInfoGridPresent, GridInfoTrack and
+    // gridPlacement; the coupling grid's Modflow* entries) are answered by the
+    // grid's own MapOperations; nullptr gives them back to the map's defaults.
+    enum class MapGrid { Extract, Coupling };
+    virtual void setGridOperations(MapGrid grid, MapOperations *operations) = 0;
+    // The string entry of the MODFLOW coupling grid's selection polygon
+    // (mouse mode 5, action 14); its right-click end hands the polygon to
+    // the grid's ModflowEditByPolygon in interaction().SelectionPolygon.
+    virtual void startSelectionPolygon() = 0;
+
+    // --- the MODFLOW coupling grid and solver runs of a subsystem's own ----------
+    // What the solver's command file, its size estimate and the point
+    // queries read of the coupling grid (filled afresh before each use), the
+    // leakages read back after a solve, and the grid's removal when the
+    // project closes.  Empty functions: no coupling grid.
+    struct CouplingGridHooks
+    {
+        std::function<void(CouplingSettings &)> settings;
+        std::function<void()> readLeakages;
+        std::function<void()> unload;
+    };
+    virtual void setCouplingGrid(CouplingGridHooks hooks) = 0;
+    // Runs `run` on the open project's solution with the window's run
+    // services (the dialogs a run asks, menus, busy box, redraw), then applies
+    // the menu switches it recorded.  Does nothing while no project is open.
+    virtual void runSolver(const std::function<void(SolverSession &, const SolverRunServices &)> &run) = 0;
 
     // Called after a project has opened, and after it has closed.
     virtual void addProjectOpenedListener(std::function<void()> listener) = 0;
     virtual void addProjectClosedListener(std::function<void()> listener) = 0;
 
+    // The user's application-data folder of the program (manuals), ending in "/".
+    virtual QString applicationDataFolder() const = 0;
+
     // The help page of a topic; a text file in the program's read-only viewer.
     virtual void showHelpTopic(int topic) = 0;
     virtual void showTextFile(const QString &path) = 0;
+    // The About box's version text ("Version 2.2.4 - ..."), for file headings.
+    virtual QString versionId() const = 0;
 };
 
 } // namespace quarn

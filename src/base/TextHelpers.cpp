@@ -1,5 +1,6 @@
 #include "base/TextHelpers.h"
 
+#include "base/CodePage1252.h"
 #include "base/QuarnError.h"
 
 namespace quarn {
@@ -62,6 +63,28 @@ qint16 ParseString(const QString &buffer, QStringList &Results, const QString &d
         }
     }
     return static_cast<qint16>(Results.size() - 1);
+}
+
+QStringList splitTextLines(const QByteArray &bytes, TextCodePage codePage)
+{
+    auto decode = [codePage](const QByteArray &line) {
+        return codePage == TextCodePage::Windows1252 ? fromCp1252(line) : QString::fromLatin1(line);
+    };
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines << decode(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << decode(bytes.mid(start));
+    return lines;
 }
 
 } // namespace quarn

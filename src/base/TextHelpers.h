@@ -7,6 +7,7 @@
 // Booleans follow the project database's Yes/No convention: true is -1, false 0;
 // check-box values are 0 (off), 1 (on) and 2 (greyed).
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -42,5 +43,16 @@ QString StripPaddedString(const QString &InString, const QString &PadChar);
 // A buffer of more than 32,767 characters throws QuarnError 6 "Overflow", as
 // the 16-bit positions of the file formats' readers always did.
 qint16 ParseString(const QString &buffer, QStringList &Results, const QString &delim);
+
+// The single-byte code page in which a file's bytes are read: the program's
+// own files and those of the estimators and exchange partners are
+// Windows-1252; the solver's run files are read byte for byte as Latin-1.
+enum class TextCodePage { Windows1252, Latin1 };
+
+// The lines of a text file's bytes, without their ends.  A line ends at a
+// carriage return (a line feed right after it belongs to that end) or at a
+// line feed alone, so files written on either system read alike; a last line
+// without an end counts, an empty file has no line.
+QStringList splitTextLines(const QByteArray &bytes, TextCodePage codePage);
 
 } // namespace quarn

@@ -4,8 +4,16 @@
 // GDAL's own error printing is kept off the terminal: a file that does not
 // open is reported by the caller in the program's own words.
 
+class QString;
+
 namespace quarn {
 
 void ensureGdalRegistered();
+
+// Opens an image for reading as the map places it (a GDALDatasetH, null when
+// GDAL cannot read it): a world file beside the image wins over placement
+// kept inside the image, as it does in the map control, so the world file
+// that a raster reprojection writes beside a GeoTIFF is the one that counts.
+void *openPlacedImage(const QString &path);
 
 } // namespace quarn

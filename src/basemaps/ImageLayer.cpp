@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include <gdal.h>
 
@@ -14,8 +15,7 @@ namespace quarn {
 
 ImageLayer::ImageLayer(const QString &path) : MapLayer(path)
 {
-    ensureGdalRegistered();
-    mDataset = GDALOpenEx(path.toUtf8().constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    mDataset = openPlacedImage(path);
     if (!mDataset)
         return;
     mWidth = GDALGetRasterXSize(mDataset);
@@ -25,17 +25,23 @@ ImageLayer::ImageLayer(const QString &path) : MapLayer(path)
         mDataset = nullptr;
         return;
     }
-    if (GDALGetGeoTransform(mDataset, mGeo) != CE_None || mGeo[1] == 0.0 || mGeo[5] == 0.0) {
+    if (GDALGetGeoTransform(mDataset, mGeo) != CE_None || mGeo[1] * mGeo[5] - mGeo[2] * mGeo[4] == 0.0) {
         // No placement: the pixel grid, cell centres on whole numbers.
         const double grid[6] = {-0.5, 1, 0, mHeight - 0.5, 0, -1};
         std::copy(grid, grid + 6, mGeo);
     }
-    const double xa = mGeo[0], xb = mGeo[0] + mWidth * mGeo[1] + mHeight * mGeo[2];
-    const double ya = mGeo[3], yb = mGeo[3] + mWidth * mGeo[4] + mHeight * mGeo[5];
-    mExtent.Left = std::min(xa, xb);
-    mExtent.Right = std::max(xa, xb);
-    mExtent.Top = std::max(ya, yb);
-    mExtent.Bottom = std::min(ya, yb);
+    // The four corners: a rotated placement (a world file with rotation
+    // terms) spans more than its first and last corner.
+    mExtent = {mGeo[0], mGeo[0], mGeo[3], mGeo[3]};
+    for (const double col : {0.0, double(mWidth)})
+        for (const double row : {0.0, double(mHeight)}) {
+            const double x = mGeo[0] + col * mGeo[1] + row * mGeo[2];
+            const double y = mGeo[3] + col * mGeo[4] + row * mGeo[5];
+            mExtent.Left = std::min(mExtent.Left, x);
+            mExtent.Right = std::max(mExtent.Right, x);
+            mExtent.Top = std::max(mExtent.Top, y);
+            mExtent.Bottom = std::min(mExtent.Bottom, y);
+        }
     // A world file may hold "nan" or "inf", and a huge cell size overflows
     // the far corner: such an image has no place on the map, and its extent
     // would make the project's extents meaningless.
@@ -66,22 +72,29 @@ void ImageLayer::draw(QPainter &painter, const MapTransform &t) const
     if (!(left < right && bottom < top))
         return;
     const QRectF target(QPointF(t.toX(left), t.toY(top)), QPointF(t.toX(right), t.toY(bottom)));
-    const int bufW = std::max(1, int(std::ceil(target.width())));
-    const int bufH = std::max(1, int(std::ceil(target.height())));
-    // Pixel window of the image (rotation terms are not drawn).
-    const auto pixelX = [&](double x) { return (x - mGeo[0]) / mGeo[1]; };
-    const auto pixelY = [&](double y) { return (y - mGeo[3]) / mGeo[5]; };
-    double px0 = pixelX(left), px1 = pixelX(right), py0 = pixelY(top), py1 = pixelY(bottom);
-    if (px0 > px1)
-        std::swap(px0, px1);
-    if (py0 > py1)
-        std::swap(py0, py1);
+    // Pixel window of the image: the pixels under the visible corners.
+    const bool rotated = mGeo[2] != 0.0 || mGeo[4] != 0.0;
+    const double det = mGeo[1] * mGeo[5] - mGeo[2] * mGeo[4];
+    double px0 = 1e300, px1 = -1e300, py0 = 1e300, py1 = -1e300;
+    for (const double x : {left, right})
+        for (const double y : {bottom, top}) {
+            const double px = (mGeo[5] * (x - mGeo[0]) - mGeo[2] * (y - mGeo[3])) / det;
+            const double py = (mGeo[1] * (y - mGeo[3]) - mGeo[4] * (x - mGeo[0])) / det;
+            px0 = std::min(px0, px), px1 = std::max(px1, px);
+            py0 = std::min(py0, py), py1 = std::max(py1, py);
+        }
     px0 = std::clamp(px0, 0.0, double(mWidth));
     px1 = std::clamp(px1, 0.0, double(mWidth));
     py0 = std::clamp(py0, 0.0, double(mHeight));
     py1 = std::clamp(py1, 0.0, double(mHeight));
     if (!(px1 > px0 && py1 > py0))
         return;
+    // The buffer takes the window at the size it has on the picture: a
+    // rotated image at the picture's length of its pixel columns and rows.
+    const double columnLength = rotated ? std::hypot(mGeo[1] * t.scaleX(), mGeo[4] * t.scaleY()) : 0.0;
+    const double rowLength = rotated ? std::hypot(mGeo[2] * t.scaleX(), mGeo[5] * t.scaleY()) : 0.0;
+    const int bufW = std::max(1, int(std::ceil(rotated ? (px1 - px0) * columnLength : target.width())));
+    const int bufH = std::max(1, int(std::ceil(rotated ? (py1 - py0) * rowLength : target.height())));
 
     GDALRasterIOExtraArg extra;
     INIT_RASTERIO_EXTRA_ARG(extra);
@@ -128,7 +141,21 @@ void ImageLayer::draw(QPainter &painter, const MapTransform &t) const
         }
         image.setColorTable(palette);
     }
-    painter.drawImage(target, image);
+    if (!rotated) {
+        painter.drawImage(target, image);
+        return;
+    }
+    // A buffer pixel to the picture: buffer to image pixels, the placement to
+    // world units, the map transform to the picture.
+    const double kx = (px1 - px0) / bufW, ky = (py1 - py0) / bufH;
+    const double sx = t.scaleX(), sy = t.scaleY();
+    const QTransform toPicture(sx * mGeo[1] * kx, -sy * mGeo[4] * kx, sx * mGeo[2] * ky, -sy * mGeo[5] * ky,
+                               t.device.left() + sx * (mGeo[0] + mGeo[1] * px0 + mGeo[2] * py0 - t.window.X1),
+                               t.device.top() + sy * (t.window.Y2 - mGeo[3] - mGeo[4] * px0 - mGeo[5] * py0));
+    painter.save();
+    painter.setTransform(toPicture, true);
+    painter.drawImage(QPointF(0, 0), image);
+    painter.restore();
 }
 
 } // namespace quarn

@@ -1,8 +1,9 @@
 #pragma once
 
 // An image layer of the map control: any raster GDAL reads (GeoTIFF, PNG or
-// JPEG with a world file, ...).  Its extent comes from the georeferencing;
-// an image without any is placed at its pixel grid, left and bottom edges at
+// JPEG with a world file, ...).  Its extent comes from the georeferencing, a
+// world file beside the image before placement kept inside it, and a world
+// file's rotation terms turn the image as it is drawn; an image without any is placed at its pixel grid, left and bottom edges at
 // -0.5, which the adding of base maps takes as "not georeferenced".  A draw
 // reads only the visible part of the image at the size it takes on the
 // picture (GDAL then uses the overviews), never the whole image.

@@ -1,5 +1,7 @@
 #include "dialogs/InhomogeneityDialogValues.h"
 
+#include "base/ScenarioTag.h"
+
 namespace quarn {
 
 QString inhomogeneityDialogCaption()
@@ -135,13 +137,9 @@ InhomogeneityRow InhomogeneityDialogForm::gets() const
 
 bool validScenarioTag(const QString &tag)
 {
-    const QString t = tag.trimmed();
-    if (t.isEmpty() || t.size() > 12 || t == QStringLiteral("__NONE__"))
-        return false;
-    for (const QChar c : t)
-        if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char(','))
-            return false;
-    return true;
+    // The one tag check of the program (the template marker "!" included);
+    // the dialog also wants a tag where the value is in play.
+    return !tag.trimmed().isEmpty() && scenarioTagAcceptable(tag);
 }
 
 std::optional<DialogCheckFailure> checkInhomogeneityDialog(const InhomogeneityDialogValues &values,

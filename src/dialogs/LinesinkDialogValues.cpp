@@ -371,6 +371,22 @@ void LinesinkDialogForm::init()
     scenarioReaction();
 }
 
+namespace {
+
+// The stage-table box opens with the placeholder "Filename", and an emptied
+// box is refilled with "0" when it loses the focus: neither names a table.
+// Such a box stores the schema's "no table", so a new lake or outlet string
+// solves without one instead of asking for Filename.stg.
+QString stageTableName(const QString &box)
+{
+    const QString name = box.trimmed();
+    if (name.isEmpty() || name == QLatin1String("0") || name == QLatin1String("Filename"))
+        return QStringLiteral("__NONE__");
+    return box;
+}
+
+} // namespace
+
 LinesinkRow LinesinkDialogForm::gets() const
 {
     const auto flag = [](bool on) { return on ? 1 : 0; };
@@ -398,7 +414,7 @@ LinesinkRow LinesinkDialogForm::gets() const
     r.TotalDischarge = number(LsTotalDischarge);
     r.InletStream = flag(mValues.routing[LsInletStream]);
     r.OutletStream = flag(mValues.routing[LsOutletStream]);
-    r.OutletTable = mValues.boxes[LsOutletTable];
+    r.OutletTable = stageTableName(mValues.boxes[LsOutletTable]);
     r.FarField = flag(mValues.farField);
     r.AutoSWIZC = mValues.location.value_or(0);
     return r;

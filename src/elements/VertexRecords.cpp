@@ -40,12 +40,10 @@ std::int32_t ElemAddVertex(Database &db, double X, double Y, std::int32_t PID, s
     const bool ok = trapFailures(prompter, QStringLiteral("ElemAddVertex"), FailureForm::Long, [&] {
         std::int32_t next = NextSeq;
         const std::int32_t stored = seq < 0 ? takeEntrySeq(next) : seq;
-        SqlQuery insert(db, QStringLiteral("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (?, ?, ?, ?)"));
-        insert.bind(1, PID);
-        insert.bind(2, stored);
-        insert.bind(3, X);
-        insert.bind(4, Y);
-        insert.run();
+        // The connection keeps the statement prepared: imports add vertices
+        // by the ten thousand, and preparing an insert into a table with
+        // rule triggers costs more than running it.
+        db.execute(QStringLiteral("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (?, ?, ?, ?)"), {PID, stored, X, Y});
         vid = std::int32_t(db.lastInsertId());
         NextSeq = next;
     });

@@ -50,6 +50,12 @@ QString programExecutableName(const QString &programName)
         name = name.mid(cut + 1);
     if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
         name.chop(4);
+    // A batch file that the program writes for another program to run is a
+    // POSIX shell script here.
+    if (name.endsWith(QLatin1String(".bat"), Qt::CaseInsensitive)) {
+        name.chop(4);
+        name += QLatin1String(".SH");
+    }
     return name.toLower();
 }
 

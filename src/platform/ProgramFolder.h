@@ -21,6 +21,8 @@ void setProgramFolderOverride(const QString &folder);
 // ("QUARN1.EXE", "ISOLINER.EXE", any other "NAME.EXE", in any letter case) to the
 // executable of the program folder: lower-case name without ".exe".  Any folder
 // part of the name is dropped, so the result always lies in the program folder.
+// A batch file the program writes for another program ("Q-PEST.bat") is a
+// shell script: lower-case name with ".sh" for ".bat" ("q-pest.sh").
 QString programExecutableName(const QString &programName);
 QString programExecutable(const QString &programName);
 

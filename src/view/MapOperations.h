@@ -34,6 +34,7 @@
 #include "view/MapPoint.h"
 #include "view/WorldWindow.h"
 
+#include <QList>
 #include <QPointF>
 #include <QString>
 
@@ -61,6 +62,8 @@ struct MapMouseState
     // corner x below 0 means none is drawn.
     std::array<QPointF, 4> GridPreview{QPointF(-999, 0), QPointF(), QPointF(), QPointF()};
     QString SavedFeedback;         // Feedback when the move was requested
+    // The MODFLOW coupling grid's selection polygon as its entry closed it.
+    QList<MapPoint> SelectionPolygon;
 };
 
 // The MODFLOW grid being placed: total width and height, sine and cosine of

@@ -91,3 +91,40 @@ TEST(ParseString, LongerThan32767CharactersIsAnOverflow)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SplitTextLines, LineEndsOfEitherSystemAndTheLastLine)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\r\n", {QString()}},
+        {"\n", {QString()}},
+        {"a\r\nb\r\n", {s("a"), s("b")}},
+        {"a\nb", {s("a"), s("b")}},
+        {"a\r\rb\r", {s("a"), QString(), s("b")}},
+        {"a\n\r\nb", {s("a"), QString(), s("b")}},
+        {"a\r\n\nb", {s("a"), QString(), s("b")}},
+        {"a\tb \r\n c", {s("a\tb "), s(" c")}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(splitTextLines(c.bytes, TextCodePage::Windows1252), c.lines) << c.bytes.toStdString();
+        EXPECT_EQ(splitTextLines(c.bytes, TextCodePage::Latin1), c.lines) << c.bytes.toStdString();
+    }
+}
+
+TEST(SplitTextLines, TheCodePageDecidesTheUpperBytes)
+{
+    const QByteArray bytes("\x80\xe9\r\n\x93q\x94", 7);
+    EXPECT_EQ(splitTextLines(bytes, TextCodePage::Windows1252),
+              (QStringList{QString(QChar(0x20AC)) + QChar(0xE9), QString(QChar(0x201C)) + u'q' + QChar(0x201D)}));
+    EXPECT_EQ(splitTextLines(bytes, TextCodePage::Latin1),
+              (QStringList{QString(QChar(0x80)) + QChar(0xE9), QString(QChar(0x93)) + u'q' + QChar(0x94)}));
+}
+
+} // namespace

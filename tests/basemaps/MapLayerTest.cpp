@@ -6,6 +6,7 @@
 #include "BaseMapFixtures.h"
 #include "../view/ImageProbe.h"
 
+#include <QFile>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,35 @@ TEST_F(MapLayerTest, ImageWithoutPlacementLiesOnItsPixelGrid)
     ImageLayer layer(file(QStringLiteral("plain.tif")));
     ASSERT_TRUE(layer.valid());
     EXPECT_EQ(layer.extent(), (MapExtent{-0.5, 7.5, 3.5, -0.5}));
+}
+
+TEST_F(MapLayerTest, AWorldFileBesideAGeoTiffPlacesItAndItsRotationTurnsTheImage)
+{
+    // The GeoTIFF says one place; its world file, as a raster reprojection
+    // leaves it, another: columns run north-east, rows south-east.
+    const double inside[6] = {1000, 2, 0, 3000, 0, -2};
+    writeGeoTiff(file(QStringLiteral("turned.tif")), 20, 20, inside, qRgb(0, 0, 255));
+    QFile world(file(QStringLiteral("turned.tfw")));
+    ASSERT_TRUE(world.open(QIODevice::WriteOnly));
+    world.write("1\r\n1\r\n1\r\n-1\r\n101\r\n100\r\n");
+    world.close();
+    ImageLayer layer(file(QStringLiteral("turned.tif")));
+    ASSERT_TRUE(layer.valid());
+    // A diamond: corners (100, 100), (120, 120), (140, 100) and (120, 80).
+    EXPECT_EQ(layer.extent(), (MapExtent{100, 140, 120, 80}));
+    const QImage image = render(layer, WorldWindow{100, 140, 120, 80}); // 2.5 pixels a unit
+    const QRgb blue = 0x0000FFu, white = 0xFFFFFFu;
+    EXPECT_EQ(pixel(image, 50, 50), blue);  // the middle (120, 100)
+    EXPECT_EQ(pixel(image, 50, 10), blue);  // (120, 116), near the north corner
+    EXPECT_EQ(pixel(image, 10, 50), blue);  // (104, 100), near the west corner
+    EXPECT_EQ(pixel(image, 90, 50), blue);  // (136, 100), near the east corner
+    EXPECT_EQ(pixel(image, 5, 5), white);   // the corners of the extent lie outside
+    EXPECT_EQ(pixel(image, 20, 20), white); // (108, 112)
+    EXPECT_EQ(pixel(image, 80, 80), white); // (132, 88)
+    EXPECT_EQ(pixel(image, 94, 6), white);
+
+    // Zoomed in on the middle, the image fills the picture.
+    EXPECT_EQ(paintedRect(render(layer, WorldWindow{115, 125, 105, 95})), QRect(0, 0, 100, 100));
 }
 
 TEST_F(MapLayerTest, AFileThatIsNoImageIsNotValid)

@@ -159,9 +159,14 @@ TEST(LinesinkForm, SmallProperties)
     EXPECT_EQ(form.gets().Evapotranspiration, 0);
     form.setText(LsStartHead, "12abc");
     EXPECT_EQ(form.gets().StartingHead, 12);
-    form.setText(LsOutletTable, "");
-    form.fillEmptyBoxes();
-    EXPECT_EQ(form.gets().OutletTable, "0");
+    // The box as it opens, emptied (and refilled on leaving it) or blank
+    // names no table.
+    for (const char *none : {"Filename", "", " "}) {
+        form.setText(LsOutletTable, none);
+        form.fillEmptyBoxes();
+        EXPECT_EQ(form.gets().OutletTable, "__NONE__") << none;
+    }
+    EXPECT_EQ(LinesinkDialogForm().gets().OutletTable, "__NONE__");
     EXPECT_EQ(form.values().boxes[LsEvapotranspiration], "");
 
     LinesinkRow unnamed = river();

@@ -31,6 +31,11 @@ TEST_F(ProgramFolderTest, ProgramNamesMapToLowerCaseExecutables)
         {"isoliner", "isoliner"},
         {"C:\\Program Files\\QUARN\\QUARN1.EXE", "quarn1"},
         {"../../bin/EVIL.EXE", "evil"},
+        // A batch file the program writes for another program is a shell script.
+        {"Q-PEST.bat", "q-pest.sh"},
+        {"Q-UCODE.BAT", "q-ucode.sh"},
+        {"pest.exe", "pest"},
+        {"pestchek.exe", "pestchek"},
     };
     setProgramFolderOverride(QStringLiteral("/opt/quarn/bin"));
     for (const auto &c : cases) {

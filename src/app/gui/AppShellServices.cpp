@@ -1,13 +1,19 @@
 #include "AppShellServices.h"
 
 #include "app/gui/MainWindow.h"
+#include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
+#include "app/main_window/MenuTable.h"
 #include "app/project/DefaultFolders.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/PathHelpers.h"
 #include "platform/gui/TextViewer.h"
 #include "view/WorldWindow.h"
+
+#include "view/MapZoom.h"
+
+#include <QDir>
 
 #include <QDir>
 
@@ -40,6 +46,20 @@ void AppShellServices::setStatus(const QString &activity, const QString &feedbac
 void AppShellServices::turnOffMenus() { mWindow.state().turnOffMenus(); }
 void AppShellServices::turnOnMenus() { mWindow.state().turnOnMenus(); }
 
+void AppShellServices::setEditorGrid(bool show, double spacing)
+{
+    EditorGrid &grid = mProject.projectState().editorGrid;
+    grid.show = show;
+    grid.spacing = spacing;
+    if (!show)
+        grid.snap = false;
+    mWindow.state().setChecked(itemKey(QStringLiteral("EDITORGRID"), 1), show);
+    if (!show)
+        mWindow.state().setChecked(itemKey(QStringLiteral("EDITORGRID"), 2), false);
+}
+
+SelectionState &AppShellServices::selection() { return mProject.projectState().selection; }
+
 Database *AppShellServices::database() { return mProject.projectState().database.get(); }
 
 QString AppShellServices::projectFolder() const
@@ -48,32 +68,63 @@ QString AppShellServices::projectFolder() const
     return path.isEmpty() ? QString() : GetPathFromFile(path);
 }
 
+QString AppShellServices::readDefaultFolder(const QString &entry)
+{
+    DefaultDirectoryRequest request;
+    request.ReadNotWrite = true;
+    request.DefEntry = entry;
+    DefaultDirectories(request, false, mProject.projectState().ProjectFolder, QDir::currentPath());
+    return request.DefaultDir;
+}
+
+void AppShellServices::recordDefaultFolder(const QString &entry, const QString &folder)
+{
+    DefaultDirectoryRequest request;
+    request.ReadNotWrite = false;
+    request.DefEntry = entry;
+    DefaultDirectories(request, false, mProject.projectState().ProjectFolder, folder);
+}
+
 SolverSession &AppShellServices::solver() { return mProject.projectState().solver; }
+SolverSession *AppShellServices::solverForRun() { return mModel.runTarget().session; }
 ModelSettingsForm &AppShellServices::modelSettings() { return mModel.settingsForm(); }
 void AppShellServices::invalidateSolution(bool message, bool redraw) { mModel.invalidateSolution(message, redraw); }
 void AppShellServices::solveModel() { mWindow.commands().run(QStringLiteral("ModelSolve")); }
+void AppShellServices::runModel(const RunArguments &args) { mModel.runModel(args); }
+
+double AppShellServices::timeTicSpacing() const { return mMap.ticSpacings().time; }
+double AppShellServices::elevationTicSpacing() const { return mProject.projectState().ElevationTicSpacing; }
 
 MapView &AppShellServices::map() { return mMap.map(); }
 void AppShellServices::redrawMap() { mWindow.commands().run(QStringLiteral("ZoomActions(0)")); }
 WorldWindow AppShellServices::viewWindow() const { return mProject.projectState().ViewWindow; }
 WorldWindow AppShellServices::modelExtents() const { return mProject.projectState().ModelExtents; }
+void AppShellServices::refreshMap() { mMap.zoomActions(ZoomCmdRefresh); }
 
-QString AppShellServices::rememberedFolder(const QString &entry)
+void AppShellServices::setMouseMode(int mode, int action) { mWindow.state().setMouseMode(mode, action); }
+void AppShellServices::setMapPointer(int pointer) { mMap.host().setMapCursor(MapCursor(pointer)); }
+void AppShellServices::setUpToolbar() { mWindow.state().setUpToolbar(); }
+void AppShellServices::elemTurnOffSelection() { mMap.elemTurnOffSelection(); }
+
+void AppShellServices::setGridOperations(MapGrid grid, MapOperations *operations)
 {
-    QString folder = projectFolder();
-    DefaultDirectoryRequest request;
-    request.DefEntry = entry;
-    DefaultDirectories(request, false, folder, QDir::currentPath());
-    return request.DefaultDir;
+    mMap.operations().setGridOperations(grid, operations);
 }
 
-void AppShellServices::recordFolder(const QString &entry, const QString &folder)
+void AppShellServices::startSelectionPolygon()
 {
-    QString project = projectFolder();
-    DefaultDirectoryRequest request;
-    request.ReadNotWrite = false;
-    request.DefEntry = entry;
-    DefaultDirectories(request, false, project, folder);
+    mMap.operations().startModflowSelection();
+}
+
+void AppShellServices::setCouplingGrid(CouplingGridHooks hooks)
+{
+    mModel.setCouplingGrid(hooks.settings, hooks.readLeakages);
+    mProject.setCouplingGridUnload(hooks.unload);
+}
+
+void AppShellServices::runSolver(const std::function<void(SolverSession &, const SolverRunServices &)> &run)
+{
+    mModel.runSolver(run);
 }
 
 void AppShellServices::addProjectOpenedListener(std::function<void()> listener)
@@ -86,7 +137,14 @@ void AppShellServices::addProjectClosedListener(std::function<void()> listener)
     mModel.addProjectClosedListener(std::move(listener));
 }
 
+QString AppShellServices::applicationDataFolder() const
+{
+    const QString folder = mWindow.applicationDataPath();
+    return folder.isEmpty() ? quarn::applicationDataFolder() : folder;
+}
+
 void AppShellServices::showHelpTopic(int topic) { mWindow.showHelpTopic(topic); }
 void AppShellServices::showTextFile(const QString &path) { TextViewer::showFile(path, &mWindow); }
+QString AppShellServices::versionId() const { return versionText(); }
 
 } // namespace quarn

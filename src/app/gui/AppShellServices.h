@@ -31,27 +31,48 @@ public:
     void setStatus(const QString &activity, const QString &feedback) override;
     void turnOffMenus() override;
     void turnOnMenus() override;
+    void setEditorGrid(bool show, double spacing) override;
+
+
+    SelectionState &selection() override;
 
     Database *database() override;
     QString projectFolder() const override;
+    QString readDefaultFolder(const QString &entry) override;
+    void recordDefaultFolder(const QString &entry, const QString &folder) override;
     SolverSession &solver() override;
+    SolverSession *solverForRun() override;
     ModelSettingsForm &modelSettings() override;
     void invalidateSolution(bool message, bool redraw) override;
     void solveModel() override;
+    void runModel(const RunArguments &args) override;
+
+    double timeTicSpacing() const override;
+    double elevationTicSpacing() const override;
 
     MapView &map() override;
     void redrawMap() override;
     WorldWindow viewWindow() const override;
     WorldWindow modelExtents() const override;
+    void refreshMap() override;
 
-    QString rememberedFolder(const QString &entry) override;
-    void recordFolder(const QString &entry, const QString &folder) override;
+    void setMouseMode(int mode, int action) override;
+    void setMapPointer(int pointer) override;
+    void setUpToolbar() override;
+    void elemTurnOffSelection() override;
+    void setGridOperations(MapGrid grid, MapOperations *operations) override;
+    void startSelectionPolygon() override;
+    void setCouplingGrid(CouplingGridHooks hooks) override;
+    void runSolver(const std::function<void(SolverSession &, const SolverRunServices &)> &run) override;
 
     void addProjectOpenedListener(std::function<void()> listener) override;
     void addProjectClosedListener(std::function<void()> listener) override;
 
+    QString applicationDataFolder() const override;
+
     void showHelpTopic(int topic) override;
     void showTextFile(const QString &path) override;
+    QString versionId() const override;
 
 private:
     MainWindow &mWindow;

@@ -9,6 +9,8 @@
 #include "app/main_window/ToolbarTable.h"
 #include "app/main_window/gui/AboutBox.h"
 #include "app/main_window/gui/BrowsePdf.h"
+#include "app/main_window/gui/HelpViewer.h"
+#include "app/main_window/HelpTopics.h"
 #include "app/main_window/gui/WelcomeBox.h"
 #include "base/BusyBox.h"
 #include "base/FailureReport.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -257,7 +260,16 @@ void MainWindow::showHelpTopic(int topic)
     if (mHelpTopic)
         mHelpTopic(topic);
     else
-        notAvailable(QStringLiteral("HelpTopic"));
+        showHelpPage(helpPageForTopic(topic));
+}
+
+void MainWindow::showHelpPage(const QString &address)
+{
+    trapFailures(*mPrompter, QStringLiteral("HELP_CMDS_Click"), FailureForm::Long, [&] {
+        if (!mHelp)
+            mHelp = new HelpViewer(this);
+        mHelp->showPage(address);
+    });
 }
 
 void MainWindow::registerShellCommands()
@@ -384,6 +396,16 @@ void MainWindow::handleKey(int qtKey)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // F1 in a dialog opens the dialog's entry of the help pages.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1
+        && watched->isWidgetType()) {
+        QWidget *top = static_cast<QWidget *>(watched)->window();
+        if (top != this && top != mHelp && qobject_cast<QDialog *>(top) && top->parentWidget()
+            && top->parentWidget()->window() == this) {
+            showHelpPage(helpPageForWindow(QString::fromLatin1(top->metaObject()->className())));
+            return true;
+        }
+    }
     // A key reaches this window's QWindow first, before the focused control; it
     // is looked at here and then passed on, not consumed.
     if (event->type() == QEvent::KeyPress && mStarted && watched == windowHandle())

@@ -32,6 +32,7 @@ namespace quarn {
 
 class AboutBox;
 class BrowsePdf;
+class HelpViewer;
 class BusyBox;
 class PleaseWait;
 class Prompter;
@@ -99,8 +100,11 @@ public:
 
     // Runs the command of a menu item or toolbar button as a click would.
     void chooseMenuItem(const QString &key);
-    // Opens the help page of a topic (F1, the Help menu).
+    // Opens the help page of a topic (the Help menu, the Welcome box).
     void showHelpTopic(int topic);
+    // Opens a help page by its address ("qrc:/help/windows.html#WellDialog").
+    void showHelpPage(const QString &address);
+    HelpViewer *helpViewer() const { return mHelp; }
     void clickToolbarButton(const QString &key);
 
 protected:
@@ -138,6 +142,7 @@ private:
     AboutBox *mAbout = nullptr;
     WelcomeBox *mWelcome = nullptr;
     BrowsePdf *mBrowsePdf = nullptr;
+    HelpViewer *mHelp = nullptr;
     QToolBar *mToolbar = nullptr;
     QPointer<QWidget> mMap; // the map widget goes with the map commands that made it
     QHash<QString, QAction *> mActions;

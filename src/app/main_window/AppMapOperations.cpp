@@ -253,6 +253,7 @@ void AppMapOperations::ModflowCloseSelectionPolygon()
 {
     const StringEntry::FinishResult result = mEntry.finish(mHost.database(), prompter(), mSources.hooks);
     mSelectionRing = result.ring;
+    interaction().SelectionPolygon = mSelectionRing;
     ElemDrawModflowSelectionPolygon(context(), mSelectionRing, true);
     mView.map().refresh();
 }
@@ -310,6 +311,121 @@ void AppMapOperations::BBMSelect()
         return;
     }
     mSources.bbmSelect(interaction().LastMousePoint);
+}
+
+// --- the MODFLOW grids -------------------------------------------------------------
+
+void AppMapOperations::setGridOperations(ShellServices::MapGrid grid, MapOperations *operations)
+{
+    mGridOperations[std::size_t(grid)] = operations;
+}
+
+MapOperations *AppMapOperations::gridOperations(ShellServices::MapGrid grid)
+{
+    MapOperations *operations = mGridOperations[std::size_t(grid)];
+    if (operations)
+        operations->attach(&interaction());
+    return operations;
+}
+
+void AppMapOperations::GridCornerPicked()
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract))
+        grid->GridCornerPicked();
+    else
+        MapOperations::GridCornerPicked();
+}
+
+void AppMapOperations::GridInfoClick(const MapPoint &point)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract))
+        grid->GridInfoClick(point);
+    else
+        MapOperations::GridInfoClick(point);
+}
+
+bool AppMapOperations::GridInfoGridPresent()
+{
+    MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract);
+    return grid ? grid->GridInfoGridPresent() : MapOperations::GridInfoGridPresent();
+}
+
+void AppMapOperations::GridInfoTrack(const MapPoint &point)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract))
+        grid->GridInfoTrack(point);
+}
+
+std::optional<GridPlacement> AppMapOperations::gridPlacement()
+{
+    MapOperations *grid = gridOperations(ShellServices::MapGrid::Extract);
+    return grid ? grid->gridPlacement() : MapOperations::gridPlacement();
+}
+
+// --- the coupling grid -------------------------------------------------------------
+
+void AppMapOperations::startModflowSelection()
+{
+    mEntry.startModflowSelection();
+    enterStringMode();
+}
+
+void AppMapOperations::ModflowEditByCell(const MapPoint &point)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowEditByCell(point);
+    else
+        MapOperations::ModflowEditByCell(point);
+}
+
+void AppMapOperations::ModflowSetCouplingCorner(const MapPoint &point)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowSetCouplingCorner(point);
+    else
+        MapOperations::ModflowSetCouplingCorner(point);
+}
+
+void AppMapOperations::ModflowFocusCouplingWindow()
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowFocusCouplingWindow();
+}
+
+void AppMapOperations::ModflowEditByPolygon()
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowEditByPolygon();
+    else
+        MapOperations::ModflowEditByPolygon();
+}
+
+void AppMapOperations::ModflowEditByWindow(double bottom, double top, double left, double right)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowEditByWindow(bottom, top, left, right);
+    else
+        MapOperations::ModflowEditByWindow(bottom, top, left, right);
+}
+
+void AppMapOperations::ModflowLeakageCheck(double bottom, double top, double left, double right)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowLeakageCheck(bottom, top, left, right);
+    else
+        MapOperations::ModflowLeakageCheck(bottom, top, left, right);
+}
+
+bool AppMapOperations::ModflowGridPresent()
+{
+    MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling);
+    return grid ? grid->ModflowGridPresent() : MapOperations::ModflowGridPresent();
+}
+
+void AppMapOperations::ModflowTrack(const MapPoint &point)
+{
+    if (MapOperations *grid = gridOperations(ShellServices::MapGrid::Coupling))
+        grid->ModflowTrack(point);
 }
 
 } // namespace quarn

@@ -15,6 +15,7 @@
 // as the element routines do; text labels and strings need theirs.
 
 #include "app/main_window/MapLayerRoutines.h"
+#include "base/ShellServices.h"
 #include "elements/AreaSelection.h"
 #include "elements/Domains.h"
 #include "elements/ElementEditHooks.h"
@@ -29,6 +30,7 @@
 #include "elements/Wells.h"
 #include "view/MapOperations.h"
 
+#include <array>
 #include <functional>
 
 namespace quarn {
@@ -129,6 +131,27 @@ public:
     void ElemShowVertexInformation(std::int32_t vid) override;
     void BBMSelect() override;
 
+    // The MODFLOW grids answer their own entries: the operations of the extract
+    // grid take GridCornerPicked, GridInfoClick, GridInfoGridPresent,
+    // GridInfoTrack and gridPlacement; nullptr gives them back to the defaults.
+    // The coupling grid's operations take the Modflow* entries.
+    void setGridOperations(ShellServices::MapGrid grid, MapOperations *operations);
+    void ModflowEditByCell(const MapPoint &point) override;
+    void ModflowSetCouplingCorner(const MapPoint &point) override;
+    void ModflowFocusCouplingWindow() override;
+    void ModflowEditByPolygon() override;
+    void ModflowEditByWindow(double bottom, double top, double left, double right) override;
+    void ModflowLeakageCheck(double bottom, double top, double left, double right) override;
+    bool ModflowGridPresent() override;
+    void ModflowTrack(const MapPoint &point) override;
+    // SetMouseModeMQCouple type 3: the selection polygon's string entry.
+    void startModflowSelection();
+    void GridCornerPicked() override;
+    void GridInfoClick(const MapPoint &point) override;
+    bool GridInfoGridPresent() override;
+    void GridInfoTrack(const MapPoint &point) override;
+    std::optional<GridPlacement> gridPlacement() override;
+
     // Uniform flow, inhomogeneities, Domains polygons, flux-inspection lines,
     // protection areas and particle grids (AppElementEntry.cpp).  The
     // starters are the Element, Model and Edit menu commands: each shows its
@@ -174,6 +197,11 @@ private:
     ParticleProperties mParticleOptions;
     TextLabelProperties mLastText;
     SelectionCommands *mSelection = nullptr;
+    // The operations of the extract grid and of the coupling grid.
+    std::array<MapOperations *, 2> mGridOperations{nullptr, nullptr};
+    // The grid's operations, working on this map's interaction state; nullptr
+    // while the grid has none.
+    MapOperations *gridOperations(ShellServices::MapGrid grid);
 
     LinesinkProperties mLastLinesink;
     NoFlowProperties mLastNoFlow;

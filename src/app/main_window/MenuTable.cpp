@@ -188,11 +188,14 @@ QList<MenuItemDef> buildMenus()
     disabled(m.add(k("RESULTS_TABLE", 0), model, QStringLiteral("View Results Table"), QStringLiteral("ResultsTable")));
     disabled(m.add(k("CALIBRATION_STATS", 0), model, QStringLiteral("View Calibration Statistics"), QStringLiteral("CalibrationStatistics")));
     disabled(m.add(k("MODELRUNFILES", 0), model, QStringLiteral("View Model Run Files...")));
-    const char *runFiles[] = {"Input File", "Error Log File ", nullptr, "Contour File", "Trace File",
+    const char *runFiles[] = {"Input File", "Error Log File ", "Output File", "Contour File", "Trace File",
                               "Inquiry File", "Runtime Message File", "Command Echo File"};
-    for (int i = 1; i <= 8; ++i)
-        if (runFiles[i - 1])
-            m.add(k("RUN_FILES", i), k("MODELRUNFILES", 0), QString::fromLatin1(runFiles[i - 1]), QStringLiteral("RunFiles"));
+    for (int i = 1; i <= 8; ++i) {
+        MenuItemDef &item = m.add(k("RUN_FILES", i), k("MODELRUNFILES", 0), QString::fromLatin1(runFiles[i - 1]),
+                                  QStringLiteral("RunFiles"));
+        // The TRVX reader switches "Output File", but it is never shown.
+        item.visible = i != 3;
+    }
     m.separator(QStringLiteral("Sep2"), model);
     m.add(k("SET_TIME", 0), model, QStringLiteral("Time..."), QStringLiteral("SetTime"));
     disabled(m.add(QStringLiteral("ImpScenario"), model, QStringLiteral("Implement Scenario"), QStringLiteral("ImplementScenario")));
@@ -203,17 +206,46 @@ QList<MenuItemDef> buildMenus()
     m.add(QStringLiteral("GRID_SHOW"), k("GRIDMENU", 0), QStringLiteral("&Show Grid Dialog"), QStringLiteral("ShowGridDialog"));
     m.add(k("GRIDMENU", 1), grid, QStringLiteral("Leakage from MODFLOW"));
     m.add(k("QuarnModflow", 2), k("GRIDMENU", 1), QStringLiteral("&Show Grid Dialog"), QStringLiteral("ShowCouplingDialog"));
+    // The coupling's initial values, settings and coupled run are created
+    // hidden and disabled (Leakages alone visible), and nothing shows them.
+    MenuItemDef &initial = disabled(m.add(k("QuarnModflow", 3), k("GRIDMENU", 1), QStringLiteral("Write Initial Values...")));
+    initial.visible = false;
+    const char *initialValues[] = {"Resistances", "Leakages", "Sub-grid Resolutions"};
+    for (int i = 1; i <= 3; ++i) {
+        MenuItemDef &item = disabled(m.add(k("QMInitValMenu", i), k("QuarnModflow", 3),
+                                           QString::fromLatin1(initialValues[i - 1]), QStringLiteral("QMInitValMenu")));
+        item.visible = i == 2;
+    }
+    for (const auto &[index, caption] : {std::pair{4, "Solution Settings"}, std::pair{5, "Solve"}}) {
+        MenuItemDef &item = disabled(m.add(k("QuarnModflow", index), k("GRIDMENU", 1), QString::fromLatin1(caption),
+                                           QStringLiteral("QuarnModflow")));
+        item.visible = false;
+    }
 
     // Tools: every item starts disabled.
     m.add(tools, QString(), QStringLiteral("&Tools"));
     disabled(m.add(k("TOOLS_CMDS", 0), tools, QStringLiteral("GUI Options"), QStringLiteral("GUIOptions")));
+    // The converters, the reprojection and the base-map browser are created
+    // hidden and disabled, and nothing shows them.
+    MenuItemDef &convert = disabled(m.add(k("TOOLS_CMDS", 1), tools, QStringLiteral("&Convert")));
+    convert.visible = false;
+    const char *converters[] = {"DLG to BBM...", "SDTS to BBM...", "DM to BBM...", "CAD File to BBM...",
+                                "BBM to DXF...", "Shape File to BBM..."};
+    for (int i = 0; i <= 5; ++i)
+        m.add(k("CONVERT", i), k("TOOLS_CMDS", 1), QString::fromLatin1(converters[i]), QStringLiteral("CONVERT"));
+    MenuItemDef &reproject = disabled(m.add(k("REPROJECT", 0), tools, QStringLiteral("Reproject Maps..."),
+                                            QStringLiteral("REPROJECT")));
+    reproject.visible = false;
     disabled(m.add(k("TOOLS_CMDS", 3), tools, QStringLiteral("&Import")));
     const char *imports[] = {"Text Label File...", "Discharge Specified Wells File...", "Head Specified Wells File...",
                              "Test Point File...", "&QUARN for DOS file...", "Previous &Solution File...",
-                             "Hydrologic Unit", "Line-sink Strings", "Inhomogeneities", "Horizontal Barriers"};
-    for (int i = 1; i <= 10; ++i) {
+                             "Hydrologic Unit", "Line-sink Strings", "Inhomogeneities", "Horizontal Barriers",
+                             "All Elements"};
+    for (int i = 1; i <= 11; ++i) {
         MenuItemDef &item = m.add(k("Import", i), k("TOOLS_CMDS", 3), QString::fromLatin1(imports[i - 1]), QStringLiteral("Import"));
         item.enabled = i != 7;
+        // The import of all element kinds at once is kept hidden.
+        item.visible = i != 11;
     }
     disabled(m.add(k("TOOLS_CMDS", 4), tools, QStringLiteral("&Export")));
     m.add(k("EXPORT", 0), k("TOOLS_CMDS", 4), QStringLiteral("D&XF..."), QStringLiteral("Export"));
@@ -225,10 +257,19 @@ QList<MenuItemDef> buildMenus()
     disabled(m.add(k("EXPORT", 6), k("TOOLS_CMDS", 4), QStringLiteral("Inhomogeniety"), QStringLiteral("Export")));
     m.separator(QStringLiteral("SEPEXPORT"), k("TOOLS_CMDS", 4));
     const char *exportDb[] = {"Discharge Specified Wells...", "Head Specified Wells...", "Test Points...", "Labels...",
-                              "Line-sink Strings...", "Inhomogeneities...", "Horizontal Barriers..."};
-    for (int i = 0; i <= 6; ++i)
-        m.add(k("EXPORTDB", i), k("TOOLS_CMDS", 4), QString::fromLatin1(exportDb[i]), QStringLiteral("ExportElements"));
+                              "Line-sink Strings...", "Inhomogeneities...", "Horizontal Barriers...", "All Elements..."};
+    for (int i = 0; i <= 7; ++i) {
+        MenuItemDef &item =
+            m.add(k("EXPORTDB", i), k("TOOLS_CMDS", 4), QString::fromLatin1(exportDb[i]), QStringLiteral("ExportElements"));
+        // Until the first redraw of an open project enables 0 to 6, only
+        // these stand enabled; the export of all kinds at once is never shown.
+        item.enabled = i == 1 || i == 5 || i == 6;
+        item.visible = i != 7;
+    }
     disabled(m.add(k("TOOLS_CMDS", 5), tools, QStringLiteral("QUARN Database &Viewer"), QStringLiteral("DBViewDatabase")));
+    MenuItemDef &browser = disabled(m.add(k("TOOLS_CMDS", 6), tools, QStringLiteral("QUARN Base Map Browser"),
+                                          QStringLiteral("BaseMapBrowserOptions")));
+    browser.visible = false;
     disabled(m.add(k("INSPECTORMENU", 0), tools, QStringLiteral("Instant Inspector Settings..."), QStringLiteral("InspectorSettings")));
     disabled(m.add(QStringLiteral("ToolsSearch"), tools, QStringLiteral("Search"), QStringLiteral("ToolsSearch")));
     MenuItemDef &integrity = disabled(m.add(QStringLiteral("SolverIntegrityCheck"), tools, QStringLiteral("Solver Integrity Check"),

@@ -35,6 +35,8 @@ struct SolutionState
     bool validContour = false;
     bool validPath = false;
     bool validGrid = false;
+
+    bool operator==(const SolutionState &) const = default;
 };
 
 // The model settings the step reads (as the settings dialog holds them).

@@ -230,6 +230,8 @@ void writeCommandText(
         options.resultsTable = !templateWrite;
         options.templateMode = templateWrite;
         options.padChar = templateWrite ? QStringLiteral("_") : QString();
+        if (templateWrite)
+            options.parameterName = in.parameterName;
         ToolsWriteQuarnElements(out, elementInput, options, seeded);
     }
     if (in.afterElements)

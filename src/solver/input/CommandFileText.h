@@ -9,6 +9,7 @@
 #include "settings/ModelParameters.h"
 #include "solver/input/CommandOutput.h"
 #include "solver/input/ElementRecords.h"
+#include "solver/input/ElementWriter.h"
 #include "solver/input/SolverWriteTypes.h"
 
 #include <functional>
@@ -47,6 +48,8 @@ struct CommandFileInput
     double solutionTime = 0;
     qint32 continueIterations = 1; // additional inner iterations of a continue
     CouplingSettings coupling;
+    // Template writes: the names inside the parameter markers (optional).
+    ParameterNameFunction parameterName;
     // Run after the element sections, before the window block: the
     // recommended-iterations check, which may change params->SOLVERIterations.
     std::function<void()> afterElements;

@@ -9,6 +9,10 @@ namespace quarn {
 
 namespace sections {
 
+// A tag can reach the project from another project's exchange file: a "!"
+// in it would end the marker early and shift every later marker pair, a tab
+// or blank would split the estimators' name.  The marker's name is therefore
+// always made of characters the estimators read as one name.
 QString parameterMarker(const QString &tag, const QString &padChar)
 {
     QString filled = tag;
@@ -16,7 +20,19 @@ QString parameterMarker(const QString &tag, const QString &padChar)
         while (filled.size() < 12)
             filled += padChar;
     }
-    return QLatin1Char('!') + filled + QLatin1Char('!');
+    return QLatin1Char('!') + scenarioNameCharacters(filled) + QLatin1Char('!');
+}
+
+QString parameterMarker(const ElementWriteOptions &options, ScenarioKind kind, const QString &tag)
+{
+    if (options.parameterName)
+        return QLatin1Char('!') + scenarioNameCharacters(options.parameterName(kind, tag)) + QLatin1Char('!');
+    return parameterMarker(tag, options.padChar);
+}
+
+bool markerApplies(const ElementWriteOptions &options, bool scenarioOn, const QString &tag)
+{
+    return options.templateMode && scenarioOn && tag != noScenarioTag();
 }
 
 QString elementLabel(const char *prefix, qint64 pid)
@@ -45,11 +61,6 @@ QString unitCode(double factor)
     return factor < 1.0 ? QStringLiteral(" 0 ") : QStringLiteral(" 1 ");
 }
 
-bool markerApplies(bool templateMode, bool scenarioOn, const QString &tag)
-{
-    return templateMode && scenarioOn && tag != QLatin1String("__NONE__");
-}
-
 } // namespace
 
 void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const ElementWriteOptions &options)
@@ -63,12 +74,12 @@ void writeModelWide(CommandOutput &out, const ElementWriteInput &in, const Eleme
 
     out.line(QStringLiteral(" aquifer"));
     out.line(QStringLiteral(" base ")
-        + (markerApplies(options.templateMode, p.chkScenarioBaseElev, p.ScenBaseElev)
-                ? parameterMarker(p.ScenBaseElev, options.padChar)
+        + (markerApplies(options, p.chkScenarioBaseElev, p.ScenBaseElev)
+                ? parameterMarker(options, ScenarioKind::AquiferBase, p.ScenBaseElev)
                 : formatNumber(p.AQBase, QStringLiteral("#.00000E+00"))));
     out.line(QStringLiteral(" permeability ")
-        + (markerApplies(options.templateMode, p.chkScenarioHydCond, p.ScenHydCond)
-                ? parameterMarker(p.ScenHydCond, options.padChar)
+        + (markerApplies(options, p.chkScenarioHydCond, p.ScenHydCond)
+                ? parameterMarker(options, ScenarioKind::AquiferHydCond, p.ScenHydCond)
                 : f7(p.AQHydCond)));
     const double thickness = p.aquiferThickness();
     out.line(QStringLiteral(" thickness ") + f7(thickness));

@@ -9,12 +9,22 @@
 // rows are the command-file writer's job, so a failure anywhere leaves
 // neither a partial file nor partial result tables behind.
 
+#include "base/ScenarioTag.h"
 #include "settings/ModelParameters.h"
 #include "solver/input/CommandOutput.h"
 #include "solver/input/ElementRecords.h"
 #include "solver/input/SolverWriteTypes.h"
 
+#include <functional>
+
 namespace quarn {
+
+// The name a template write puts between the two "!" of a value's marker,
+// given the value's kind and tag.  The parameter-estimation export names each
+// parameter once for the whole project (a tag used by two kinds of value
+// gives two names); without such a function the marker holds the tag filled
+// on the right to 12 characters.
+using ParameterNameFunction = std::function<QString(ScenarioKind kind, const QString &tag)>;
 
 struct ElementWriteInput
 {
@@ -33,6 +43,7 @@ struct ElementWriteOptions
     bool resultsTable = false; // seed one result row per written element
     bool templateMode = false; // parameter markers in place of scenario values
     QString padChar; // fill character of the markers
+    ParameterNameFunction parameterName; // optional: names the markers
 };
 
 // A failure inside the element sections; the command-file writer names the
@@ -54,8 +65,16 @@ void ToolsWriteQuarnElements(CommandOutput &out, const ElementWriteInput &input,
 
 namespace sections {
 
-// "!" + the tag filled on the right with padChar to 12 characters + "!".
+// "!" + the tag filled on the right with padChar to 12 characters + "!"; a
+// character that would break the marker or split the name becomes "_"
+// (scenarioNameCharacters).
 QString parameterMarker(const QString &tag, const QString &padChar);
+// The marker of a value of that kind and tag: "!" + the options' parameter
+// name (or the filled tag) + "!".
+QString parameterMarker(const ElementWriteOptions &options, ScenarioKind kind, const QString &tag);
+// Whether a template write replaces the value by a marker: the value is in
+// play (its scenario flag set) and its tag is not "__NONE__".
+bool markerApplies(const ElementWriteOptions &options, bool scenarioOn, const QString &tag);
 // Label of an element's own line ("LK_000007_0000") and of its vertices.
 QString elementLabel(const char *prefix, qint64 pid);
 QString vertexLabel(const char *prefix, qint64 pid, qint64 seq);

@@ -54,8 +54,9 @@ QString segmentLabel(qint64 pid, qint64 seq)
 
 QString resistanceText(const LinesinkRecord &s, const ElementWriteOptions &options)
 {
-    if (options.templateMode && s.chkScenario && s.ScenResistance != QLatin1String("__NONE__"))
-        return QLatin1Char(' ') + parameterMarker(s.ScenResistance, options.padChar) + QLatin1Char(' ');
+    if (markerApplies(options, s.chkScenario, s.ScenResistance))
+        return QLatin1Char(' ') + parameterMarker(options, ScenarioKind::LinesinkResistance, s.ScenResistance)
+            + QLatin1Char(' ');
     return e6b(s.Resistance);
 }
 

@@ -73,7 +73,9 @@ void updateReferenceHead(
     }
 }
 
-void checkIterations(ModelParameters &p, const ModelElements &e, SolverWriteContext &ctx, Database &db,
+} // namespace
+
+void checkRecommendedIterations(ModelParameters &p, const ModelElements &e, SolverWriteContext &ctx, Database &db,
     IterationsPromptView *view)
 {
     bool ownBase = false;
@@ -96,12 +98,25 @@ void checkIterations(ModelParameters &p, const ModelElements &e, SolverWriteCont
     }
 }
 
+namespace {
+
+void fixOrigin(Database &db, const ExtentsResult &extents, ModelParameters &params, SolverWriteContext &ctx)
+{
+    ctx.upperCorner = extents.upperCorner;
+    ctx.originX = extents.origin.X;
+    ctx.originY = extents.origin.Y;
+    params.SOLVERX0 = ctx.originX;
+    params.SOLVERY0 = ctx.originY;
+    db.execute(QStringLiteral("UPDATE Model SET SOLVERX0 = ?, SOLVERY0 = ?"), { ctx.originX, ctx.originY });
+}
+
 QVariant textOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// Empties the four element result tables and adds the rows of this write.
+} // namespace
+
 void seedResultTables(Database &db, const SeededResults &rows)
 {
     for (const char *table : { "WLResults", "LSResults", "INResults", "NFResults" })
@@ -162,7 +177,15 @@ void seedResultTables(Database &db, const SeededResults &rows)
     }
 }
 
-} // namespace
+
+void ModelFixOriginAndReferenceHead(
+    Database &db, const ModelParameters &params, SolverWriteContext &ctx, Prompter &prompter)
+{
+    ModelParameters p = params;
+    const ModelElements elements = loadModelElements(db);
+    fixOrigin(db, modelExtents(loadVertexBounds(db), p, ctx), p, ctx);
+    updateReferenceHead(p, elements, ctx, prompter);
+}
 
 bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
     SolverWriteContext &ctx, const SolverWriteServices &services)
@@ -202,12 +225,7 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         if (type == InputWriteType::FreshSolve) {
             // A fresh solve fixes the origin that every later write of this
             // solution (continue, regrid, templates) uses.
-            ctx.originX = extents.origin.X;
-            ctx.originY = extents.origin.Y;
-            params.SOLVERX0 = ctx.originX;
-            params.SOLVERY0 = ctx.originY;
-            db.execute(
-                QStringLiteral("UPDATE Model SET SOLVERX0 = ?, SOLVERY0 = ?"), { ctx.originX, ctx.originY });
+            fixOrigin(db, extents, params, ctx);
             updateReferenceHead(params, elements, ctx, prompter);
         } else {
             const QVariant x0 = db.scalar(QStringLiteral("SELECT SOLVERX0 FROM Model"));
@@ -232,10 +250,11 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         input.solutionTime = ctx.solutionTime;
         if (type == InputWriteType::Continue)
             input.continueIterations = cLngText(ctx.continueIterations);
+        input.parameterName = services.parameterName;
         // The recommended-iterations check runs after the element sections
         // are written, before the solve line that uses the count.
         if (type == InputWriteType::FreshSolve && !importSolution && ctx.showIterations)
-            input.afterElements = [&] { checkIterations(params, elements, ctx, db, services.iterations); };
+            input.afterElements = [&] { checkRecommendedIterations(params, elements, ctx, db, services.iterations); };
         input.coupling = ctx.coupling;
 
         RequestFlags flags { ctx.validGrid, ctx.validPath, ctx.statusNote };

@@ -64,6 +64,9 @@ struct SolverWriteServices
     IterationsPromptView *iterations = nullptr; // none: no prompt is shown
     BusyBox *busy = nullptr; // optional
     CommandFileTarget *target = nullptr; // none: a SaveFileTarget
+    // Template writes: the names inside the parameter markers; none: each
+    // tag filled on the right with "_" to 12 characters.
+    ParameterNameFunction parameterName;
 };
 
 // `params` are the live model parameters; the solver switches (outside-loop
@@ -72,5 +75,26 @@ struct SolverWriteServices
 // file stands under its final name.
 bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
     SolverWriteContext &context, const SolverWriteServices &services);
+
+// What a fresh solve fixes before it writes its elements: the model origin
+// from the extents of the model (stored in the `Model` row, `context`'s
+// originX, originY and upperCorner set) and the head of the default reference
+// point (context.modelAvgHead, with the aquifer-top warning when it changes to
+// the top).  The parameter-estimation export runs it before its template
+// write, so that the template is the command file a solve would write.
+// Throws QuarnError on a database failure.
+void ModelFixOriginAndReferenceHead(
+    Database &db, const ModelParameters &params, SolverWriteContext &context, Prompter &prompter);
+
+// The steps of a fresh solve's write that the all-in-one run's command file
+// shares with this writer.
+// The recommended-iterations prompt after the element sections (shown while
+// context.showIterations is set and the model calls for more iterations);
+// its Continue stores the count typed in params and the Model row.
+void checkRecommendedIterations(ModelParameters &params, const ModelElements &elements, SolverWriteContext &context,
+    Database &db, IterationsPromptView *view);
+// Empties the four element result tables and adds the rows of the write
+// (inside the caller's transaction).
+void seedResultTables(Database &db, const SeededResults &rows);
 
 } // namespace quarn

@@ -27,9 +27,9 @@ QString vertexLine(const ModelFrame &c, const VertexRecord &v, const QString &la
     return QStringLiteral("  ") + e6b(WToM_X(c, v.X)) + e6b(WToM_Y(c, v.Y)) + label;
 }
 
-QString markerText(const QString &tag, const QString &padChar)
+QString markerText(const ElementWriteOptions &options, ScenarioKind kind, const QString &tag)
 {
-    return QLatin1Char(' ') + parameterMarker(tag, padChar) + QLatin1Char(' ');
+    return QLatin1Char(' ') + parameterMarker(options, kind, tag) + QLatin1Char(' ');
 }
 
 } // namespace
@@ -65,14 +65,13 @@ void writeInhomogeneities(CommandOutput &out, const ElementWriteInput &in, const
             continue;
         // A marker stands in for the value even where the Change switch is off.
         QString k;
-        if (options.templateMode && poly.chkScenarioHydCond && poly.ScenHydCond != QLatin1String("__NONE__"))
-            k = markerText(poly.ScenHydCond, options.padChar);
+        if (markerApplies(options, poly.chkScenarioHydCond, poly.ScenHydCond))
+            k = markerText(options, ScenarioKind::InhomogeneityHydCond, poly.ScenHydCond);
         else
             k = poly.ChangeK ? e5b(poly.HydCond) : unchanged;
         QString r;
-        if (options.templateMode && poly.chkScenarioRecharge
-            && poly.ScenRecharge != QLatin1String("__NONE__"))
-            r = markerText(poly.ScenRecharge, options.padChar);
+        if (markerApplies(options, poly.chkScenarioRecharge, poly.ScenRecharge))
+            r = markerText(options, ScenarioKind::InhomogeneityRecharge, poly.ScenRecharge);
         else
             r = e7b(-poly.Recharge);
         const QString b = poly.ChangeB ? e5b(poly.BottomElevation) : unchanged;

@@ -118,8 +118,8 @@ namespace {
 class PostRunBridge : public PostRunHost
 {
 public:
-    PostRunBridge(SolverSession &session, const SolverRunServices &services)
-        : mSession(session), mServices(services)
+    PostRunBridge(SolverSession &session, const SolverRunServices &services, bool readLeakages = true)
+        : mSession(session), mServices(services), mReadLeakages(readLeakages)
     {
     }
 
@@ -149,7 +149,7 @@ public:
     void readCouplingLeakages() override
     {
         // The MODFLOW coupling grid's leakages: only a loaded grid has any.
-        if (mSession.write.coupling.GridPresent)
+        if (mReadLeakages && mSession.write.coupling.GridPresent)
             mServices.host->readCouplingLeakages();
     }
     void redraw(bool redrawMessage) override { mServices.host->redraw(redrawMessage); }
@@ -168,6 +168,7 @@ private:
 
     SolverSession &mSession;
     const SolverRunServices &mServices;
+    bool mReadLeakages = true;
 };
 
 QString boxText(double value) { return QLocale::c().toString(value, 'g', 15); }
@@ -357,6 +358,27 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
         clearAllFlags(session.flags);
         return RunOutcome::Failed;
     }
+}
+
+RunOutcome processRunResults(SolverSession &session, const SolverRunServices &services, const PostRunOptions &options)
+{
+    RunArguments args;
+    args.RedrawMsg = options.RedrawMsg;
+    args.ShowLogs = options.ShowLogs;
+    PostRunRequest request = postRunRequest(session, args);
+    if (!options.messageLog.isEmpty())
+        request.settings.messageLog = options.messageLog;
+    if (!options.errorLog.isEmpty())
+        request.settings.errorLog = options.errorLog;
+    PostRunBridge bridge(session, services, options.readCouplingLeakages);
+    const bool processed = ModelProcessSolverResults(request, session.flags, bridge, *services.runner,
+                                                     *services.prompter, services.busy);
+    if (!processed && !session.flags.validSolution) {
+        // Nothing of the run counts as current when its results did not load.
+        clearAllFlags(session.flags);
+        solutionMenusOff(session, *services.menus, *services.host);
+    }
+    return processed ? RunOutcome::Solved : RunOutcome::Failed;
 }
 
 RunOutcome ModelSolve(SolverSession &session, const SolverRunServices &services)

@@ -109,6 +109,21 @@ enum class RunOutcome {
 
 RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const SolverRunServices &services);
 
+// The post-run step for runs that start the solver themselves (the coupled
+// MODFLOW run, the all-in-one run): contouring, result import, menus,
+// redraw and logs as after ModelRunQuarn, with its handling of results that
+// did not load.  The leakages of the coupling grid are read back unless
+// readCouplingLeakages is off; log names left empty are the session's.
+struct PostRunOptions
+{
+    bool RedrawMsg = true;
+    bool ShowLogs = true;
+    bool readCouplingLeakages = true;
+    QString messageLog;
+    QString errorLog;
+};
+RunOutcome processRunResults(SolverSession &session, const SolverRunServices &services, const PostRunOptions &options);
+
 // The menu and toolbar entries.
 // Model > Sol&ve (F9): solution folder and name from the project's run-file
 // folder and base name, then a run that asks before replacing a solution.

@@ -1,5 +1,7 @@
 #include "solver/run/RunFiles.h"
 
+#include "base/TextHelpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,21 +79,7 @@ QStringList readTextLines(const QString &path, bool *ok)
     }
     if (ok)
         *ok = true;
-    const QString text = QString::fromLatin1(file.readAll());
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
+    return splitTextLines(file.readAll(), TextCodePage::Latin1);
 }
 
 } // namespace quarn

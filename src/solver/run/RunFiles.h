@@ -31,8 +31,8 @@ bool removeRunFile(const QString &folder, const QString &name);
 // pattern.
 bool isValidRunBaseName(const QString &name);
 
-// The lines of a text file as a line reader sees them: split at CR LF, LF or
-// CR; a last line without its end counts, an empty file has no lines.
+// The lines of a run file as a line reader sees them (splitTextLines, byte
+// for byte as Latin-1); *ok false and no lines when it cannot be read.
 QStringList readTextLines(const QString &path, bool *ok = nullptr);
 
 } // namespace quarn

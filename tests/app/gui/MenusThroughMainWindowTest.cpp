@@ -12,6 +12,10 @@
 #include "app/main_window/gui/MenuCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/gui/PropertyCommands.h"
+#include "app/main_window/gui/QueryCommands.h"
+#include "app/main_window/gui/HelpViewer.h"
+#include "app/main_window/HelpTopics.h"
+#include "solver/run/SolverSession.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/NotAvailable.h"
 #include "db/Database.h"
@@ -29,6 +33,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTextBrowser>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -99,6 +106,7 @@ protected:
         // The command groups as the program makes them.
         mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
         mProperties = std::make_unique<PropertyCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap.get());
         mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
         mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
@@ -109,6 +117,7 @@ protected:
     {
         mSubsystems.reset();
         mMenus.reset();
+        mQueries.reset();
         mProperties.reset();
         mEdit.reset();
         mMap.reset();
@@ -133,6 +142,7 @@ protected:
     std::unique_ptr<MapCommands> mMap;
     std::unique_ptr<EditCommands> mEdit;
     std::unique_ptr<PropertyCommands> mProperties;
+    std::unique_ptr<QueryCommands> mQueries;
     std::unique_ptr<MenuCommands> mMenus;
     std::unique_ptr<SubsystemCommands> mSubsystems;
 };
@@ -171,9 +181,40 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         {s("MODELSIZE"), "ModelGetSize", true},            {k("RESULTS_TABLE", 0), "ResultsTable", true},
         {k("CALIBRATION_STATS", 0), "CalibrationStatistics", true}, {k("RUN_FILES", 1), "RunFiles", true},
         {k("RUN_FILES", 8), "RunFiles", true},             {k("SET_TIME", 0), "SetTime", true},
-        {s("ImpScenario"), "ImplementScenario", false},    {s("SelectBBMGroup"), "SelectBBMGroup", true},
+        {s("ImpScenario"), "ImplementScenario", true},     {s("SelectBBMGroup"), "SelectBBMGroup", true},
+        {s("PestMenu"), "PestMenu", true},                 {s("UcodeMenu"), "UcodeMenu", true},
         {k("EXPORT", 0), "Export", true},                  {k("EXPORT", 1), "Export", true},
-        {k("EXPORT", 2), "Export", true},
+        {k("EXPORT", 2), "Export", true},                  {k("EXPORT", 4), "Export", true},
+        {k("CONVERT", 0), "CONVERT", true},                {k("CONVERT", 5), "CONVERT", true},
+        {k("REPROJECT", 0), "REPROJECT", true},            {k("TOOLS_CMDS", 6), "BaseMapBrowserOptions", true},
+        {s("GRID_SHOW"), "ShowGridDialog", true},
+        {k("QuarnModflow", 2), "ShowCouplingDialog", true}, {k("QuarnModflow", 4), "QuarnModflow", true},
+        {k("QuarnModflow", 5), "QuarnModflow", true},      {k("QMInitValMenu", 1), "QMInitValMenu", true},
+        {k("QMInitValMenu", 2), "QMInitValMenu", true},    {k("QMInitValMenu", 3), "QMInitValMenu", true},
+        {s("LeakageCheck"), "LeakageCheck", true},
+        // Grid, Tools, Window and Help.
+        {k("TOOLS_CMDS", 0), "GUIOptions", true},
+        {k("Import", 1), "Import", true},                 {k("Import", 2), "Import", true},
+        {k("Import", 3), "Import", true},                 {k("Import", 4), "Import", true},
+        {k("Import", 5), "Import", true},                 {k("Import", 6), "Import", true},
+        {k("Import", 7), "Import", true},                 {k("Import", 8), "Import", true},
+        {k("Import", 9), "Import", true},                 {k("Import", 10), "Import", true},
+        {k("Import", 11), "Import", true},
+        {k("EXPORT", 5), "Export", true},                  {k("EXPORT", 6), "Export", true},
+        {k("EXPORTDB", 0), "ExportElements", true},        {k("EXPORTDB", 1), "ExportElements", true},
+        {k("EXPORTDB", 2), "ExportElements", true},        {k("EXPORTDB", 3), "ExportElements", true},
+        {k("EXPORTDB", 4), "ExportElements", true},        {k("EXPORTDB", 5), "ExportElements", true},
+        {k("EXPORTDB", 6), "ExportElements", true},        {k("EXPORTDB", 7), "ExportElements", true},
+        {k("TOOLS_CMDS", 5), "DBViewDatabase", true},      {k("INSPECTORMENU", 0), "InspectorSettings", true},
+        {s("ToolsSearch"), "ToolsSearch", true},           {s("SolverIntegrityCheck"), "SolverIntegrityCheck", true},
+        {s("DBRepair"), "DBRepair", true},
+        {k("ZOOM_CMDS", 1), "ZoomActions", true},          {k("ZOOM_CMDS", 2), "ZoomActions", true},
+        {k("ZOOM_CMDS", 3), "ZoomActions", true},          {k("ZOOM_CMDS", 4), "ZoomActions", true},
+        {k("ZOOM_CMDS", 5), "ZoomActions", true},          {k("ZOOM_CMDS", 7), "ZoomActions", true},
+        {k("ZOOM_CMDS", 8), "ZoomActions", true},
+        {k("HELP_CMDS", 0), "HelpTopic", true},            {k("HELP_CMDS", 1), "HelpTopic", true},
+        {k("HELP_CMDS", 2), "HelpTopic", true},            {k("HELP_CMDS", 3), "BrowsePDF", true},
+        {k("About_Quarn", 0), "ReleaseNotes", true},       {k("About_Quarn", 1), "About", true},
     };
     for (const Row &row : rows) {
         const MenuItemDef *def = findMenuItem(row.key);
@@ -182,14 +223,6 @@ TEST_F(MenusThroughMainWindow, EveryItemRunsItsCommand)
         EXPECT_EQ(mWindow->commands().hasHandler(def->command, row.key), row.built) << row.key.toStdString();
     }
 
-    // A command not built yet says so, with an open project.
-    open();
-    for (const char *key : {"ImpScenario"}) {
-        mPrompter.expectMessage(QString(), notAvailableText());
-        mWindow->state().setEnabled(s(key), true);
-        mWindow->chooseMenuItem(s(key));
-        EXPECT_TRUE(mPrompter.allPlayed()) << key;
-    }
 }
 
 TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
@@ -209,6 +242,24 @@ TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
         {k("CALIBRATION_STATS", 0), false, false, true}, {k("MODELRUNFILES", 0), false, false, true},
         {k("MODEL_CMDS", 10), false, false, false}, {k("MODEL_CMDS", 11), false, false, false},
         {s("ImpScenario"), false, true, true},
+        // Grid, Tools, Window and Help.
+        {s("QMMenu"), false, true, true},          {s("GRID_SHOW"), true, true, true},
+        {s("TOOLSMENU"), true, true, true},        {k("TOOLS_CMDS", 0), false, true, true},
+        {k("TOOLS_CMDS", 3), false, true, true},   {k("Import", 6), true, true, true},
+        {k("Import", 7), false, true, true},       {k("TOOLS_CMDS", 4), false, true, true},
+        {k("EXPORT", 1), true, false, true},       {k("EXPORT", 2), false, false, true},
+        {k("EXPORT", 6), false, false, false},     {k("TOOLS_CMDS", 5), false, true, true},
+        {k("INSPECTORMENU", 0), false, false, true}, {s("ToolsSearch"), false, true, true},
+        {s("SolverIntegrityCheck"), false, false, true}, {s("PestMenu"), false, true, true},
+        {s("DBRepair"), false, true, true},        {s("WINDOWMENU"), false, true, true},
+        {k("ZOOM_CMDS", 4), true, true, true},     {s("HELPMENU"), true, true, true},
+        {k("HELP_CMDS", 0), true, true, true},     {k("About_Quarn", 1), true, true, true},
+        // Created hidden and disabled, and left so by every state.
+        {k("TOOLS_CMDS", 1), false, false, false}, {k("REPROJECT", 0), false, false, false},
+        {k("TOOLS_CMDS", 6), false, false, false},
+        {k("QuarnModflow", 3), false, false, false}, {k("QuarnModflow", 4), false, false, false},
+        {k("QuarnModflow", 5), false, false, false}, {k("QMInitValMenu", 2), false, false, false},
+        {s("LeakageCheck"), false, false, false},    {k("QuarnModflow", 2), true, true, true},
     };
     // The program started without a project.
     mWindow->startUp({{}, false});
@@ -220,6 +271,12 @@ TEST_F(MenusThroughMainWindow, EnabledWithoutProjectOpenAndSolved)
     solve();
     for (const Row &row : rows)
         EXPECT_EQ(enabled(row.key), row.solved) << "solved " << row.key.toStdString();
+    for (const QString &key : {k("TOOLS_CMDS", 1), k("REPROJECT", 0), k("TOOLS_CMDS", 6), k("QuarnModflow", 3),
+                               k("QMInitValMenu", 1), k("QMInitValMenu", 3), k("QuarnModflow", 4),
+                               k("QuarnModflow", 5), s("LeakageCheck")})
+        EXPECT_FALSE(mWindow->state().isVisible(key)) << key.toStdString();
+    // Of the initial values only "Leakages" is visible (in its hidden submenu).
+    EXPECT_TRUE(mWindow->state().isVisible(k("QMInitValMenu", 2)));
 }
 
 TEST_F(MenusThroughMainWindow, DeleteAllTestPointsInvalidatesTheSolution)
@@ -359,3 +416,130 @@ TEST_F(MenusThroughMainWindow, SelectBbmGroupPicksTheGroupUnderTheClick)
     EXPECT_FALSE(mWindow->state().menusOff());
     dialog->hide();
 }
+
+namespace {
+
+TEST_F(MenusThroughMainWindow, ImportOfAPreviousSolutionFile)
+{
+    open();
+    // Cancel: nothing changes, nothing is said.
+    mPrompter.expectOpenFiles(QStringLiteral("Import Solution File"), {});
+    mWindow->chooseMenuItem(k("Import", 6));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(state().validSolution());
+
+    solve();
+    const SolverSession &session = state().solver;
+    const QString saved = session.runFolder + session.runBaseName + QStringLiteral(".SOL");
+    ASSERT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
+    mPrompter.expectOpenFiles(QStringLiteral("Import Solution File"), {saved});
+    mWindow->chooseMenuItem(k("Import", 6));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    // The solver regridded from the saved solution; no log is opened.
+    EXPECT_TRUE(state().validSolution());
+    EXPECT_TRUE(closeLogViewers().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(session.runFolder + QStringLiteral("regrid.dat")));
+    EXPECT_TRUE(enabled(k("RESULTS_TABLE", 0)));
+}
+
+// A regrid that fails drops the imported solution, but never the saved
+// solution file the user chose.
+TEST_F(MenusThroughMainWindow, AFailedImportKeepsTheChosenSolutionFile)
+{
+    open();
+    solve();
+    const SolverSession &session = state().solver;
+    const QString chosen = session.runFolder + QStringLiteral("saved.sol");
+    ASSERT_TRUE(QFile::copy(session.runFolder + session.runBaseName + QStringLiteral(".SOL"), chosen));
+    const QByteArray bytes = [&] {
+        QFile file(chosen);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(bytes.isEmpty());
+    // A solver that fails at once.
+    const QString solver = mDir.filePath(QStringLiteral("prog/quarn1"));
+    ASSERT_TRUE(QFile::remove(solver));
+    {
+        QFile script(solver);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 3\n");
+    }
+    QFile::setPermissions(solver, QFile::permissions(solver) | QFileDevice::ExeOwner);
+
+    mPrompter.expectOpenFiles(QStringLiteral("Import Solution File"), {chosen});
+    mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                            QStringLiteral("Unhandled error in ModelRunQuarn\rQUARN may have become unstable.  For "
+                                           "best results, exit QUARN and restart\rIf the problem persists, contact "
+                                           "the authors\rQUARN1.EXE ended with exit status 3"));
+    mWindow->chooseMenuItem(k("Import", 6));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(state().validSolution());
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
+TEST_F(MenusThroughMainWindow, SolverIntegritySwitch)
+{
+    open();
+    solve();
+    const QString key = s("SolverIntegrityCheck");
+    mPrompter.expectMessage(QStringLiteral("Solver Integrity Check"),
+                            QStringLiteral("Solver Integrity data will be supplied by using\r"
+                                           "the Instant Inspector (Shift left-mouse click)."),
+                            MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+    mWindow->chooseMenuItem(key);
+    EXPECT_TRUE(mWindow->state().isChecked(key));
+    mWindow->chooseMenuItem(key);
+    EXPECT_FALSE(mWindow->state().isChecked(key));
+    EXPECT_TRUE(mPrompter.allPlayed());
+}
+
+TEST_F(MenusThroughMainWindow, HelpTopicsAndF1OpenTheShippedPages)
+{
+    mWindow->startUp({{}, false});
+    const struct
+    {
+        QString key;
+        const char *page;
+        const char *title;
+    } rows[] = {{k("HELP_CMDS", 0), "qrc:/help/manual.html", "QUARN Manual"},
+                {k("HELP_CMDS", 1), "qrc:/help/modeling.html", "Modeling with QUARN"},
+                {k("HELP_CMDS", 2), "qrc:/help/tutorial.html", "QUARN Tutorial"}};
+    for (const auto &row : rows) {
+        mWindow->chooseMenuItem(row.key);
+        HelpViewer *viewer = mWindow->helpViewer();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_EQ(viewer->currentPage(), QString::fromLatin1(row.page));
+        EXPECT_EQ(viewer->browser()->documentTitle(), QString::fromLatin1(row.title));
+        EXPECT_FALSE(viewer->browser()->toPlainText().trimmed().isEmpty());
+    }
+    EXPECT_EQ(helpPageForWindow(QStringLiteral("quarn::ModelSettingsDialog")),
+              QStringLiteral("qrc:/help/windows.html#ModelSettingsDialog"));
+    EXPECT_EQ(helpPageForWindow(QStringLiteral("quarn::NoSuchWindow")), QStringLiteral("qrc:/help/manual.html"));
+
+    // F1 in a dialog of the window opens the help.
+    QDialog dialog(mWindow.get());
+    dialog.show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &press);
+    EXPECT_EQ(mWindow->helpViewer()->currentPage(), QStringLiteral("qrc:/help/manual.html"));
+    EXPECT_TRUE(mPrompter.allPlayed());
+}
+
+TEST_F(MenusThroughMainWindow, TrvxReaderFromItsHandler)
+{
+    open();
+    if (QFileInfo::exists(QDir::tempPath() + QStringLiteral("/TRVX.RSL")))
+        GTEST_SKIP() << "the temporary folder holds a TRVX.RSL of its own";
+    mPrompter.expectMessage(QStringLiteral("Error Loading Results"),
+                            QStringLiteral("I/O Error Number  53 encountered while reading TRVX results\r"
+                                           "Model computational results viewer will not be available"),
+                            MsgButtons::OkCancel, MsgIcon::Exclamation, MsgAnswer::Ok);
+    mWindow->commands().run(QStringLiteral("ModelLoadTRVXResults"));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(enabled(k("RUN_FILES", 3)));
+}
+
+} // namespace

@@ -88,6 +88,9 @@ TEST(MenuTable, ItemsStartInTheirDesignState)
         {"TGSCALING(1)", true, true, false},      {"Layermenu(8)", false, false, false},
         {"Layermenu(9)", true, true, true},       {"Layermenu(12)", false, true, false},
         {"View_HU(1)", false, true, false},       {"GRID_SHOW", true, true, false},
+        // The base-map tools: hidden and disabled, and nothing shows them.
+        {"TOOLS_CMDS(1)", false, false, false},   {"REPROJECT(0)", false, false, false},
+        {"TOOLS_CMDS(6)", false, false, false},   {"CONVERT(5)", true, true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);

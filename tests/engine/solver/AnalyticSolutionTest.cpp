@@ -190,37 +190,46 @@ TEST(AnalyticSolutions, MissingReferenceAndSingularSystemsAreReported)
     EXPECT_THROW(Solver::solve(*model, {}), SolveError);
 }
 
-// A sink disc of radius R and rate gamma in a confined aquifer (T = kH),
-// head h0 at distance L: inside, h = h0 - gamma R^2 / (2T) ln(L/R)
-// - gamma (R^2 - r^2) / (4T) (a paraboloid); outside, the Thiem well of
-// discharge gamma pi R^2.  Exact: tolerance 1e-9 m.  A head-specified disc
-// finds the rate that gives its head at the centre (tolerance 1e-9 of gamma).
-TEST(AnalyticSolutions, SinkDiscInsideAndOutside)
+// A pond: a sink disc of radius R recharging N per unit area (the rate it is
+// given, positive adds water) in a confined aquifer (T = kH), head h0 at
+// distance L.  The mound: inside, h = h0 + N R^2 / (2T) ln(L/R)
+// + N (R^2 - r^2) / (4T) (a paraboloid); outside, the Thiem field of an
+// injection well of N pi R^2.  Exact: tolerance 1e-9 m.  A negative rate
+// takes water out (the same forms with -N).  A head-specified disc finds the
+// extraction that gives its head at the centre (tolerance 1e-9 of it).
+TEST(AnalyticSolutions, SinkDiscMoundInsideAndOutside)
 {
-    const double R = 200.0, L = 5000.0, T = 10.0 * 20.0, gamma = 2e-3, h0 = 50.0;
-    auto closedForm = [&](double g, double r) {
-        const double rim = h0 - g * R * R / (2.0 * T) * std::log(L / R);
-        return r <= R ? rim - g * (R * R - r * r) / (4.0 * T) : h0 - g * R * R / (2.0 * T) * std::log(L / r);
+    const double R = 200.0, L = 5000.0, T = 10.0 * 20.0, h0 = 50.0;
+    auto mound = [&](double N, double r) {
+        const double rim = h0 + N * R * R / (2.0 * T) * std::log(L / R);
+        return r <= R ? rim + N * (R * R - r * r) / (4.0 * T) : h0 + N * R * R / (2.0 * T) * std::log(L / r);
     };
-    {
+    for (const double N : {2e-3, -2e-3}) {
         auto model = aquiferModel(0.0, 20.0, 10.0);
         model->addElement(std::make_unique<ReferencePoint>(Complex(L, 0.0), h0));
-        model->addElement(std::make_unique<SinkDisc>(SinkDisc::Kind::Discharge, Complex(0, 0), R, gamma, "SD"));
+        auto disc = std::make_unique<SinkDisc>(SinkDisc::Kind::Discharge, Complex(0, 0), R, N, "SD");
+        const SinkDisc* d = disc.get();
+        model->addElement(std::move(disc));
         Solver::solve(*model, {});
-        for (const double r : {0.0, 50.0, 150.0, 199.999, 200.0, 200.001, 600.0, 3000.0}) {
-            EXPECT_NEAR(model->head(std::polar(r, 0.7)), closedForm(gamma, r), 1e-9) << r;
+        // Water added is water taken out with the other sign.
+        EXPECT_NEAR(d->discharge(), -N * kPi * R * R, 1e-12);
+        for (const double r : {0.0, 50.0, 150.0, 199.999, 200.0, 200.001, 600.0, 3000.0})
+            EXPECT_NEAR(model->head(std::polar(r, 0.7)), mound(N, r), 1e-9) << N << " " << r;
+        if (N > 0.0) {
+            EXPECT_GT(model->head(0.0), h0 + 0.5); // a mound, not a cone
         }
-        // The discharge: inside -gamma r / 2 radially (toward the centre for
-        // extraction), outside the well's -gamma R^2 / (2 r).
+        // The discharge: inside N r / 2 radially (outward for recharge),
+        // outside the well's N R^2 / (2 r).
         for (const double r : {100.0, 400.0}) {
             const Complex q = model->discharge(std::polar(r, 0.3));
-            const double expected = -gamma * (r <= R ? r / 2.0 : R * R / (2.0 * r));
+            const double expected = N * (r <= R ? r / 2.0 : R * R / (2.0 * r));
             EXPECT_NEAR(std::abs(q), std::abs(expected), 1e-12) << r;
             EXPECT_NEAR(std::arg(q), std::arg(std::polar(expected, 0.3)), 1e-12) << r;
         }
     }
     {
-        const double hc = closedForm(gamma, 0.0);
+        const double gamma = 2e-3;
+        const double hc = mound(-gamma, 0.0);
         auto model = aquiferModel(0.0, 20.0, 10.0);
         model->addElement(std::make_unique<ReferencePoint>(Complex(L, 0.0), h0));
         auto disc = std::make_unique<SinkDisc>(SinkDisc::Kind::Head, Complex(0, 0), R, hc, "SD");
@@ -229,7 +238,7 @@ TEST(AnalyticSolutions, SinkDiscInsideAndOutside)
         Solver::solve(*model, {});
         EXPECT_NEAR(d->extraction(), gamma, 1e-9 * gamma);
         EXPECT_NEAR(d->discharge(), gamma * kPi * R * R, 1e-6);
-        EXPECT_NEAR(model->head(Complex(300.0, 0.0)), closedForm(gamma, 300.0), 1e-9);
+        EXPECT_NEAR(model->head(Complex(300.0, 0.0)), mound(-gamma, 300.0), 1e-9);
     }
 }
 

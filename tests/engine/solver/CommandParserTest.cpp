@@ -265,6 +265,25 @@ TEST(CommandParser, ReadsTracingRequests)
 }
 
 // Kinds and requests this solver does not compute are refused by name.
+// The solve line as the writer writes it, with and without the box for the
+// surface-water solution.
+TEST(CommandParser, ReadsBothSolveLines)
+{
+    const Script plain = parseLines({" solve 10 3 0 1", " stop"});
+    const Script both = parseLines({" solve conjunctive 12 4 1 0", " stop"});
+    const auto& a = std::get<SolveAction>(plain.actions.at(0));
+    const auto& b = std::get<SolveAction>(both.actions.at(0));
+    EXPECT_FALSE(a.conjunctive);
+    EXPECT_EQ(a.iterations, 10);
+    EXPECT_TRUE(b.conjunctive);
+    EXPECT_EQ(b.iterations, 12);
+    EXPECT_EQ(b.outerIterations, 4);
+    EXPECT_EQ(b.matrixOnDisk, 1);
+    EXPECT_EQ(b.report, 0);
+    EXPECT_EQ(parseError({" solve conjunctive 10 3 0 1 7", " stop"}).what(),
+              std::string("Unexpected text \"7\" at the end of the line."));
+}
+
 TEST(CommandParser, RefusesWhatItCannotSolve)
 {
     struct Case {
@@ -273,9 +292,6 @@ TEST(CommandParser, RefusesWhatItCannotSolve)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{" leakage", " origin 0 0", " quit", " stop"}, 1, "Leakage to a MODFLOW grid cannot be solved by this version of quarn1."},
-        {{" solve conjunctive 10 3 0 1", " stop"}, 1,
-         "The conjunctive surface water - groundwater solution cannot be solved by this version of quarn1."},
     };
     for (const Case& c : cases) {
         const InputError e = parseError(c.lines);
@@ -294,6 +310,11 @@ TEST(CommandParser, MalformedInputNamesTheLine)
     };
     const std::vector<Case> cases = {
         {{" frobnicate", " stop"}, 1, "Unknown command \"frobnicate\"."},
+        {{" leakage", " origin 0", " quit", " stop"}, 2, "Missing number: the coupling grid's corner y."},
+        {{" leakage", " frob", " quit", " stop"}, 2, "Unknown command \"frob\" in the leakage block."},
+        {{" leakage", " solve 2 0 0 0 1.00", " quit", " stop"}, 2, "The leakage switch must be 0 or 1."},
+        {{" leakage ", " check 2 1 1 1 3", " quit ", " stop"}, 2,
+         "The leakage check needs a block of cells from its first to its last row and column."},
         {{" aquifer", " base 1,5", " quit", " stop"}, 2, "Bad number \"1,5\" for the aquifer base."},
         {{" aquifer", " permeability", " quit", " stop"}, 2, "Missing number: the hydraulic conductivity."},
         {{" aquifer", " thickness -2", " quit", " stop"}, 2, "The aquifer thickness must be above 0."},

@@ -450,8 +450,7 @@ TEST_F(Quarn1Run, FatalConditionsLeaveQuarnOps)
          "Fatal error in m.dat, line 17:\r\n solve 1 3 0 1\r\nThe model has no reference point: the aquifer block "
          "needs a reference line.\r\n"},
         {{" leakage", " origin 0 0", " quit", " stop"}, {"61", "m"},
-         "Fatal error in m.dat, line 12:\r\n leakage\r\nLeakage to a MODFLOW grid cannot be solved by this version "
-         "of quarn1.\r\n"},
+         "Fatal error in m.dat, line 13:\r\n origin 0 0\r\nThe model has no aquifer block.\r\n"},
         {{" time 0"}, {"61", "m"}, "Fatal error:\r\nThe command file ends without a stop command.\r\n"},
     };
     for (const Case& c : cases) {
@@ -774,8 +773,9 @@ TEST_F(Quarn1Run, InhomogeneitiesAndBarriersReachTheirSections)
 // sink disc, written as the writer writes them, solved at day 5: the "Theis
 // wells" record carries the well's label once, what it pumps at that time
 // (0: paused) and the head at its face, which is the steady head less the
-// superposed Theis drawdowns; the water balance counts the disc and the
-// partially penetrating well, which has a section of its own.
+// superposed Theis drawdowns; the water balance counts the disc (a pond
+// recharging 1e-3 per unit area: water added) and the partially
+// penetrating well, which has a section of its own.
 TEST_F(Quarn1Run, TransientWellsAndSinkDiscsAreSolved)
 {
     std::vector<std::string> lines = kHeader;
@@ -805,23 +805,23 @@ TEST_F(Quarn1Run, TransientWellsAndSinkDiscsAreSolved)
     EXPECT_EQ(leadingNumber(well.second[2]), 0.3);
     EXPECT_EQ(leadingNumber(well.second[3]), 0.0); // paused at day 5
     // s = Q / (4 pi T) (E1(u(5)) - E1(u(2))) at r = 0.3, T = 200, S = 1e-4;
-    // the sink disc 500 km away lowers the reference-fixed field by
-    // gamma R^2 / (2T) ln(L / d) with L = 500 km from the reference point.
+    // the pond 500 km away raises the reference-fixed field by
+    // N R^2 / (2T) ln(L / d) with L = 500 km from the reference point.
     const double T = 200.0, r = 0.3, S = 1e-4;
     const double w5 = -std::expint(-r * r * S / (4 * T * 5.0)), w2 = -std::expint(-r * r * S / (4 * T * 2.0));
-    // The sink disc and the partially penetrating well draw the steady field
-    // down by Q / (2 pi T) ln(L / d), L their distance to the reference point,
-    // d to the well face.
+    // The partially penetrating well draws the steady field down by
+    // Q / (2 pi T) ln(L / d), L its distance to the reference point, d to
+    // the well face.
     const double disc = 1e-3 * 100.0 * 100.0 / (2 * T) * std::log(5e5 / (5e5 - r));
     const double ppDrop = 300.0 / (2 * std::numbers::pi * T) * std::log((1e6 + 300.0) / (300.0 + r));
-    const double expected = 50.0 - 500.0 / (4 * std::numbers::pi * T) * (w5 - w2) - disc - ppDrop;
+    const double expected = 50.0 - 500.0 / (4 * std::numbers::pi * T) * (w5 - w2) + disc - ppDrop;
     EXPECT_NEAR(leadingNumber(well.second[4]), expected, 1e-5);
     // The partially penetrating well (far enough away not to matter here)
     // has its own section only.
     const auto& pp = records.elements.at("WL_000009");
     EXPECT_EQ(pp.first, 9);
     EXPECT_EQ(leadingNumber(pp.second[3]), 300.0);
-    EXPECT_NE(readFile(path("message.log")).find("wells  3.314159E+02"), std::string::npos)
+    EXPECT_NE(readFile(path("message.log")).find("wells  2.685841E+02"), std::string::npos)
         << readFile(path("message.log"));
 }
 
@@ -849,7 +849,7 @@ TEST_F(Quarn1Run, StreamNetworkWithLakeAndGages)
         "* stream parameter is End Inflow (L^3/day)", " stream .000000E+00", " end", " Outlet __NONE__",
         " overlandflow .000000E+00", " resistance 5.000000E+00 ", " width 2.00000E+00  1", " depth 5.00000E-01 ",
         "  1.500000E+02 .000000E+00 51.000000 LS_000003_0002", "  6.500000E+02 .000000E+00 50.000000 LS_000003_0003",
-        " 1.150000E+03 .000000E+00 ", " quit ", " time 0", " solve 60 3 0 1", " ", " save basefile", "y"};
+        " 1.150000E+03 .000000E+00 ", " quit ", " time 0", " solve conjunctive 60 3 0 1", " ", " save basefile", "y"};
     const std::vector<std::string> extract = {
         " extract", " file basefile", " y", "  gage 6.000000E+02 1.000000E+01 TG_000011",
         "  lake_stage 1.000000E+01 2.000000E+01 TS_000012", " linesink head", " quit", " stop"};

@@ -102,7 +102,7 @@ TEST(SolutionFile, RefusesOtherVersionsAndDamagedFiles)
         const char* message;
     };
     for (const Case& c :
-         {Case{"QUARN1-SOLUTION 9\n", "The solution file x.SOL has version 9; this quarn1 reads version 1."},
+         {Case{"QUARN1-SOLUTION 9\n", "The solution file x.SOL has version 9; this quarn1 reads version 2."},
           Case{"QUARN1-SOLUTION 1\ntitle :a\n", "The solution file x.SOL is damaged at its line 3: it ends early."},
           Case{"something else\n", "The solution file x.SOL is damaged at its line 1: \"QUARN1-SOLUTION\" was expected."}}) {
         std::ofstream(folder + "/x.SOL", std::ios::binary) << c.text;

@@ -70,13 +70,14 @@ struct StreamModel {
         return streams.back();
     }
 
-    SolveReport solve(int iterations = 40)
+    SolveReport solve(int iterations = 40, bool conjunctive = true)
     {
         network = std::make_shared<StreamNetwork>(streams);
         for (Stream* s : streams)
             s->setNetwork(network);
         SolveOptions options;
         options.iterations = iterations;
+        options.conjunctive = conjunctive;
         return Solver::solve(*model, options);
     }
 
@@ -270,6 +271,86 @@ TEST(StreamRouting, LakeSpillsOverItsRatingIntoItsOutlet)
     EXPECT_LT(std::fabs(b.percent), 1e-6);
     (void)feeder;
     (void)outlet;
+}
+
+// The lake fed by a stream settles in a few solves: what the stream gains
+// on its way enters the lake's balance as terms in the stream's own
+// strengths, not one iteration late.
+TEST(StreamRouting, LakeFedByAStreamSettlesInFewIterations)
+{
+    for (const bool rated : {true, false}) {
+        StreamModel m(Aquifer{0.0, 40.0, 10.0, 0.25});
+        m.model->addElement(std::make_unique<ReferencePoint>(Complex(0.0, 20000.0), 50.0));
+        const LineSink::Bed bed{5.0, 2.0, 0.5, 1};
+        Stream* lake = m.addLake(5, {0.0, 0.0}, 150.0, 24, 52.0, Stream::Routing{}, LineSink::Bed{1.0, 2.0, 0.0, 1});
+        if (rated)
+            lake->setRating(RatingTable({{50.0, 0.0}, {51.0, 500.0}, {53.0, 3000.0}}));
+        m.addStream(6, {-1150.0, 0.0}, {-150.0, 0.0}, 5, 56.0, 52.0, inflowOf(800.0, false), bed);
+        const SolveReport report = m.solve(60);
+        EXPECT_TRUE(report.converged) << rated;
+        EXPECT_LE(report.iterations.size(), 6u) << rated;
+        EXPECT_LT(std::fabs(m.network->lakeBalance(0, m.flows()).percent), 1e-6) << rated;
+    }
+}
+
+// A lake without a rating table, fed by a stream, with an outlet: its
+// stage rises to the outlet's first stage (its sill) and it passes on all
+// it gains there; the outlet carries it and the balance closes.  Without
+// the outlet it is closed: its stage rises until the aquifer takes what
+// the stream brings (no outflow, balance closed).
+TEST(StreamRouting, LakeWithoutATableBalancesOnItsOwn)
+{
+    for (const bool outlet : {true, false}) {
+        StreamModel m(Aquifer{0.0, 40.0, 10.0, 0.25});
+        m.model->addElement(std::make_unique<ReferencePoint>(Complex(0.0, 20000.0), 50.0));
+        const LineSink::Bed bed{5.0, 2.0, 0.5, 1};
+        Stream* lake = m.addLake(5, {0.0, 0.0}, 150.0, 24, 50.5, Stream::Routing{}, LineSink::Bed{1.0, 2.0, 0.0, 1});
+        m.addStream(6, {-1150.0, 0.0}, {-150.0, 0.0}, 5, 56.0, 52.0, inflowOf(3000.0, false), bed);
+        if (outlet)
+            m.addStream(7, {150.0, 0.0}, {1150.0, 0.0}, 5, 51.0, 49.0, inflowOf(0.0), bed);
+        const SolveReport report = m.solve(60);
+        EXPECT_TRUE(report.converged) << outlet;
+        const double stage = m.model->aquifer().headAtPotential(lake->stagePotential());
+        const auto f = m.flows();
+        if (outlet) {
+            EXPECT_TRUE(lake->spilling());
+            EXPECT_NEAR(stage, 50.8, 1e-9); // the outlet's first segment
+            EXPECT_GT(f.lakeOutflow[0], 0.0);
+            EXPECT_NEAR(f.in[2][0], f.lakeOutflow[0], 1e-9 * f.lakeOutflow[0]);
+        } else {
+            EXPECT_FALSE(lake->spilling());
+            EXPECT_EQ(f.lakeOutflow[0], 0.0);
+            EXPECT_GT(stage, 50.8);
+        }
+        EXPECT_LT(std::fabs(m.network->lakeBalance(0, f).percent), 1e-6) << outlet;
+    }
+}
+
+// Without the surface-water solution a routed string is a head-specified
+// line sink: the perched stream loses w depth / c along its whole length,
+// whatever reaches it; its routed flow is reported as 0 where it would go
+// negative, and those segments are counted; a lake stays at its first
+// estimated level.
+TEST(StreamRouting, WithoutTheSurfaceWaterSolutionStreamsAreLineSinks)
+{
+    StreamModel m(Aquifer{0.0, 20.0, 50.0, 0.25});
+    m.model->addElement(std::make_unique<ReferencePoint>(Complex(0.0, 50000.0), 5.0));
+    const LineSink::Bed bed{10.0, 5.0, 1.0, 1};
+    const double loss = bed.width * bed.depth / bed.resistance;
+    const double inflow = 3.5 * loss * 100.0;
+    Stream* s = m.addStream(7, {0.0, 0.0}, {1000.0, 0.0}, 10, 60.0, 50.0, inflowOf(inflow), bed);
+    Stream* lake = m.addLake(8, {0.0, 3000.0}, 150.0, 12, 7.5, Stream::Routing{}, LineSink::Bed{1.0, 2.0, 0.0, 1});
+    const SolveReport report = m.solve(40, false);
+    EXPECT_TRUE(report.converged);
+    for (int j = 0; j < 10; ++j) {
+        EXPECT_NEAR(s->segmentStrength(j), -loss, 1e-9) << j;
+        EXPECT_FALSE(s->states()[static_cast<std::size_t>(j)].dry);
+        EXPECT_NEAR(m.flows().out[0][static_cast<std::size_t>(j)], std::max(0.0, inflow - (j + 1) * loss * 100.0),
+                    1e-9 * inflow);
+    }
+    EXPECT_EQ(report.iterations.back().losingReaches, 7); // from the one the water runs out in
+    EXPECT_EQ(report.iterations.back().lakeBalance, 0.0);
+    EXPECT_NEAR(m.model->aquifer().headAtPotential(lake->stagePotential()), 7.5, 1e-9);
 }
 
 TEST(StreamRouting, RatingTableInterpolates)

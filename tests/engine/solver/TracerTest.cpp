@@ -410,7 +410,7 @@ TEST(PathlineFile, LayoutForEveryReader)
 }
 
 // Paths end where water leaves the aquifer: at the rim of an extracting sink
-// disc (radial flow outside it, t = pi n b (r0^2 - R^2) / Q with Q = gamma
+// disc (its recharge rate negative; radial flow outside it, t = pi n b (r0^2 - R^2) / Q with Q = gamma
 // pi R^2; tolerance 1e-7 relative) and at the face of a transient well
 // pumping at the model time; a transient well that has not started yet
 // takes nothing.
@@ -419,7 +419,7 @@ TEST(Tracer, SinkDiscsAndTransientWellsEndPaths)
     const double gamma = 0.01;
     const double R = 50.0;
     auto model = confinedModel(0.0);
-    model->addElement(std::make_unique<SinkDisc>(SinkDisc::Kind::Discharge, Complex(0.0, 0.0), R, gamma, "WL_000021"));
+    model->addElement(std::make_unique<SinkDisc>(SinkDisc::Kind::Discharge, Complex(0.0, 0.0), R, -gamma, "WL_000021"));
     Solver::solve(*model, {});
     TraceSettings settings;
     settings.step = 2.0;

@@ -51,6 +51,9 @@ public:
     // The results overlay's settings, kept for the whole program run.
     ResultOverlaySettings &overlaySettings() { return mOverlay; }
     DisplayOptions &displayOptions() { return mOptions; }
+    // The tick-mark spacings the View menu set (the elevation one is kept in
+    // the project state as well).
+    const TicSpacings &ticSpacings() const { return mTics; }
     MapWidget *widget() const { return mWidget; }
     // The map's mouse handlers and the operations they call.
     MapController &controller() { return *mController; }

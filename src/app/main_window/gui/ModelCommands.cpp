@@ -146,6 +146,7 @@ void ModelCommands::registerCommands()
     commands.setHandler(QStringLiteral("ModelGetSize"), [this](int) {
         if (!project().ProjectIsOpen)
             return;
+        syncCoupling();
         ModelGetSizeCommand(project().database.get(), project().solver.write.coupling, true, mWindow.prompter());
     });
     commands.setHandler(QStringLiteral("ResultsTable"), [this](int) {
@@ -196,6 +197,36 @@ void ModelCommands::syncSession()
     s.write.viewWindow.X2 = p.ViewWindow.X2;
     s.write.viewWindow.Y1 = p.ViewWindow.Y1;
     s.write.viewWindow.Y2 = p.ViewWindow.Y2;
+    syncCoupling();
+}
+
+void ModelCommands::setCouplingGrid(std::function<void(CouplingSettings &)> settings, std::function<void()> readLeakages)
+{
+    mCouplingSettings = std::move(settings);
+    mCouplingLeakages = std::move(readLeakages);
+}
+
+void ModelCommands::syncCoupling()
+{
+    CouplingSettings coupling;
+    if (mCouplingSettings)
+        mCouplingSettings(coupling);
+    project().solver.write.coupling = coupling;
+}
+
+void ModelCommands::readCouplingLeakages()
+{
+    if (mCouplingLeakages)
+        mCouplingLeakages();
+}
+
+void ModelCommands::runSolver(const std::function<void(SolverSession &, const SolverRunServices &)> &run)
+{
+    const SolverRunTarget target = runTarget();
+    if (!target.session)
+        return;
+    run(*target.session, target.services);
+    applyMenus();
 }
 
 SolverRunTarget ModelCommands::runTarget()

@@ -77,6 +77,14 @@ public:
     // ModelRunQuarn with these arguments on the open project, the result
     // menus switched after it (Model > Time's regrid).
     void runModel(RunArguments args);
+    // A run of another subsystem (the coupled MODFLOW run) on the same
+    // session and services, the result menus switched after it.
+    void runSolver(const std::function<void(SolverSession &, const SolverRunServices &)> &run);
+    // The MODFLOW coupling grid: what the writer reads of it, and the
+    // re-reading of its leakages after a run.
+    void setCouplingGrid(std::function<void(CouplingSettings &)> settings, std::function<void()> readLeakages);
+    // The session's coupling settings brought up to date.
+    void syncCoupling();
 
     // SolverRunHost
     bool continueSolveDialog() override;
@@ -87,6 +95,7 @@ public:
     void openTextViewer(const QString &path) override;
     void setNote(const QString &text) override;
     bool projectOpen() const override;
+    void readCouplingLeakages() override;
 
 private:
     ProjectState &project();
@@ -108,6 +117,8 @@ private:
     QPointer<IterationsDialog> mIterations;
     std::vector<std::function<void()>> mClosedListeners;
     SearchHighlight mSearchHighlight;
+    std::function<void(CouplingSettings &)> mCouplingSettings;
+    std::function<void()> mCouplingLeakages;
 };
 
 } // namespace quarn

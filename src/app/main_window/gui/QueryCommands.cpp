@@ -182,6 +182,7 @@ const ModelSettingsValues *QueryCommands::prepareQuery(SolverSession &session)
     if (!solutionPresent())
         return nullptr;
     const ModelSettingsValues *values = nullptr;
+    mModel.syncCoupling();
     session = project().solver;
     trapFailures(mWindow.prompter(), QStringLiteral("Map_MouseDown"), FailureForm::Long, [&] {
         ModelSettingsForm &form = mModel.settingsForm();

@@ -296,4 +296,12 @@ void ProjectController::invalidateSolution(ProjectState &state, Prompter &prompt
         ProjectShell::invalidateSolution(state, prompter, Message, redrawfigure);
 }
 
+bool ProjectController::unloadCouplingGrid()
+{
+    if (!mCouplingUnload)
+        return false;
+    mCouplingUnload();
+    return true;
+}
+
 } // namespace quarn

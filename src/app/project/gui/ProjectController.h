@@ -55,6 +55,8 @@ public:
     // The map's share of the lifecycle hooks (redraw, layers, extents, the
     // editor-grid ticks, display options).
     void setMapShell(ProjectShell *map) { mMap = map; }
+    // The MODFLOW coupling grid's removal, which closing the project runs.
+    void setCouplingGridUnload(std::function<void()> unload) { mCouplingUnload = std::move(unload); }
 
     // ProjectShell
     void turnOnMenus() override;
@@ -80,6 +82,7 @@ public:
     void loadDataControls() override;
     void closeDataSources() override;
     void invalidateSolution(ProjectState &state, Prompter &prompter, bool Message, bool redrawfigure) override;
+    bool unloadCouplingGrid() override;
 
 private:
     void noteVersionCaption();
@@ -101,6 +104,7 @@ private:
     std::vector<std::function<void()>> mMoreProjectClosed;
     std::vector<std::function<void()>> mProjectOpened;
     std::function<void(bool, bool)> mInvalidate;
+    std::function<void()> mCouplingUnload;
     ProjectShell *mMap = nullptr;
 };
 

@@ -22,8 +22,8 @@ class ShellFolders : public ExportFolders
 {
 public:
     explicit ShellFolders(ShellServices &shell) : mShell(shell) {}
-    QString folder(const QString &entry) override { return mShell.rememberedFolder(entry); }
-    void record(const QString &entry, const QString &folder) override { mShell.recordFolder(entry, folder); }
+    QString folder(const QString &entry) override { return mShell.readDefaultFolder(entry); }
+    void record(const QString &entry, const QString &folder) override { mShell.recordDefaultFolder(entry, folder); }
 
 private:
     ShellServices &mShell;

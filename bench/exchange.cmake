@@ -1,0 +1,2 @@
+quarn_add_bench(exchange_bench SOURCES exchange_bench.cpp LIBS quarn_exchange)
+add_dependencies(exchange_bench exchange_schemas)

@@ -1,0 +1,138 @@
+// The exchange files of a regional model: 1,000 line-sink strings of 20
+// vertices each written as an XML exchange file and imported into a new
+// project (schema validation, the decisions on every element, the rows),
+// and a well file of 5,000 wells imported.
+#include "base/BusyBox.h"
+#include "base/BusyView.h"
+#include "db/Database.h"
+#include "db/NewDatabase.h"
+#include "db/Transaction.h"
+#include "elements/VertexRecords.h"
+#include "exchange/ExchangeLog.h"
+#include "exchange/PointElementImport.h"
+#include "exchange/XmlExchangeWriter.h"
+#include "exchange/XmlImportDecisions.h"
+
+#include "SilentPrompter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace quarn;
+
+constexpr int kStrings = 1000;
+constexpr int kVertices = 20;
+
+Database newProject(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    createProjectDatabase(path);
+    return Database::open(path);
+}
+
+void addStrings(Database &db)
+{
+    bench::SilentPrompter prompter;
+    Transaction tx(db);
+    for (int s = 0; s < kStrings; ++s) {
+        const int pid = ElemAddPolygon(db, false);
+        db.execute(QStringLiteral("INSERT INTO LinesinkStrings (PID, Label, StartingHead, EndingHead) VALUES (?, ?, 10, 9)"),
+                   {pid, QStringLiteral("Stream %1").arg(s)});
+        std::int32_t unused = 0;
+        for (int v = 0; v < kVertices; ++v)
+            ElemAddVertex(db, 1000.0 + s * 7.25, 2000.0 + v * 13.5, pid, 1 + 100 * v, unused, prompter);
+    }
+    tx.commit();
+}
+
+void BM_XmlExportThousandStrings(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Database db = newProject(dir, QStringLiteral("a.qrn"));
+    addStrings(db);
+    bench::SilentPrompter prompter;
+    ExchangeLog log;
+    for (auto _ : state) {
+        log.logInit(QStringLiteral("Summary:"));
+        if (writeExchangeFile(db, prompter, log, XmlKind::LinesinkStrings, dir.path() + QLatin1Char('/'),
+                              QStringLiteral("s.lss.xml")) != kStrings)
+            state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(BM_XmlExportThousandStrings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_XmlImportThousandStrings(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    {
+        Database db = newProject(dir, QStringLiteral("a.qrn"));
+        addStrings(db);
+        bench::SilentPrompter prompter;
+        ExchangeLog log;
+        log.logInit(QStringLiteral("Summary:"));
+        writeExchangeFile(db, prompter, log, XmlKind::LinesinkStrings, dir.path() + QLatin1Char('/'),
+                          QStringLiteral("s.lss.xml"));
+    }
+    QFile file(dir.filePath(QStringLiteral("s.lss.xml")));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    bench::SilentPrompter prompter;
+    ExchangeLog log;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database db = newProject(dir, QStringLiteral("b.qrn"));
+        log.logInit(QStringLiteral("Summary:"));
+        XmlImportContext ctx{db, prompter, log, QStringLiteral(QUARN_BIN_DIR "/")};
+        state.ResumeTiming();
+        if (readExchangeBytes(ctx, XmlKind::LinesinkStrings, dir.filePath(QStringLiteral("s.lss.xml")), bytes)
+            != kStrings)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_XmlImportThousandStrings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class NoBusy : public BusyView
+{
+public:
+    void showBusy(const QString &, int) override {}
+    void hideBusy() override {}
+};
+
+void BM_WellFileFiveThousandWells(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += QStringLiteral("%1,%2,-250,0.3,W%3,50,10\r\n").arg(1000 + i % 100).arg(2000 + i / 100).arg(i).toLatin1();
+    bench::SilentPrompter prompter;
+    NoBusy view;
+    BusyBox busy(view, prompter);
+    WellScreenModel model{100.0, QStringLiteral("0"), {}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database db = newProject(dir, QStringLiteral("w.qrn"));
+        state.ResumeTiming();
+        const PointImportOutcome outcome = importPointFileBytes(db, prompter, &busy, PointFileKind::Wells, false,
+                                                                QStringLiteral("w.wl"), bytes, model);
+        if (outcome.taken != 5000)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_WellFileFiveThousandWells)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

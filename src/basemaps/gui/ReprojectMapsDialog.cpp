@@ -1,0 +1,186 @@
+#include "basemaps/gui/ReprojectMapsDialog.h"
+
+#include "base/FailureReport.h"
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
+#include "basemaps/gui/FolderList.h"
+#include "basemaps/gui/ProjectionControls.h"
+#include "platform/ProgramFolder.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace quarn {
+
+QString ReprojectMapsDialog::title()
+{
+    return QStringLiteral("Reproject Maps") + QString(79, QLatin1Char(' ')) + QStringLiteral("(F1 for Help)");
+}
+
+ReprojectMapsDialog::ReprojectMapsDialog(Prompter &prompter, QWidget *parent) : QDialog(parent), mPrompter(prompter)
+{
+    setWindowTitle(title());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *pathFrame = new QGroupBox(QStringLiteral("Path"), this);
+    mPathFrame = pathFrame;
+    auto *pathLayout = new QVBoxLayout(pathFrame);
+    pathLayout->addWidget(new QLabel(QStringLiteral("Directory"), pathFrame));
+    mFolder = new FolderList(pathFrame);
+    mFolder->setMinimumSize(260, 200);
+    pathLayout->addWidget(mFolder);
+    pathLayout->addWidget(new QLabel(QStringLiteral("Map Files"), pathFrame));
+    mFiles = new QListWidget(pathFrame);
+    mFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    mFiles->setMinimumHeight(140);
+    pathLayout->addWidget(mFiles);
+    top->addWidget(pathFrame);
+
+    auto *projFrame = new QGroupBox(QStringLiteral("Map Projection"), this);
+    auto *projLayout = new QVBoxLayout(projFrame);
+    mProjections = std::make_unique<ProjectionControls>(QStringLiteral("Datum for State Plane"), projFrame);
+    projLayout->addWidget(mProjections->datumFrame());
+    projLayout->addWidget(new QLabel(QStringLiteral("Old Projection"), projFrame));
+    projLayout->addWidget(mProjections->sourceList());
+    projLayout->addWidget(new QLabel(QStringLiteral("New Projection"), projFrame));
+    projLayout->addWidget(mProjections->targetList());
+    top->addWidget(projFrame, 1);
+    layout->addLayout(top);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    layout->addWidget(line);
+    auto *note = new QLabel(
+        QStringLiteral("Note: When you reproject, your original vector basemaps will be preserved with an additional "
+                       "\".old\" extension. Raster basemaps will have a world file with a \".old\" extension which "
+                       "contain their original georeferencing information. Should you want to recover your original "
+                       "projection, remove  the new world/bbm file and the \".old\" extension from its respective "
+                       "file."),
+        this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+
+    connect(mFolder, &FolderList::pathChanged, this, [this] { PopulateList(); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        try {
+            this->ok();
+        } catch (...) {
+            ShowUnhandledError(mPrompter, QStringLiteral("ReprojectMaps.OK_Click"), FailureForm::Short,
+                               failureFrom(std::current_exception()));
+        }
+    });
+    connect(cancel, &QPushButton::clicked, this, &ReprojectMapsDialog::reject);
+    ok->setFocus();
+}
+
+void ReprojectMapsDialog::setSourceEnabled(bool enabled)
+{
+    mPathFrame->setEnabled(enabled);
+}
+
+QString ReprojectMapsDialog::SourcePath() const
+{
+    return mFolder->path();
+}
+
+void ReprojectMapsDialog::setSourcePath(const QString &folder)
+{
+    if (!mFolder->setPath(folder))
+        mFolder->setPath(programFolder());
+}
+
+ReprojectMapsDialog::~ReprojectMapsDialog() = default;
+
+QListWidget *ReprojectMapsDialog::sourceProjectionList() const
+{
+    return mProjections->sourceList();
+}
+
+QListWidget *ReprojectMapsDialog::targetProjectionList() const
+{
+    return mProjections->targetList();
+}
+
+QString ReprojectMapsDialog::Datum() const
+{
+    return mProjections->Datum();
+}
+
+void ReprojectMapsDialog::setDatum(const QString &datum)
+{
+    mProjections->setDatum(datum);
+}
+
+int ReprojectMapsDialog::SourceProjection() const
+{
+    return mProjections->SourceProjection();
+}
+
+int ReprojectMapsDialog::TargetProjection() const
+{
+    return mProjections->TargetProjection();
+}
+
+void ReprojectMapsDialog::setSourceProjection(int code)
+{
+    mProjections->setSourceProjection(code);
+}
+
+void ReprojectMapsDialog::setTargetProjection(int code)
+{
+    mProjections->setTargetProjection(code);
+}
+
+void ReprojectMapsDialog::PopulateList()
+{
+    mFiles->clear();
+    mFiles->addItems(reprojectableFiles(mFolder->path()));
+}
+
+ReprojectMapsValues ReprojectMapsDialog::values() const
+{
+    ReprojectMapsValues v;
+    v.SourcePath = SourcePath();
+    for (int i = 0; i < mFiles->count(); ++i) {
+        v.files << mFiles->item(i)->text();
+        v.selected << mFiles->item(i)->isSelected();
+    }
+    v.projections = mProjections->choice();
+    return v;
+}
+
+void ReprojectMapsDialog::ok()
+{
+    const QString failing = checkReprojectMaps(values());
+    if (!failing.isEmpty()) {
+        mPrompter.message(failing, MsgButtons::Ok, MsgIcon::Exclamation, invalidSelectionTitle());
+        return;
+    }
+    mResult = 1;
+    hide();
+    accept();
+}
+
+void ReprojectMapsDialog::reject()
+{
+    mResult = 2;
+    QDialog::reject();
+}
+
+} // namespace quarn

@@ -1,0 +1,361 @@
+#include "estimation/EstimatorWorkbench.h"
+
+#include "base/CodePage1252.h"
+#include "base/FailureReport.h"
+#include "base/PathHelpers.h"
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
+#include "db/Database.h"
+#include "estimation/EstimationFiles.h"
+#include "estimation/Observations.h"
+#include "estimation/ScenarioParameters.h"
+#include "estimation/TemplateExport.h"
+#include "solver/run/ModelRunQuarn.h"
+#include "solver/run/RunFiles.h"
+#include "solver/run/SolverSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace quarn {
+
+EstimatorWorkbench::EstimatorWorkbench(const EstimatorContext &context) : mContext(context)
+{
+    if (mContext.session) {
+        mRunFolder = mContext.session->runFolder;
+        if (!mRunFolder.isEmpty() && !mRunFolder.endsWith(QLatin1Char('/')))
+            mRunFolder += QLatin1Char('/');
+        mBase = mContext.session->runBaseName;
+    }
+}
+
+Database &EstimatorWorkbench::db() const
+{
+    return openProject(mContext.database);
+}
+
+Prompter &EstimatorWorkbench::prompter() const
+{
+    return *mContext.prompter;
+}
+
+QString EstimatorWorkbench::caption() const
+{
+    if (formName() == QLatin1String("PEST"))
+        return QStringLiteral("PEST: Parameter Estimation") + QString(119, QLatin1Char(' ')) + QStringLiteral("(F1 for Help)");
+    return QStringLiteral("UCODE: Computer Code for Universal Inverse Modeling") + QString(79, QLatin1Char(' '))
+           + QStringLiteral("(F1 for Help)");
+}
+
+QString EstimatorWorkbench::failureName(const QString &handler) const
+{
+    return formName() + QLatin1Char('_') + handler;
+}
+
+bool EstimatorWorkbench::load()
+{
+    resetViewer();
+    mInputSelection.clear();
+    mOutputSelection.clear();
+    return true;
+}
+
+QString EstimatorWorkbench::path(const QString &name) const
+{
+    return findRunFile(mRunFolder, name);
+}
+
+QStringList EstimatorWorkbench::present(const QStringList &names) const
+{
+    // A file list of the folder with these exact names, whatever their letter case.
+    QStringList found;
+    if (mRunFolder.isEmpty())
+        return found;
+    const QStringList entries = QDir(mRunFolder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &entry : entries)
+        for (const QString &name : names)
+            if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+                found << entry;
+                break;
+            }
+    std::sort(found.begin(), found.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return found;
+}
+
+QStringList EstimatorWorkbench::inputList() const
+{
+    return present(inputNames());
+}
+
+QStringList EstimatorWorkbench::outputList() const
+{
+    return present(outputNames());
+}
+
+void EstimatorWorkbench::resetViewer()
+{
+    mText.clear();
+    mCurrentPath.clear();
+    mKind = Kind::None;
+    mFileChanged = false;
+    mEditable = false;
+    mLabel = QStringLiteral("File: ");
+}
+
+void EstimatorWorkbench::savePrompt(MsgIcon icon)
+{
+    if (!mFileChanged)
+        return;
+    if (prompter().message(QStringLiteral("You have made changes to the ") + mLabel
+                               + QStringLiteral("\rWould you like to save these changes?"),
+                           MsgButtons::YesNo, icon, QStringLiteral("Save Changes"))
+        == MsgAnswer::Yes)
+        save();
+}
+
+bool EstimatorWorkbench::showFile(const QString &name)
+{
+    bool loaded = false;
+    mText.clear();
+    mEditable = false;
+    trapFailures(prompter(), failureName(QStringLiteral("ShowFile")), FailureForm::Long, [&] {
+        const QString file = path(name);
+        const QStringList lines = readFileLines(file);
+        qint64 total = 0;
+        for (const QString &line : lines)
+            total += line.size();
+        if (total > kViewerLimit) {
+            if (mContext.host)
+                mContext.host->openTextViewer(file);
+            mText = QStringLiteral("File ") + name + QStringLiteral(" was too large to display here... using notepad.");
+            return;
+        }
+        if (mContext.host)
+            mContext.host->setBusy(true);
+        mText = lines.join(QLatin1Char('\n'));
+        if (mContext.host)
+            mContext.host->setBusy(false);
+        mLabel = QStringLiteral("File: ") + mRunFolder + QFileInfo(file).fileName();
+        mCurrentPath = file;
+        if (mKind == Kind::Output)
+            mInputSelection.clear();
+        else if (mKind == Kind::Input)
+            mOutputSelection.clear();
+        else {
+            mInputSelection.clear();
+            mOutputSelection.clear();
+        }
+        loaded = true;
+    });
+    return loaded;
+}
+
+void EstimatorWorkbench::inputDoubleClicked(const QString &name)
+{
+    trapFailures(prompter(), failureName(QStringLiteral("InputFileList")), FailureForm::Long, [&] {
+        savePrompt(inputPromptIcon());
+        mKind = Kind::Input;
+        mInputSelection = name;
+        const bool loaded = showFile(name);
+        mFileChanged = false;
+        // Only the hand-editable inputs; the others are written by the program.
+        mEditable = loaded && editableName(name);
+    });
+}
+
+void EstimatorWorkbench::outputDoubleClicked(const QString &name)
+{
+    trapFailures(prompter(), failureName(QStringLiteral("OutputFileList")), FailureForm::Long, [&] {
+        savePrompt(MsgIcon::Question);
+        mKind = Kind::Output;
+        mOutputSelection = name;
+        showFile(name);
+        mFileChanged = false;
+        mEditable = false;
+    });
+}
+
+void EstimatorWorkbench::textEdited(const QString &text)
+{
+    if (text == mText)
+        return;
+    mText = text;
+    mFileChanged = true;
+}
+
+bool EstimatorWorkbench::save()
+{
+    if (mCurrentPath.isEmpty())
+        return false;
+    try {
+        if (mContext.host)
+            mContext.host->setBusy(true);
+        QString text = mText;
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        writeWholeFile(mCurrentPath, toCp1252(text + QStringLiteral("\r\n")));
+        if (mContext.host)
+            mContext.host->setBusy(false);
+        mFileChanged = false;
+        return true;
+    } catch (...) {
+        if (mContext.host)
+            mContext.host->setBusy(false);
+        const QuarnError error = failureFrom(std::current_exception());
+        const QString name = QStringLiteral("Unhandled error in ") + failureName(QStringLiteral("Save"));
+        const QString unstable = QStringLiteral("QUARN may have become unstable.  For best results, exit QUARN and restart");
+        const QString persists = QStringLiteral("If the problem persists, contact the authors");
+        QStringList lines;
+        if (formName() == QLatin1String("PEST"))
+            lines << name << error.description() << QStringLiteral("Could not save file!") << QString() << unstable
+                  << persists;
+        else
+            lines << name << QString() << QStringLiteral("Could not save file!") << QString() << unstable << persists
+                  << error.description();
+        prompter().message(lines.join(QLatin1Char('\r')), MsgButtons::Ok, MsgIcon::None, unhandledErrorTitle());
+        return false;
+    }
+}
+
+void EstimatorWorkbench::done()
+{
+    savePrompt(donePromptIcon());
+}
+
+void EstimatorWorkbench::viewManual()
+{
+    const QString manual = manualPath();
+    bool opened = false;
+    if (FileExists(manual) && mContext.runner) {
+        ProcessRequest request;
+        request.program = QStringLiteral("xdg-open");
+        request.arguments = {manual};
+        request.workingFolder = QFileInfo(manual).absolutePath();
+        request.timeoutMs = 60000;
+        opened = mContext.runner->runAndWait(request).succeeded();
+    }
+    if (!opened)
+        ShowUnhandledError(prompter(), failureName(QStringLiteral("ViewManual")), FailureForm::Long, QString());
+}
+
+void EstimatorWorkbench::assignWeights()
+{
+    if (mContext.host)
+        mContext.host->assignWeights(formName());
+}
+
+EstimatorWorkbench::BusyScope::BusyScope(EstimatorHost *host) : mHost(host)
+{
+    if (mHost)
+        mHost->setBusy(true);
+}
+
+void EstimatorWorkbench::BusyScope::done()
+{
+    if (mHost)
+        mHost->setBusy(false);
+    mHost = nullptr;
+}
+
+bool EstimatorWorkbench::readyToWrite(const QString &estimator)
+{
+    if (mKind == Kind::Input)
+        resetViewer();
+    return !noScenarios(estimator) && !badObservationNames(estimator);
+}
+
+bool EstimatorWorkbench::exportTemplate(bool pest)
+{
+    TemplateExportServices services;
+    services.prompter = &prompter();
+    services.reminder = mContext.host ? mContext.host->templateReminder() : nullptr;
+    services.invalidateSolution = [this] {
+        if (mContext.host)
+            mContext.host->dropSolution();
+    };
+    return ToolsExportQuarn(pest, *mContext.session, services).has_value();
+}
+
+void EstimatorWorkbench::reportWritten(const QStringList &names, const QString &title)
+{
+    QString text = QStringLiteral("The following files were written:");
+    for (const QString &name : names)
+        text += QStringLiteral("\r\r- ") + mRunFolder + name;
+    prompter().message(text, MsgButtons::Ok, MsgIcon::Information, title);
+}
+
+bool EstimatorWorkbench::noScenarios(const QString &estimator)
+{
+    if (anyScenarioFlag(db()))
+        return false;
+    prompter().message(QStringLiteral("There are no Scenarios in this project!\rNo ") + estimator
+                           + QStringLiteral(" Input files will be written."),
+                       MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("No Scenarios"));
+    return true;
+}
+
+bool EstimatorWorkbench::badObservationNames(const QString &estimator)
+{
+    const std::optional<Observation> bad = firstBadObservationName(loadObservations(db()));
+    if (!bad)
+        return false;
+    prompter().message(badObservationNameText(*bad, estimator), MsgButtons::Ok, MsgIcon::Exclamation,
+                       QStringLiteral("Bad Entry"));
+    return true;
+}
+
+void EstimatorWorkbench::deleteFiles(const QStringList &names)
+{
+    for (const QString &name : names)
+        removeRunFile(mRunFolder, name);
+}
+
+void EstimatorWorkbench::runEstimator()
+{
+    bool busy = false;
+    try {
+        SolverSession *session = mContext.session;
+        if (session && session->ValidSolution()) {
+            if (prompter().message(QStringLiteral("Running ") + formName()
+                                       + QStringLiteral(" will invalidate and remove your present solution.\r"
+                                                        "Do you wish to continue?"),
+                                   MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Warning"))
+                != MsgAnswer::Yes)
+                return;
+        }
+        savePrompt(MsgIcon::Question);
+        // A fatal-error file left by an earlier run must not be taken for this run's.
+        removeRunFile(mRunFolder, QStringLiteral("QUARN.OPS"));
+        if (mContext.host) {
+            mContext.host->setBusy(true);
+            busy = true;
+        }
+        const ProcessResult result = mContext.runner->runAndWait(estimatorRequest());
+        if (mContext.host)
+            mContext.host->setBusy(false);
+        busy = false;
+        if (!result.started)
+            throw QuarnError(53, result.errorText.isEmpty() ? QStringLiteral("File not found") : result.errorText);
+
+        if (runFileExists(mRunFolder, QStringLiteral("QUARN.OPS"))) {
+            const QStringList lines = readFileLines(findRunFile(mRunFolder, QStringLiteral("QUARN.OPS")));
+            prompter().message(fatalErrorText(lines), MsgButtons::Ok, MsgIcon::Critical, fatalErrorTitle());
+            removeRunFile(mRunFolder, QStringLiteral("QUARN.OPS"));
+            return;
+        }
+        afterRun();
+        if (mContext.host)
+            mContext.host->invalidateSolution();
+        // The estimator's last trial left a solution file that is not the model's.
+        removeRunFile(mRunFolder, mBase + QStringLiteral(".SOL"));
+    } catch (...) {
+        if (busy && mContext.host)
+            mContext.host->setBusy(false);
+        ShowUnhandledError(prompter(), failureName(QStringLiteral("Run") + formName()), FailureForm::Long,
+                           failureFrom(std::current_exception()));
+    }
+}
+
+} // namespace quarn

@@ -1,0 +1,167 @@
+#include "estimation/PestFiles.h"
+
+#include "base/FormatPrintf.h"
+#include "base/NumberFormat.h"
+#include "platform/ProgramFolder.h"
+
+namespace quarn {
+
+namespace {
+
+// One double constant, divided by for the upper bound (not a multiplication by 10).
+constexpr double kBoundFactor = 0.1;
+
+bool logGroup(ScenarioKind kind)
+{
+    return kind == ScenarioKind::AquiferHydCond || kind == ScenarioKind::InhomogeneityHydCond;
+}
+
+// Kinds whose value cannot be below 0: a zero value's lower bound is 0.
+bool nonNegativeKind(ScenarioKind kind)
+{
+    return logGroup(kind) || kind == ScenarioKind::LinesinkResistance;
+}
+
+QString groupTail(ScenarioKind kind)
+{
+    switch (kind) {
+    case ScenarioKind::AquiferHydCond: return QStringLiteral("Kh     1.0      0.0 1");
+    case ScenarioKind::AquiferBase: return QStringLiteral("Base   1.0      0.0 1");
+    case ScenarioKind::InhomogeneityHydCond: return QStringLiteral("Khi    1.0      0.0 1");
+    case ScenarioKind::InhomogeneityRecharge: return QStringLiteral("Rch    -1.0     0.0 1");
+    case ScenarioKind::LinesinkResistance: return QStringLiteral("Res    1.0      0.0 1");
+    }
+    return QString();
+}
+
+QString observationGroup(ObservationKind kind)
+{
+    switch (kind) {
+    case ObservationKind::Piezometer: return QStringLiteral("Head");
+    case ObservationKind::Gage: return QStringLiteral("Streamflow");
+    case ObservationKind::LakeStage: return QStringLiteral("Lakestage");
+    }
+    return QString();
+}
+
+} // namespace
+
+QString pestScriptName()
+{
+    return programExecutableName(QStringLiteral("Q-PEST.bat"));
+}
+
+QString pestModelCommand()
+{
+    return QStringLiteral("./") + pestScriptName();
+}
+
+QString pestGroupLine(ScenarioKind kind)
+{
+    return QStringLiteral("%1relative   1.000000e-002  0.000000e+000  switch  2.000000e+000  parabolic")
+        .arg(pestGroupName(kind).leftJustified(7, QLatin1Char(' ')));
+}
+
+QString pestParameterLine(const EstimationParameter &parameter)
+{
+    double value = parameter.value;
+    // A recharge of exactly 0 stands as 1E-25, the base of its bounds too.
+    if (parameter.kind == ScenarioKind::InhomogeneityRecharge && value == 0)
+        value = 1E-25;
+    double lower = 0;
+    double upper = 0;
+    QString transform;
+    if (value > 0) {
+        lower = value * kBoundFactor;
+        upper = value / kBoundFactor;
+    } else if (value < 0) {
+        lower = value / kBoundFactor;
+        upper = value * kBoundFactor;
+    } else {
+        // No factor of 0 encloses anything: one unit either side, none below
+        // 0 for a value that cannot be negative.
+        lower = nonNegativeKind(parameter.kind) ? 0.0 : -1.0;
+        upper = 1.0;
+    }
+    if (value == 0)
+        transform = QStringLiteral("none  relative");
+    else if (logGroup(parameter.kind) && value > 0)
+        transform = QStringLiteral("log   factor  ");
+    else
+        transform = QStringLiteral("none  factor  ");
+    const QChar tab = QLatin1Char('\t');
+    return parameter.name + tab + transform + strNumber(value) + tab + strNumber(lower) + tab + strNumber(upper) + tab
+           + groupTail(parameter.kind);
+}
+
+QString pestObservationLine(const Observation &observation)
+{
+    return observation.label + QLatin1Char(' ') + cstrNumber(observation.observed) + QLatin1Char('\t')
+           + FormatPrintf(QStringLiteral("%1.6f"), {observation.pestWeight}) + QLatin1Char(' ')
+           + observationGroup(observation.kind);
+}
+
+QStringList pestControlFileLines(const QList<EstimationParameter> &parameters,
+                                 const QList<Observation> &observations, const QString &baseName)
+{
+    QList<ScenarioKind> groups;
+    for (const EstimationParameter &p : parameters)
+        if (!groups.contains(p.kind))
+            groups.append(p.kind);
+    QList<ObservationKind> observationGroups;
+    for (const ObservationKind kind : {ObservationKind::Piezometer, ObservationKind::Gage, ObservationKind::LakeStage})
+        for (const Observation &o : observations)
+            if (o.kind == kind) {
+                observationGroups.append(kind);
+                break;
+            }
+
+    QStringList lines;
+    lines << QStringLiteral("pcf") << QStringLiteral("* control data") << QStringLiteral("restart estimation");
+    lines << QStringLiteral("%1 %2 %3 0 %4")
+                 .arg(parameters.size())
+                 .arg(observations.size())
+                 .arg(groups.size())
+                 .arg(observationGroups.size());
+    lines << QStringLiteral("1  1  double  point  1  0  0")
+          << QStringLiteral("1.000000e+001  2.000000e+000  3.000000e-001  1.000000e-002  10")
+          << QStringLiteral("1.000000e+001  1.000000e+001  1.000000e-003") << QStringLiteral("1.000000e-001 noaui")
+          << QStringLiteral("30 1.000000e-002  3  3  1.000000e-002  3") << QStringLiteral("1  1  1");
+    lines << QStringLiteral("* parameter groups");
+    for (const ScenarioKind kind : scenarioKinds())
+        if (groups.contains(kind))
+            lines << pestGroupLine(kind);
+    lines << QStringLiteral("* parameter data");
+    for (const ScenarioKind kind : scenarioKinds())
+        for (const EstimationParameter &p : parameters)
+            if (p.kind == kind)
+                lines << pestParameterLine(p);
+    lines << QStringLiteral("* observation groups");
+    for (const ObservationKind kind : observationGroups)
+        lines << observationGroup(kind);
+    lines << QStringLiteral("* observation data");
+    for (const Observation &o : observations)
+        lines << pestObservationLine(o);
+    lines << QStringLiteral("* model command line") << pestModelCommand();
+    lines << QStringLiteral("* model input/output");
+    lines << baseName + QStringLiteral(".tpl ") + baseName + QStringLiteral(".dat");
+    lines << baseName + QStringLiteral(".ins ") + baseName + QStringLiteral(".xtr");
+    return lines;
+}
+
+QStringList pestInstructionFileLines(const QList<Observation> &observations)
+{
+    QStringList lines{QStringLiteral("pif ~"), QStringLiteral("~*~")};
+    for (const Observation &o : observations) {
+        QString columns;
+        switch (o.kind) {
+        case ObservationKind::Piezometer: columns = QStringLiteral("123:136"); break;
+        case ObservationKind::Gage: columns = QStringLiteral("44:56"); break;
+        case ObservationKind::LakeStage: columns = QStringLiteral("50:62"); break;
+        }
+        lines << QStringLiteral("l1 [") + o.label + QLatin1Char(']') + columns;
+    }
+    return lines;
+}
+
+} // namespace quarn

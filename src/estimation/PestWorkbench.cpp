@@ -1,0 +1,208 @@
+#include "estimation/PestWorkbench.h"
+
+#include "base/FailureReport.h"
+#include "base/Prompter.h"
+#include "db/Database.h"
+#include "estimation/EstimationFiles.h"
+#include "estimation/Observations.h"
+#include "estimation/PestFiles.h"
+#include "estimation/PestParameterImport.h"
+#include "estimation/TemplateExport.h"
+#include "platform/ProgramFolder.h"
+#include "settings/ModelSettingsForm.h"
+#include "solver/input/ModelSize.h"
+#include "solver/run/RunFiles.h"
+#include "solver/run/SolverSession.h"
+
+namespace quarn {
+
+QStringList PestWorkbench::inputNames() const
+{
+    return {mBase + QStringLiteral(".pst"), mBase + QStringLiteral(".ins"), mBase + QStringLiteral(".tpl"),
+            pestScriptName()};
+}
+
+QStringList PestWorkbench::outputNames() const
+{
+    QStringList names;
+    for (const char *ext : {".cnd", ".par", ".rec", ".res", ".rst", ".sen", ".seo"})
+        names << mBase + QLatin1String(ext);
+    names << pestImportLogName();
+    return names;
+}
+
+bool PestWorkbench::load()
+{
+    EstimatorWorkbench::load();
+    return trapFailures(prompter(), QStringLiteral("PEST_Form_Load"), FailureForm::Long, [&] {
+        bool all = true;
+        for (const QString &name : inputNames())
+            all = all && runFileExists(mRunFolder, name);
+        mRunEnabled = all;
+        mImportEnabled = runFileExists(mRunFolder, mBase + QStringLiteral(".par"));
+    });
+}
+
+MsgIcon PestWorkbench::inputPromptIcon() const
+{
+    return MsgIcon::Question;
+}
+
+MsgIcon PestWorkbench::donePromptIcon() const
+{
+    return MsgIcon::None;
+}
+
+bool PestWorkbench::editableName(const QString &name) const
+{
+    return name.endsWith(QLatin1String(".pst"), Qt::CaseInsensitive);
+}
+
+QString PestWorkbench::manualPath() const
+{
+    return mContext.applicationDataFolder + QStringLiteral("PEST manual.pdf");
+}
+
+ProcessRequest PestWorkbench::estimatorRequest() const
+{
+    ProcessRequest request;
+    request.program = programExecutable(QStringLiteral("pest.exe"));
+    request.arguments = {mBase};
+    request.workingFolder = mRunFolder;
+    return request;
+}
+
+void PestWorkbench::afterRun()
+{
+    if (runFileExists(mRunFolder, mBase + QStringLiteral(".par")))
+        mImportEnabled = true;
+}
+
+bool PestWorkbench::writeInstructionFile()
+{
+    return trapFailures(prompter(), QStringLiteral("PEST_WriteINS"), FailureForm::Long, [&] {
+        writeWholeFile(mRunFolder + mBase + QStringLiteral(".ins"),
+                       crlfText(pestInstructionFileLines(loadObservations(db()))));
+    });
+}
+
+bool PestWorkbench::writeControlFile()
+{
+    return trapFailures(prompter(), QStringLiteral("PEST_WritePST"), FailureForm::Long, [&] {
+        Database &database = db();
+        writeWholeFile(mRunFolder + mBase + QStringLiteral(".pst"),
+                       crlfText(pestControlFileLines(estimationParameters(database), loadObservations(database), mBase)));
+        // The model command: the solver on the command file PEST has just
+        // written, with the size estimate of now.
+        const qint64 size = ModelGetSize(database, mContext.session->write.coupling, false, prompter());
+        mContext.session->EstimatedEquationCount = size;
+        writeShellScript(mRunFolder + pestScriptName(), shellScriptText(solverCommandLine(size, mBase)));
+    });
+}
+
+void PestWorkbench::writeInputFiles()
+{
+    try {
+        BusyScope busy(mContext.host);
+        if (!readyToWrite(QStringLiteral("PEST")))
+            return;
+        // Each step reports its own failure; a set with a failed file is not
+        // reported as written.
+        const bool written = exportTemplate(true) && writeInstructionFile() && writeControlFile();
+        busy.done();
+        if (!written)
+            return;
+        reportWritten({mBase + QStringLiteral(".tpl"), mBase + QStringLiteral(".ins"), mBase + QStringLiteral(".pst"),
+                       pestScriptName()},
+                      QStringLiteral("Write PEST"));
+        mRunEnabled = true;
+    } catch (...) {
+        ShowUnhandledError(prompter(), QStringLiteral("PEST_WritePEST"), FailureForm::Long,
+                           failureFrom(std::current_exception()));
+    }
+}
+
+void PestWorkbench::runChecker()
+{
+    trapFailures(prompter(), QStringLiteral("PEST_Pestcheck"), FailureForm::Long, [&] {
+        savePrompt(MsgIcon::Question);
+        // A report of an earlier check must not pass for this one's.
+        removeRunFile(mRunFolder, checkerReportName());
+        ProcessRequest request;
+        request.program = programExecutable(QStringLiteral("pestchek.exe"));
+        request.arguments = {mBase};
+        request.workingFolder = mRunFolder;
+        request.captureOutput = true;
+        if (mContext.host)
+            mContext.host->setBusy(true);
+        const ProcessResult result = mContext.runner->runAndWait(request);
+        if (mContext.host)
+            mContext.host->setBusy(false);
+        if (result.started)
+            writeWholeFile(mRunFolder + checkerReportName(), result.output);
+        if (runFileExists(mRunFolder, checkerReportName())) {
+            mKind = Kind::Neither;
+            showFile(checkerReportName());
+            mFileChanged = false;
+            mEditable = false;
+        } else {
+            prompter().message(QStringLiteral("Error running the Pestcheck utility.\rPestcheck did not return any "
+                                              "information."),
+                               MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Pestcheck Failed"));
+        }
+    });
+}
+
+void PestWorkbench::importParameters()
+{
+    trapFailures(prompter(), QStringLiteral("PEST_ImportPEST"), FailureForm::Long, [&] {
+        savePrompt(MsgIcon::Question);
+        const PestImportResult result = ImportPestParameters(db(), mRunFolder, mBase, mBase, prompter());
+        switch (result.outcome) {
+        case PestImportOutcome::FileMissing:
+        case PestImportOutcome::FileEmpty: mImportEnabled = false; return;
+        case PestImportOutcome::Refused:
+        case PestImportOutcome::NoParameters: return;
+        case PestImportOutcome::Imported: break;
+        }
+        ModelSettingsForm *settings = mContext.host ? mContext.host->modelSettings() : nullptr;
+        if (settings && settings->isLoaded()) {
+            if (result.aquiferHydCond)
+                settings->setText(SettingsBox::HydCond, ModelSettingsForm::fieldText(*result.aquiferHydCond));
+            if (result.aquiferBase)
+                settings->setText(SettingsBox::Base, ModelSettingsForm::fieldText(*result.aquiferBase));
+        }
+        if (mContext.session) {
+            // The live parameters of the next write follow the stored values.
+            if (result.aquiferHydCond)
+                mContext.session->params.AQHydCond = *result.aquiferHydCond;
+            if (result.aquiferBase)
+                mContext.session->params.AQBase = *result.aquiferBase;
+        }
+        showFile(pestImportLogName());
+        mInputSelection.clear();
+        mOutputSelection = pestImportLogName();
+        mEditable = false;
+        mFileChanged = false;
+        prompter().message(QStringLiteral("The optimized parameters listed in ") + pestImportLogName()
+                               + QStringLiteral(", now shown,\rhave been imported into the project and are now its "
+                                                "current values.\rThey can also be viewed in the Model > Implement "
+                                                "Scenario dialog."),
+                           MsgButtons::Ok, MsgIcon::Information, QStringLiteral("PEST Parameters Imported"));
+    });
+}
+
+void PestWorkbench::deleteAll()
+{
+    if (prompter().message(QStringLiteral("Warning: All Input and Output Files of the latest\rPEST run will be deleted "
+                                          "from the working directory.\r\rDo you wish to Continue?"),
+                           MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete PEST Files?"))
+        != MsgAnswer::Yes)
+        return;
+    deleteFiles(inputNames() + outputNames());
+    resetViewer();
+    mRunEnabled = false;
+    mImportEnabled = false;
+}
+
+} // namespace quarn

@@ -1,0 +1,59 @@
+#pragma once
+
+// The PEST and UCODE dialogs: one layout over an EstimatorWorkbench (its
+// PestWorkbench or UcodeWorkbench): the set's buttons on the left, the input
+// files, the run buttons, the output files, the viewer of the file shown with
+// Save, and Done, which is the only way out.  The widget only shows the
+// workbench's state and forwards the user's actions.
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quarn {
+
+class EstimatorWorkbench;
+class PestWorkbench;
+class Prompter;
+
+class EstimatorDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // The workbench has been loaded.
+    EstimatorDialog(EstimatorWorkbench &workbench, Prompter &prompter, QWidget *parent = nullptr);
+
+    QListWidget *inputList() const { return mInput; }
+    QListWidget *outputList() const { return mOutput; }
+    QPlainTextEdit *viewer() const { return mViewer; }
+    QLabel *fileLabel() const { return mFile; }
+    QPushButton *button(const QString &text) const;
+
+    // Shows the workbench's state.
+    void refresh();
+
+public slots:
+    void reject() override {}
+
+private:
+    QPushButton *addButton(const QString &text, bool bold = false);
+    void act(const QString &handler, const std::function<void()> &action);
+
+    EstimatorWorkbench &mWorkbench;
+    Prompter &mPrompter;
+    PestWorkbench *mPest = nullptr;
+    QListWidget *mInput = nullptr;
+    QListWidget *mOutput = nullptr;
+    QLabel *mFile = nullptr;
+    QPlainTextEdit *mViewer = nullptr;
+    QPushButton *mSave = nullptr;
+    QList<QPushButton *> mButtons;
+    bool mShowing = false;
+};
+
+} // namespace quarn

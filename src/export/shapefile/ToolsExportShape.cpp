@@ -1,0 +1,81 @@
+#include "export/shapefile/ToolsExportShape.h"
+
+#include "base/BusyBox.h"
+#include "base/FailureReport.h"
+#include "base/Prompter.h"
+#include "export/shapefile/CFileName.h"
+#include "export/shapefile/ElementLayers.h"
+#include "export/shapefile/ResultLayers.h"
+#include "export/shapefile/ShapefileStage.h"
+
+namespace quarn {
+
+QString defaultShapefileName(const QString &projectPath, ShapeExportKind kind)
+{
+    return projectPath.left(projectPath.size() - 4) + shapeExportKindInfo(kind).suffix + QStringLiteral(".shp");
+}
+
+bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &ctx, BusyBox &busy)
+{
+    const auto kind = ShapeExportKind(chosen.Exp_Opt);
+    if (kind == ShapeExportKind::None || chosen.Exp_Opt > kShapeExportKindCount)
+        return false;
+    const ShapeExportKindInfo &info = shapeExportKindInfo(kind);
+
+    FileDialogRequest request;
+    request.title = info.saveTitle;
+    request.startFolder = ctx.projectFolder;
+    request.fileName = defaultShapefileName(ctx.projectPath, kind);
+    request.filter = QStringLiteral("Shapefiles (*.shp)|*.shp");
+    request.defaultExtension = QStringLiteral("shp");
+    request.overwritePrompt = true;
+    const QString chosenName = ctx.prompter.saveFile(request);
+    if (chosenName.size() < 4)
+        return false; // cancelled
+    if (!CFileName::isValidFileSpec(chosenName))
+        return false;
+    ctx.outputName = chosenName;
+    const QString dbfPath = chosenName.left(chosenName.size() - 4) + QStringLiteral(".dbf");
+    ctx.timeTics = chosen.Exp_tTic == qint16(MsgAnswer::Yes);
+    ctx.elevationTics = chosen.Exp_zTic == qint16(MsgAnswer::Yes);
+
+    busy.PleaseWaitShow(QStringLiteral("Exporting..."), BusyBox::DefaultWidthTwips);
+    ctx.failureMessage = info.failure;
+    bool completed = false;
+    try {
+        ShapefileStage stage(chosenName, dbfPath);
+        ctx.commitLayer = [&stage] { stage.commit(); };
+        switch (kind) {
+        case ShapeExportKind::Contours:
+            completed = ExportContourLayer(ctx, stage.shapeFile(), stage.dbfPath());
+            break;
+        case ShapeExportKind::PathLines:
+            completed = ExportPathLayer(ctx, stage.shapeFile(), stage.dbfPath());
+            break;
+        case ShapeExportKind::WhpAreas:
+            completed = ExportCapzoneLayer(ctx, stage.shapeFile(), stage.dbfPath());
+            break;
+        default:
+            completed = ExportElementLayer(ctx, kind, stage.shapeFile(), stage.dbfPath());
+            break;
+        }
+        ctx.commitLayer = nullptr;
+        if (completed)
+            stage.commit();
+    } catch (...) {
+        ctx.commitLayer = nullptr;
+        const QuarnError failure = failureFrom(std::current_exception());
+        ctx.prompter.message(ctx.failureMessage + failure.description(), MsgButtons::Ok, MsgIcon::Critical,
+                             QStringLiteral("Export Failed"));
+        busy.PleaseWaitHide();
+        return false;
+    }
+    busy.PleaseWaitHide();
+    if (!completed)
+        return false; // the attribute table's own box has been shown
+    ctx.prompter.message(ctx.outputName + QStringLiteral(" has been written."), MsgButtons::Ok, MsgIcon::Information,
+                         QStringLiteral("Export Complete"));
+    return true;
+}
+
+} // namespace quarn

@@ -1,0 +1,469 @@
+#include "export/shapefile/WriteDBF.h"
+
+#include "base/FileReplace.h"
+#include "base/NumberFormat.h"
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
+#include "export/shapefile/ShapelibIO.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <shapefil.h>
+
+#include <cmath>
+#include <memory>
+
+namespace quarn {
+
+namespace {
+
+constexpr int kMaxFields = 1022;
+constexpr int kMaxWidth = 255;
+constexpr int kMaxRecordLength = 32767;
+constexpr int kMaxNameLength = 10;
+// A memo field holds the number of its block in a memo file; none is written.
+constexpr int kMemoWidth = 10;
+
+[[noreturn]] void fail(const QString &description) { throw QuarnError(5, description); }
+
+// One character a byte: the low eight bits of its code (Latin-1 as it is).
+QByteArray bytesOf(const QString &text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[i] = char(text.at(i).unicode() & 0xFF);
+    return bytes;
+}
+
+// The digits after the point of a number text (its mantissa only).
+int decimalsOf(const QString &text)
+{
+    const qsizetype point = text.lastIndexOf(QLatin1Char('.'));
+    if (point < 0)
+        return 0;
+    int count = 0;
+    for (qsizetype i = point + 1; i < text.size() && text.at(i).isDigit(); ++i)
+        ++count;
+    return count;
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A value as a text: texts as they are, numbers in the general number form,
+// Booleans as True or False, dates as ISO dates.
+QString textOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (isNumber(value)) {
+        const double number = value.toDouble();
+        return std::isfinite(number) ? cstrNumber(number) : QString();
+    }
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(Qt::ISODate);
+    return value.toString();
+}
+
+// The numeric reading of a value; nullopt for a null, an infinite or an
+// undefined number (written as the empty value).
+std::optional<double> numberOf(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    double number = 0;
+    if (value.typeId() == QMetaType::Bool)
+        number = value.toBool() ? 1 : 0;
+    else if (isNumber(value))
+        number = value.toDouble();
+    else {
+        try {
+            number = valNumber(value.toString());
+        } catch (const QuarnError &) {
+            return std::nullopt; // beyond the range of a double
+        }
+    }
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+bool isTrue(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (isNumber(value))
+        return value.toDouble() != 0;
+    const QString text = value.toString();
+    if (text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    const std::optional<double> number = parseNumber(text);
+    return number && *number != 0;
+}
+
+QString dateTextOf(const QVariant &value)
+{
+    QDate date;
+    if (value.typeId() == QMetaType::QDate)
+        date = value.toDate();
+    else if (value.typeId() == QMetaType::QDateTime)
+        date = value.toDateTime().date();
+    else
+        date = QDate::fromString(value.toString().left(10), Qt::ISODate);
+    const QString text = date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : value.toString();
+    return text.size() >= 8 ? text.left(8) : QString(8 - text.size(), QLatin1Char(' ')) + text;
+}
+
+void checkShape(int fieldCount, const QStringList &names, const QStringList &types, qint32 recordCount)
+{
+    if (fieldCount < 1)
+        fail(QStringLiteral("The table has no fields."));
+    if (fieldCount > kMaxFields)
+        fail(QStringLiteral("The table has more than 1022 fields."));
+    if (names.size() < fieldCount || types.size() < fieldCount)
+        fail(QStringLiteral("A field has no name or no type."));
+    if (recordCount < 1)
+        fail(QStringLiteral("The table has no records."));
+}
+
+char typeLetter(const QString &type)
+{
+    const char letter = type.size() == 1 ? char(type.at(0).toLatin1()) : '\0';
+    if (letter != 'C' && letter != 'N' && letter != 'L' && letter != 'D' && letter != 'M')
+        fail(QStringLiteral("The field type ") + type + QStringLiteral(" is not a dBase field type."));
+    return letter;
+}
+
+void checkWidths(const DbfTable &table)
+{
+    qint64 length = 1;
+    for (const DbfField &field : table.fields) {
+        if (field.width > kMaxWidth)
+            fail(QStringLiteral("The values of field ") + field.name + QStringLiteral(" are longer than 255 characters."));
+        length += field.width;
+    }
+    if (length > kMaxRecordLength)
+        fail(QStringLiteral("The records are longer than 32767 characters."));
+}
+
+DbfTable emptyTable(int fieldCount, const QStringList &fieldNames, const QStringList &fieldTypes, qint32 recordCount)
+{
+    checkShape(fieldCount, fieldNames, fieldTypes, recordCount);
+    DbfTable table;
+    const QStringList names = dbfFieldNames(fieldNames.mid(0, fieldCount));
+    for (int i = 0; i < fieldCount; ++i)
+        table.fields.push_back({names.at(i), typeLetter(fieldTypes.at(i)), 0, 0});
+    table.recordCount = recordCount;
+    table.cells.resize(std::size_t(recordCount) * std::size_t(fieldCount));
+    table.nulls.assign(table.cells.size(), false);
+    return table;
+}
+
+struct DbfCloser
+{
+    void operator()(DBFInfo *dbf) const
+    {
+        if (dbf)
+            DBFClose(dbf);
+    }
+};
+
+} // namespace
+
+int columnTypeCode(FieldType type)
+{
+    switch (type) {
+    case FieldType::Boolean:
+        return 1;
+    case FieldType::Byte:
+        return 2;
+    case FieldType::Integer:
+        return 3;
+    case FieldType::Long:
+        return 4;
+    case FieldType::Double:
+        return 7;
+    case FieldType::DateTime:
+        return 8;
+    case FieldType::Text:
+        return 10;
+    case FieldType::Memo:
+        return 12;
+    }
+    return 10;
+}
+
+QStringList dbfFieldNames(const QStringList &names)
+{
+    static const struct
+    {
+        const char *name;
+        const char *shortName;
+    } readable[] = {{"chkScenarioHydCond", "chkScenHyd"}, {"chkScenarioRecharge", "chkScenRch"}};
+    QStringList result;
+    QSet<QString> taken;
+    for (const QString &name : names) {
+        QString shortName = name.left(kMaxNameLength);
+        for (const auto &r : readable)
+            if (name.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0)
+                shortName = QString::fromLatin1(r.shortName);
+        for (int n = 1; taken.contains(shortName.toUpper()); ++n) {
+            const QString suffix = QLatin1Char('_') + QString::number(n);
+            shortName = name.left(kMaxNameLength - int(suffix.size())) + suffix;
+        }
+        taken.insert(shortName.toUpper());
+        result << shortName;
+    }
+    return result;
+}
+
+DbfTable dbfTableFromColumns(int fieldCount, const QStringList &fieldNames, const QStringList &fieldTypes,
+                             const QStringList &values, qint32 recordCount)
+{
+    DbfTable table = emptyTable(fieldCount, fieldNames, fieldTypes, recordCount);
+    if (values.size() > recordCount)
+        fail(QStringLiteral("The table has more values than records."));
+    if (values.size() < recordCount)
+        fail(QStringLiteral("The table has fewer values than records."));
+    int longest = 1;
+    for (const QString &value : values)
+        longest = std::max(longest, int(value.size()));
+    for (DbfField &field : table.fields) {
+        switch (field.type) {
+        case 'C':
+        case 'N':
+            field.width = longest;
+            break;
+        case 'L':
+            field.width = 1;
+            break;
+        case 'D':
+            field.width = 8;
+            break;
+        default:
+            field.width = kMemoWidth;
+            break;
+        }
+    }
+    checkWidths(table);
+    // A value runs on into the next field when it is longer than its own.
+    const std::size_t n = table.fields.size();
+    for (qint32 r = 0; r < recordCount; ++r) {
+        const QByteArray bytes = bytesOf(values.at(r));
+        qsizetype at = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int width = table.fields[i].width;
+            table.cells[std::size_t(r) * n + i] = table.fields[i].type == 'M' ? QByteArray() : bytes.mid(at, width);
+            at += width;
+        }
+    }
+    return table;
+}
+
+DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, const QStringList &fieldTypes,
+                             const std::vector<QVariantList> &columns, qint32 recordCount)
+{
+    DbfTable table = emptyTable(fieldCount, fieldNames, fieldTypes, recordCount);
+    if (columns.size() < std::size_t(fieldCount))
+        fail(QStringLiteral("A field has no values."));
+    const std::size_t n = table.fields.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const QVariantList &column = columns[i];
+        if (column.size() < recordCount)
+            fail(QStringLiteral("Field ") + fieldNames.at(int(i)) + QStringLiteral(" has fewer values than records."));
+        DbfField &field = table.fields[i];
+        int width = 1;
+        int decimals = 0;
+        for (qint32 r = 0; r < recordCount; ++r) {
+            const QVariant &value = column.at(r);
+            const std::size_t cell = std::size_t(r) * n + i;
+            QString text;
+            bool null = value.isNull();
+            switch (field.type) {
+            case 'C':
+                text = null ? QString() : textOf(value);
+                width = std::max(width, int(text.size()));
+                break;
+            case 'N': {
+                const std::optional<double> number = numberOf(value);
+                null = !number;
+                if (null)
+                    break;
+                // Wide enough for the value as passed (" 12", "-.5") and as
+                // written ("12", "-0.5"), so that nothing is ever cut.
+                const QString passed = isNumber(value) ? QString() : value.toString();
+                text = cstrNumber(*number);
+                width = std::max({width, int(text.size()), int(passed.size())});
+                decimals = std::max({decimals, decimalsOf(text), decimalsOf(passed)});
+                break;
+            }
+            case 'L':
+                text = isTrue(value) ? QStringLiteral("T") : QStringLiteral("F");
+                break;
+            case 'D':
+                if (!null)
+                    text = dateTextOf(value);
+                break;
+            default:
+                break;
+            }
+            table.nulls[cell] = null;
+            table.cells[cell] = bytesOf(text);
+        }
+        switch (field.type) {
+        case 'L':
+            width = 1;
+            break;
+        case 'D':
+            width = 8;
+            break;
+        case 'M':
+            width = kMemoWidth;
+            break;
+        default:
+            break;
+        }
+        field.width = width;
+        field.decimals = field.type == 'N' ? decimals : 0;
+    }
+    checkWidths(table);
+    return table;
+}
+
+void writeDbfTable(const QString &path, const DbfTable &table, const QDate &date)
+{
+    if (date.year() < 1900 || date.year() > 2155)
+        fail(QStringLiteral("The date of writing cannot be stored."));
+    const QFileInfo target(path);
+    // Written beside the target under a name of its own, then put in its place.
+    const QString temporary =
+        target.absolutePath() + QStringLiteral("/.~") + target.fileName() + QStringLiteral(".dbf");
+    SAHooks hooks = shapelib_io::memoryHooks();
+    shapelib_io::clearLastError();
+    const unsigned failures = shapelib_io::failureCount();
+    std::unique_ptr<DBFInfo, DbfCloser> dbf;
+    // Closed before the temporary file goes, since closing writes it.
+    auto failWriting = [&]() {
+        const QString reason = shapelib_io::lastError();
+        dbf.reset();
+        QFile::remove(temporary);
+        throw QuarnError(75, reason.isEmpty() ? QStringLiteral("Path/File access error") : reason);
+    };
+    {
+        dbf.reset(DBFCreateLL(QFile::encodeName(temporary).constData(), nullptr, &hooks));
+        if (!dbf)
+            failWriting();
+        DBFSetLastModifiedDate(dbf.get(), date.year() - 1900, date.month(), date.day());
+        for (const DbfField &field : table.fields) {
+            if (DBFAddNativeFieldType(dbf.get(), bytesOf(field.name).constData(), field.type, field.width,
+                                      field.decimals) < 0)
+                failWriting();
+        }
+        const std::size_t n = table.fields.size();
+        for (qint32 r = 0; r < table.recordCount; ++r) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t at = std::size_t(r) * n + i;
+                int ok = 0;
+                if (table.nulls[at]) {
+                    ok = DBFWriteNULLAttribute(dbf.get(), r, int(i));
+                } else {
+                    // Read up to its terminating zero, never written to.
+                    ok = DBFWriteAttributeDirectly(dbf.get(), r, int(i),
+                                                   const_cast<char *>(table.cells[at].constData()));
+                }
+                if (!ok)
+                    failWriting();
+            }
+        }
+        dbf.reset();
+    }
+    if (shapelib_io::failureCount() != failures)
+        failWriting();
+    if (!replaceFileWith(temporary, path)) {
+        QFile::remove(temporary);
+        throw QuarnError(75, QStringLiteral("Path/File access error"));
+    }
+}
+
+namespace WriteDBF {
+
+QString DbfTypeOf(int columnType)
+{
+    switch (columnType) {
+    case 1:
+        return QStringLiteral("L");
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+        return QStringLiteral("N");
+    default:
+        return QStringLiteral("C");
+    }
+}
+
+namespace {
+
+bool reportFailure(Prompter &prompter, const QString &description)
+{
+    prompter.message(QStringLiteral("Export Failed - ") + description, MsgButtons::Ok, MsgIcon::Critical,
+                     QStringLiteral("Export Failed"));
+    return false;
+}
+
+template <typename Build>
+bool writeTable(Prompter &prompter, const QString &path, Build &&build)
+{
+    try {
+        writeDbfTable(path, build(), QDate::currentDate());
+        return true;
+    } catch (const QuarnError &e) {
+        return reportFailure(prompter, e.description());
+    } catch (const std::bad_alloc &) {
+        return reportFailure(prompter, QStringLiteral("Out of memory"));
+    } catch (const std::exception &e) {
+        return reportFailure(prompter, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+} // namespace
+
+bool WriteDbfFromColumns(Prompter &prompter, const QString &path, int fieldCount, const QStringList &fieldNames,
+                         const QStringList &fieldTypes, const QStringList &values, qint32 recordCount)
+{
+    return writeTable(prompter, path,
+                      [&] { return dbfTableFromColumns(fieldCount, fieldNames, fieldTypes, values, recordCount); });
+}
+
+bool WriteDbfFromRecords(Prompter &prompter, const QString &path, int fieldCount, const QStringList &fieldNames,
+                         const QStringList &fieldTypes, const std::vector<QVariantList> &columns,
+                         qint32 recordCount)
+{
+    return writeTable(prompter, path,
+                      [&] { return dbfTableFromRecords(fieldCount, fieldNames, fieldTypes, columns, recordCount); });
+}
+
+} // namespace WriteDBF
+
+} // namespace quarn

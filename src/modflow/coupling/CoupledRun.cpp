@@ -1,0 +1,175 @@
+#include "modflow/coupling/CoupledRun.h"
+
+#include "base/BusyBox.h"
+#include "base/FailureReport.h"
+#include "base/NumberFormat.h"
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
+#include "db/Database.h"
+#include "platform/ProgramFolder.h"
+#include "solver/input/ModelSize.h"
+#include "solver/run/InvalidateSolution.h"
+#include "solver/run/ProgramStart.h"
+#include "solver/run/RunFiles.h"
+#include "solver/run/SolverRunHost.h"
+
+namespace quarn {
+
+namespace {
+
+const QString kFatalReport = QStringLiteral("QUARN.OPS");
+
+// A failure already shown to the user.
+struct Shown
+{
+};
+
+class Busy
+{
+public:
+    explicit Busy(BusyBox *box)
+        : mBox(box)
+    {
+    }
+    ~Busy() { hide(); }
+    void show(const QString &text)
+    {
+        if (mBox) {
+            mBox->PleaseWaitShow(text, 2520);
+            mShown = true;
+        }
+    }
+    void hide()
+    {
+        if (mBox && mShown)
+            mBox->PleaseWaitHide();
+        mShown = false;
+    }
+
+private:
+    BusyBox *mBox;
+    bool mShown = false;
+};
+
+ProcessResult runProgram(const SolverRunServices &services, const ProgramCall &call, Busy &busy, const QString &text)
+{
+    busy.show(text);
+    services.host->repaint();
+    const ProcessResult result = startProgramAndWait(*services.runner, *services.prompter, call);
+    busy.hide();
+    services.host->repaint();
+    return result;
+}
+
+} // namespace
+
+QString coupledSolutionTitle()
+{
+    return QStringLiteral("Conjunctive QUARN MODFLOW Solution");
+}
+
+QString coupledSolutionText()
+{
+    return QStringLiteral("Start iterations between QUARN and MODFLOW.\rMake sure that the correct solution parameters\r"
+                          "are set on both the 'Model>Settings>Solver tab' and the\r"
+                          "'Grid>Leakage to MODFLOW>Solution Settings' dialog.");
+}
+
+RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const SolverRunServices &services)
+{
+    Prompter &prompter = *services.prompter;
+    Busy busy(services.busy);
+    try {
+        // Each missing one is said; the run goes on and fails where it starts it.
+        for (const char *program : { "quarn1.EXE", "mf2k.EXE", "HDREAD.EXE" })
+            noexecutable(prompter, QLatin1String(program));
+        const qint32 passes = cLng(niter);
+        if (passes >= 1) {
+            if (!session.write.solutionPath.isEmpty() && !session.write.solutionPath.endsWith(QLatin1Char('/')))
+                session.write.solutionPath += QLatin1Char('/');
+            const QString folder = session.write.solutionPath;
+            const QString base = session.write.solutionName;
+            if (folder.isEmpty())
+                throw QuarnError(76, QStringLiteral("Path not found"));
+            if (!isValidRunBaseName(base))
+                throw QuarnError(52, QStringLiteral("Bad file name or number"));
+            // The first pass solves afresh: nothing of an earlier solution
+            // (its contours, traces, grid) stays current.
+            session.flags = SolutionState();
+            SolverWriteServices writeServices;
+            writeServices.prompter = &prompter;
+            writeServices.iterations = services.iterations;
+            writeServices.busy = services.busy;
+            for (qint32 pass = 1; pass <= passes; ++pass) {
+                const bool last = pass == passes;
+                for (const QString &name :
+                    { base + QStringLiteral(".XTR"), QStringLiteral("QUARN1.INI"), kFatalReport })
+                    removeRunFile(folder, name);
+                session.write.validGrid = session.flags.validGrid;
+                session.write.validPath = session.flags.validPath;
+                if (!ModelWriteInputFile(pass == 1 ? 1 : 2, !last, false, session.params, session.write, writeServices))
+                    throw Shown {};
+                session.flags.validGrid = session.write.validGrid;
+                session.flags.validPath = session.write.validPath;
+
+                const qint64 estimate
+                    = ModelGetSize(openProject(session.write.database), session.write.coupling, false, prompter);
+                session.EstimatedEquationCount = estimate;
+                ProgramCall solver;
+                solver.programName = QStringLiteral("QUARN1.EXE");
+                solver.arguments = { programArgument(estimate), base };
+                solver.workingFolder = folder;
+                solver.timeoutMs = session.solverTimeoutMs;
+                const ProcessResult result = runProgram(services, solver, busy,
+                    QStringLiteral("Running QUARN, iteration ") + strNumber(double(pass)));
+                const QString extract = base + QStringLiteral(".xtr");
+                const SolverEndCheck end = checkSolverEnd(result, runFileExists(folder, kFatalReport),
+                    !last || runFileExists(folder, extract), extract, session.solverTimeoutMs);
+                if (end.end == SolverEnd::FatalError) {
+                    const QStringList lines = readTextLines(findRunFile(folder, kFatalReport));
+                    prompter.message(fatalErrorText(lines), MsgButtons::Ok, MsgIcon::Critical, fatalErrorTitle());
+                    session.flags = SolutionState();
+                    removeRunFile(folder, kFatalReport);
+                    return RunOutcome::FatalError;
+                }
+                if (end.end == SolverEnd::Failed)
+                    throw QuarnError(end.description);
+
+                ProgramCall modflow;
+                modflow.programName = QStringLiteral("MFLAUNCH.BAT");
+                modflow.workingFolder = folder;
+                modflow.timeoutMs = session.solverTimeoutMs;
+                const ProcessResult launched
+                    = runProgram(services, modflow, busy, QStringLiteral("Running MODFLOW..."));
+                if (!launched.started)
+                    throw QuarnError(QStringLiteral("MFLAUNCH.BAT could not be started"));
+                // The next pass would read heads the MODFLOW side never wrote.
+                if (launched.timedOut || launched.crashed || launched.exitCode != 0)
+                    throw QuarnError(launched.timedOut ? QStringLiteral("MFLAUNCH.BAT did not end in time and was stopped")
+                            : launched.crashed ? QStringLiteral("MFLAUNCH.BAT ended abnormally")
+                                               : QStringLiteral("MFLAUNCH.BAT ended with exit status %1")
+                                                     .arg(launched.exitCode));
+            }
+        }
+        PostRunOptions options;
+        options.RedrawMsg = true;
+        options.ShowLogs = true;
+        return processRunResults(session, services, options);
+    } catch (...) {
+        busy.hide();
+        try {
+            throw;
+        } catch (const Shown &) {
+        } catch (...) {
+            ShowUnhandledError(prompter, QStringLiteral("ConjunctiveQuarnModflow"), FailureForm::Long,
+                failureFrom(std::current_exception()));
+        }
+        // Half a coupled solution is no solution.
+        InvalidateSolution(false, true, session, *services.menus, *services.host, prompter);
+        session.flags = SolutionState();
+        solutionMenusOff(session, *services.menus, *services.host);
+        return RunOutcome::Failed;
+    }
+}
+
+} // namespace quarn

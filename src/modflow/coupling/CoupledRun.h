@@ -1,0 +1,36 @@
+#pragma once
+
+// ConjunctiveQuarnModflow: the regional model and the MODFLOW model solved
+// in turn.  Each pass writes the solver's command file (a fresh solve on the
+// first pass, a continue from the saved solution on the others; only the
+// last asks for the extract, the contour grid and the traces), runs the
+// solver quarn1 in the solution folder and then the program folder's
+// MFLAUNCH.BAT, the user's script that runs the MODFLOW side: it reads the
+// leakages quarn1 wrote for the coupling grid (<base>.vlk) and writes the
+// heads of the MODFLOW layer (<base>.fmt) that the next pass reads.  After the
+// passes the results are processed as after any solve, which also reads the
+// coupling grid's leakages back.
+//
+// Who calls it: Grid > Leakage from MODFLOW > Solve, after its question.
+// What it guarantees: our own working folder never changes (the programs get
+// the solution folder); no file an earlier run left (extract, fatal report)
+// is ever taken for this run's; a solver that stops with QUARN.OPS shows it
+// and ends the run with the solution dropped; a program that cannot be
+// started, a solver that fails otherwise and a MODFLOW script that ends with
+// a failure status end the run with the failure box, the solution dropped.
+
+#include "solver/run/ModelRunQuarn.h"
+
+#include <QString>
+
+namespace quarn {
+
+// The question of Grid > Leakage from MODFLOW > Solve (OK and Cancel).
+QString coupledSolutionTitle(); // "Conjunctive QUARN MODFLOW Solution"
+QString coupledSolutionText();
+
+// niter: the settings' number of passes (rounded, halves to even; none
+// below 1, and then only the results of earlier runs are processed).
+RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const SolverRunServices &services);
+
+} // namespace quarn

@@ -1,0 +1,96 @@
+// The real-array record and the writing of one package file.
+#include "base/ErrorCatalogue.h"
+#include "modflow/packages/PackageFiles.h"
+#include "modflow/packages/PackageNumbers.h"
+
+#include <QSaveFile>
+
+namespace quarn {
+
+namespace {
+
+const QString kLocatConstant = QStringLiteral("0000000000");
+const QString kConstantFormat = QStringLiteral("(E10.4)             ");
+const QString kListFormat = QStringLiteral("(6E12.5)            ");
+const QString kNoPrint = QStringLiteral("0000000000");
+
+QString constantRecord(double value)
+{
+    return kLocatConstant + FormatSignedReal(value, QStringLiteral("0.000e+00")) + kConstantFormat + kNoPrint;
+}
+
+QString listControl(int unit, double multiplier)
+{
+    return padded(unit, QStringLiteral("0000000000")) + padded(multiplier, QStringLiteral("0000000.00"))
+        + kListFormat + kNoPrint;
+}
+
+QString listValue(double value)
+{
+    return FormatSignedReal(value, QStringLiteral("0.00000E+00"));
+}
+
+} // namespace
+
+void PackageText::line(const QString &text)
+{
+    mBytes += text.toLatin1();
+    mBytes += "\r\n";
+}
+
+void WriteRealArray(
+    PackageText &out, int unit, double multiplier, std::span<const double> values, bool isConstant)
+{
+    if (isConstant) {
+        out.line(constantRecord(values.empty() ? 0.0 : values[0]));
+        return;
+    }
+    out.line(listControl(unit, multiplier));
+    QString line;
+    int onLine = 0;
+    for (double value : values) {
+        line += listValue(value);
+        if (++onLine == 6) {
+            out.line(line);
+            line.clear();
+            onLine = 0;
+        }
+    }
+    if (onLine > 0)
+        out.line(line);
+}
+
+void WriteRealArray(PackageText &out, int unit, double multiplier, qint32 rows, qint32 columns,
+    const std::function<double(qint32, qint32)> &value, bool isConstant)
+{
+    if (isConstant) {
+        out.line(constantRecord(value(1, 1)));
+        return;
+    }
+    out.line(listControl(unit, multiplier));
+    for (qint32 r = 1; r <= rows; ++r) {
+        QString line;
+        int onLine = 0;
+        for (qint32 c = 1; c <= columns; ++c) {
+            line += listValue(value(r, c));
+            if (++onLine == 6) {
+                out.line(line);
+                line.clear();
+                onLine = 0;
+            }
+        }
+        if (onLine > 0)
+            out.line(line);
+    }
+}
+
+void writePackageFile(const QString &path, const QByteArray &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw QuarnError(75, standardErrorDescription(75));
+    if (file.write(text) != text.size() || !file.commit())
+        throw QuarnError(75, standardErrorDescription(75));
+}
+
+} // namespace quarn

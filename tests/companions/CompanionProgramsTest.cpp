@@ -1,0 +1,477 @@
+// The converters and the reprojection programs, each run as a process.
+
+#include "BaseMapFixtures.h"
+#include "CompanionTestSupport.h"
+
+#include "basemaps/GdalSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cpl_conv.h>
+#include <cpl_vsi.h>
+#include <gdal.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+using namespace quarn::test;
+
+namespace {
+
+class CompanionPrograms : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString file(const QString &name) const { return dir.filePath(name); }
+    QString folder() const { return dir.path(); }
+    // The State Plane zone tables where mapreproj looks for them.
+    void copyZoneTables()
+    {
+        for (const char *table : {"NAD27SP", "NAD83SP"})
+            ASSERT_TRUE(QFile::copy(buildProgramFolder() + QLatin1String(table), file(QLatin1String(table))));
+    }
+};
+
+// A .prj of UTM zone 15 north on NAD83 beside a shapefile.
+void writeUtm15Prj(const QString &shapefile)
+{
+    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+    OSRImportFromEPSG(srs, 26915);
+    OSRMorphToESRI(srs);
+    char *wkt = nullptr;
+    OSRExportToWkt(srs, &wkt);
+    QString prj = shapefile;
+    prj.replace(QStringLiteral(".shp"), QStringLiteral(".prj"));
+    writeBytes(prj, QByteArray(wkt));
+    CPLFree(wkt);
+    OSRDestroySpatialReference(srs);
+}
+
+} // namespace
+
+TEST_F(CompanionPrograms, ShapefileBecomesARecordMapWithItsCoordinatesAndZone)
+{
+    const QString roads = file(QStringLiteral("roads.shp"));
+    writeShapefile(roads, 1, {}, {{{500000.25, 4500000.5, 500100, 4500100, 500200, 4500050}, {}},
+                                   {{501000, 4501000, 501500, 4501500}, {}}});
+    writeUtm15Prj(roads);
+    const QString output = file(QStringLiteral("roads.bbm"));
+    const ProgramRun run = runProgram(QStringLiteral("shpconv"), {roads, output}, folder());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    const auto map = readMap(output);
+    EXPECT_EQ(map->DataType, -100005);
+    EXPECT_EQ(map->Projection, 15);
+    EXPECT_EQ(map->Multiplier, 100);
+    EXPECT_EQ(map->NumberOfLines, 2);
+    EXPECT_EQ(map->NumberOfPoints, 0);
+    EXPECT_EQ(map->NumberOfAreas, 0);
+    EXPECT_DOUBLE_EQ(map->Left(), 500000.25);
+    EXPECT_DOUBLE_EQ(map->Right(), 501500);
+    EXPECT_DOUBLE_EQ(map->Bottom(), 4500000.5);
+    EXPECT_DOUBLE_EQ(map->Top(), 4501500);
+    const auto vertices = lineVertices(output, *map, 1);
+    ASSERT_EQ(vertices.size(), 3u);
+    EXPECT_EQ(vertices[0], std::make_pair(50000025, 450000050));
+    EXPECT_EQ(vertices[2], std::make_pair(50020000, 450005000));
+    EXPECT_EQ(map->LineIndex[2].VertexCount, 2);
+}
+
+TEST_F(CompanionPrograms, ShapefilePointsAndPolygonRings)
+{
+    const QString wells = file(QStringLiteral("wells.shp"));
+    writeShapefile(wells, 0, {}, {{{10, 20}, {}}, {{30, 40}, {}}, {{50, 60}, {}}});
+    const QString lakes = file(QStringLiteral("lakes.shp"));
+    writeShapefile(lakes, 2, {}, {{{0, 0, 100, 0, 100, 100, 0, 100}, {}}});
+
+    ASSERT_EQ(runProgram(QStringLiteral("shpconv"), {wells, file(QStringLiteral("wells.bbm"))}, folder()).exitCode, 0);
+    const auto points = readMap(file(QStringLiteral("wells.bbm")));
+    EXPECT_EQ(points->NumberOfPoints, 3);
+    EXPECT_EQ(points->Projection, 0); // no .prj: unknown
+    EXPECT_EQ(points->PointIndex[2].XMin, 3000);
+    EXPECT_EQ(points->PointIndex[2].YMax, 4000);
+
+    ASSERT_EQ(runProgram(QStringLiteral("shpconv"), {lakes, file(QStringLiteral("lakes.bbm"))}, folder()).exitCode, 0);
+    const auto rings = readMap(file(QStringLiteral("lakes.bbm")));
+    ASSERT_EQ(rings->NumberOfLines, 1);
+    const auto ring = lineVertices(file(QStringLiteral("lakes.bbm")), *rings, 1);
+    ASSERT_EQ(ring.size(), 5u); // closed: the first point again at the end
+    EXPECT_EQ(ring.front(), ring.back());
+}
+
+TEST_F(CompanionPrograms, AFailedConversionLeavesTheOldOutputAndSaysWhy)
+{
+    const QString output = file(QStringLiteral("kept.bbm"));
+    writeBytes(output, "old map");
+    writeBytes(file(QStringLiteral("bad.shp")), "this is no shapefile");
+    const ProgramRun run = runProgram(QStringLiteral("shpconv"), {file(QStringLiteral("bad.shp")), output}, folder());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("shpconv: ") + file(QStringLiteral("bad.shp"))
+                                      + QStringLiteral(" cannot be read as a shapefile")))
+        << run.output.toStdString();
+    EXPECT_EQ(fileBytes(output), QByteArray("old map"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).filter(QStringLiteral(".part")).size(), 0);
+
+    const ProgramRun usage = runProgram(QStringLiteral("shpconv"), {output}, folder());
+    EXPECT_EQ(usage.exitCode, 1);
+    EXPECT_EQ(usage.output, QStringLiteral("usage: shpconv <shapefile> <output.bbm>"));
+}
+
+TEST_F(CompanionPrograms, DrawingFileBecomesAVectorStreamInPaletteColours)
+{
+    const QString dxf = writeSampleDxf(file(QStringLiteral("site.dxf")));
+    const QString output = file(QStringLiteral("site.bbm"));
+    const ProgramRun run = runProgram(QStringLiteral("cadconv"), {dxf, output, QStringLiteral("17")}, folder());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const auto map = readMap(output);
+    EXPECT_EQ(map->DataType, -100006);
+    EXPECT_EQ(map->Projection, 17);
+    EXPECT_EQ(map->Multiplier, 100);
+    // The red line (0,0)-(100,0) and the yellow solid (20..40); the point and the
+    // text have no place in a stream.
+    EXPECT_EQ(map->X1, 0);
+    EXPECT_EQ(map->X2, 10000);
+    EXPECT_EQ(map->Y1, 0);
+    EXPECT_EQ(map->Y2, 4000);
+    const std::vector<std::int32_t> w = words(output, 296);
+    const std::vector<std::int32_t> red = {3, 12, 0, 0, 0, 1, 10000, 0};
+    EXPECT_NE(std::search(w.begin(), w.end(), red.begin(), red.end()), w.end());
+    // Yellow (palette 14), a move to the line's end that draws it, then the
+    // solid as a filled polygon of its closed ring; the blue point and the
+    // green text leave no colour behind.
+    const std::vector<std::int32_t> yellow = {1, 10000, 0, 3, 14, 0, 10000, 0, 4, 5, 2000, 2000, 4000, 2000};
+    EXPECT_NE(std::search(w.begin(), w.end(), yellow.begin(), yellow.end()), w.end());
+    EXPECT_EQ(w.back(), 999);
+
+    const ProgramRun zone = runProgram(QStringLiteral("cadconv"), {dxf, output, QStringLiteral("x")}, folder());
+    EXPECT_EQ(zone.exitCode, 1);
+    EXPECT_EQ(zone.output, QStringLiteral("cadconv: not a whole number for the zone: \"x\""));
+}
+
+TEST_F(CompanionPrograms, BbmToDxfIsReadByOgrAndEzdxf)
+{
+    BbmWriter writer;
+    writer.dataType = -100000;
+    writer.description = "HYDROGRAPHY";
+    writer.x1 = 0, writer.y1 = 0, writer.x2 = 50000, writer.y2 = 40000;
+    writer.addLine({{0, 0}, {50000, 0}, {50000, 40000}}, {{50, 412}});
+    writer.addLine({{50000, 40000}, {0, 40000}, {0, 0}}, {{50, 412}});
+    writer.addArea({1, 2, 0}, {{50, 101}});
+    writer.addPoint({25000, 20000}, {{50, 300}});
+    const QString bbm = writer.write(file(QStringLiteral("lake.bbm")));
+    const QString dxf = file(QStringLiteral("lake.dxf"));
+    const ProgramRun run = runProgram(QStringLiteral("maptodxf"), {bbm, dxf, QStringLiteral("Lakes")}, folder());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    ensureGdalRegistered();
+    GDALDatasetH ds = GDALOpenEx(dxf.toUtf8().constData(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    ASSERT_NE(ds, nullptr);
+    OGRLayerH layer = GDALDatasetGetLayer(ds, 0);
+    int lines = 0, points = 0, closed = 0;
+    OGR_L_ResetReading(layer);
+    while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
+        EXPECT_STREQ(OGR_F_GetFieldAsString(f, OGR_F_GetFieldIndex(f, "Layer")), "Lakes");
+        OGRGeometryH g = OGR_F_GetGeometryRef(f);
+        const auto type = wkbFlatten(OGR_G_GetGeometryType(g));
+        if (type == wkbPoint) {
+            ++points;
+            EXPECT_DOUBLE_EQ(OGR_G_GetX(g, 0), 250.0);
+            EXPECT_DOUBLE_EQ(OGR_G_GetY(g, 0), 200.0);
+        } else {
+            ++lines;
+            const int n = OGR_G_GetPointCount(g);
+            if (n == 7) {
+                ++closed; // the area's ring: both lines joined and closed
+                EXPECT_DOUBLE_EQ(OGR_G_GetX(g, 2), 500.0);
+                EXPECT_DOUBLE_EQ(OGR_G_GetY(g, 2), 400.0);
+            }
+        }
+        OGR_F_Destroy(f);
+    }
+    GDALClose(ds);
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(points, 1);
+
+    // ezdxf, the reader of many CAD programs' files, reads the same entities.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import ezdxf,sys\n"
+                                 "doc=ezdxf.readfile(sys.argv[1])\n"
+                                 "msp=doc.modelspace()\n"
+                                 "print(sorted(e.dxftype() for e in msp))\n"
+                                 "print(sorted(set(e.dxf.layer for e in msp)))\n"),
+                  dxf});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QString out = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(out, QStringLiteral("['LWPOLYLINE', 'LWPOLYLINE', 'LWPOLYLINE', 'POINT']\n['Lakes']"));
+}
+
+TEST_F(CompanionPrograms, StreamMapToDxfAndTheDefaultLayer)
+{
+    BbmWriter writer;
+    writer.dataType = -100006;
+    writer.x2 = 1000, writer.y2 = 1000;
+    writer.addWords({3, 12, 0, 0, 0, 1, 1000, 1000, 4, 3, 0, 1000, 1000, 1000, 0, 0, 999});
+    const QString bbm = writer.write(file(QStringLiteral("stream.bbm")));
+    const QString dxf = file(QStringLiteral("stream.dxf"));
+    // The layer name may be empty (the input box cancelled): layer "0".
+    ASSERT_EQ(runProgram(QStringLiteral("maptodxf"), {bbm, dxf, QString()}, folder()).exitCode, 0);
+    ensureGdalRegistered();
+    GDALDatasetH ds = GDALOpenEx(dxf.toUtf8().constData(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    ASSERT_NE(ds, nullptr);
+    OGRLayerH layer = GDALDatasetGetLayer(ds, 0);
+    EXPECT_EQ(OGR_L_GetFeatureCount(layer, TRUE), 2);
+    OGR_L_ResetReading(layer);
+    OGRFeatureH f = OGR_L_GetNextFeature(layer);
+    EXPECT_STREQ(OGR_F_GetFieldAsString(f, OGR_F_GetFieldIndex(f, "Layer")), "0");
+    EXPECT_NE(QString::fromUtf8(OGR_F_GetStyleString(f)).indexOf(QStringLiteral("#ff0000")), -1);
+    OGR_F_Destroy(f);
+    GDALClose(ds);
+}
+
+TEST_F(CompanionPrograms, ReprojectingBetweenUtmZonesAgreesWithProj)
+{
+    copyZoneTables();
+    BbmWriter writer;
+    writer.dataType = -100000;
+    writer.projection = 15;
+    writer.description = "ROADS";
+    const QList<BbmWriter::Point> road = {{70012345, 450067890}, {70100000, 450100000}, {69950000, 449990000}};
+    writer.addLine(road, {{170, 201}, {172, 94}}, 1);
+    writer.addPoint({69980000, 450020000}, {{170, 300}});
+    writer.addArea({1, 0}, {{50, 101}});
+    writer.x1 = 69950000, writer.y1 = 449990000, writer.x2 = 70100000, writer.y2 = 450100000;
+    const QString input = writer.write(file(QStringLiteral("zone15.bbm")));
+    const QString output = file(QStringLiteral("zone16.bbm"));
+    const ProgramRun run = runProgram(QStringLiteral("mapreproj"),
+                                      {input, output, QStringLiteral("15"), QStringLiteral("NAD83"), QStringLiteral("16")},
+                                      folder());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    const auto map = readMap(output);
+    EXPECT_EQ(map->Projection, 16);
+    EXPECT_EQ(map->DataType, -100000);
+    EXPECT_EQ(QString::fromLatin1(map->Description).trimmed(), QStringLiteral("ROADS"));
+    const auto moved = lineVertices(output, *map, 1);
+    ASSERT_EQ(moved.size(), 3u);
+    std::int32_t minX = INT32_MAX, maxY = INT32_MIN;
+    for (int i = 0; i < 3; ++i) {
+        const auto [x, y] = projTransform("EPSG:26915", "EPSG:26916", road[i].x / 100.0, road[i].y / 100.0);
+        // PROJ's point, to the centimetre the map stores (a millimetre before rounding).
+        EXPECT_LE(std::fabs(moved[std::size_t(i)].first / 100.0 - x), 0.005 + 1e-9) << i;
+        EXPECT_LE(std::fabs(moved[std::size_t(i)].second / 100.0 - y), 0.005 + 1e-9) << i;
+        EXPECT_EQ(moved[std::size_t(i)].first, std::int32_t(std::lround(x * 100))) << i;
+        EXPECT_EQ(moved[std::size_t(i)].second, std::int32_t(std::lround(y * 100))) << i;
+        minX = std::min(minX, moved[std::size_t(i)].first);
+        maxY = std::max(maxY, moved[std::size_t(i)].second);
+    }
+    // Codes, record numbers and the box follow; the line keeps its values word.
+    EXPECT_EQ(lineAttributes(output, *map, 1), (std::vector<std::pair<std::int32_t, std::int32_t>>{{170, 201}, {172, 94}}));
+    EXPECT_EQ(map->LineIndex[1].ValueCount, 1);
+    EXPECT_EQ(map->LineIndex[1].XMin, minX);
+    EXPECT_EQ(map->LineIndex[1].YMax, maxY);
+    EXPECT_EQ(areaRefs(output, *map, 1), (std::vector<std::int32_t>{1, 0}));
+    const auto [px, py] = projTransform("EPSG:26915", "EPSG:26916", 699800.0, 4500200.0);
+    EXPECT_EQ(map->PointIndex[1].XMin, std::int32_t(std::lround(px * 100)));
+    EXPECT_EQ(map->PointIndex[1].YMin, std::int32_t(std::lround(py * 100)));
+    EXPECT_LE(map->X1, map->PointIndex[1].XMin);
+    // The input is only read.
+    EXPECT_EQ(fileBytes(input), writer.bytes());
+}
+
+TEST_F(CompanionPrograms, AStreamMapIsReprojectedToo)
+{
+    copyZoneTables();
+    BbmWriter writer;
+    writer.dataType = -100006;
+    writer.projection = 15;
+    writer.addWords({2, 0, 3, 4, 0, 70000000, 450000000, 1, 70010000, 450010000, 4, 1, 70005000, 450005000, 999});
+    const QString input = writer.write(file(QStringLiteral("stream15.bbm")));
+    const QString output = file(QStringLiteral("stream16.bbm"));
+    ASSERT_EQ(runProgram(QStringLiteral("mapreproj"),
+                         {input, output, QStringLiteral("15"), QStringLiteral("NAD27"), QStringLiteral("16")}, folder())
+                  .exitCode,
+              0);
+    const std::vector<std::int32_t> w = words(output, 296);
+    ASSERT_EQ(w.size(), 15u);
+    const auto [x, y] = projTransform("EPSG:26915", "EPSG:26916", 700000.0, 4500000.0);
+    EXPECT_EQ(w[5], std::int32_t(std::lround(x * 100)));
+    EXPECT_EQ(w[6], std::int32_t(std::lround(y * 100)));
+    EXPECT_EQ(w[0], 2); // pen width, colour and the end are kept
+    EXPECT_EQ(w[3], 4);
+    EXPECT_EQ(w[14], 999);
+    const auto [qx, qy] = projTransform("EPSG:26915", "EPSG:26916", 700050.0, 4500050.0);
+    EXPECT_EQ(w[12], std::int32_t(std::lround(qx * 100)));
+    EXPECT_EQ(w[13], std::int32_t(std::lround(qy * 100)));
+    EXPECT_EQ(words(output, 260).front(), 16);
+}
+
+TEST_F(CompanionPrograms, ADatumShiftWithoutItsGridIsRefusedNamingTheGrid)
+{
+    copyZoneTables();
+    BbmWriter writer;
+    writer.projection = 2203;
+    writer.addLine({{60000000, 30000000}, {60100000, 30100000}});
+    writer.x1 = 60000000, writer.y1 = 30000000, writer.x2 = 60100000, writer.y2 = 30100000;
+    const QString input = writer.write(file(QStringLiteral("minnesota.bbm")));
+    const QString output = file(QStringLiteral("utm.bbm"));
+    writeBytes(output, "untouched");
+    const ProgramRun run = runProgram(QStringLiteral("mapreproj"),
+                                      {input, output, QStringLiteral("2203"), QStringLiteral("NAD27"), QStringLiteral("15")},
+                                      folder());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, QStringLiteral("mapreproj: the datum shift from State Plane zone 2203 (NAD27) to UTM zone 15 "
+                                         "(NAD83) needs the PROJ grid us_noaa_conus.tif, which is not installed; "
+                                         "nothing was reprojected"));
+    EXPECT_EQ(fileBytes(output), QByteArray("untouched"));
+
+    // The same zone on NAD83 needs no shift and agrees with PROJ's own
+    // "NAD83 / Minnesota South" (EPSG 26993).
+    ASSERT_EQ(runProgram(QStringLiteral("mapreproj"),
+                         {input, output, QStringLiteral("2203"), QStringLiteral("NAD83"), QStringLiteral("15")}, folder())
+                  .exitCode,
+              0);
+    const auto map = readMap(output);
+    const auto [x, y] = projTransform("EPSG:26993", "EPSG:26915", 600000.0, 300000.0);
+    EXPECT_EQ(lineVertices(output, *map, 1).front(),
+              std::make_pair(std::int32_t(std::lround(x * 100)), std::int32_t(std::lround(y * 100))));
+}
+
+TEST_F(CompanionPrograms, UnknownCodesAndDatumsAreRefused)
+{
+    copyZoneTables();
+    BbmWriter writer;
+    writer.addLine({{0, 0}, {100, 100}});
+    const QString input = writer.write(file(QStringLiteral("a.bbm")));
+    const struct
+    {
+        const char *from, *datum, *to, *message;
+    } cases[] = {
+        {"0", "NAD27", "15", "mapreproj: the projection code 0 names no known projection"},
+        {"15", "WGS84", "16", "mapreproj: the datum must be NAD27 or NAD83, not \"WGS84\""},
+        {"2101", "NAD83", "15", "mapreproj: State Plane zone 2101 has no definition on NAD83"},
+        {"15", "NAD83", "x", "mapreproj: not a whole number for the new projection: \"x\""},
+    };
+    for (const auto &c : cases) {
+        const ProgramRun run = runProgram(QStringLiteral("mapreproj"),
+                                          {input, file(QStringLiteral("b.bbm")), QLatin1String(c.from),
+                                           QLatin1String(c.datum), QLatin1String(c.to)},
+                                          folder());
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_EQ(run.output, QLatin1String(c.message));
+    }
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("b.bbm"))));
+    // Without the zone tables in its folder the program says which is missing.
+    QFile::remove(file(QStringLiteral("NAD27SP")));
+    const ProgramRun run = runProgram(QStringLiteral("mapreproj"),
+                                      {input, file(QStringLiteral("b.bbm")), QStringLiteral("15"), QStringLiteral("NAD83"),
+                                       QStringLiteral("16")},
+                                      folder());
+    EXPECT_EQ(run.output, QStringLiteral("mapreproj: cannot open ./NAD27SP"));
+}
+
+TEST_F(CompanionPrograms, ImageWorldFileBetweenUtmZonesAgreesWithProjToAMillimetre)
+{
+    // 100 by 50 pixels of 3 m in UTM 15, its placement in a world file.
+    const double geo[6] = {699000, 3, 0, 4500900, 0, -3};
+    writeGeoTiff(file(QStringLiteral("map.tif")), 100, 50, nullptr, qRgb(10, 20, 30));
+    writeBytes(file(QStringLiteral("map.tfw.old")), "3\r\n0\r\n0\r\n-3\r\n699001.5\r\n4500898.5\r\n");
+    const QString table27 = buildProgramFolder() + QStringLiteral("nad27sp");
+    const QString table83 = buildProgramFolder() + QStringLiteral("nad83sp");
+    const QStringList control = {file(QStringLiteral("map.tfw.old")), file(QStringLiteral("map.tfw")), "100", "50", "15",
+                                 "NAD83", "16", table27, table83};
+    writeBytes(file(QStringLiteral("RasterProj.dat")), control.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    const ProgramRun run = runProgram(QStringLiteral("imgreproj"), {QStringLiteral("RasterProj.dat")}, folder());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    const QList<QByteArray> lines = fileBytes(file(QStringLiteral("map.tfw"))).split('\n');
+    ASSERT_GE(lines.size(), 6);
+    double w[6];
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(lines[i].endsWith('\r'));
+        EXPECT_EQ(lines[i].size(), 25) << lines[i].toStdString();
+        w[i] = lines[i].trimmed().toDouble();
+    }
+    // Every pixel centre - corners, middle - where PROJ puts it.
+    for (const auto &[col, row] : {std::pair{0, 0}, {99, 0}, {0, 49}, {99, 49}, {50, 25}}) {
+        const double x = geo[0] + 1.5 + 3 * col, y = geo[3] - 1.5 - 3 * row;
+        const auto [px, py] = projTransform("EPSG:26915", "EPSG:26916", x, y);
+        EXPECT_NEAR(w[0] * col + w[2] * row + w[4], px, 0.001) << col << "," << row;
+        EXPECT_NEAR(w[1] * col + w[3] * row + w[5], py, 0.001) << col << "," << row;
+    }
+    // Zone 15 to 16 turns the grid: the rotation terms are written.
+    EXPECT_GT(std::fabs(w[1]), 1e-3);
+    EXPECT_GT(std::fabs(w[2]), 1e-3);
+    // The image itself is untouched.
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("map.tif"))));
+}
+
+TEST_F(CompanionPrograms, GunzipTarAndSplitrec)
+{
+    // gunzip: the name without ".gz" (any case), the compressed file gone.
+    ensureGdalRegistered();
+    const QByteArray content(5000, 'x');
+    {
+        VSILFILE *gz = VSIFOpenL(("/vsigzip/" + file(QStringLiteral("QUARN2K.GZ")).toStdString()).c_str(), "wb");
+        ASSERT_NE(gz, nullptr);
+        VSIFWriteL(content.constData(), 1, std::size_t(content.size()), gz);
+        VSIFCloseL(gz);
+    }
+    ProgramRun run = runProgram(QStringLiteral("gunzip"), {QStringLiteral("QUARN2K.GZ")}, folder());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(fileBytes(file(QStringLiteral("QUARN2K"))), content);
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("QUARN2K.GZ"))));
+    writeBytes(file(QStringLiteral("plain.gz")), "not compressed");
+    run = runProgram(QStringLiteral("gunzip"), {QStringLiteral("plain.gz")}, folder());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("plain.gz"))));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("plain"))));
+
+    // tar: regular members into the current folder under their own names only.
+    const auto header = [](const QByteArray &name, qint64 size, char type) {
+        QByteArray h(512, '\0');
+        h.replace(0, name.size(), name);
+        const QByteArray octal = QByteArray::number(size, 8).rightJustified(11, '0');
+        h.replace(124, octal.size(), octal);
+        h[156] = type;
+        h.replace(257, 5, "ustar");
+        return h;
+    };
+    QByteArray tar;
+    for (const auto &[name, data] : {std::pair<QByteArray, QByteArray>{"TR01CATD.DDF", "catalogue"},
+                                     {"../../escape.txt", "outside"},
+                                     {"sub/TR01LE01.DDF", "lines"}}) {
+        tar += header(name, data.size(), '0') + data + QByteArray((512 - data.size() % 512) % 512, '\0');
+    }
+    tar += header("sub", 0, '5');
+    tar += QByteArray(1024, '\0');
+    const QString work = file(QStringLiteral("work"));
+    QDir().mkpath(work);
+    writeBytes(work + QStringLiteral("/temp_tar"), tar);
+    run = runProgram(QStringLiteral("tar"), {QStringLiteral("xvf"), QStringLiteral("temp_tar")}, work);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(run.output, QStringLiteral("TR01CATD.DDF\nescape.txt\nTR01LE01.DDF"));
+    EXPECT_EQ(fileBytes(work + QStringLiteral("/TR01LE01.DDF")), QByteArray("lines"));
+    EXPECT_EQ(fileBytes(work + QStringLiteral("/escape.txt")), QByteArray("outside"));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("escape.txt"))));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/../escape.txt")));
+
+    // splitrec: records of the length asked, each a line.
+    writeBytes(file(QStringLiteral("QUARN2K.TMP")), QByteArray(80, 'a') + QByteArray(80, 'b') + "cc");
+    run = runProgram(QStringLiteral("splitrec"),
+                     {QStringLiteral("80"), QStringLiteral("QUARN2K.TMP"), QStringLiteral("QUARN2K.DLG")}, folder());
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(fileBytes(file(QStringLiteral("QUARN2K.DLG"))),
+              QByteArray(80, 'a') + "\r\n" + QByteArray(80, 'b') + "\r\ncc\r\n");
+}

@@ -1,0 +1,140 @@
+// Digital Line Graph files: lgconv and lgbuild run as processes on DLG-3
+// optional files written record by record here.
+
+#include "CompanionTestSupport.h"
+#include "SdtsTransfer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quarn;
+using namespace quarn::test;
+
+namespace {
+
+class DlgPrograms : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString file(const QString &name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(DlgPrograms, LineGraphBecomesALineGraphMapInLineOrder)
+{
+    // Records as lines (CR LF) and as 80-character records without line ends
+    // give the same map.
+    for (const bool lineEnds : {true, false}) {
+        SCOPED_TRACE(lineEnds);
+        const QString input = file(QStringLiteral("lake.dlg"));
+        writeBytes(input, sampleDlgRecords().join(lineEnds ? "\r\n" : "") + (lineEnds ? "\r\n" : ""));
+        const QString output = file(QStringLiteral("lake.bbm"));
+        const ProgramRun run = runProgram(QStringLiteral("lgconv"), {input, output, QStringLiteral("100")}, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const auto map = readMap(output);
+        EXPECT_EQ(map->DataType, -100000);
+        EXPECT_EQ(map->Projection, 16);
+        EXPECT_EQ(map->Multiplier, 100);
+        EXPECT_EQ(QString::fromLatin1(map->Description.left(20)), QStringLiteral("HYDROGRAPHY         "));
+        EXPECT_EQ(map->color(), 0x00C0C000u); // RGB(0,192,192): the hydrography colour
+        EXPECT_EQ(map->NumberOfLines, 4);
+        EXPECT_EQ(map->NumberOfAreas, 2);
+        EXPECT_EQ(map->NumberOfPoints, 1);
+        // Coordinates through the file-to-map transformation (offsets 1000).
+        const auto first = lineVertices(output, *map, 1);
+        ASSERT_EQ(first.size(), 4u);
+        EXPECT_EQ(first[0], std::make_pair(50100000, 500100000));
+        EXPECT_EQ(first[3], std::make_pair(50100050, 500150025));
+        EXPECT_EQ(lineAttributes(output, *map, 3),
+                  (std::vector<std::pair<std::int32_t, std::int32_t>>{{50, 412}, {50, 610}}));
+        // The lake's line list names the BBM lines, its codes follow.
+        EXPECT_EQ(areaRefs(output, *map, 2), (std::vector<std::int32_t>{1, 2}));
+        EXPECT_EQ(areaRefs(output, *map, 1), (std::vector<std::int32_t>{-1, -2}));
+        EXPECT_EQ(map->AreaIndex[2].AttributeCount, 2);
+        // The point feature is also a point record.
+        EXPECT_EQ(map->PointIndex[1].XMin, 50110000);
+        EXPECT_EQ(map->X1, 50100000);
+        EXPECT_EQ(map->Y2, 500200000);
+    }
+}
+
+TEST_F(DlgPrograms, DamagedFilesAreRefusedWithTheReason)
+{
+    QList<QByteArray> records = sampleDlgRecords();
+    records[30] = dlgRecord(QStringLiteral("L    9 x"));
+    writeBytes(file(QStringLiteral("bad.dlg")), records.join("\r\n"));
+    ProgramRun run = runProgram(QStringLiteral("lgconv"), {file(QStringLiteral("bad.dlg")), file(QStringLiteral("bad.bbm")),
+                                                           QStringLiteral("100")},
+                                dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, QStringLiteral("lgconv: the DLG file holds no number for the start node: \" x    \""));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("bad.bbm"))));
+
+    writeBytes(file(QStringLiteral("short.dlg")), sampleDlgRecords().mid(0, 7).join("\r\n"));
+    run = runProgram(QStringLiteral("lgconv"),
+                     {file(QStringLiteral("short.dlg")), file(QStringLiteral("s.bbm")), QStringLiteral("100")}, dir.path());
+    EXPECT_EQ(run.output, QStringLiteral("lgconv: the DLG file ends before its projection parameters"));
+}
+
+TEST_F(DlgPrograms, LgbuildWritesTheSameGraphWithCountsThatAgree)
+{
+    const QString input = file(QStringLiteral("temp.dlg"));
+    QList<QByteArray> records = sampleDlgRecords();
+    records[14] = dlgRecord(QStringLiteral("HYDROGRAPHY            0     9     9 010     9     9 010     9     9     1"));
+    writeBytes(input, records.join("\r\n") + "\r\n");
+    ProgramRun run = runProgram(QStringLiteral("lgbuild"), {QStringLiteral("temp.dlg"), QStringLiteral("temp-o.dlg")},
+                                dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QList<QByteArray> rebuilt = fileBytes(file(QStringLiteral("temp-o.dlg"))).split('\n');
+    EXPECT_EQ(rebuilt[14], dlgRecord(QStringLiteral("HYDROGRAPHY            0     2     2 010     2     2 010     4     4     1"))
+                               + "\r");
+    // The rebuilt file converts to the same map.
+    run = runProgram(QStringLiteral("lgconv"), {QStringLiteral("temp-o.dlg"), QStringLiteral("a.bbm"), QStringLiteral("100")},
+                     dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    writeBytes(input, sampleDlgRecords().join("\r\n"));
+    run = runProgram(QStringLiteral("lgconv"), {QStringLiteral("temp.dlg"), QStringLiteral("b.bbm"), QStringLiteral("100")},
+                     dir.path());
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(fileBytes(file(QStringLiteral("a.bbm"))).mid(256), fileBytes(file(QStringLiteral("b.bbm"))).mid(256));
+}
+
+TEST_F(DlgPrograms, SdtsTransferBecomesALineGraphWithItsEntityLabels)
+{
+    writeSdtsTransfer(dir.path(), QStringLiteral("HY01"),
+                      {{{{500000, 5000000}, {500100, 5000000}, {500100, 5000100.5}}, QStringLiteral("0500412")},
+                       {{{500100, 5000100.5}, {500300, 5000200}}, QStringLiteral("0500610")},
+                       {{{500050, 5000050}, {500060, 5000060}}, QString()}});
+    // GDAL's own reader sees the transfer as written.
+    ProgramRun run = runProgram(QStringLiteral("sdts2dlg"), {QStringLiteral("HY01"), QStringLiteral("temp"),
+                                                             QStringLiteral("01")},
+                                dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QList<QByteArray> records = fileBytes(file(QStringLiteral("temp.dlg"))).split('\n');
+    ASSERT_GE(records.size(), 16);
+    EXPECT_EQ(records[14].left(20), QByteArray("HYDROGRAPHY         "));
+    run = runProgram(QStringLiteral("lgconv"), {QStringLiteral("temp.dlg"), QStringLiteral("hydro.bbm"), QStringLiteral("100")},
+                     dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const auto map = readMap(file(QStringLiteral("hydro.bbm")));
+    ASSERT_EQ(map->NumberOfLines, 3);
+    EXPECT_EQ(map->color(), 0x00C0C000u);
+    const auto first = lineVertices(file(QStringLiteral("hydro.bbm")), *map, 1);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[2], std::make_pair(50010000, 500010050));
+    EXPECT_EQ(lineAttributes(file(QStringLiteral("hydro.bbm")), *map, 1),
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{50, 412}}));
+    EXPECT_EQ(lineAttributes(file(QStringLiteral("hydro.bbm")), *map, 2),
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{50, 610}}));
+    EXPECT_TRUE(lineAttributes(file(QStringLiteral("hydro.bbm")), *map, 3).empty());
+
+    // No catalogue of that prefix: refused with the reason.
+    run = runProgram(QStringLiteral("sdts2dlg"), {QStringLiteral("XX01"), QStringLiteral("temp"), QStringLiteral("01")},
+                     dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("sdts2dlg: ./XX01CATD.DDF cannot be read as an SDTS transfer")))
+        << run.output.toStdString();
+}

@@ -1,0 +1,200 @@
+// The estimation dialogs as widgets over their logic: what they show, what
+// their buttons and grids do, and that Done (or OK) is their only way out.
+
+#include "estimation/ObservationWeights.h"
+#include "estimation/PestWorkbench.h"
+#include "estimation/ScenarioLists.h"
+#include "estimation/UcodeWorkbench.h"
+#include "estimation/gui/EstimatorDialog.h"
+#include "estimation/gui/ObservationWeightsDialog.h"
+#include "estimation/gui/ScenariosDialog.h"
+#include "estimation/gui/TemplateReminderDialog.h"
+
+#include "DialogDriver.h"
+#include "WorkbenchFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace quarn;
+using quarn::test::clickButton;
+using quarn::test::onNextDialog;
+using quarn::test::WorkbenchFixture;
+
+namespace {
+
+class EstimationDialogs : public WorkbenchFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkbenchFixture::SetUp();
+        context.prompter = &prompter;
+    }
+};
+
+QPushButton *buttonOf(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+TEST_F(EstimationDialogs, ScenariosDialogEditsUpdatesAndClosesOnlyByDone)
+{
+    fillTaggedModel();
+    ScenarioLists lists(db, prompter, nullptr);
+    ASSERT_TRUE(lists.init());
+    ScenariosDialog dialog(lists);
+    EXPECT_EQ(dialog.windowTitle(), ScenarioLists::caption());
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    QAbstractItemModel *aquifer = dialog.grid(ScenarioLists::Aquifer)->model();
+    ASSERT_EQ(aquifer->rowCount(), 2);
+    EXPECT_EQ(aquifer->headerData(0, Qt::Horizontal).toString(), "Scenario");
+    EXPECT_EQ(aquifer->headerData(2, Qt::Horizontal).toString(), "Default");
+    EXPECT_EQ(aquifer->data(aquifer->index(1, 0)).toString(), "kaq");
+    // A cell takes a number, and refuses what is none.
+    EXPECT_TRUE(aquifer->setData(aquifer->index(1, 1), QStringLiteral("12.5")));
+    EXPECT_FALSE(aquifer->setData(aquifer->index(1, 1), QStringLiteral("abc")));
+    EXPECT_EQ(lists.rows(ScenarioLists::Aquifer)[1].current, 12.5);
+    for (const char *text : {"Replace all Current Values with Default", "Replace all Default Values with Current",
+                             "Update Database (Save Changes)", "Done"})
+        ASSERT_NE(buttonOf(&dialog, QLatin1String(text)), nullptr) << text;
+    buttonOf(&dialog, "Update Database (Save Changes)")->click();
+    EXPECT_EQ(scalar("SELECT AQHydCond FROM Model").toDouble(), 12.5);
+
+    // Escape does not close it; Done does.
+    onNextDialog([](QWidget *shown) {
+        shown->close();
+        QMetaObject::invokeMethod(shown, "reject");
+        EXPECT_TRUE(shown->isVisible());
+        clickButton(shown, QStringLiteral("Done"));
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(prompter.records().isEmpty());
+    EXPECT_FALSE(db.hasTable("Aquifer_Tab_Scenarios"));
+}
+
+TEST_F(EstimationDialogs, ScenariosDialogOfANewProjectHasItsButtonsOff)
+{
+    ScenarioLists lists(db, prompter, nullptr);
+    ASSERT_TRUE(lists.init());
+    ScenariosDialog dialog(lists);
+    EXPECT_FALSE(buttonOf(&dialog, "Replace all Current Values with Default")->isEnabled());
+    EXPECT_FALSE(buttonOf(&dialog, "Update Database (Save Changes)")->isEnabled());
+    EXPECT_TRUE(buttonOf(&dialog, "Done")->isEnabled());
+}
+
+TEST_F(EstimationDialogs, WeightsDialogByTabs)
+{
+    fillTaggedModel();
+    sql({"DELETE FROM TestPoints WHERE Type = 'Gage'"});
+    ObservationWeights weights(db, prompter);
+    weights.setType("PEST");
+    ASSERT_TRUE(weights.init());
+    ObservationWeightsDialog dialog(weights);
+    EXPECT_EQ(dialog.windowTitle(), weights.caption());
+    ASSERT_EQ(dialog.tabs()->count(), 3);
+    EXPECT_EQ(dialog.tabs()->tabText(0), "Piezometers");
+    EXPECT_EQ(dialog.tabs()->tabText(1), "Gages");
+    EXPECT_EQ(dialog.tabs()->tabText(2), "Lake Stages");
+    EXPECT_TRUE(dialog.grid(0)->isEnabled());
+    EXPECT_FALSE(dialog.grid(1)->isEnabled());
+    QAbstractItemModel *model = dialog.grid(0)->model();
+    EXPECT_EQ(model->data(model->index(1, 0)).toString(), "PZ2");
+    EXPECT_FALSE(model->flags(model->index(1, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->setData(model->index(1, 1), QStringLiteral("3")));
+    onNextDialog([](QWidget *shown) { clickButton(shown, QStringLiteral("OK")); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(scalar("SELECT PESTWeight FROM TestPoints WHERE Label = 'PZ2'").toDouble(), 3);
+}
+
+TEST_F(EstimationDialogs, ReminderShowsTheEstimatorsTextAndBox)
+{
+    TemplateReminderDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Number of Iterations" + QString(23, ' ') + "(F1 for Help)");
+    onNextDialog([](QWidget *shown) {
+        auto *d = qobject_cast<TemplateReminderDialog *>(shown);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->text(false)->isVisible());
+        EXPECT_FALSE(d->text(true)->isVisible());
+        EXPECT_TRUE(d->dontShowBox(false)->isVisible());
+        EXPECT_EQ(d->dontShowBox(false)->text(), "Don't show this message again during this modeling session");
+        d->dontShowBox(false)->setChecked(true);
+        clickButton(shown, QStringLiteral("OK"));
+    });
+    dialog.remind(false);
+    EXPECT_TRUE(dialog.dontShow(false));
+    EXPECT_FALSE(dialog.dontShow(true));
+    EXPECT_EQ(dialog.text(true)->text(),
+              "Make sure that \"Number of Iterations (inner loop)\" on the Model>Settings>Solver tab is set to the maximum "
+              "iterations needed (as anticipated) and use the associated Advanced button to set solver convergence "
+              "criteria. Make sure that the file\"convergence.tab\" resides in the working directory for the PEST "
+              "controlled QUARN runs.");
+}
+
+TEST_F(EstimationDialogs, PestDialogShowsTheSetAndItsViewer)
+{
+    fillTaggedModel();
+    PestWorkbench bench(context);
+    bench.load();
+    EstimatorDialog dialog(bench, prompter);
+    for (const char *text : {"Assign Weights", "Write PEST Input Files", "Delete All PEST Related Files",
+                             "View PEST Manual...", "Run PESTCHEK", "Run PEST -->", "Import Optimized Parameters", "Save",
+                             "Done"})
+        ASSERT_NE(dialog.button(QLatin1String(text)), nullptr) << text;
+    EXPECT_FALSE(dialog.button("Run PEST -->")->isEnabled());
+    EXPECT_FALSE(dialog.button("Import Optimized Parameters")->isEnabled());
+    EXPECT_FALSE(dialog.button("Save")->isEnabled());
+    EXPECT_TRUE(dialog.viewer()->isReadOnly());
+
+    prompter.expectMessage("Write PEST", "The following files were written:\r\r- " + folder + "basefile.tpl\r\r- " + folder
+                                             + "basefile.ins\r\r- " + folder + "basefile.pst\r\r- " + folder + "q-pest.sh");
+    dialog.button("Write PEST Input Files")->click();
+    ASSERT_TRUE(prompter.allPlayed());
+    ASSERT_EQ(dialog.inputList()->count(), 4);
+    EXPECT_TRUE(dialog.button("Run PEST -->")->isEnabled());
+    EXPECT_TRUE(dialog.button("Run PESTCHEK")->isEnabled());
+
+    QListWidgetItem *pst = dialog.inputList()->findItems("basefile.pst", Qt::MatchExactly).value(0);
+    ASSERT_NE(pst, nullptr);
+    emit dialog.inputList()->itemDoubleClicked(pst);
+    EXPECT_FALSE(dialog.viewer()->isReadOnly());
+    EXPECT_TRUE(dialog.button("Save")->isEnabled());
+    EXPECT_EQ(dialog.fileLabel()->text(), "File: " + folder + "basefile.pst");
+    EXPECT_TRUE(dialog.viewer()->toPlainText().startsWith("pcf\n* control data\n"));
+    EXPECT_TRUE(pst->isSelected());
+    dialog.viewer()->appendPlainText("x");
+    EXPECT_TRUE(bench.fileChanged());
+    dialog.button("Save")->click();
+    EXPECT_TRUE(bytes("basefile.pst").endsWith("basefile.xtr\r\nx\r\n"));
+
+    QListWidgetItem *tpl = dialog.inputList()->findItems("basefile.tpl", Qt::MatchExactly).value(0);
+    emit dialog.inputList()->itemDoubleClicked(tpl);
+    EXPECT_TRUE(dialog.viewer()->isReadOnly());
+    EXPECT_FALSE(dialog.button("Save")->isEnabled());
+
+    onNextDialog([](QWidget *shown) { clickButton(shown, QStringLiteral("Done")); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+}
+
+TEST_F(EstimationDialogs, UcodeDialogHasOneRunButton)
+{
+    UcodeWorkbench bench(context);
+    bench.load();
+    EstimatorDialog dialog(bench, prompter);
+    EXPECT_NE(dialog.button("Run UCODE -->"), nullptr);
+    EXPECT_EQ(dialog.button("Run PESTCHEK"), nullptr);
+    EXPECT_NE(dialog.button("Write UCODE Input Files"), nullptr);
+    EXPECT_NE(dialog.button("View UCODE Manual..."), nullptr);
+    EXPECT_EQ(dialog.windowTitle(), bench.caption());
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+// The import of wells, test points and labels from their text files: the
+// delimiter, the lines passed over and in error, the screens of the wells,
+// the identical elements, the test-point forms and weights, the label types,
+// the clean-up of the labels just read, a failure that leaves the project as
+// it was, and the commands around the reading.
+
+#include "ExchangeFixture.h"
+
+#include "db/DbErrors.h"
+#include "elements/TestPoints.h"
+#include "elements/Wells.h"
+#include "exchange/PointElementFiles.h"
+#include "exchange/PointElementImport.h"
+
+using namespace quarn;
+using namespace quarn::test;
+
+namespace {
+
+class PointImport : public ExchangeFixture
+{
+protected:
+    PointImportOutcome import(PointFileKind kind, const QStringList &lines, bool headSpecified = false)
+    {
+        writeFile(QStringLiteral("in.txt"), crlf(lines));
+        return importPointFileBytes(db(), prompter, &busy, kind, headSpecified, path(QStringLiteral("in.txt")),
+                                    crlf(lines), model);
+    }
+    void expectInfo(const QString &title, const QString &text)
+    {
+        prompter.expectMessage(title, text, MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+    }
+    void expectScreen(const QString &text) { prompter.expectMessage(QString(), text, MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok); }
+    QStringList wells()
+    {
+        return rows(QStringLiteral("SELECT w.Label, v.X, v.Y, w.Head, w.Radius, w.TopElev, w.BottomElev, "
+                                   "w.HeadSpecified FROM Wells w JOIN Vertices v ON v.VID = w.VID ORDER BY w.VID"));
+    }
+
+    WellScreenModel model{100.0, QStringLiteral("0"), {}};
+};
+
+TEST(PointElementFiles, DelimiterFieldsAndForms)
+{
+    EXPECT_EQ(chooseDelimiter(QStringLiteral("1,2,3,4"), 4), QChar(u','));
+    EXPECT_EQ(chooseDelimiter(QStringLiteral("1 2  3 4"), 4), QChar(u' '));
+    EXPECT_EQ(chooseDelimiter(QStringLiteral("1,2 3,4"), 4), std::nullopt);
+    EXPECT_EQ(chooseDelimiter(QStringLiteral("1\t2\t3\t4\t5"), 4), std::nullopt);
+    EXPECT_EQ(pointFields(QStringLiteral(",,a,,b ,"), u','), (QStringList{"", "a", "b "}));
+    EXPECT_EQ(joinFields(pointFields(QStringLiteral("1,2,3,a,b"), u','), 4, u','), QStringLiteral("a,b"));
+    EXPECT_EQ(testPointType(pointFields(QStringLiteral("1,2,3,4, Gauge ,x"), u',')), QStringLiteral("Gage"));
+    EXPECT_EQ(testPointType(pointFields(QStringLiteral("1,2,3,4,piezometer,x"), u',')), std::nullopt);
+    EXPECT_TRUE(skipWellLine(pointFields(QStringLiteral("quit"), u',')));
+    EXPECT_FALSE(skipWellLine(pointFields(QStringLiteral("QUIT,1,2,3,4"), u',')));
+    EXPECT_TRUE(skipWellLine(pointFields(QStringLiteral("*note,1,2,3,4"), u',')));
+    EXPECT_TRUE(skipTestPointLine(pointFields(QStringLiteral(",,,"), u',')));
+}
+
+TEST_F(PointImport, WellScreensAreBroughtWithinTheAquifer)
+{
+    // An inhomogeneity that lifts the aquifer base to 10 around (1050, 1050).
+    const int pid = addPolygon(true, square(1000, 1000, 100));
+    db().execute(QStringLiteral("INSERT INTO Inhomogeneities (PID, Label, ChangeB, BottomElevation) VALUES (?, 'I', 1, 10)"),
+                 {pid});
+    model.baseInhomogeneities = loadBaseInhomogeneities(db());
+    expectScreen(QStringLiteral("Top and bottom of screen reversed in line 1 Has been corrected."));
+    expectScreen(QStringLiteral("Zero screen length in line2 Screen set to default."));
+    expectScreen(QStringLiteral("Screen above aquifer top in line3 Set to aquifer top."));
+    expectScreen(QStringLiteral("Screen below aquifer bottom in line3 Set to aquifer bottom."));
+    expectScreen(QStringLiteral("Screen below aquifer bottom in line4 Set to aquifer bottom."));
+    prompter.expectMessage(QStringLiteral("Error in import"),
+                           QStringLiteral("Error in record 11 bad syntax \r7,7\r\rContinue import?"), MsgButtons::YesNo,
+                           MsgIcon::Exclamation, MsgAnswer::Yes);
+    expectInfo(QStringLiteral("Import Complete"), QStringLiteral("7 wells were read in."));
+    const PointImportOutcome outcome =
+        import(PointFileKind::Wells, {"1,1,5,0.5,A,20,40", "2,2,5,0.5,B,30,30", "3,3,5,0.5,C,120,-5",
+                                      "1050,1050,5,0.5,D,50,5", "4,4,5,0.5,E", "5,5,5,0.5,F,1", "6,6,5,0.5,G,a,b,c",
+                                      "quit", "* comment", "", "7,7"});
+    EXPECT_EQ(outcome.end, PointImportOutcome::End::Completed);
+    EXPECT_TRUE(outcome.elementsShown);
+    EXPECT_EQ(wells(), (QStringList{"A|1|1|5|0.5|40|20|0", "B|2|2|5|0.5|100|0|0", "C|3|3|5|0.5|100|0|0",
+                                    "D|1050|1050|5|0.5|50|10|0", "E|4|4|5|0.5|100|0|0", "F|5|5|5|0.5|100|0|0",
+                                    "G|6|6|5|0.5|100|0|0"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT NParticles, Setback, PPWell FROM Wells")), QStringList{"-1|0|0"});
+    EXPECT_EQ(busyView.calls.first(), QStringLiteral("show Importing Wells... 0"));
+    EXPECT_EQ(busyView.calls.last(), QStringLiteral("hide"));
+}
+
+TEST_F(PointImport, IdenticalWellsAreCountedAndPassedOver)
+{
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << QStringLiteral("%1 %2 -50 0.3 W%3").arg(i * 10).arg(i * 20 + 0.5).arg(i);
+    for (int i : {2, 5, 7}) {
+        WellProperties w;
+        w.X = i * 10;
+        w.Y = i * 20 + 0.5;
+        w.Label = QStringLiteral("Old well");
+        storeWell(db(), w, prompter);
+    }
+    expectInfo(QStringLiteral("Identical Wells"),
+               QStringLiteral("10 wells were read in.\r3 were ignored because identical\rwells existed at those locations."));
+    EXPECT_EQ(import(PointFileKind::Wells, lines, true).identical, 3);
+    EXPECT_EQ(count(QStringLiteral("Wells")), 10);
+    // A head-specified import stores the value as a head; the labels of the
+    // wells that were there before keep their blanks.
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT HeadSpecified FROM Wells WHERE Label <> 'Old well'")),
+              QStringList{"1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Wells WHERE Label = 'Old well'")), QStringList{"3"});
+
+    expectInfo(QStringLiteral("Identical Wells"),
+               QStringLiteral("10 wells were read in.\r10 were ignored because identical\rwells existed at those "
+                              "locations."));
+    import(PointFileKind::Wells, lines);
+    EXPECT_EQ(count(QStringLiteral("Wells")), 10);
+}
+
+TEST_F(PointImport, OnlyTheLabelsJustReadAreCleaned)
+{
+    TestPointProperties old;
+    old.Label = QStringLiteral("Old, one");
+    storeTestPoint(db(), old, prompter);
+    expectInfo(QStringLiteral("Import Complete"), QStringLiteral("5 Test Points were read in."));
+    expectInfo(QStringLiteral("DB Integrity Check"),
+               QStringLiteral("Test Points were found with labels that were invalid.\rSpaces in labels were removed."));
+    expectInfo(QStringLiteral("DB Integrity Check"),
+               QStringLiteral("Test Points were found with labels that were invalid.\rCommas in labels were removed."));
+    import(PointFileKind::TestPoints, {"10,20,15.25,0,Gage , G 1", "11,20,1,2,Gauge,A,B", "12,20,1,2,Lake Stage,L",
+                                       "13,20,1,P,Q", "14,20,3,0,piezometer,Z"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT t.Label, v.X, t.ObsHead, t.ObsStreamFlow, t.Type, t.PESTWeight, t.UCODEWeight "
+                                  "FROM TestPoints t JOIN Vertices v ON v.VID = t.VID ORDER BY t.VID")),
+              (QStringList{"Old, one|0|0|0|Piezometer|1|10", "G1|10|15.25|0|Gage|0.0001|0.1", "AB|11|1|2|Gage|0.0001|0.1",
+                           "L|12|1|2|Lake Stage|1|10", "PQ|13|1|0|Piezometer|1|10",
+                           "0piezometerZ|14|3|0|Piezometer|1|10"}));
+
+    // A blank file cannot carry the type "Lake Stage": the line is short.
+    expectInfo(QStringLiteral("Import Complete"), QStringLiteral("1 Test Points were read in."));
+    expectInfo(QStringLiteral("DB Integrity Check"),
+               QStringLiteral("Test Points were found with labels that were invalid.\rSpaces in labels were removed."));
+    import(PointFileKind::TestPoints, {"1 2 3 0 Lake Stage L1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Label, Type FROM TestPoints ORDER BY VID DESC LIMIT 1")),
+              QStringList{"0LakeStageL1|Piezometer"});
+}
+
+TEST_F(PointImport, LabelTypesIdenticalLabelsAndLinesInError)
+{
+    prompter.expectMessage(QStringLiteral("Error in import"),
+                           QStringLiteral("Error in record 4 bad syntax \r\r\rContinue import?"), MsgButtons::YesNo,
+                           MsgIcon::Exclamation, MsgAnswer::Yes);
+    expectInfo(QStringLiteral("Identical Labels"),
+               QStringLiteral("4 labels were read in.\r1 were skipped because identical\rlabels existed in those "
+                              "locations."));
+    const PointImportOutcome outcome = import(
+        PointFileKind::Labels, {"1,2,0.5,Hello, world", "3,4,1.5,River", "1,2,0,HELLO, WORLD", "", "5,6,1,Stream"});
+    EXPECT_TRUE(outcome.hydrographyShown);
+    EXPECT_FALSE(outcome.elementsShown);
+    EXPECT_EQ(rows(QStringLiteral("SELECT X, Y, LabelType, Text, FontName, FontSize, FontBold, FontItalic FROM "
+                                  "TextLabels ORDER BY rowid")),
+              (QStringList{"1|2|0|Hello, world|Arial|12|false|false", "3|4|2|River|Arial|12|false|false",
+                           "5|6|1|Stream|Arial|12|false|false"}));
+
+    // No at a bad line keeps what was read before and shows no summary.
+    prompter.expectMessage(QStringLiteral("Error in import"),
+                           QStringLiteral("Error in record 2 bad syntax \rbad\r\rContinue import?"), MsgButtons::YesNo,
+                           MsgIcon::Exclamation, MsgAnswer::No);
+    EXPECT_EQ(import(PointFileKind::Labels, {"7,7,0,Kept", "bad", "8,8,0,Never"}).end, PointImportOutcome::End::Stopped);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Text FROM TextLabels WHERE X > 6")), QStringList{"Kept"});
+}
+
+TEST_F(PointImport, AFailureLeavesTheProjectAsItWas)
+{
+    const QString file = path(QStringLiteral("in.txt"));
+    struct Case
+    {
+        const char *name;
+        PointFileKind kind;
+        QStringList lines;
+        QString operation;
+        QString title;
+        QString description;
+    };
+    const QString authors = QStringLiteral("Unhandled Error -- Contact the authors");
+    const Case cases[] = {
+        {"a label type beyond 16 bits", PointFileKind::Labels, {"1,1,0,Kept", "1,2,70000,X"}, "ToolsImportTX", authors,
+         QStringLiteral("Line 2 of ") + file + QStringLiteral(": Overflow")},
+        {"a well label longer than its field", PointFileKind::Wells, {"1,1,1,1,W", "2,2,1,1," + QString(40, u'L')},
+         "ToolsImportWL", QStringLiteral("Unhandled Error -- Contact the Author"),
+         QStringLiteral("Line 2 of ") + file + QStringLiteral(": ") + tooLongMessage()},
+        {"an empty label file", PointFileKind::Labels, {}, "ToolsImportTX", authors,
+         QStringLiteral("Input past end of file")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = snapshot();
+        prompter.expectMessage(c.title,
+                               QStringLiteral("Unhandled error in ") + c.operation +
+                                   QStringLiteral("\rQUARN may have become unstable.  For best results, exit QUARN and "
+                                                  "restart\rIf the problem persists, Contact the authors\r") +
+                                   c.description);
+        EXPECT_EQ(import(c.kind, c.lines).end, PointImportOutcome::End::Failed);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(prompter.allPlayed());
+    }
+    EXPECT_EQ(busyView.calls.last(), QStringLiteral("hide"));
+}
+
+TEST_F(PointImport, FilesRefusedWhole)
+{
+    prompter.expectMessage(QStringLiteral("Import Failed"),
+                           QStringLiteral("File: ") + path(QStringLiteral("in.txt")) +
+                               QStringLiteral(" is blank.\rCould not import wells."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    EXPECT_EQ(import(PointFileKind::Wells, {}).end, PointImportOutcome::End::Refused);
+    const QString badFile = QStringLiteral("No valid file delimeter found!\rEither file is not valid or is\rnot comma or "
+                                           "space delimeted.");
+    for (const QStringList &lines : {QStringList{"1,2,3,4", "1,2,3,4,5,6,7"}, QStringList{"*note two"},
+                                     QStringList{"1\t2\t3\t4\tW"}}) {
+        prompter.expectMessage(QStringLiteral("Bad File"), badFile, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        EXPECT_EQ(import(PointFileKind::Wells, lines).end, PointImportOutcome::End::Refused);
+    }
+    EXPECT_EQ(count(QStringLiteral("Wells")), 0);
+}
+
+TEST_F(PointImport, CommandsChooseTheFileAndUpdateTheMap)
+{
+    writeFile(QStringLiteral("wells.wl"), crlf({"1,1,5,0.5,A"}));
+    host.folders[QStringLiteral("Default Import WL path")] = QStringLiteral("/remembered/");
+    prompter.expectOpenFiles(QStringLiteral("Well File to be Imported"), {path(QStringLiteral("wells.wl"))});
+    expectInfo(QStringLiteral("Import Complete"), QStringLiteral("1 wells were read in."));
+    ToolsImportWL(host, 0);
+    EXPECT_EQ(prompter.records().first().file.startFolder, QStringLiteral("/remembered/"));
+    EXPECT_EQ(prompter.records().first().file.filter, QStringLiteral("Well Files (*.wl)|*.wl"));
+    EXPECT_EQ(host.folders.value(QStringLiteral("Default Import WL path")), mFolder);
+    EXPECT_EQ(host.events, (QStringList{"enable Layermenu(1)", "check Layermenu(1)", "invalidate 1 1", "redraw"}));
+
+    // Labels never touch the solution; a hydrography label shows its item.
+    host.events.clear();
+    writeFile(QStringLiteral("labels.tx"), crlf({"1 1 1 Creek"}));
+    prompter.expectOpenFiles(QStringLiteral("Text Label File to be Imported"), {path(QStringLiteral("labels.tx"))});
+    expectInfo(QStringLiteral("Import Comlpete"), QStringLiteral("1 labels were read in."));
+    ToolsImportTX(host);
+    EXPECT_EQ(host.events, (QStringList{"enable Layermenu(7)", "redraw"}));
+
+    // The test-point warning answered No, a cancelled dialog, a missing file.
+    host.events.clear();
+    prompter.expectMessage(QStringLiteral("QUARN Test Point Import"),
+                           QStringLiteral("Test Point labels should not contain spaces or commas!\rThese serve as "
+                                          "delimiters in PEST files and will make PEST fail\rAny spaces or commas will be "
+                                          "removed from the labels!\r\rDo you wish to proceed with the import action?"),
+                           MsgButtons::YesNo, MsgIcon::Exclamation, MsgAnswer::No);
+    ToolsImportTP(host);
+    prompter.expectOpenFiles(QStringLiteral("Text Label File to be Imported"), {});
+    ToolsImportTX(host);
+    prompter.expectOpenFiles(QStringLiteral("Text Label File to be Imported"), {path(QStringLiteral("gone.tx"))});
+    prompter.expectMessage(QStringLiteral("No Such File"), QStringLiteral("The specified text label file does not exist. "),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    ToolsImportTX(host);
+    EXPECT_TRUE(host.events.isEmpty());
+
+    prompter.expectMessage(QString(),
+                           QStringLiteral("You selected to import pumping wells\rwith a known HEAD, rather than\ra known "
+                                          "pumping rate.\rDo you want to proceed?"),
+                           MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::No);
+    EXPECT_FALSE(confirmHeadSpecifiedWellImport(prompter));
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// The export command after its dialog: which options the dialog offers, the
+// tick-mark questions of its OK, and the command's save dialog, busy box,
+// completion and failure boxes.
+
+#include "base/BusyBox.h"
+#include "base/BusyView.h"
+#include "export/shapefile/ToolsExportShape.h"
+
+#include "ExportFixture.h"
+
+using namespace quarn;
+using namespace quarn::test;
+
+namespace {
+
+class RecordingBusyView : public BusyView
+{
+public:
+    void showBusy(const QString &text, int widthTwips) override { calls << QStringLiteral("show %1 %2").arg(text).arg(widthTwips); }
+    void hideBusy() override { calls << QStringLiteral("hide"); }
+    QStringList calls;
+};
+
+class ToolsExportShapeTest : public ExportFixture
+{
+protected:
+    ExportShapefileOptions options(bool valid = true)
+    {
+        return exportShapefileOptions(*mDb, mSolution, QStringLiteral("basename"), valid);
+    }
+    // Runs the command for kind (its save dialog answered first).
+    bool run(ShapeExportKind kind, ShapeExportContext &ctx)
+    {
+        ExportShapefileValues chosen;
+        chosen.Exp_Opt = qint16(kind);
+        return ToolsExportShape(chosen, ctx, mBusy);
+    }
+
+    void expectSave(ShapeExportKind kind, const QString &answer)
+    {
+        mPrompter.expectSaveFile(shapeExportKindInfo(kind).saveTitle, answer);
+    }
+
+    RecordingBusyView mView;
+    BusyBox mBusy{mView, mPrompter};
+};
+
+} // namespace
+
+TEST_F(ToolsExportShapeTest, OptionsOfferWhatThereIsToExport)
+{
+    // A new project: nothing at all.
+    EXPECT_EQ(options(), ExportShapefileOptions{});
+
+    writeRunFile(QStringLiteral("BASENAME.ctr"), "LEVEL 1\r\n");
+    writeRunFile(QStringLiteral("basename.PTH"), "");
+    sql("INSERT INTO Capzones (Label, PID) VALUES ('only', 0)"); // a placeholder row
+    sql("INSERT INTO Wells (VID, Label) VALUES (11, 'w')");
+    sql("INSERT INTO NoFlowStrings (PID, Label) VALUES (0, 'a'), (3, 'b')");
+    ExportShapefileOptions expected{};
+    expected[0] = expected[1] = true; // contours, path lines
+    expected[8] = true;               // wells
+    expected[7] = true;               // no-flow: two rows, whatever their keys
+    EXPECT_EQ(options(), expected);
+    // Without a valid solution the result files are not offered.
+    expected[0] = expected[1] = false;
+    EXPECT_EQ(options(false), expected);
+    // A single row with another key is a zone.
+    sql("UPDATE Capzones SET PID = 4");
+    EXPECT_TRUE(options(false)[2]);
+}
+
+TEST_F(ToolsExportShapeTest, OkAsksForTheTickMarksShown)
+{
+    EXPECT_EQ(exportShapefileOk(-1, true, true, mPrompter).Exp_Opt, 0);
+    const ExportShapefileValues wells = exportShapefileOk(8, true, true, mPrompter);
+    EXPECT_EQ(wells.Exp_Opt, 5);
+    EXPECT_EQ(wells.Exp_tTic, 0);
+    EXPECT_EQ(exportShapefileOk(4, false, false, mPrompter).Exp_Opt, 9);
+
+    mPrompter.expectMessage(QStringLiteral("Export TickMarks"), QStringLiteral("Also Export Time-of-Travel TickMarks?"),
+                            MsgButtons::YesNo, MsgIcon::None, MsgAnswer::Yes);
+    mPrompter.expectMessage(QStringLiteral("Export TickMarks"), QStringLiteral("Also Export Elevation TickMarks?"),
+                            MsgButtons::YesNo, MsgIcon::None, MsgAnswer::No);
+    const ExportShapefileValues paths = exportShapefileOk(1, true, true, mPrompter);
+    EXPECT_EQ(paths.Exp_Opt, 2);
+    EXPECT_EQ(paths.Exp_tTic, 6);
+    EXPECT_EQ(paths.Exp_zTic, 7);
+    const ExportShapefileValues noTicks = exportShapefileOk(1, false, false, mPrompter);
+    EXPECT_EQ(noTicks.Exp_tTic, 0);
+    EXPECT_EQ(noTicks.Exp_zTic, 0);
+    EXPECT_TRUE(mPrompter.allPlayed());
+}
+
+TEST_F(ToolsExportShapeTest, CompletedExport)
+{
+    sql("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1, 2)");
+    sql("INSERT INTO Wells (VID, Label) VALUES (11, 'w')");
+    ShapeExportContext ctx = context();
+    const QString shp = path(QStringLiteral("out.shp"));
+    expectSave(ShapeExportKind::Wells, shp);
+    mPrompter.expectMessage(QStringLiteral("Export Complete"), shp + QStringLiteral(" has been written."), MsgButtons::Ok,
+                            MsgIcon::Information, MsgAnswer::Ok);
+    EXPECT_TRUE(run(ShapeExportKind::Wells, ctx));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    const FileDialogRequest &dialog = mPrompter.records().at(0).file;
+    EXPECT_EQ(dialog.fileName, path(QStringLiteral("valley_wells.shp")));
+    EXPECT_EQ(dialog.startFolder, mDir.path() + QLatin1Char('/'));
+    EXPECT_EQ(dialog.filter, QStringLiteral("Shapefiles (*.shp)|*.shp"));
+    EXPECT_EQ(dialog.defaultExtension, QStringLiteral("shp"));
+    EXPECT_TRUE(dialog.overwritePrompt);
+    EXPECT_EQ(mView.calls, (QStringList{QStringLiteral("show Exporting... 2520"), QStringLiteral("hide")}));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("out.shx"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("out.dbf"))));
+
+    // A name without the usual extension: the table is named from its first
+    // characters, the pair from its base name.
+    const QString odd = path(QStringLiteral("zones.shapes"));
+    expectSave(ShapeExportKind::Wells, odd);
+    mPrompter.expectMessage(QStringLiteral("Export Complete"), odd + QStringLiteral(" has been written."));
+    EXPECT_TRUE(run(ShapeExportKind::Wells, ctx));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("zones.sh.dbf"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("zones.shp"))));
+}
+
+TEST_F(ToolsExportShapeTest, SilentEnds)
+{
+    ShapeExportContext ctx = context();
+    EXPECT_FALSE(ToolsExportShape(ExportShapefileValues{}, ctx, mBusy));
+    expectSave(ShapeExportKind::Wells, QString()); // Cancel
+    EXPECT_FALSE(run(ShapeExportKind::Wells, ctx));
+    expectSave(ShapeExportKind::Wells, path(QStringLiteral("a:b.shp"))); // a name no file specification takes
+    EXPECT_FALSE(run(ShapeExportKind::Wells, ctx));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(mView.calls.isEmpty());
+    EXPECT_EQ(QDir(mDir.path()).entryList({QStringLiteral("*.sh*")}, QDir::Files), QStringList());
+}
+
+TEST_F(ToolsExportShapeTest, FailuresEndTheExportWithTheLayersText)
+{
+    ShapeExportContext ctx = context();
+    const QString shp = path(QStringLiteral("valley_contours.shp"));
+    expectSave(ShapeExportKind::Contours, shp);
+    mPrompter.expectMessage(QStringLiteral("Export Failed"), QStringLiteral("Contours Export Failed - File not found"),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    EXPECT_FALSE(run(ShapeExportKind::Contours, ctx));
+    EXPECT_EQ(mView.calls.last(), QStringLiteral("hide"));
+
+    // The attribute table's failure is its own box, and no completion follows.
+    writeRunFile(QStringLiteral("basename.CTR"), "");
+    expectSave(ShapeExportKind::Contours, shp);
+    mPrompter.expectMessage(QStringLiteral("Export Failed"), QStringLiteral("Export Failed - The table has no records."),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    EXPECT_FALSE(run(ShapeExportKind::Contours, ctx));
+
+    // The tick marks' failure names them; the path lines stay written.
+    writeRunFile(QStringLiteral("basename.PTH"), "START\r\n      +1.0 +2.0\r\nEND\r\n");
+    ShapeExportContext paths = context();
+    expectSave(ShapeExportKind::PathLines, path(QStringLiteral("p.shp")));
+    mPrompter.expectSaveFile(QStringLiteral("Output ShapeFile name for tick marks"), path(QStringLiteral("t.shp")));
+    mPrompter.expectMessage(QStringLiteral("Export Failed"),
+                            QStringLiteral("Time-of-Travel Tic Export Failed - File not found"), MsgButtons::Ok,
+                            MsgIcon::Critical, MsgAnswer::Ok);
+    ExportShapefileValues chosen;
+    chosen.Exp_Opt = 2;
+    chosen.Exp_tTic = 6;
+    chosen.Exp_zTic = 6;
+    EXPECT_FALSE(ToolsExportShape(chosen, paths, mBusy));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("p.dbf"))));
+    // The failed tick marks leave nothing under their name.
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("t.shp"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("t.shx"))));
+}
+
+TEST_F(ToolsExportShapeTest, AFailedLayerLeavesTheFilesOfItsNameAsTheyWere)
+{
+    // A complete export of two contours ...
+    writeRunFile(QStringLiteral("basename.CTR"), "LEVEL 16.5\r\n      +1.0          +2.0\r\n      +3.0          +4.0\r\n"
+                                                 "LEVEL 17\r\n      +5.0          +6.0\r\n      +7.0          +8.0\r\n");
+    ShapeExportContext ctx = context();
+    const QString shp = path(QStringLiteral("heads.shp"));
+    expectSave(ShapeExportKind::Contours, shp);
+    mPrompter.expectMessage(QStringLiteral("Export Complete"), shp + QStringLiteral(" has been written."));
+    ASSERT_TRUE(run(ShapeExportKind::Contours, ctx));
+    const QStringList names = {QStringLiteral("heads.shp"), QStringLiteral("heads.shx"), QStringLiteral("heads.dbf")};
+    QList<QByteArray> before;
+    for (const QString &name : names)
+        before << fileBytes(path(name));
+    ASSERT_GT(before[2].size(), 0);
+    EXPECT_EQ(QDir(mDir.path()).entryList({QStringLiteral("heads.*")}, QDir::Files), (QStringList{"heads.dbf", "heads.shp", "heads.shx"}));
+
+    // ... then one of a solution without contours, to the same name: its
+    // table fails, and the three files keep the two contours and their levels.
+    writeRunFile(QStringLiteral("basename.CTR"), "");
+    expectSave(ShapeExportKind::Contours, shp);
+    mPrompter.expectMessage(QStringLiteral("Export Failed"), QStringLiteral("Export Failed - The table has no records."));
+    EXPECT_FALSE(run(ShapeExportKind::Contours, ctx));
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(fileBytes(path(names[i])), before[i]) << names[i].toStdString();
+    // Nothing of the export's own is left in the folder.
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"run"});
+    EXPECT_TRUE(mPrompter.allPlayed());
+}
