@@ -42,10 +42,13 @@ DxfColorIndex DxfColorIndex::read(const QString &path)
         const QByteArray codeLine = file.readLine().trimmed();
         if (file.atEnd() && codeLine.isEmpty())
             break;
-        const QString value = QString::fromLatin1(file.readLine()).trimmed();
+        const QByteArray valueLine = file.readLine();
+        const QString value = QString::fromLatin1(valueLine).trimmed();
         bool ok = false;
         const int code = codeLine.toInt(&ok);
-        if (!ok) {
+        // A text drawing file holds no NUL byte: GDAL's reader loops for ever
+        // on a line that holds one after a carriage return.
+        if (!ok || valueLine.contains('\0')) {
             index.wellFormed = false; // not a text drawing file: no colours
             break;
         }

@@ -211,9 +211,10 @@ TEST_F(MapLayerTest, EntitiesWithoutVerticesAreLeftOut)
     EXPECT_FALSE(paintedRect(render(lines, WorldWindow{-10, 110, 50, -50})).isNull());
 }
 
-// A damaged drawing file (a group code that is no number, sections out of
-// turn, no end marker: cut short) gives no layer and is not handed to GDAL,
-// whose reader can loop for ever on such files (found by fuzzing).
+// A damaged drawing file (a group code that is no number, a NUL byte,
+// sections out of turn, no end marker: cut short) gives no layer and is not
+// handed to GDAL, whose reader can loop for ever on such files (found by
+// fuzzing).
 TEST_F(MapLayerTest, ADamagedDrawingFileGivesNoLayer)
 {
     const QString sample = readAll(writeSampleDxf(file(QStringLiteral("plan.dxf"))));
@@ -230,6 +231,9 @@ TEST_F(MapLayerTest, ADamagedDrawingFileGivesNoLayer)
         {"section inside a section", QString(sample).replace(QStringLiteral("0\nENDTAB\n0\nENDSEC\n"),
                                                              QStringLiteral("0\nENDTAB\n"))},
         {"two bytes", QStringLiteral("0\n\xbf\r")},
+        {"a carriage return and a NUL in a value",
+         QString(sample).replace(QStringLiteral("0\nPOINT\n5\n1B\n"),
+                                 QStringLiteral("0\nPOINT\n5\n1B\r") + QChar(0) + QLatin1Char('\n'))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
