@@ -165,6 +165,11 @@ SurferGrid parseSurferGrid(std::string_view text, const std::string &fileName)
         fail(fileName, 3, "x maximum must be greater than x minimum");
     if (!(grid.yMax > grid.yMin))
         fail(fileName, 4, "y maximum must be greater than y minimum");
+    if (grid.zMax < grid.zMin)
+        fail(fileName, 5, "z maximum must not be less than z minimum");
+    // The header's range is written at full precision, the values rounded to
+    // their printed digits: a value may pass the range by its rounding.
+    const double zTolerance = 1e-6 * std::max(std::abs(grid.zMin), std::abs(grid.zMax));
 
     // Values: blank-separated, wrapped over any number of lines.  The
     // header's count is not trusted for allocation beyond what the text can
@@ -192,6 +197,12 @@ SurferGrid parseSurferGrid(std::string_view text, const std::string &fileName)
         double z = 0.0;
         if (!parseGridNumber(token, z))
             fail(fileName, line, "bad number " + quoted(token));
+        // A file cut inside its last value ("-1.0333572E+01" cut to "-1.0")
+        // still holds a number there: only the missing line end tells.
+        if (grid.values.size() + 1 == expected && text.find('\n', pos) == std::string_view::npos)
+            fail(fileName, line, "the last value has no line end: the file is cut short");
+        if (!SurferGrid::isBlank(z) && (z < grid.zMin - zTolerance || z > grid.zMax + zTolerance))
+            fail(fileName, line, "the value " + quoted(token) + " lies outside the z range of line 5");
         grid.values.push_back(z);
     }
     if (grid.values.size() < expected)

@@ -37,7 +37,9 @@ struct SurferGrid
 
 // Parses the text of a grid file.  `fileName` only names the file in
 // messages.  Throws IsolinerError on a bad header, a bad number, too few or
-// too many values.
+// too many values, a value (not a blank) outside the header's z range, and
+// a last value without a line end after it (a file cut short can end in a
+// number that is only the start of the value written).
 SurferGrid parseSurferGrid(std::string_view text, const std::string &fileName);
 
 // Reads and parses a grid file; throws IsolinerError when it cannot be read.

@@ -544,6 +544,9 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
         for (long long i = 0; i < zones; ++i) {
             r.line("zone");
             const long long vertices = r.count(1, 1e7);
+            // The solver keeps only zones of three vertices or more.
+            if (vertices < 3)
+                r.damaged("a zone needs at least three vertices");
             AquiferZone zone;
             zone.aquifer = r.aquifer(2);
             zone.extraction = r.num(6);

@@ -173,29 +173,43 @@ SolverGrid SolverGrid::read(const std::filesystem::path& path)
             throw notGrid();
         *count = *side;
     }
-    double* ranges[6] = {&grid.window.x1, &grid.window.x2, &grid.window.y1, &grid.window.y2, nullptr, nullptr};
+    double zMin = 0.0;
+    double zMax = 0.0;
+    double* ranges[6] = {&grid.window.x1, &grid.window.x2, &grid.window.y1, &grid.window.y2, &zMin, &zMax};
     for (double* range : ranges) {
         const auto value = token(word) ? parseNumber(word) : std::nullopt;
         if (!value)
             throw notGrid();
-        if (range)
-            *range = *value;
+        *range = *value;
     }
-    if (!grid.window.valid())
+    if (!grid.window.valid() || zMax < zMin)
         throw notGrid();
+    // The range is written at full precision, the values to their printed
+    // digits: a value may pass the range by its rounding.
+    const double zTolerance = 1e-6 * std::max(std::abs(zMin), std::abs(zMax));
     const std::size_t count = static_cast<std::size_t>(grid.nx) * static_cast<std::size_t>(grid.ny);
     // Each value takes at least two characters (a digit and a blank): a
     // count the file cannot hold is refused before anything is allocated.
     if (count > text.size() / 2)
         throw InputError("The grid file " + name + " ends before its last value.");
     grid.values.resize(count);
-    for (double& v : grid.values) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (!token(word))
             throw InputError("The grid file " + name + " ends before its last value.");
         const auto value = parseNumber(word);
         if (!value)
             throw InputError("The grid file " + name + " holds the bad value \"" + word + "\".");
-        v = *value;
+        // A file cut inside its last value ("-1.0333572E+01" cut to "-1.0")
+        // still ends in a number: only the missing line end tells.
+        if (i + 1 == count) {
+            const auto end = words.tellg();
+            if (end < 0 || text.find('\n', static_cast<std::size_t>(end)) == std::string::npos)
+                throw InputError("The grid file " + name + " ends inside its last value.");
+        }
+        if (*value < zMin - zTolerance || *value > zMax + zTolerance)
+            throw InputError("The grid file " + name + " holds the value \"" + word
+                             + "\" outside the range of its header.");
+        grid.values[i] = *value;
     }
     if (token(word))
         throw InputError("The grid file " + name + " holds more values than its " + std::to_string(grid.nx) + " x "

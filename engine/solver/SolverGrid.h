@@ -33,7 +33,9 @@ struct SolverGrid {
     std::string text() const; // lines ended by CR LF
     // Throws InputError when the file is missing or not a grid, when its
     // sides pass 5000 nodes or promise more values than the file holds, and
-    // when it holds a bad value or more values than its nodes.
+    // when it holds a bad value, a value outside the z range of its header,
+    // more values than its nodes, or no line end after its last value (a
+    // file cut inside its last value).
     static SolverGrid read(const std::filesystem::path& path);
 };
 

@@ -26,6 +26,25 @@ bool replaceFileWith(const QString &source, const QString &target)
     return std::rename(from.constData(), QFile::encodeName(target).constData()) == 0;
 }
 
+QString replacementOf(const QString &target)
+{
+    return target + QStringLiteral(".new");
+}
+
+bool writeFileReplacing(const QString &target, const QByteArray &bytes)
+{
+    const QString temporary = replacementOf(target);
+    QFile::remove(temporary);
+    QFile file(temporary);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    written = file.flush() && written;
+    file.close();
+    if (written && replaceFileWith(temporary, target))
+        return true;
+    QFile::remove(temporary);
+    return false;
+}
+
 FolderState folderStateOf(const QString &file)
 {
     const QFileInfo folder(QFileInfo(file).absolutePath());

@@ -19,6 +19,16 @@ namespace quarn {
 // it was for the caller to remove.
 bool replaceFileWith(const QString &source, const QString &target);
 
+// The name a new content of `target` is written under before it takes the
+// target's place: `<target>.new`.  The name is fixed, never made up at
+// random, so that what a write stopped part-way leaves is found again and
+// removed by its exact name.
+QString replacementOf(const QString &target);
+
+// Writes `bytes` under replacementOf(target), flushed, and renames it over
+// `target`.  False when it cannot; the replacement is then removed.
+bool writeFileReplacing(const QString &target, const QByteArray &bytes);
+
 // Writes bytes as the whole content of path: under a temporary name beside it,
 // renamed over path once complete, so a failure never leaves half a file.
 // Non-empty permissions are given to the new file.  Throws QuarnError 75

@@ -7,8 +7,10 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -351,7 +353,10 @@ double decimalValue(const std::string &normalized)
         // from_chars says only "out of range": find out which side
         const auto ePos = normalized.find('e');
         const std::string mant = normalized.substr(0, ePos);
-        long long exp = ePos == std::string::npos ? 0 : std::atoll(normalized.c_str() + ePos + 1);
+        // An exponent of any length: strtoll stops at the long long range,
+        // which is then narrowed so that adding the digits cannot overflow.
+        long long exp = ePos == std::string::npos ? 0 : std::strtoll(normalized.c_str() + ePos + 1, nullptr, 10);
+        exp = std::clamp(exp, -1000000000LL, 1000000000LL);
         const auto point = mant.find('.');
         const std::string whole = mant.substr(0, point);
         const auto firstDigit = whole.find_first_not_of("-0");

@@ -158,15 +158,18 @@ void BBMap::scanRecords(const uchar *data, qint64 size)
             e.YMax = bytes.int32(pos + 32);
             e.DataOffset = std::int32_t(pos + 36);
             const qint64 vertex = 8 + 4 * qint64(e.ValueCount);
-            const qint64 length = kLineRecordSize + 8 * qint64(e.AttributeCount) + qint64(e.VertexCount) * vertex;
-            if (length > size - pos) {
+            const qint64 head = kLineRecordSize + 8 * qint64(e.AttributeCount);
+            // Compared by division: the product of two counts read from the
+            // file can pass the range of 64 bits.
+            if (head > size - pos || (e.VertexCount > 0 && vertex > (size - pos - head) / e.VertexCount)) {
                 truncated = true;
                 const std::int32_t pairs = present(e.DataOffset, e.AttributeCount, 8);
                 e.VertexCount = pairs < e.AttributeCount
                     ? 0 : present(e.DataOffset + 8 * qint64(pairs), e.VertexCount, vertex);
                 e.AttributeCount = pairs;
+            } else {
+                pos += head + qint64(e.VertexCount) * vertex;
             }
-            pos += length;
             index(LineIndex, lines, e);
         } else if (tag == BbmAreaTag) {
             if (size - pos < kAreaRecordSize)

@@ -430,9 +430,9 @@ void BbmPainter::drawVectorStream()
             }
             const double w = std::nearbyint(b.int32(pos) / upp);
             pos += 4;
-            width = w >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(w);
-            if (width == 0)
-                width = 1;
+            // A width below one pixel (none, or a negative one in a damaged
+            // file) draws the thinnest line.
+            width = w >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : w < 1 ? 1 : int(w);
             break;
         }
         case BbmColor: {

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <climits>
+
 namespace quarn {
 
 namespace {
@@ -16,27 +19,39 @@ DxfColorIndex DxfColorIndex::read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return index;
+    // A binary drawing file holds no text to read here; its reader checks it.
+    if (file.peek(18) == QByteArrayLiteral("AutoCAD Binary DXF"))
+        return index;
     enum class Section { None, Tables, Entities, Other } section = Section::None;
     bool expectSectionName = false;
     QString entity, handle, layer, layerName;
     int color = kByLayer;
+    // The structure every drawing file has: sections opened and closed in
+    // turn, and the end marker last.
+    bool inSection = false;
+    bool ended = false;
     const auto finishEntity = [&] {
         if (section == Section::Entities && !entity.isEmpty() && !handle.isEmpty()) {
             const int c = color == kByLayer ? -1 : color;
             index.entityColor.insert(handle.toUpper(), c);
         }
         if (section == Section::Tables && entity == QLatin1String("LAYER") && !layerName.isEmpty())
-            index.layerColor.insert(layerName, color == kByLayer ? 7 : std::abs(color));
+            index.layerColor.insert(layerName, color == kByLayer ? 7 : int(std::min<qint64>(qAbs(qint64(color)), INT_MAX)));
     };
     while (!file.atEnd()) {
         const QByteArray codeLine = file.readLine().trimmed();
         if (file.atEnd() && codeLine.isEmpty())
             break;
-        const QString value = QString::fromLatin1(file.readLine()).trimmed();
+        const QByteArray valueLine = file.readLine();
+        const QString value = QString::fromLatin1(valueLine).trimmed();
         bool ok = false;
         const int code = codeLine.toInt(&ok);
-        if (!ok)
-            break; // not a text drawing file: no colours
+        // A text drawing file holds no NUL byte: GDAL's reader loops for ever
+        // on a line that holds one after a carriage return.
+        if (!ok || valueLine.contains('\0')) {
+            index.wellFormed = false; // not a text drawing file: no colours
+            break;
+        }
         if (code == 0) {
             finishEntity();
             entity = value;
@@ -44,10 +59,18 @@ DxfColorIndex DxfColorIndex::read(const QString &path)
             layer.clear();
             layerName.clear();
             color = kByLayer;
-            if (value == QLatin1String("SECTION"))
+            if (value == QLatin1String("SECTION")) {
                 expectSectionName = true;
-            else if (value == QLatin1String("ENDSEC"))
+                index.wellFormed = index.wellFormed && !inSection;
+                inSection = true;
+            } else if (value == QLatin1String("ENDSEC")) {
                 section = Section::None;
+                index.wellFormed = index.wellFormed && inSection;
+                inSection = false;
+            } else if (value == QLatin1String("EOF")) {
+                ended = !inSection;
+                break;
+            }
             continue;
         }
         if (expectSectionName && code == 2) {
@@ -67,6 +90,7 @@ DxfColorIndex DxfColorIndex::read(const QString &path)
             layerName = value;
     }
     finishEntity();
+    index.wellFormed = index.wellFormed && ended;
     return index;
 }
 

@@ -15,6 +15,12 @@ struct DxfColorIndex
 {
     QHash<QString, int> entityColor; // handle (upper case) -> colour index
     QHash<QString, int> layerColor;  // layer name -> colour index
+    // False when a text drawing file is damaged: a group code line holds no
+    // whole number, a line holds a NUL byte, a section is opened inside
+    // another or closed without being opened, or the end marker (0 EOF) is
+    // missing or stands inside a section (a file cut short).  GDAL's reader (3.6) can loop for ever on
+    // such files, so they are not handed to it.
+    bool wellFormed = true;
 
     static DxfColorIndex read(const QString &path);
     // The colour index of an entity; 7 when neither it nor its layer gives one.

@@ -35,7 +35,7 @@ ImageLayer::ImageLayer(const QString &path) : MapLayer(path)
     mRanges.resize(std::size_t(GDALGetRasterCount(mDataset)));
     // The four corners: a rotated placement (a world file with rotation
     // terms) spans more than its first and last corner.
-    mExtent = {1e300, -1e300, -1e300, 1e300};
+    mExtent = {mGeo[0], mGeo[0], mGeo[3], mGeo[3]};
     for (const double col : {0.0, double(mWidth)})
         for (const double row : {0.0, double(mHeight)}) {
             const double x = mGeo[0] + col * mGeo[1] + row * mGeo[2];
@@ -45,6 +45,17 @@ ImageLayer::ImageLayer(const QString &path) : MapLayer(path)
             mExtent.Top = std::max(mExtent.Top, y);
             mExtent.Bottom = std::min(mExtent.Bottom, y);
         }
+    // A world file may hold "nan" or "inf", and a huge cell size overflows
+    // the far corner: such an image has no place on the map, and its extent
+    // would make the project's extents meaningless.
+    const bool placed = std::all_of(mGeo, mGeo + 6, [](double v) { return std::isfinite(v); })
+        && std::isfinite(mExtent.Right - mExtent.Left) && std::isfinite(mExtent.Top - mExtent.Bottom);
+    if (!placed) {
+        GDALClose(mDataset);
+        mDataset = nullptr;
+        mExtent = {};
+        return;
+    }
     mValid = true;
 }
 

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,9 +41,13 @@ struct MapTransform
     double scaleY() const { return device.height() / (window.Y2 - window.Y1); }
     double toX(double x) const { return device.left() + (x - window.X1) * scaleX(); }
     double toY(double y) const { return device.top() + (window.Y2 - y) * scaleY(); }
+    // A window whose width or height passes the double range (from -1e308
+    // to 1e308), or is so small that the scale does, has no scale.
     bool usable() const
     {
-        return window.X2 > window.X1 && window.Y2 > window.Y1 && device.width() > 0 && device.height() > 0;
+        return window.X2 > window.X1 && window.Y2 > window.Y1 && device.width() > 0 && device.height() > 0
+            && std::isfinite(window.X2 - window.X1) && std::isfinite(window.Y2 - window.Y1)
+            && std::isfinite(scaleX()) && std::isfinite(scaleY());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "basemaps/GdalSupport.h"
 #include "view/LineRaster.h"
 
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -45,6 +46,7 @@ struct GeometrySink
     std::vector<double> &coords;
     std::vector<std::uint32_t> &parts;
     int kind = -1;
+    bool finite = true; // every coordinate a finite number
 
     void add(OGRGeometryH g)
     {
@@ -85,11 +87,34 @@ struct GeometrySink
             return;
         parts.push_back(std::uint32_t(coords.size() / 2));
         for (int i = 0; i < n; ++i) {
-            coords.push_back(OGR_G_GetX(g, i));
-            coords.push_back(OGR_G_GetY(g, i));
+            const double x = OGR_G_GetX(g, i), y = OGR_G_GetY(g, i);
+            finite = finite && std::isfinite(x) && std::isfinite(y);
+            coords.push_back(x);
+            coords.push_back(y);
         }
     }
 };
+
+// False when the shapefile's index (.shx) claims more records than it
+// holds: GDAL 3.6 sets aside room for every record the header claims before
+// it reads them (a 100-byte index can ask for a gigabyte), and then refuses
+// the file all the same.  A missing or unreadable index is left to GDAL.
+bool indexFitsItsFile(const QString &shapefile)
+{
+    const QString base = shapefile.left(shapefile.size() - 4);
+    QFile index(base + QStringLiteral(".shx"));
+    if (!index.exists())
+        index.setFileName(base + QStringLiteral(".SHX"));
+    if (!index.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray header = index.read(28);
+    if (header.size() < 28)
+        return true;
+    // The file's length in 16-bit words, big-endian, at byte 24.
+    const auto byte = [&header](int at) { return quint64(quint8(header[at])); };
+    const quint64 words = byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
+    return 2 * words <= quint64(index.size());
+}
 
 int entityKindOf(const QString &file, QString &path)
 {
@@ -118,14 +143,28 @@ void VectorLayer::load(const QString &path, int entityKind)
 {
     ensureGdalRegistered();
     const QByteArray utf8 = path.toUtf8();
-    GDALDatasetH ds = GDALOpenEx(utf8.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    const bool drawing = entityKind != AllEntities;
+    // A drawing file is read by the DXF reader and a shapefile by the
+    // shapefile reader only: a file of another format under such a name
+    // (KML, OpenStreetMap ...) is not handed to every reader GDAL has.
+    const char *dxfOnly[] = {"DXF", nullptr};
+    const char *shapefileOnly[] = {"ESRI Shapefile", nullptr};
+    DxfColorIndex colors;
+    if (drawing) {
+        colors = DxfColorIndex::read(path);
+        if (!colors.wellFormed)
+            return;
+    }
+    if (!drawing && baseMapKind(path) == BaseMapKind::Shapefile && !indexFitsItsFile(path))
+        return;
+    const char *const *allowed = drawing                                             ? dxfOnly
+        : baseMapKind(path) == BaseMapKind::Shapefile ? shapefileOnly
+                                                      : nullptr;
+    GDALDatasetH ds = GDALOpenEx(utf8.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, allowed, nullptr, nullptr);
     if (!ds)
         return;
-    const bool drawing = entityKind != AllEntities;
     mTextsOnly = entityKind == Texts;
-    if (GDALDatasetGetLayerCount(ds) < 1 || (!drawing && baseMapKind(path) == BaseMapKind::Shapefile
-                                             && QString::fromUtf8(GDALGetDriverShortName(GDALGetDatasetDriver(ds)))
-                                                 != QLatin1String("ESRI Shapefile"))) {
+    if (GDALDatasetGetLayerCount(ds) < 1) {
         GDALClose(ds);
         return;
     }
@@ -136,16 +175,15 @@ void VectorLayer::load(const QString &path, int entityKind)
         OGRFieldDefnH f = OGR_FD_GetFieldDefn(defn, i);
         mFields.push_back({QString::fromUtf8(OGR_Fld_GetNameRef(f)), fieldCode(f)});
     }
-    DxfColorIndex colors;
     int handleField = -1, layerField = -1, textField = -1;
     if (drawing) {
-        colors = DxfColorIndex::read(path);
         handleField = OGR_FD_GetFieldIndex(defn, "EntityHandle");
         layerField = OGR_FD_GetFieldIndex(defn, "Layer");
         textField = OGR_FD_GetFieldIndex(defn, "Text");
         mFields.push_back({QStringLiteral("color"), FieldLong});
     }
     int layerKind = -1;
+    bool finite = true;
     OGR_L_ResetReading(layer);
     while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
         Feature feature;
@@ -153,7 +191,9 @@ void VectorLayer::load(const QString &path, int entityKind)
         const std::size_t coordsBefore = mCoords.size();
         GeometrySink sink{mCoords, mPartStarts};
         sink.add(OGR_F_GetGeometryRef(f));
-        bool keep = sink.kind >= 0;
+        // A geometry without a single vertex (an empty point or line) has
+        // no place to draw or label: the feature is left out.
+        bool keep = sink.kind >= 0 && mPartStarts.size() > feature.firstPart;
         if (keep && drawing) {
             const bool hasText = textField >= 0 && OGR_F_IsFieldSetAndNotNull(f, textField)
                 && *OGR_F_GetFieldAsString(f, textField) != '\0';
@@ -166,6 +206,7 @@ void VectorLayer::load(const QString &path, int entityKind)
             OGR_F_Destroy(f);
             continue;
         }
+        finite = finite && sink.finite;
         feature.kind = sink.kind;
         feature.partCount = std::uint32_t(mPartStarts.size()) - feature.firstPart;
         layerKind = std::max(layerKind, sink.kind);
@@ -188,8 +229,14 @@ void VectorLayer::load(const QString &path, int entityKind)
     }
     mPartStarts.push_back(std::uint32_t(mCoords.size() / 2));
     GDALClose(ds);
-    // A layer is valid when its file opens: a drawing file without any entity
-    // of the layer's kind gives an empty layer, as an empty shapefile does.
+    // A coordinate that is no finite number (a drawing's "1e309" reads as
+    // infinity) gives the layer no extent: the layer is refused, as a file
+    // that cannot be read is, and the project's extents stay sound.
+    if (!finite)
+        return;
+    // Otherwise a layer is valid when its file opens: a drawing file without
+    // any entity of the layer's kind gives an empty layer, as an empty
+    // shapefile does.
     if (drawing)
         mSymbol.symbolType = entityKind == Areas ? 2 : entityKind == Points ? 0 : 1;
     else
@@ -202,6 +249,9 @@ void VectorLayer::load(const QString &path, int entityKind)
             mExtent.Bottom = std::min(mExtent.Bottom, f.minY);
             mExtent.Top = std::max(mExtent.Top, f.maxY);
         }
+        // Coordinates from -1e308 to 1e308 are finite, but their span is not.
+        if (!std::isfinite(mExtent.Right - mExtent.Left) || !std::isfinite(mExtent.Top - mExtent.Bottom))
+            return;
     }
     mValid = true;
 }

@@ -170,4 +170,8 @@ std::optional<DialogCheckFailure> checkLinesinkDialog(const LinesinkDialogValues
 
 QString linesinkDialogCaption();
 
+// The refusal of a stage-table name that cannot name a run file (a blank, a
+// "/", more than 8 characters): title "Bad Entry", tab Routing, box 8.
+QString stageTableNameMessage();
+
 } // namespace quarn

@@ -104,8 +104,12 @@ void ElemDrawAllNoFlow(const ElementDrawContext &ctx)
         const QHash<std::int32_t, QList<VertexRow>> byOwner
             = loadVerticesOfOwners(ctx.db, QStringLiteral("NoFlowStrings"));
         for (const auto &[pid, closed] : barriers) {
+            // The bindings are captured by name: clang 14 (the fuzz build)
+            // refuses a lambda that names a structured binding.
             trapFailures(ctx.prompter, QStringLiteral("ElemDrawNoFlowString"), FailureForm::Long,
-                         [&] { drawNoFlowString(ctx, byOwner.value(pid), DrawNormal, closed); });
+                         [&, pid = pid, closed = closed] {
+                             drawNoFlowString(ctx, byOwner.value(pid), DrawNormal, closed);
+                         });
         }
     });
 }

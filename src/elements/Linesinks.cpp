@@ -280,9 +280,13 @@ void ElemDrawAllLinesinks(const ElementDrawContext &ctx)
         if (ctx.display.showStreamLinkages && ctx.display.validSolution)
             links = LinkageTable::load(ctx.db);
         for (const auto &[pid, style] : styles) {
-            trapFailures(ctx.prompter, QStringLiteral("ElemDrawLinesinkString"), FailureForm::Long, [&] {
-                drawLinesinkString(ctx, style, byOwner.value(pid), DrawNormal, 0, links ? &*links : nullptr);
-            });
+            // The bindings are captured by name: clang 14 (the fuzz build)
+            // refuses a lambda that names a structured binding.
+            trapFailures(ctx.prompter, QStringLiteral("ElemDrawLinesinkString"), FailureForm::Long,
+                         [&, pid = pid, &style = style] {
+                             drawLinesinkString(ctx, style, byOwner.value(pid), DrawNormal, 0,
+                                                links ? &*links : nullptr);
+                         });
         }
     });
 }

@@ -2,13 +2,13 @@
 
 #include "base/CodePage1252.h"
 #include "base/FailureReport.h"
+#include "base/FileReplace.h"
 #include "base/PathHelpers.h"
 #include "platform/ProgramFolder.h"
 #include "base/Prompter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace quarn {
 
@@ -53,16 +53,10 @@ void writeLines(const QString &file, const QStringList &lines)
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += toCp1252(line) + "\r\n";
-    // Written to a temporary file and renamed, so a failed write leaves the
-    // previous file whole.
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return;
-    }
-    f.commit();
+    // Written under a fixed temporary name and renamed, so a failed write
+    // leaves the previous file whole and a write cut short leaves a name
+    // the next open or close removes.
+    writeFileReplacing(file, bytes);
 }
 
 // The entry's lines start with the name followed by " = "; names are matched

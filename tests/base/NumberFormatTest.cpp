@@ -263,6 +263,13 @@ TEST(ValNumber, BeyondTheDoubleRangeIsOverflow)
 {
     EXPECT_THROW(valNumber(QStringLiteral("1e400")), QuarnError);
     EXPECT_THROW(valNumber(QStringLiteral("&H100000000")), QuarnError);
+    // Exponents past the long long range (found by fuzzing: the digits of
+    // the mantissa were added to the largest exponent, which wrapped round
+    // to a negative one and gave 0).
+    EXPECT_THROW(valNumber(QStringLiteral("25E9223372036854775807")), QuarnError);
+    EXPECT_THROW(valNumber(QStringLiteral("2.5E333333333333333333333")), QuarnError);
+    EXPECT_EQ(valNumber(QStringLiteral("25E-9223372036854775808")), 0.0);
+    EXPECT_EQ(valNumber(QStringLiteral("2.5E-333333333333333333333")), 0.0);
 }
 
 TEST(LeadingNumber, StopsAtTheFirstCharacterThatCannotContinue)

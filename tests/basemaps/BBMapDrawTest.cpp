@@ -186,6 +186,23 @@ TEST_F(BBMapDrawTest, StreamsDrawPolylinesInPaletteColours)
     EXPECT_EQ(pixel(image, 100, 50), 0u);
 }
 
+// A pen width of none or below none (a damaged file, found by fuzzing: the
+// negative width overflowed the pixel count) draws the thinnest line.
+TEST_F(BBMapDrawTest, StreamPenWidthsBelowOnePixelDrawTheThinnestLine)
+{
+    for (const std::int32_t width : {0, -1, -2000000000}) {
+        SCOPED_TRACE(width);
+        BbmWriter w;
+        w.dataType = -100006;
+        w.x1 = 0, w.y1 = 0, w.x2 = 20000, w.y2 = 20000;
+        w.addWords({2, width, 3, 12, 0, 2000, 5000, 1, 18000, 5000, 999});
+        box.clear();
+        const QRect painted = paintedRect(draw(w));
+        EXPECT_EQ(painted.height(), 1);
+        EXPECT_EQ(painted.left(), 20);
+    }
+}
+
 TEST_F(BBMapDrawTest, StreamColourOutOfPaletteShowsTheErrorBox)
 {
     BbmWriter w;

@@ -203,6 +203,26 @@ TEST_F(BBMapTest, DamagedFilesGiveWhatTheyHoldWithoutABox)
         EXPECT_EQ(map.AreaIndex[1].LineCount, 1);
     }
     {
+        // Vertex and value counts whose product passes 64 bits (a fuzzing
+        // finding: the record's length overflowed): the record holds no
+        // whole vertex and is the last one.
+        BbmWriter w;
+        w.addLine({{0, 0}, {1, 1}}, {{1, 1}});
+        QByteArray bytes = w.bytes();
+        const auto put = [&bytes](int at, std::int32_t value) {
+            for (int k = 0; k < 4; ++k)
+                bytes[at + k] = char((value >> (8 * k)) & 0xFF);
+        };
+        put(296 + 8, 0x7FFFFFFF);  // values per vertex
+        put(296 + 16, 0x7FFFFFFF); // vertices
+        writeBytes(bytes);
+        BBMap map;
+        map.connect(path(), prompter);
+        ASSERT_TRUE(map.isConnected());
+        ASSERT_EQ(map.LineIndex.size(), 2u);
+        EXPECT_EQ(map.LineIndex[1].VertexCount, 0);
+    }
+    {
         writeBytes(BbmWriter().bytes().left(100));
         BBMap map;
         map.connect(path(), prompter);

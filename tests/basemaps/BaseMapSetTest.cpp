@@ -86,6 +86,44 @@ TEST_F(BaseMapSetTest, FirstLoadedMapSetsTheExtentsEvenAfterAFailedImage)
     EXPECT_EQ(extents, (WorldWindow{10, 30, 40, 20}));
 }
 
+// Non-finite georeferencing would make the project's extents NaN without a
+// word: the image and the drawing layer are refused with their own boxes,
+// and the extents come from what loaded.
+TEST_F(BaseMapSetTest, NonFiniteGeoreferencingIsRefusedWithTheLayersBoxes)
+{
+    addRow(bbm(QStringLiteral("a.bbm"), 10, 20, 30, 40));
+    writeGeoTiff(file(QStringLiteral("nan.tif")), 8, 4, nullptr, qRgb(0, 255, 0));
+    QFile world(file(QStringLiteral("nan.tfw")));
+    ASSERT_TRUE(world.open(QIODevice::WriteOnly));
+    world.write("nan\n0\n0\n-1\n100\n200\n");
+    world.close();
+    addRow(file(QStringLiteral("nan.tif")));
+    const QString dxf = writeSampleDxf(file(QStringLiteral("far.dxf")));
+    {
+        QFile f(dxf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        text.replace("11\n100.0\n", "11\n1e309\n");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    addRow(dxf);
+    prompter.expectMessage(QStringLiteral("Can't Add"),
+                           QStringLiteral("Error adding raster image nan.tif\rThe image is not a valid raster data set."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    prompter.expectMessage(QStringLiteral("Can't Add"),
+                           QStringLiteral("Error adding vector image far.dxf\rThe image is not a valid vector data set."),
+                           MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    EXPECT_EQ(set.loadBaseMaps(db, prompter, extents), 3);
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_EQ(set.control().count(), 3); // the drawing's areas, points and texts
+    EXPECT_EQ(extents, (WorldWindow{10, 50, 80, 20}));
+    const std::optional<WorldWindow> shown = set.ModelCheckMapExtents(db);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, (WorldWindow{10, 50, 80, 20}));
+}
+
 TEST_F(BaseMapSetTest, UnreadableShapefileIsReportedAndKeepsItsRow)
 {
     addRow(file(QStringLiteral("gone.shp")));

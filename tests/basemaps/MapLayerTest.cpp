@@ -1,4 +1,5 @@
 #include "basemaps/GdalSupport.h"
+#include "basemaps/DxfColorIndex.h"
 #include "basemaps/ImageLayer.h"
 #include "basemaps/MapControl.h"
 #include "basemaps/VectorLayer.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quarn::test {
 namespace {
 
@@ -24,6 +27,11 @@ class MapLayerTest : public ::testing::Test
 protected:
     QTemporaryDir dir;
     QString file(const QString &name) const { return dir.filePath(name); }
+    static QString readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
 
     static QImage render(const MapLayer &layer, const WorldWindow &window, QSize size = QSize(100, 100))
     {
@@ -139,6 +147,156 @@ TEST_F(MapLayerTest, AFileThatIsNoImageIsNotValid)
     f.close();
     EXPECT_FALSE(ImageLayer(file(QStringLiteral("x.tif"))).valid());
     EXPECT_FALSE(ImageLayer(file(QStringLiteral("none.tif"))).valid());
+}
+
+// A world file holding "nan" or "inf", or a cell size so large that the far
+// corner overflows, gives the image no place on the map: it is not valid.
+TEST_F(MapLayerTest, ImageWithANonFiniteWorldFileIsNotValid)
+{
+    const struct
+    {
+        const char *name;
+        const char *worldFile;
+        bool valid;
+    } cases[] = {
+        {"finite", "2\n0\n0\n-2\n1000\n3000\n", true},
+        {"nan cell", "nan\n0\n0\n-2\n1000\n3000\n", false},
+        {"inf origin", "2\n0\n0\n-2\ninf\n3000\n", false},
+        {"negative inf origin", "2\n0\n0\n-2\n1000\n-inf\n", false},
+        {"overflowing corner", "1e308\n0\n0\n-2\n1000\n3000\n", false},
+        {"span beyond the range", "4e307\n0\n0\n-2\n-1.5e308\n3000\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString image = file(QStringLiteral("w.tif"));
+        writeGeoTiff(image, 8, 4, nullptr, qRgb(0, 255, 0));
+        QFile world(file(QStringLiteral("w.tfw")));
+        ASSERT_TRUE(world.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        world.write(c.worldFile);
+        world.close();
+        ImageLayer layer(image);
+        EXPECT_EQ(layer.valid(), c.valid);
+        if (c.valid)
+            EXPECT_EQ(layer.extent(), (MapExtent{999, 1015, 3001, 2993}));
+        else
+            EXPECT_EQ(layer.extent(), MapExtent{});
+    }
+}
+
+// A window wider than the double range, or so narrow that its scale passes
+// it, is no window to draw a layer in (found by fuzzing: an image of cells
+// of 1e-320 drew NaN pixel counts).
+TEST_F(MapLayerTest, AWindowWithoutAFiniteScaleIsNotUsed)
+{
+    const QRectF device(0, 0, 96, 96);
+    EXPECT_TRUE((MapTransform{WorldWindow{0, 10, 10, 0}, device}.usable()));
+    EXPECT_FALSE((MapTransform{WorldWindow{-1e308, 1e308, 10, 0}, device}.usable()));
+    EXPECT_FALSE((MapTransform{WorldWindow{0, 10, 1e308, -1e308}, device}.usable()));
+    EXPECT_FALSE((MapTransform{WorldWindow{0, 8e-320, 10, 0}, device}.usable()));
+    EXPECT_FALSE((MapTransform{WorldWindow{0, 10, 10, 0}, QRectF()}.usable()));
+}
+
+// A coordinate of "1e309" reads as infinity: the layer holding it is not
+// valid, the drawing's other layers are.
+TEST_F(MapLayerTest, DrawingLayerWithAnInfiniteCoordinateIsNotValid)
+{
+    QString text = readAll(writeSampleDxf(file(QStringLiteral("plan.dxf"))));
+    text.replace(QStringLiteral("11\n100.0\n"), QStringLiteral("11\n1e309\n"));
+    const QString dxf = file(QStringLiteral("far.dxf"));
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toLatin1());
+    f.close();
+    EXPECT_FALSE(VectorLayer(QStringLiteral("[CADLine]") + dxf).valid());
+    // Both ends finite, their distance not (found by fuzzing: the drawing
+    // over such an extent had no scale).
+    QString wide = text;
+    wide.replace(QStringLiteral("11\n1e309\n"), QStringLiteral("11\n1e308\n"));
+    wide.replace(QStringLiteral("10\n0.0\n20\n0.0\n"), QStringLiteral("10\n-1e308\n20\n0.0\n"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(wide.toLatin1());
+    f.close();
+    EXPECT_FALSE(VectorLayer(QStringLiteral("[CADLine]") + dxf).valid());
+    for (const char *prefix : {"[CADPoint]", "[CADText]", "[CADArea]"}) {
+        const VectorLayer layer(QLatin1String(prefix) + dxf);
+        EXPECT_TRUE(layer.valid()) << prefix;
+        EXPECT_TRUE(std::isfinite(layer.extent().Left) && std::isfinite(layer.extent().Right)) << prefix;
+    }
+}
+
+// A drawing file is read by the DXF reader only: another format under its
+// name (found by fuzzing: an OpenStreetMap text took seconds through a
+// temporary database) gives no layer.
+TEST_F(MapLayerTest, ADrawingFileOfAnotherFormatGivesNoLayer)
+{
+    const QString path = file(QStringLiteral("points.dxf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {},
+                "geometry": {"type": "Point", "coordinates": [1, 2]}}]})");
+    f.close();
+    for (const char *prefix : {"[CADArea]", "[CADLine]", "[CADPoint]", "[CADText]"})
+        EXPECT_FALSE(VectorLayer(QLatin1String(prefix) + path).valid()) << prefix;
+}
+
+// An entity without a single vertex (a leader with none; a shapefile's
+// polygon of no parts reads alike) has nothing to draw or label: it is left
+// out of the layer (found by fuzzing: its bounds and its label were read
+// past the end of the coordinates).
+TEST_F(MapLayerTest, EntitiesWithoutVerticesAreLeftOut)
+{
+    QString text = readAll(writeSampleDxf(file(QStringLiteral("plan.dxf"))));
+    text.replace(QStringLiteral("0\nPOINT\n"), QStringLiteral("0\nLEADER\n5\n1E\n8\n0\n0\nPOINT\n"));
+    const QString dxf = file(QStringLiteral("leader.dxf"));
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toLatin1());
+    f.close();
+    VectorLayer lines(QStringLiteral("[CADLine]") + dxf);
+    ASSERT_TRUE(lines.valid());
+    EXPECT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(lines.extent(), (MapExtent{0, 100, 0, 0}));
+    RendererSet labels;
+    labels.labels.push_back(LabelRenderer{QStringLiteral("Layer")});
+    lines.setRenderer(labels);
+    EXPECT_FALSE(paintedRect(render(lines, WorldWindow{-10, 110, 50, -50})).isNull());
+}
+
+// A damaged drawing file (a group code that is no number, a NUL byte,
+// sections out of turn, no end marker: cut short) gives no layer and is not
+// handed to GDAL, whose reader can loop for ever on such files (found by
+// fuzzing).
+TEST_F(MapLayerTest, ADamagedDrawingFileGivesNoLayer)
+{
+    const QString sample = readAll(writeSampleDxf(file(QStringLiteral("plan.dxf"))));
+    EXPECT_TRUE(DxfColorIndex::read(file(QStringLiteral("plan.dxf"))).wellFormed);
+    const struct
+    {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"group code no number", QString(sample).replace(QStringLiteral("0\nPOINT\n5\n1B\n"),
+                                                         QStringLiteral("0\nPOINT\n5x\n1B\n"))},
+        {"no end marker", sample.left(sample.indexOf(QStringLiteral("0\nEOF")))},
+        {"cut inside a section", sample.left(sample.indexOf(QStringLiteral("0\nSOLID")))},
+        {"section inside a section", QString(sample).replace(QStringLiteral("0\nENDTAB\n0\nENDSEC\n"),
+                                                             QStringLiteral("0\nENDTAB\n"))},
+        {"two bytes", QStringLiteral("0\n\xbf\r")},
+        {"a carriage return and a NUL in a value",
+         QString(sample).replace(QStringLiteral("0\nPOINT\n5\n1B\n"),
+                                 QStringLiteral("0\nPOINT\n5\n1B\r") + QChar(0) + QLatin1Char('\n'))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dxf = file(QStringLiteral("damaged.dxf"));
+        QFile f(dxf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text.toLatin1());
+        f.close();
+        EXPECT_FALSE(DxfColorIndex::read(dxf).wellFormed);
+        for (const char *prefix : {"[CADArea]", "[CADLine]", "[CADPoint]", "[CADText]"})
+            EXPECT_FALSE(VectorLayer(QLatin1String(prefix) + dxf).valid()) << prefix;
+    }
 }
 
 TEST_F(MapLayerTest, ShapefileLayerHasItsRecordsAndExtent)

@@ -219,6 +219,14 @@ TEST(LinesinkChecks, FirstFailingCheckInOrder)
             f.setResistanceTag(tag);
         };
     };
+    // An outlet stream, whose stage table's name box is open.
+    const auto outletTable = [](const QString &name) {
+        return [name](LinesinkDialogForm &f) {
+            f.setRouting(LsUseRouting, true);
+            f.setRouting(LsOutletStream, true);
+            f.setText(LsOutletTable, name);
+        };
+    };
     const CheckCase cases[] = {
         {"valid", [](LinesinkDialogForm &) {}, {}, {}, 0, 0},
         {"empty label", [](LinesinkDialogForm &f) { f.setLabel(""); }, "Data Missing",
@@ -318,6 +326,22 @@ TEST(LinesinkChecks, FirstFailingCheckInOrder)
         {"tag with the template marker", scenario("K!1"), bad, tagMessage, 2, kLinesinkTagBox},
         {"tag of blanks", scenario("   "), bad, tagMessage, 2, kLinesinkTagBox},
         {"tag trimmed", scenario("  K1  "), {}, {}, 0, 0},
+        {"stage table with a blank", outletTable("my lake"), bad, stageTableNameMessage(), 1, LsOutletTable},
+        {"stage table in a folder", outletTable("../pond"), bad, stageTableNameMessage(), 1, LsOutletTable},
+        {"stage table of 9", outletTable("overflows"), bad, stageTableNameMessage(), 1, LsOutletTable},
+        {"stage table with its extension", outletTable("pond.stg"), bad, stageTableNameMessage(), 1,
+         LsOutletTable},
+        {"stage table of a lake with a blank",
+         [](LinesinkDialogForm &f) {
+             f.selectKind(LinesinkKind::Lake);
+             f.setText(LsOutletTable, "a b");
+         },
+         bad, stageTableNameMessage(), 1, LsOutletTable},
+        {"stage table plain", outletTable("Pond_2-a"), {}, {}, 0, 0},
+        {"stage table placeholder", outletTable("__NONE__"), {}, {}, 0, 0},
+        {"stage table emptied", outletTable(""), {}, {}, 0, 0},
+        {"stage table with a blank, not an outlet", [](LinesinkDialogForm &f) { f.setText(LsOutletTable, "my lake"); },
+         {}, {}, 0, 0},
         {"resistance beyond the number range", [](LinesinkDialogForm &f) { f.setText(LsResistance, "1e400"); }, bad,
          "Resistance is too large.\rPlease enter a new value.", 0, LsResistance},
     };

@@ -175,6 +175,29 @@ TEST_F(DialogWidgets, LinesinkTagCheckOnTheScenariosTab)
     EXPECT_EQ(loadLinesinkRow(db, pid).ScenResistance, "K1");
 }
 
+// A stage-table name that cannot name a run file is refused on the Routing
+// tab; a plain one is stored.
+TEST_F(DialogWidgets, LinesinkStageTableNameCheckOnTheRoutingTab)
+{
+    const std::int32_t pid = addLinesink("R1", 4);
+    prompter.expectMessage("Bad Entry", stageTableNameMessage(), MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    whenShown([&] {
+        LinesinkStringDialog *d = windows.linesinkDialog();
+        d->routing(LsUseRouting)->click();
+        d->routing(LsOutletStream)->click();
+        type(d->box(LsOutletTable), "my lake");
+        d->tabs()->setCurrentIndex(int(LinesinkTab::General));
+        d->okButton()->click();
+        EXPECT_EQ(d->tabs()->currentIndex(), int(LinesinkTab::Routing));
+        EXPECT_TRUE(d->isVisible());
+        type(d->box(LsOutletTable), "my_lake");
+        d->okButton()->click();
+    });
+    editor.ElemSetProperties(db, {2, 0, pid});
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_EQ(loadLinesinkRow(db, pid).OutletTable, "my_lake");
+}
+
 TEST_F(DialogWidgets, StageTablesOfTheRunFolderAreListed)
 {
     QDir(mDir.path()).mkpath("run");

@@ -64,6 +64,17 @@ QString siblingTemporary(const QString &target, const QString &suffix)
     return temp;
 }
 
+QString copyOf(const QString &target)
+{
+    return target + QStringLiteral(".copy");
+}
+
+void removeLeftovers(const QString &path)
+{
+    for (const QString &leftover : ProjectLifecycle::leftoverFiles(path))
+        QFile::remove(leftover);
+}
+
 } // namespace
 
 ProjectLifecycle::ProjectLifecycle(ProjectState &state, Prompter &prompter, BusyBox &busy, ProjectShell &shell)
@@ -143,6 +154,19 @@ QString ProjectLifecycle::fileErrorText()
 }
 QString ProjectLifecycle::projectFilter() { return QStringLiteral("Project Database Files (*.qrn)|*.qrn"); }
 
+QStringList ProjectLifecycle::leftoverFiles(const QString &path)
+{
+    QStringList files = Database::compactionFiles(path);
+    files << copyOf(path) << replacementOf(path);
+    QStringList settingsFolders{configurationFolder(), GetPathFromFile(path)};
+    settingsFolders.removeDuplicates();
+    for (const QString &folder : settingsFolders) {
+        const QString slash = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+        files << replacementOf(folder + slash + defaultFoldersFileName());
+    }
+    return files;
+}
+
 bool ProjectLifecycle::isReadOnlyFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -210,9 +234,9 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
             return OpenOutcome::Ended;
         }
 
-        // What an interrupted compaction left beside the project.
-        for (const QString &leftover : Database::compactionFiles(path))
-            QFile::remove(leftover);
+        // What an interrupted compaction, Save As, new project or settings
+        // write left beside the project.
+        removeLeftovers(path);
         // A file of another kind is refused before anything reads or writes
         // it: it must never be taken for an old project and "upgraded".  A
         // damaged one is refused before anything is written to it.  A write
@@ -458,6 +482,8 @@ void ProjectLifecycle::CloseAll()
         // Compaction replaces the file: no connection may hold it open.
         releaseProject();
         CompactProjectDatabase(dbName);
+        if (!dbName.isEmpty())
+            removeLeftovers(dbName);
     });
 }
 
@@ -537,7 +563,7 @@ bool ProjectLifecycle::createProjectAt(const QString &path)
     settings.currentFolder = withoutTrailingSlash(GetPathFromFile(path));
     // Over an existing file the new database is built under another name and
     // takes the old one's place only when complete.
-    const QString target = replace ? siblingTemporary(path, QStringLiteral(".new")) : path;
+    const QString target = replace ? siblingTemporary(replacementOf(path), QString()) : path;
     if (!DBNewDatabase(target, settings, mPrompter)) {
         mState.MouseDisabled = false;
         return false;
@@ -593,7 +619,7 @@ bool ProjectLifecycle::FileSaveAs()
         // Copied under a temporary name and renamed over the target when
         // complete: whatever stops the program, the target's name holds the
         // old file or the whole copy.
-        const QString temp = siblingTemporary(path, QStringLiteral(".copy"));
+        const QString temp = siblingTemporary(copyOf(path), QString());
         if (!QFile::copy(current, temp)) {
             QFile::remove(temp);
             throw QuarnError(75, QStringLiteral("Path/File access error"));

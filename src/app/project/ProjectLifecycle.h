@@ -67,6 +67,14 @@ public:
     // are looked at too: a project marked read-only stays refused for it.)
     static bool isReadOnlyFile(const QString &path);
 
+    // What a program stopped part-way leaves beside a project, by exact
+    // name: the copy of a compaction (and its journal), of a Save As
+    // (<project>.copy) and of a new project made over an existing file
+    // (<project>.new); and beside the default-folders file of the project's
+    // folder and of the configuration folder, its replacement (QUARN.def.new).
+    // The open and the close remove them; nothing else is removed.
+    static QStringList leftoverFiles(const QString &path);
+
     // Message texts and titles.
     static QString readOnlyTitle();
     static QString readOnlyText();

@@ -138,6 +138,10 @@ PathlineDrawResult ModelDrawPathlines(VGraphGDI &gdi, const PathlineDrawRequest 
         const double dz = request.elevationTicSpacing;
         std::vector<double> xs, ys, zs, ts;
         double nextTic = request.timeTicSpacing;
+        const auto countTic = [&] {
+            if (result.timeTics + result.elevationTics >= request.maxTics)
+                throw QuarnError(6, QStringLiteral("Overflow"));
+        };
         while (!file.atEnd()) {
             QString line = QString::fromLatin1(file.readLine());
             while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
@@ -177,6 +181,7 @@ PathlineDrawResult ModelDrawPathlines(VGraphGDI &gdi, const PathlineDrawRequest 
                 if ((ts[n - 1] - nextTic) / request.timeTicSpacing > kMaxTicsPerSegment)
                     throw QuarnError(6, QStringLiteral("Overflow"));
                 while (ts[n - 1] > nextTic) {
+                    countTic();
                     double px = 0, py = 0;
                     at(ts, nextTic, px, py);
                     gdi.vgGDISymbol(px, py, SmallCircle, paletteColor(4), 1, 0, 1.0);
@@ -193,6 +198,7 @@ PathlineDrawResult ModelDrawPathlines(VGraphGDI &gdi, const PathlineDrawRequest 
                 const bool falling = k2 < k1 && zs[n - 1] != zs[n - 2];
                 const bool rising = k2 > k1;
                 for (double k = falling ? k1 : k1 + 1; falling ? k > k2 : (rising && k <= k2); k += falling ? -1 : 1) {
+                    countTic();
                     double px = 0, py = 0;
                     at(zs, k * dz, px, py);
                     elevationText += printNumber(px) + printNumber(py) + printNumber(falling ? -1 : 1) +

@@ -63,6 +63,11 @@ struct PathlineDrawRequest
     double timeTicSpacing = 365;
     bool elevationTics = false;
     double elevationTicSpacing = 0; // not positive: no elevation marks
+    // The most marks of both kinds one drawing makes: a damaged file's times
+    // or elevations must not fill the memory with marks (ten thousand paths
+    // of a hundred marks each stay well below).  Beyond it the drawing fails
+    // with Overflow.
+    int maxTics = 1000000;
 };
 
 struct PathlineDrawResult

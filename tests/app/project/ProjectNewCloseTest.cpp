@@ -275,15 +275,17 @@ TEST_F(ProjectNewCloseTest, CloseCompactsAndLeavesNoCopy)
 {
     const QString path = makeProject();
     openQuietly(path);
-    // Left by a compaction killed at an earlier close (made while the project
-    // is open, as another program run could).
-    for (const QString &file : {path + QStringLiteral(".compress"), path + QStringLiteral(".compress-journal")}) {
+    // Left by a compaction, a Save As, a New or a settings write killed in
+    // another program run while the project is open.
+    const QStringList leftovers = ProjectLifecycle::leftoverFiles(path);
+    ASSERT_EQ(leftovers.size(), 6);
+    for (const QString &file : leftovers) {
         QFile stray(file);
         ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(life.FileCloseProject());
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".compress")));
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".compress-journal")));
+    for (const QString &file : leftovers)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
     EXPECT_EQ(QDir(projectDir).entryList({QStringLiteral("model.qrn*")}, QDir::Files),
               QStringList{QStringLiteral("model.qrn")});
     EXPECT_TRUE(Database::isQuarnDatabase(path));

@@ -129,7 +129,7 @@ TEST_F(IsolinerProgram, FailuresLeaveNoContourFile)
         {"MissingGrid", nullptr, {"RUN", "0", "1", "1"}, 1, "isoliner: cannot open grid file %s/RUN.GRD\n"},
         {"BadHeader", "DSAA\n5 3\n0 4\n", {"RUN", "0", "1", "1"}, 1,
          "isoliner: %s/RUN.GRD: line 4: the header ends early\n"},
-        {"TooFewValues", "DSAA\n2 2\n0 1\n0 1\n0 1\n0 1 2\n", {"RUN", "0", "1", "1"}, 1,
+        {"TooFewValues", "DSAA\n2 2\n0 1\n0 1\n0 2\n0 1 2\n", {"RUN", "0", "1", "1"}, 1,
          "isoliner: %s/RUN.GRD: too few values: expected 4, found 3\n"},
         {"BadInterval", kPlaneGrid, {"RUN", "0", "-1", "1"}, 1,
          "isoliner: the contour interval must be greater than 0\n"},

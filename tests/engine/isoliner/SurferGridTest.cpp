@@ -38,7 +38,7 @@ TEST(SurferGrid, LastNodeLiesExactlyOnTheMaximum)
     std::string values;
     for (int k = 0; k < 16; ++k)
         values += "0 ";
-    const SurferGrid grid = parseSurferGrid("DSAA\n4 4\n0.1 0.4\n0.7 1.3\n0 0\n" + values, "G");
+    const SurferGrid grid = parseSurferGrid("DSAA\n4 4\n0.1 0.4\n0.7 1.3\n0 0\n" + values + "\n", "G");
     EXPECT_EQ(grid.x(3), 0.4);
     EXPECT_EQ(grid.y(3), 1.3);
     EXPECT_EQ(grid.x(0), 0.1);
@@ -100,6 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "RUN.GRD: too few values: expected 4, found 0"},
         MalformedGrid{"TooMany", "DSAA\n2 2\n0 1\n0 1\n0 1\n0 0\n0 0\n7\n",
                       "RUN.GRD: line 8: too many values: expected 4"},
+        // A file cut inside its last value still ends in a number.
+        MalformedGrid{"CutInsideTheLastValue",
+                      "DSAA\r\n2 2\r\n0 1\r\n0 1\r\n-10.333572 -1\r\n -1.0333572E+01 -2.0E+00\r\n -3.0E+00 -1.0",
+                      "RUN.GRD: line 7: the last value has no line end: the file is cut short"},
+        MalformedGrid{"AboveTheZRange", "DSAA\n2 2\n0 1\n0 1\n0 1\n0 1 1.01 0\n",
+                      "RUN.GRD: line 6: the value '1.01' lies outside the z range of line 5"},
+        MalformedGrid{"BelowTheZRange", "DSAA\n2 2\n0 1\n0 1\n-5 5\n0 0\n-6 0\n",
+                      "RUN.GRD: line 7: the value '-6' lies outside the z range of line 5"},
+        MalformedGrid{"ReversedZRange", "DSAA\n2 2\n0 1\n0 1\n1 0\n0 0 0 0\n",
+                      "RUN.GRD: line 5: z maximum must not be less than z minimum"},
         // Negative values without a blank between them are one bad token.
         MalformedGrid{"ValuesRunTogether", "DSAA\n2 2\n0 1\n0 1\n-70 -68\n-6.9700000E+01-6.8400000E+01 -68 -70\n",
                       "RUN.GRD: line 6: bad number '-6.9700000E+01-6.8400000E+01'"}),
@@ -126,6 +136,17 @@ TEST(SurferGrid, NumberForms)
             EXPECT_EQ(value, c.value) << c.text;
         }
     }
+}
+
+// The header's range is written at full precision and the values rounded
+// to eight digits, so the extreme values may pass the range by their
+// rounding; blanks lie above any range.
+TEST(SurferGrid, ExtremeValuesRoundedPastTheRangeAndBlanksAreRead)
+{
+    const std::string text = "DSAA\r\n2 2\r\n0 1\r\n0 1\r\n-10.333572449 12.345678949\r\n"
+                             " -1.0333573E+01  1.2345679E+01\r\n  1.70141E+38  0.0000000E+00\r\n";
+    const SurferGrid grid = parseSurferGrid(text, "RUN.GRD");
+    EXPECT_EQ(grid.values, (std::vector<double>{-10.333573, 12.345679, 1.70141e38, 0.0}));
 }
 
 // The layout quarn1 writes: every value in a field of 15, a blank before

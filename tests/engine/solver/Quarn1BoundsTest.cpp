@@ -3,6 +3,7 @@
 // that would make it write where it should not, and mutated input files
 // (command file, saved solution, saved grid) run through the executable.
 #include "SurferGrid.h"
+#include "IsolinerError.h"
 #include "IsolinerProgram.h"
 #include "TextFiles.h"
 #include "TextMutator.h"
@@ -158,6 +159,65 @@ TEST_F(Quarn1Bounds, GridsWithNegativeValuesAreReadBack)
         << read("QUARN.OPS");
     for (const double drawdown : parseSurferGrid(read("d.GRD"), "d.GRD").values)
         EXPECT_NEAR(drawdown, 0.0, 1e-6); // the saved heads hold 8 digits
+}
+
+// A saved grid cut inside its last value ("-1.0333572E+01" cut to "-1.0")
+// still ends in a number, and a value changed beyond the range of the header
+// is no value quarn1 wrote: both are refused, by quarn1's reading and by
+// isoliner's, instead of being read as a complete grid.
+TEST_F(Quarn1Bounds, GridsCutShortOrOutsideTheirRangeAreRefused)
+{
+    ASSERT_EQ(solve(solveFile()), 0) << read("QUARN.OPS");
+    const std::string whole = read("m.HGR");
+    const std::size_t lastValue = whole.find_last_of("E");
+    ASSERT_NE(lastValue, std::string::npos);
+    const std::size_t lastStart = whole.rfind(' ', lastValue) + 1;
+    const std::string lastText = whole.substr(lastStart, whole.find('\r', lastStart) - lastStart);
+    std::string outside = whole;
+    outside.replace(lastStart, lastText.size(), std::string(lastText.size() - 4, ' ') + "+9.0");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string solverMessage;
+        std::string isolinerMessage;
+    };
+    const Case cases[] = {
+        {"CutInsideTheLastValue", whole.substr(0, lastStart + 4), "The grid file m.HGR ends inside its last value.",
+         "the last value has no line end: the file is cut short"},
+        {"CutRightAfterTheLastValue", whole.substr(0, lastStart + lastText.size()),
+         "The grid file m.HGR ends inside its last value.", "the last value has no line end: the file is cut short"},
+        {"OutsideTheRange", outside, "The grid file m.HGR holds the value \"+9.0\" outside the range of its header.",
+         "the value '+9.0' lies outside the z range of line 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("m.HGR", c.text);
+        try {
+            SolverGrid::read(run() / "m.HGR");
+            ADD_FAILURE() << "quarn1 read the grid";
+        } catch (const InputError& e) {
+            EXPECT_EQ(std::string(e.what()), c.solverMessage);
+        }
+        try {
+            parseSurferGrid(c.text, "m.HGR");
+            ADD_FAILURE() << "isoliner read the grid";
+        } catch (const quarn::engine::IsolinerError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.isolinerMessage), std::string::npos) << e.what();
+        }
+    }
+    // A run that subtracts the cut grid fails with the line that asked for it.
+    write("m.HGR", cases[0].text);
+    ASSERT_EQ(solve(joined({kHeader, {" load m", " grid", " window 0 0 1000 500", " horizontalpoints 10",
+                                      " plot heads", " go", " minusgrid m", " surfer d", " quit", " stop"}}),
+                    "d"),
+              1);
+    EXPECT_NE(read("QUARN.OPS").find("minusgrid m\r\nThe grid file m.HGR ends inside its last value."),
+              std::string::npos)
+        << read("QUARN.OPS");
+    EXPECT_FALSE(fs::exists(run() / "d.GRD"));
+    // The whole file reads as before.
+    write("m.HGR", whole);
+    EXPECT_EQ(SolverGrid::read(run() / "m.HGR").values.size(), 60u);
 }
 
 // Results that are not finite numbers, or too large for their fields, fail

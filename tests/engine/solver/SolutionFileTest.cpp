@@ -149,6 +149,11 @@ TEST(SolutionFile, RefusesCountsBeyondTheFileAndOutOfRange)
          "The solution file x.SOL is damaged at its line 10: the gallery's segment count is larger than the file."},
         {file("2", "1 3", ok, "elements 1\nlinesink H 1 2 1 2 5 0 0 0 0 0 0 0 0 :a\nend\n"),
          "The solution file x.SOL is damaged at its line 10: a line-sink segment needs two different end points."},
+        // Found by fuzzing: a zone without vertices was read past its end.
+        {file("2", "1 3", ok, "zones 1 0\nzone 0 0 10 5 0.3 0 1 :a\nelements 0\nend\n"),
+         "The solution file x.SOL is damaged at its line 10: a zone needs at least three vertices."},
+        {file("2", "1 3", ok, "zones 1 0\nzone 2 0 10 5 0.3 0 1 :a\nvertex 0 0 :b\nvertex 1 0 :c\nelements 0\nend\n"),
+         "The solution file x.SOL is damaged at its line 10: a zone needs at least three vertices."},
     };
     for (const Case& c : cases) {
         std::ofstream(folder + "/x.SOL", std::ios::binary | std::ios::trunc) << c.text;

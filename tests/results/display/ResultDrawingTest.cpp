@@ -224,6 +224,30 @@ TEST_F(ResultDrawingTest, AnAbsurdTravelTimeIsAFailureNotEndlessMarks)
     EXPECT_EQ(read("TICMARKST.TIC"), "");
 }
 
+// Many segments, each within the marks one segment may make, add up to no
+// more than the marks one drawing may make (found by fuzzing: a damaged
+// file's marks grew without bound across its segments).
+TEST_F(ResultDrawingTest, MarksOfAllSegmentsTogetherAreBounded)
+{
+    QByteArray text = "START\r\n";
+    for (int k = 0; k <= 3; ++k)
+        text += point(10 + k, 50, 0, 400.0 * k);
+    text += "END\r\n";
+    PathlineDrawRequest request;
+    request.file = write("run.PTH", text);
+    request.ticFolder = dir.path();
+    request.viewWindow = window;
+    request.timeTics = true;
+    request.timeTicSpacing = 1;
+    request.maxTics = 1200;
+    EXPECT_EQ(ModelDrawPathlines(gdi, request, prompter).timeTics, 1199); // 400 a segment, the last at 1199
+    request.maxTics = 1000;
+    prompter.expectMessage("Unhandled Error -- Contact the Authors",
+                           unhandledErrorText("ModelDrawPathlines", FailureForm::Long, "Overflow"), MsgButtons::Ok,
+                           MsgIcon::None, MsgAnswer::Ok);
+    EXPECT_EQ(ModelDrawPathlines(gdi, request, prompter).timeTics, 1000);
+}
+
 TEST_F(ResultDrawingTest, MutatedFilesNeverCrash)
 {
     QByteArray base = "LEVEL 3\r\n" + point(10, 10).left(34) + "\r\n" + point(90, 90).left(34) + "\r\nSTART\r\n" +
