@@ -181,7 +181,8 @@ bool DBRepair_Click(Database &db, const RepairWindow &window, Prompter &prompter
         {"RemoveStrayWells", &RemoveStrayWells},           {"RemoveStrayLinesinks", &RemoveStrayLinesinks},
         {"RemoveStrayInhos", &RemoveStrayInhos}};
     for (const auto &[name, removal] : removals) {
-        if (!trapFailures(prompter, s(name), FailureForm::Long, [&] { removal(db, window, prompter); })) {
+        const Removal remove = removal; // clang 14 cannot capture a structured binding
+        if (!trapFailures(prompter, s(name), FailureForm::Long, [&] { remove(db, window, prompter); })) {
             if (redraw)
                 redraw();
             return false;

@@ -20,7 +20,7 @@
 
 #include "KillPoints.h"
 
-#include "app/project/DefaultFolders.h"
+#include "platform/DefaultFolders.h"
 #include "app/project/ProjectLifecycle.h"
 #include "app/project/ProjectShell.h"
 #include "app/project/ProjectState.h"
