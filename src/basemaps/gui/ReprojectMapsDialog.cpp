@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QShowEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -75,6 +76,21 @@ ReprojectMapsDialog::ReprojectMapsDialog(Prompter &prompter, QWidget *parent)
         }
     });
     ok->setFocus();
+}
+
+void ReprojectMapsDialog::showEvent(QShowEvent *event)
+{
+    ProjectionDialog::showEvent(event);
+    // The wrapped note takes its height only once the width is known, after
+    // the window's smallest size was worked out with the note on one line:
+    // grow the window to what the lists, their captions and the note need.
+    if (QLayout *box = layout(); box && box->hasHeightForWidth()) {
+        const int need = box->totalHeightForWidth(width());
+        if (need > minimumHeight())
+            setMinimumHeight(need);
+        if (height() < need)
+            resize(width(), need);
+    }
 }
 
 void ReprojectMapsDialog::setSourceEnabled(bool enabled)

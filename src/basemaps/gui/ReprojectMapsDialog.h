@@ -33,6 +33,9 @@ public:
     QListWidget *fileList() const { return mFiles; }
     FolderList *folderList() const { return mFolder; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void ok();
 
