@@ -82,8 +82,7 @@ protected:
     void clickMap()
     {
         const WorldWindow w = state().ViewWindow;
-        moveTo((w.X1 + w.X2) / 2, (w.Y1 + w.Y2) / 2);
-        click((w.X1 + w.X2) / 2, (w.Y1 + w.Y2) / 2);
+        moveAndClick((w.X1 + w.X2) / 2, (w.Y1 + w.Y2) / 2);
     }
 
     // Opens a dialog (start), lets prepare fill it, presses OK, expects the

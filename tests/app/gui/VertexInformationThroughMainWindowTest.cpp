@@ -51,8 +51,7 @@ protected:
     // A left click, then a right press, at a world point.
     void leftThenRight(double x, double y)
     {
-        moveTo(x, y);
-        click(x, y, 1);
+        moveAndClick(x, y, 1);
         click(x, y, 2);
     }
 };

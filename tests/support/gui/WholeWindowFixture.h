@@ -74,6 +74,13 @@ protected:
         mMap->controller().Map_MouseUp(button, 0, float(p.x()), float(p.y()));
     }
 
+    // The mouse moved onto a world point and `button` pressed and released there.
+    void moveAndClick(double x, double y, int button = 1)
+    {
+        moveTo(x, y);
+        click(x, y, button);
+    }
+
     // The colour the map shows at a world point, without its alpha.
     QRgb mapPixel(double x, double y)
     {
