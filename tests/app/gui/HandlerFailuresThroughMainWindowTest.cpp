@@ -4,17 +4,12 @@
 // and the program goes on answering its menus.  Before, the failure left
 // through the dialog's event loop and the program died at the next action.
 
-#include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/EditCommands.h"
-#include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/MenuCommands.h"
-#include "app/main_window/gui/QueryCommands.h"
 #include "db/Database.h"
 #include "view/MapController.h"
 #include "view/MapView.h"
 #include "view/VGraphGDI.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 #include "RuleTriggers.h"
 
 #include <QApplication>
@@ -32,11 +27,6 @@ using quarn::test::clickButton;
 using quarn::test::onNextDialog;
 
 namespace {
-
-QString k(const char *array, int index)
-{
-    return itemKey(QString::fromLatin1(array), index);
-}
 
 const QString kTitle = QStringLiteral("Unhandled Error -- Contact the Authors");
 
@@ -62,31 +52,15 @@ void type(QWidget *dialog, int box, const QString &text)
     emit boxes.at(box)->textEdited(text);
 }
 
-class HandlerFailuresThroughMainWindow : public quarn::test::MainWindowFixture
+class HandlerFailuresThroughMainWindow : public quarn::test::WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The command groups as the program makes them.
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap.get());
-        mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(900, 700);
-    }
-
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mMenus.reset();
-        mQueries.reset();
-        mEdit.reset();
-        mMap.reset();
     }
 
     Database &db() { return *state().database; }
@@ -108,11 +82,7 @@ protected:
     void clickMap()
     {
         const WorldWindow w = state().ViewWindow;
-        const QPoint p = mMap->map().gdi().vgGDIWorldToDevice((w.X1 + w.X2) / 2, (w.Y1 + w.Y2) / 2);
-        MapController &c = mMap->controller();
-        c.Map_MouseMove(0, 0, float(p.x()), float(p.y()));
-        c.Map_MouseDown(1, 0, float(p.x()), float(p.y()));
-        c.Map_MouseUp(1, 0, float(p.x()), float(p.y()));
+        moveAndClick((w.X1 + w.X2) / 2, (w.Y1 + w.Y2) / 2);
     }
 
     // Opens a dialog (start), lets prepare fill it, presses OK, expects the
@@ -141,12 +111,6 @@ protected:
         EXPECT_TRUE(mPrompter.allPlayed());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
-
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<EditCommands> mEdit;
-    std::unique_ptr<QueryCommands> mQueries;
-    std::unique_ptr<MenuCommands> mMenus;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
 TEST_F(HandlerFailuresThroughMainWindow, EveryDialogReportsItsFailureAndStaysOpen)

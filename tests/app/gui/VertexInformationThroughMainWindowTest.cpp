@@ -4,23 +4,13 @@
 // selected."), a middle one opens the window of the segment that ends there,
 // and a vertex of a kind without a window (a well) does nothing.
 
-#include "app/main_window/gui/EditCommands.h"
-#include "app/main_window/gui/MapCommands.h"
-#include "app/gui/AppShellServices.h"
-#include "dialogs/gui/PropertyCommands.h"
-#include "app/main_window/gui/QueryCommands.h"
 #include "db/Database.h"
 #include "results/display/gui/LineSinkInfoWindow.h"
-#include "view/MapController.h"
-#include "view/MapView.h"
-#include "view/VGraphGDI.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QApplication>
 #include <QLabel>
-
-#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -29,30 +19,15 @@ using quarn::test::onNextDialog;
 
 namespace {
 
-class VertexInformationThroughMainWindow : public quarn::test::MainWindowFixture
+class VertexInformationThroughMainWindow : public quarn::test::WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mServices = std::make_unique<AppShellServices>(*mWindow, *mProject, *mModel, *mMap);
-        mProperties = std::make_unique<PropertyCommands>(*mServices);
-        mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap.get());
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(900, 700);
-    }
-
-    void releaseCommands() override
-    {
-        mQueries.reset();
-        mProperties.reset();
-        mServices.reset();
-        mEdit.reset();
-        mMap.reset();
     }
 
     // A pumping well beside a river running from 17 down to 16.
@@ -76,20 +51,9 @@ protected:
     // A left click, then a right press, at a world point.
     void leftThenRight(double x, double y)
     {
-        const QPoint p = mMap->map().gdi().vgGDIWorldToDevice(x, y);
-        MapController &c = mMap->controller();
-        c.Map_MouseMove(0, 0, float(p.x()), float(p.y()));
-        c.Map_MouseDown(1, 0, float(p.x()), float(p.y()));
-        c.Map_MouseUp(1, 0, float(p.x()), float(p.y()));
-        c.Map_MouseDown(2, 0, float(p.x()), float(p.y()));
-        c.Map_MouseUp(2, 0, float(p.x()), float(p.y()));
+        moveAndClick(x, y, 1);
+        click(x, y, 2);
     }
-
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<EditCommands> mEdit;
-    std::unique_ptr<AppShellServices> mServices;
-    std::unique_ptr<PropertyCommands> mProperties;
-    std::unique_ptr<QueryCommands> mQueries;
 };
 
 TEST_F(VertexInformationThroughMainWindow, FirstAndMiddleVertexOfASolvedRiver)

@@ -4,23 +4,14 @@
 // imported again as XML through the menus, with the log the program shows;
 // and the states of the exchange items of the two menus.
 
-#include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/EditCommands.h"
-#include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/MenuCommands.h"
 #include "base/NotAvailable.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "exchange/gui/ExchangeCommands.h"
-#include "view/MapController.h"
-#include "view/MapView.h"
-#include "view/VGraphGDI.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QApplication>
-
-#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -33,38 +24,19 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-QString k(const char *array, int index)
-{
-    return itemKey(QString::fromLatin1(array), index);
-}
-
-class ExchangeMenus : public quarn::test::MainWindowFixture
+class ExchangeMenus : public quarn::test::WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         // The schemas lie in the program folder, beside the program.
         for (const char *schema : {"LSS_XML_File_Format.xsd", "INH_XML_File_Format.xsd", "BRR_XML_File_Format.xsd"})
             ASSERT_TRUE(QFile::link(QStringLiteral(QUARN_BIN_DIR "/") + QLatin1String(schema),
                                     mDir.filePath(QStringLiteral("prog/")) + QLatin1String(schema)));
-        // The command groups as the program makes them.
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(900, 700);
-    }
-
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mMenus.reset();
-        mEdit.reset();
-        mMap.reset();
     }
 
     // A new project as Project > New makes it, with what `statements` add,
@@ -83,15 +55,6 @@ protected:
         EXPECT_TRUE(state().ProjectIsOpen);
         QApplication::processEvents();
         return file;
-    }
-
-    void click(double x, double y)
-    {
-        const QPoint p = mMap->map().gdi().vgGDIWorldToDevice(x, y);
-        MapController &c = mMap->controller();
-        c.Map_MouseMove(0, 0, float(p.x()), float(p.y()));
-        c.Map_MouseDown(1, 0, float(p.x()), float(p.y()));
-        c.Map_MouseUp(1, 0, float(p.x()), float(p.y()));
     }
 
     // The text of the log viewer the command opened, closing it.
@@ -120,11 +83,6 @@ protected:
         }
         return out;
     }
-
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<EditCommands> mEdit;
-    std::unique_ptr<MenuCommands> mMenus;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
 TEST_F(ExchangeMenus, HydrologicUnitExportedAndImportedIntoANewProject)
@@ -140,7 +98,7 @@ TEST_F(ExchangeMenus, HydrologicUnitExportedAndImportedIntoANewProject)
     // Until a domain is selected there is no unit to export.
     EXPECT_FALSE(mWindow->state().isEnabled(k("EXPORT", 5)));
     mWindow->chooseMenuItem(k("ZOOM_CMDS", 3));
-    click(1600, 2800);
+    moveAndClick(1600, 2800);
     ASSERT_TRUE(mWindow->state().isEnabled(k("EXPORT", 5)));
 
     const QString file = mDir.filePath(QStringLiteral("valley.lss"));

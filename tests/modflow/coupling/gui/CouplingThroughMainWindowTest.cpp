@@ -6,8 +6,6 @@
 // coupled run of two passes with a stand-in MODFLOW script; the project
 // closed, which removes the grid.
 
-#include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
 #include "db/Database.h"
 #include "base/FormatPrintf.h"
 #include "base/NumberFormat.h"
@@ -17,7 +15,7 @@
 #include "solver/run/InvalidateSolution.h"
 #include "view/MapController.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,33 +36,19 @@ using quarn::test::onNextDialog;
 
 namespace {
 
-QString k(const char *array, int index)
-{
-    return itemKey(QString::fromLatin1(array), index);
-}
-
-class CouplingThroughMainWindow : public quarn::test::MainWindowFixture
+class CouplingThroughMainWindow : public quarn::test::WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(1000, 760);
         mCoupling = mSubsystems->find<CouplingCommands>();
         if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
             mWindow->show();
         ASSERT_NE(mCoupling, nullptr);
-    }
-
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mMap.reset();
     }
 
     void enterModel()
@@ -117,33 +101,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QPointF pixel(double x, double y) { return QPointF(mMap->map().gdi().vgGDIWorldToDevice(x, y)); }
-    void click(double x, double y)
-    {
-        const QPointF p = pixel(x, y);
-        mMap->controller().Map_MouseDown(1, 0, float(p.x()), float(p.y()));
-        mMap->controller().Map_MouseUp(1, 0, float(p.x()), float(p.y()));
-    }
-    void moveTo(double x, double y)
-    {
-        const QPointF p = pixel(x, y);
-        mMap->controller().Map_MouseMove(0, 0, float(p.x()), float(p.y()));
-    }
-    QRgb mapPixel(double x, double y)
-    {
-        mMap->map().map().endPainting();
-        return mMap->map().map().image().pixel(mMap->map().gdi().vgGDIWorldToDevice(x, y)) & 0xFFFFFFu;
-    }
-    void shoot(QWidget *widget, const char *name)
-    {
-        if (!qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
-            return;
-        QApplication::processEvents();
-        widget->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QLatin1Char('/') + QLatin1String(name));
-    }
-
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
     CouplingCommands *mCoupling = nullptr;
 };
 

@@ -4,8 +4,6 @@
 // model solved, the results extracted and the MODFLOW-96 files written, a
 // cell queried, and the dialog left.
 
-#include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
 #include "db/Database.h"
 #include "modflow/extract/gui/ExtractCommands.h"
 #include "modflow/extract/gui/GridInfoDialog.h"
@@ -13,7 +11,7 @@
 #include "settings/ModelSettingsForm.h"
 #include "view/MapController.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,29 +29,20 @@ using quarn::test::onNextDialog;
 
 namespace {
 
-class ExtractThroughMainWindow : public quarn::test::MainWindowFixture
+class ExtractThroughMainWindow : public quarn::test::WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(1000, 760);
         mExtract = mSubsystems->find<ExtractCommands>();
         // Looked at under a display: the windows as the user sees them.
         if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
             mWindow->show();
         ASSERT_NE(mExtract, nullptr);
-    }
-
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mMap.reset();
     }
 
     void enterModel()
@@ -89,32 +78,6 @@ protected:
         mMap->zoomActions(0);
     }
 
-    QPointF pixel(double x, double y) { return QPointF(mMap->map().gdi().vgGDIWorldToDevice(x, y)); }
-    void click(double x, double y)
-    {
-        const QPointF p = pixel(x, y);
-        mMap->controller().Map_MouseDown(1, 0, float(p.x()), float(p.y()));
-        mMap->controller().Map_MouseUp(1, 0, float(p.x()), float(p.y()));
-    }
-    void moveTo(double x, double y)
-    {
-        const QPointF p = pixel(x, y);
-        mMap->controller().Map_MouseMove(0, 0, float(p.x()), float(p.y()));
-    }
-    QRgb mapPixel(double x, double y)
-    {
-        mMap->map().map().endPainting();
-        return mMap->map().map().image().pixel(mMap->map().gdi().vgGDIWorldToDevice(x, y)) & 0xFFFFFFu;
-    }
-    void shoot(QWidget *widget, const char *name)
-    {
-        if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
-            widget->grab().save(
-                qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QLatin1Char('/') + QLatin1String(name));
-    }
-
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
     ExtractCommands *mExtract = nullptr;
 };
 

@@ -1,0 +1,108 @@
+#pragma once
+
+// The main window with every command group the program makes, made and
+// joined as the program's start makes them, for end-to-end tests that work
+// the menus, the map and the dialogs as a user does.  The groups are dropped
+// in the reverse order, after the window has closed and before the model
+// commands and the project they were made from.
+
+#include "app/gui/SubsystemCommands.h"
+#include "app/main_window/gui/EditCommands.h"
+#include "app/main_window/gui/MapCommands.h"
+#include "app/main_window/gui/MenuCommands.h"
+#include "app/main_window/gui/QueryCommands.h"
+#include "view/MapController.h"
+#include "view/MapView.h"
+#include "view/VGraphGDI.h"
+
+#include "MainWindowFixture.h"
+
+#include <QApplication>
+#include <QPointF>
+#include <QWidget>
+
+#include <memory>
+
+namespace quarn::test {
+
+class WholeWindowFixture : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
+        mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
+        mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap.get());
+        mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mMap->setDefaultStepSink([this](double step) { mModel->setDefaultStepSize(step); });
+        mMap->setComputePathsSource([this] { return mModel->computePaths(); });
+        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
+    }
+
+    void releaseCommands() override
+    {
+        mSubsystems.reset();
+        mMenus.reset();
+        mQueries.reset();
+        mEdit.reset();
+        mMap.reset();
+    }
+
+    // One item of a shared menu array, by the array's name and the index.
+    static QString k(const char *array, int index) { return itemKey(QString::fromLatin1(array), index); }
+
+    // The map's pixel at a world point.
+    QPointF pixel(double x, double y) { return QPointF(mMap->map().gdi().vgGDIWorldToDevice(x, y)); }
+
+    // The mouse moved onto a world point, without a press.
+    void moveTo(double x, double y)
+    {
+        const QPointF p = pixel(x, y);
+        mMap->controller().Map_MouseMove(0, 0, float(p.x()), float(p.y()));
+    }
+
+    // A press and release of `button` (1 left, 2 right) at a world point,
+    // where the mouse already is.
+    void click(double x, double y, int button = 1)
+    {
+        const QPointF p = pixel(x, y);
+        mMap->controller().Map_MouseDown(button, 0, float(p.x()), float(p.y()));
+        mMap->controller().Map_MouseUp(button, 0, float(p.x()), float(p.y()));
+    }
+
+    // The mouse moved onto a world point and `button` pressed and released there.
+    void moveAndClick(double x, double y, int button = 1)
+    {
+        moveTo(x, y);
+        click(x, y, button);
+    }
+
+    // The colour the map shows at a world point, without its alpha.
+    QRgb mapPixel(double x, double y)
+    {
+        mMap->map().map().endPainting();
+        return mMap->map().map().image().pixel(mMap->map().gdi().vgGDIWorldToDevice(x, y)) & 0xFFFFFFu;
+    }
+
+    // Looked at under a display: the widget saved as `name` into the folder
+    // QUARN_SCREENSHOT_DIR names, when it names one.
+    static void shoot(QWidget *widget, const char *name)
+    {
+        if (!qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
+            return;
+        QApplication::processEvents();
+        widget->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QLatin1Char('/') + QLatin1String(name));
+    }
+
+    std::unique_ptr<MapCommands> mMap;
+    std::unique_ptr<EditCommands> mEdit;
+    std::unique_ptr<QueryCommands> mQueries;
+    std::unique_ptr<MenuCommands> mMenus;
+    std::unique_ptr<SubsystemCommands> mSubsystems;
+};
+
+} // namespace quarn::test
