@@ -5,7 +5,6 @@
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -90,12 +89,3 @@ void BM_FindFirstVertexOfString(benchmark::State &state)
 BENCHMARK(BM_FindFirstVertexOfString)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

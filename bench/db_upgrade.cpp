@@ -14,7 +14,6 @@
 #include "base/BusyView.h"
 #include "base/Prompter.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -109,12 +108,3 @@ void BM_ChecksAtOpen(benchmark::State &state)
 BENCHMARK(BM_ChecksAtOpen)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,2 +1,2 @@
-quarn_add_bench(exchange_bench SOURCES exchange_bench.cpp LIBS quarn_exchange)
+quarn_add_bench(exchange_bench SOURCES exchange_bench.cpp CoreBenchMain.cpp LIBS quarn_exchange)
 add_dependencies(exchange_bench exchange_schemas)

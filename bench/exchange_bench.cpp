@@ -15,7 +15,6 @@
 
 #include "SilentPrompter.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -127,12 +126,3 @@ void BM_WellFileFiveThousandWells(benchmark::State &state)
 BENCHMARK(BM_WellFileFiveThousandWells)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

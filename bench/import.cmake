@@ -1,1 +1,1 @@
-quarn_add_bench(import_bench SOURCES import_bench.cpp LIBS quarn_results_import)
+quarn_add_bench(import_bench SOURCES import_bench.cpp CoreBenchMain.cpp LIBS quarn_results_import)

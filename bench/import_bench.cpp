@@ -7,7 +7,6 @@
 #include "base/Prompter.h"
 #include "results/import/ResultImport.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -132,12 +131,3 @@ void BM_ImportFiveThousandSegments(benchmark::State &state)
 BENCHMARK(BM_ImportFiveThousandSegments)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -16,7 +16,6 @@
 #include "export/shapefile/ElementLayers.h"
 #include "export/shapefile/ResultLayers.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -118,12 +117,3 @@ void BM_ExportWells(benchmark::State &state)
 BENCHMARK(BM_ExportWells)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,7 +12,6 @@
 #include "solver/input/ModelWriteInputFile.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -132,12 +131,3 @@ void BM_ModelWriteInputFile(benchmark::State &state)
 BENCHMARK(BM_ModelWriteInputFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
