@@ -2,9 +2,7 @@
 #include "app/gui/SubsystemCommands.h"
 #include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/MenuCommands.h"
-#include "app/main_window/gui/ModelCommands.h"
-#include "app/main_window/gui/QueryCommands.h"
+#include "solver/run/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
 
 #include "platform/gui/GuardedApplication.h"
@@ -20,11 +18,9 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     quarn::MainWindow window;
     quarn::ProjectController project(window);
-    quarn::ModelCommands model(window, project);
+    quarn::ModelCommands model(project);
     quarn::MapCommands map(window, project);
     quarn::EditCommands edit(window, project, map, model);
-    quarn::QueryCommands queries(window, project, model, &map);
-    quarn::MenuCommands menus(window, project, model, map);
     quarn::SubsystemCommands subsystems(window, project, model, map);
     map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
     map.setComputePathsSource([&model] { return model.computePaths(); });

@@ -17,14 +17,20 @@
 
 #include <functional>
 
+class QMenu;
 class QWidget;
 
 namespace quarn {
 
 struct AppMapSources;
 class BusyBox;
+class BaseMapSet;
 class CommandRegistry;
 struct CouplingSettings;
+struct MapModeStart;
+struct ParticleProperties;
+struct ResultOverlaySettings;
+class SearchWindow;
 class Database;
 class MapOperations;
 class MapView;
@@ -167,6 +173,30 @@ public:
     virtual void showTextFile(const QString &path) = 0;
     // The About box's version text ("Version 2.2.4 - ..."), for file headings.
     virtual QString versionId() const = 0;
+
+    // Model, query and menu commands
+    // A map mode a command starts (the next clicks do its work), and its end
+    // back in select mode with the menus on.
+    virtual void startMapMode(const MapModeStart &start) = 0;
+    virtual void endMapMode() = 0;
+    // A menu of the window by key ("DeleteAll(1)"), to follow its opening;
+    // nullptr when the window has none.
+    virtual QMenu *menu(const QString &key) = 0;
+    // The map widget repainted from the map's picture as it is (no redraw).
+    virtual void updateMap() = 0;
+    // The map redrawn as a solver run redraws it (ZoomActions 0, or the
+    // widget updated while no map is registered) and the busy box down.
+    virtual void redrawAfterRun() = 0;
+    // The session's MODFLOW coupling settings brought up to date.
+    virtual void syncCoupling() = 0;
+    // Draws one match of Tools > Search's window on the map.
+    virtual void setSearchHighlight(std::function<void(SearchWindow &, int index, bool selected)> highlight) = 0;
+    // The results overlay's settings, kept for the whole program run.
+    virtual ResultOverlaySettings &resultOverlay() = 0;
+    // The particle options accepted last (Add Particle shows them again).
+    virtual ParticleProperties &particleOptions() = 0;
+    // The open project's loaded base maps.
+    virtual BaseMapSet &baseMaps() = 0;
 };
 
 } // namespace quarn

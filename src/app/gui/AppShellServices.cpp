@@ -3,6 +3,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/StartupSettings.h"
 #include "app/main_window/MenuTable.h"
+#include "app/main_window/gui/MapCommands.h"
 #include "platform/DefaultFolders.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/PathHelpers.h"
@@ -148,5 +149,20 @@ QString AppShellServices::applicationDataFolder() const
 void AppShellServices::showHelpTopic(int topic) { mWindow.showHelpTopic(topic); }
 void AppShellServices::showTextFile(const QString &path) { TextViewer::showFile(path, &mWindow); }
 QString AppShellServices::versionId() const { return versionText(); }
+
+// Model, query and menu commands
+void AppShellServices::startMapMode(const MapModeStart &start) { mWindow.state().startMapMode(start); }
+void AppShellServices::endMapMode() { mWindow.state().endMapMode(); }
+QMenu *AppShellServices::menu(const QString &key) { return mWindow.menu(key); }
+void AppShellServices::updateMap() { if (QWidget *map = mWindow.mapWidget()) map->update(); }
+void AppShellServices::redrawAfterRun() { mModel.redraw(false); }
+void AppShellServices::syncCoupling() { mModel.syncCoupling(); }
+void AppShellServices::setSearchHighlight(std::function<void(SearchWindow &, int, bool)> highlight)
+{
+    mModel.setSearchHighlight(std::move(highlight));
+}
+ResultOverlaySettings &AppShellServices::resultOverlay() { return dynamic_cast<MapCommands &>(mMap).overlaySettings(); }
+ParticleProperties &AppShellServices::particleOptions() { return dynamic_cast<MapCommands &>(mMap).operations().particleOptions(); }
+BaseMapSet &AppShellServices::baseMaps() { return mProject.baseMaps(); }
 
 } // namespace quarn

@@ -78,6 +78,18 @@ public:
     void showTextFile(const QString &path) override;
     QString versionId() const override;
 
+    // Model, query and menu commands
+    void startMapMode(const MapModeStart &start) override;
+    void endMapMode() override;
+    QMenu *menu(const QString &key) override;
+    void updateMap() override;
+    void redrawAfterRun() override;
+    void syncCoupling() override;
+    void setSearchHighlight(std::function<void(SearchWindow &, int, bool)> highlight) override;
+    ResultOverlaySettings &resultOverlay() override;
+    ParticleProperties &particleOptions() override;
+    BaseMapSet &baseMaps() override;
+
 private:
     MainWindow &mWindow;
     ProjectController &mProject;

@@ -10,6 +10,11 @@
 #include "solver/run/gui/SolutionRunCommands.h"
 #include "results/import/gui/AlternativeResultCommands.h"
 #include "dialogs/gui/PropertyCommands.h"
+#include "results/display/gui/QueryCommands.h"
+#include "editing/gui/DeleteAllMenuCommands.h"
+#include "elements/gui/AddParticleCommands.h"
+#include "view/gui/CopyImageCommands.h"
+#include "basemaps/gui/BbmGroupPickCommands.h"
 
 namespace quarn {
 
@@ -28,6 +33,11 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<SolutionRunCommands>();
     add<AlternativeResultCommands>();
     add<PropertyCommands>();
+    add<QueryCommands>();
+    add<DeleteAllMenuCommands>();
+    add<AddParticleCommands>();
+    add<CopyImageCommands>();
+    add<BbmGroupPickCommands>();
 }
 
 // The commands go before the services they were made with (members are

@@ -10,6 +10,7 @@
 // rules are tested headless.
 
 #include "app/main_window/MenuTable.h"
+#include "base/MapModeStart.h"
 #include "base/MenuItemStates.h"
 #include "editing/SelectionState.h"
 
@@ -21,23 +22,6 @@
 #include <functional>
 
 namespace quarn {
-
-enum class MapPointer { Default, Crosshair, IBeam, Size };
-
-// A map mode that a command starts (the next map clicks do the work).
-struct MapModeStart
-{
-    bool selectionOff = true;  // ElemTurnOffSelection first
-    bool menusOff = true;      // TurnOffMenus
-    bool toolsOff = false;     // the Tools menu disabled as well
-    int mouseMode = 1;
-    int mouseAction = 0;
-    bool resetPid = true;      // CurrentPID -1
-    QString activity;
-    QString feedback;
-    MapPointer pointer = MapPointer::Crosshair; // Default keeps the pointer
-    bool keepPointer = false;
-};
 
 class ShellState : public QObject, public MenuItemStates
 {

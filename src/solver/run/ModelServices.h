@@ -13,6 +13,7 @@ namespace quarn {
 struct CouplingSettings;
 class ModelSettingsForm;
 struct RunArguments;
+class SearchWindow;
 struct SolverRunServices;
 struct SolverSession;
 
@@ -32,6 +33,12 @@ public:
                                  std::function<void()> readLeakages) = 0;
     // Called after the project closed and the model's own state was dropped.
     virtual void addProjectClosedListener(std::function<void()> listener) = 0;
+    // The session's coupling settings brought up to date (before a point query).
+    virtual void syncCoupling() = 0;
+    // The map redrawn as a run ends it (ZoomActions 0), the busy box down.
+    virtual void redraw(bool redrawMessage) = 0;
+    // Draws one match of Tools > Search's window on the map (entry, selected).
+    virtual void setSearchHighlight(std::function<void(SearchWindow &window, int index, bool selected)> highlight) = 0;
 };
 
 } // namespace quarn

@@ -9,7 +9,6 @@
 
 #include "app/gui/SubsystemCommands.h"
 #include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/MenuCommands.h"
 #include "basemaps/gui/BaseMapBrowserOptionsDialog.h"
 #include "basemaps/gui/BaseMapConvertCommands.h"
 #include "basemaps/gui/DxfInfoDialog.h"
@@ -62,20 +61,17 @@ protected:
         for (const char *data : {"NAD27SP", "NAD83SP", "ADINIT.DAT"})
             ASSERT_TRUE(QFile::copy(bin + QLatin1String(data), prog + QLatin1String(data)));
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
         mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mWindow->resize(1000, 760);
     }
     void releaseCommands() override
     {
         mSubsystems.reset();
-        mMenus.reset();
         mMap.reset();
     }
     BaseMapConvertCommands &tools() { return *mSubsystems->find<BaseMapConvertCommands>(); }
 
     std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<MenuCommands> mMenus;
     std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 

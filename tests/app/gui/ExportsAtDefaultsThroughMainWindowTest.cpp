@@ -4,15 +4,13 @@
 // menu and the converters run on what they wrote, every file read back by
 // the other programs' readers.
 
-#include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/MenuCommands.h"
 #include "export/cad/gui/CadExportCommands.h"
 #include "export/cad/gui/VectorExportDialog.h"
 #include "export/shapefile/gui/ExportShapefileDialog.h"
+#include "settings/ModelSettingsForm.h"
 
 #include "BaseMapFixtures.h"
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,12 +47,12 @@ int featureCount(const QString &ogrinfo)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-class ExportsAtDefaults : public MainWindowFixture
+class ExportsAtDefaults : public WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         const QString bin = QStringLiteral(QUARN_BIN_DIR) + QLatin1Char('/');
@@ -63,16 +61,7 @@ protected:
             ASSERT_TRUE(QFile::link(bin + QLatin1String(name), prog + QLatin1String(name)));
         for (const char *data : {"NAD27SP", "NAD83SP", "ADINIT.DAT"})
             ASSERT_TRUE(QFile::copy(bin + QLatin1String(data), prog + QLatin1String(data)));
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mWindow->resize(1000, 760);
-    }
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mMenus.reset();
-        mMap.reset();
     }
 
     // A well in the middle of the new project's window, a reference point
@@ -89,6 +78,11 @@ protected:
         db.execute(QStringLiteral("UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = ?, UNIFLOWRefY = ?, "
                                   "UNIFLOWRefHead = 100"),
                    {v.X2, cy});
+        // The rows were written behind the program's back: the live model
+        // settings (loaded by the map's first redraw) read them afresh, as an
+        // open would.
+        if (mModel->settingsLoaded())
+            mModel->settingsForm().load(*state().database);
         mWindow->show();
         mWindow->chooseMenuItem(k("MODEL_CMDS", 2));
         ASSERT_TRUE(state().validSolution());
@@ -127,10 +121,6 @@ protected:
         mWindow->chooseMenuItem(k("EXPORT", 4));
         EXPECT_TRUE(mPrompter.allPlayed());
     }
-
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<MenuCommands> mMenus;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
 } // namespace

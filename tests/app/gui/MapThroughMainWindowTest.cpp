@@ -7,7 +7,7 @@
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/ModelCommands.h"
+#include "solver/run/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
@@ -51,7 +51,7 @@ protected:
                          QStringLiteral("1"));
         mWindow = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
         mProject = std::make_unique<ProjectController>(*mWindow);
-        mModel = std::make_unique<ModelCommands>(*mWindow, *mProject);
+        mModel = std::make_unique<ModelCommands>(*mProject);
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
         mMap->setDefaultStepSink([this](double step) { mModel->setDefaultStepSize(step); });
         mWindow->resize(900, 700);

@@ -5,13 +5,12 @@
 
 #include "app/gui/MainWindow.h"
 #include "app/gui/SubsystemCommands.h"
+#include "basemaps/gui/BbmGroupPickCommands.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/MenuCommands.h"
-#include "app/main_window/gui/ModelCommands.h"
-#include "app/main_window/gui/QueryCommands.h"
+#include "solver/run/gui/ModelCommands.h"
 #include "platform/gui/HelpViewer.h"
 #include "platform/gui/TextViewer.h"
 #include "platform/HelpTopics.h"
@@ -109,8 +108,6 @@ protected:
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
         // The command groups as the program makes them.
         mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap.get());
-        mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
         mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(900, 700);
@@ -119,8 +116,6 @@ protected:
     void releaseCommands() override
     {
         mSubsystems.reset();
-        mMenus.reset();
-        mQueries.reset();
         mEdit.reset();
         mMap.reset();
     }
@@ -143,8 +138,6 @@ protected:
 
     std::unique_ptr<MapCommands> mMap;
     std::unique_ptr<EditCommands> mEdit;
-    std::unique_ptr<QueryCommands> mQueries;
-    std::unique_ptr<MenuCommands> mMenus;
     std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
@@ -426,7 +419,7 @@ TEST_F(MenusThroughMainWindow, SelectBbmGroupPicksTheGroupUnderTheClick)
     const QPoint pixel = mMap->map().gdi().vgGDIWorldToDevice(1250, 2400);
     mMap->controller().Map_MouseDown(1, 0, float(pixel.x()), float(pixel.y()));
     mMap->controller().Map_MouseUp(1, 0, float(pixel.x()), float(pixel.y()));
-    BbmGroupDialog *dialog = mMenus->groupDialog();
+    BbmGroupDialog *dialog = mSubsystems->find<BbmGroupPickCommands>()->groupDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->mapList()->count(), 2);
@@ -454,7 +447,7 @@ TEST_F(MenusThroughMainWindow, RemovingEveryBbmMapEndsThePicking)
         const QPoint pixel = mMap->map().gdi().vgGDIWorldToDevice(x, y);
         mMap->controller().Map_MouseDown(1, 0, float(pixel.x()), float(pixel.y()));
         mMap->controller().Map_MouseUp(1, 0, float(pixel.x()), float(pixel.y()));
-        BbmGroupDialog *dialog = mMenus->groupDialog();
+        BbmGroupDialog *dialog = mSubsystems->find<BbmGroupPickCommands>()->groupDialog();
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(dialog->isVisible());
         ASSERT_EQ(dialog->mapList()->count(), maps);

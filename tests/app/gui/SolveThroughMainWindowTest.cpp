@@ -5,11 +5,11 @@
 // solution.  The flags, menus and result tables must agree at every step,
 // since they are one state shared by the project, the runs and the settings.
 
-#include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/QueryCommands.h"
+#include "results/display/gui/QueryCommands.h"
 #include "app/project/ProjectLifecycle.h"
 #include "db/Database.h"
 #include "settings/ModelSettingsCommit.h"
+#include "settings/ModelSettingsForm.h"
 #include "settings/ModelSettingsValues.h"
 #include "results/import/gui/ResultViewer.h"
 #include "settings/gui/ContinueSolveDialog.h"
@@ -20,7 +20,7 @@
 #include "solver/run/InvalidateSolution.h"
 #include "solver/run/SolutionMenus.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,7 +41,7 @@ using quarn::test::onNextDialog;
 
 namespace {
 
-class SolveThroughMainWindow : public quarn::test::MainWindowFixture
+class SolveThroughMainWindow : public quarn::test::WholeWindowFixture
 {
 protected:
     // A pumping well between a river at 16 to 17 and a reference point, as the
@@ -67,6 +67,11 @@ protected:
         state().ViewWindow.X2 = 1600;
         state().ViewWindow.Y1 = 1900;
         state().ViewWindow.Y2 = 2900;
+        // The rows were written behind the program's back: the live model
+        // settings (loaded by the map's first redraw) read them afresh, as an
+        // open would.
+        if (mModel->settingsLoaded())
+            mModel->settingsForm().load(*state().database);
     }
 
     bool enabled(const QString &key) { return mWindow->state().isEnabled(key); }
@@ -240,6 +245,9 @@ TEST_F(SolveThroughMainWindow, ANewProjectAtItsDefaultsSolvesWithPathlines)
                  "UNIFLOWRefHead = 17, UNIFLOWGradient = 0, UNIFLOWOrientation = 0"})
             db.execute(QString::fromLatin1(statement));
         ASSERT_NE(db.scalar(QStringLiteral("SELECT TRACECompute FROM Model")).toInt(), 0);
+        // Written behind the program's back: the live model settings read them afresh.
+        if (mModel->settingsLoaded())
+            mModel->settingsForm().load(db);
     }
     state().ViewWindow.X1 = 900;
     state().ViewWindow.X2 = 1600;
@@ -355,8 +363,7 @@ TEST_F(SolveThroughMainWindow, ModelAndToolsCommandsWorkOnTheOpenProject)
 TEST_F(SolveThroughMainWindow, PointQueriesOnTheSolvedModel)
 {
     // The map's redraw after the solve enables the inspector's settings.
-    MapCommands map(*mWindow, *mProject);
-    QueryCommands queries(*mWindow, *mProject, *mModel);
+    QueryCommands &queries = *mSubsystems->find<QueryCommands>();
     createProject();
     enterModel();
     // The inspector's elevation is the aquifer base stored when the project

@@ -9,7 +9,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
-#include "app/main_window/gui/ModelCommands.h"
+#include "solver/run/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
@@ -52,7 +52,7 @@ protected:
                          QStringLiteral("1"));
         mWindow = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
         mProject = std::make_unique<ProjectController>(*mWindow);
-        mModel = std::make_unique<ModelCommands>(*mWindow, *mProject);
+        mModel = std::make_unique<ModelCommands>(*mProject);
         mProject->projectState().solver.solverTimeoutMs = 60000;
     }
 

@@ -9,8 +9,6 @@
 #include "app/gui/SubsystemCommands.h"
 #include "app/main_window/gui/EditCommands.h"
 #include "app/main_window/gui/MapCommands.h"
-#include "app/main_window/gui/MenuCommands.h"
-#include "app/main_window/gui/QueryCommands.h"
 #include "view/MapController.h"
 #include "view/MapView.h"
 #include "view/VGraphGDI.h"
@@ -35,8 +33,6 @@ protected:
             return;
         mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
         mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap.get());
-        mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
         mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mMap->setDefaultStepSink([this](double step) { mModel->setDefaultStepSize(step); });
         mMap->setComputePathsSource([this] { return mModel->computePaths(); });
@@ -46,8 +42,6 @@ protected:
     void releaseCommands() override
     {
         mSubsystems.reset();
-        mMenus.reset();
-        mQueries.reset();
         mEdit.reset();
         mMap.reset();
     }
@@ -100,8 +94,6 @@ protected:
 
     std::unique_ptr<MapCommands> mMap;
     std::unique_ptr<EditCommands> mEdit;
-    std::unique_ptr<QueryCommands> mQueries;
-    std::unique_ptr<MenuCommands> mMenus;
     std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 

@@ -47,6 +47,39 @@ ProjectController::ProjectController(MainWindow &window)
 
 ProjectController::~ProjectController() = default;
 
+CommandRegistry &ProjectController::commands() { return mWindow.commands(); }
+Prompter &ProjectController::prompter() { return mWindow.prompter(); }
+BusyBox &ProjectController::busyBox() { return mWindow.busyBox(); }
+ProcessRunner &ProjectController::processRunner() { return mWindow.processRunner(); }
+QWidget *ProjectController::dialogParent() { return &mWindow; }
+void ProjectController::setItemEnabled(const QString &key, bool enabled) { mWindow.state().setEnabled(key, enabled); }
+void ProjectController::setItemChecked(const QString &key, bool checked) { mWindow.state().setChecked(key, checked); }
+void ProjectController::endMapMode() { mWindow.state().endMapMode(); }
+void ProjectController::setNote(const QString &text) { mWindow.state().setNote(text); }
+
+void ProjectController::redrawMap()
+{
+    // The map view redraws through ZoomActions once it has registered it.
+    if (mWindow.commands().hasHandler(QStringLiteral("ZoomActions")))
+        mWindow.commands().run(QStringLiteral("ZoomActions(0)"));
+    else if (QWidget *map = mWindow.mapWidget())
+        map->update();
+}
+
+void ProjectController::setModelHooks(std::function<void()> projectClosed, std::function<void(bool, bool)> invalidate)
+{
+    const bool attached = bool(projectClosed);
+    mProjectClosed = std::move(projectClosed);
+    mInvalidate = std::move(invalidate);
+    if (!attached) {
+        mWindow.setSolutionLocator({});
+        return;
+    }
+    mWindow.setSolutionLocator([this] {
+        return MainWindow::SolutionLocation{mProject.solutionPath(), mProject.solutionName()};
+    });
+}
+
 void ProjectController::noteVersionCaption()
 {
     if (!mProject.ProjectIsOpen)

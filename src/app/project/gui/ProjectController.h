@@ -12,6 +12,7 @@
 #include "app/project/ProjectShell.h"
 #include "app/project/ProjectState.h"
 #include "basemaps/BaseMapSet.h"
+#include "solver/run/gui/ModelHost.h"
 
 #include <QObject>
 
@@ -26,7 +27,7 @@ class NewDatabaseWizardDialog;
 class BaseMapListDialog;
 class ShapefileSettingsDialog;
 
-class ProjectController : public QObject, public ProjectShell
+class ProjectController : public QObject, public ProjectShell, public ModelHost
 {
     Q_OBJECT
 public:
@@ -39,19 +40,10 @@ public:
     BaseMapSet &baseMaps() { return mBaseMaps; }
     // The live record sets over the open project's tables.
     BoundSources &sources() { return mSources; }
-    // Called when the project's dialogs are unloaded at close, so that what
-    // other controllers keep of the project (the model settings) goes with it.
-    void setProjectClosedHook(std::function<void()> hook) { mProjectClosed = std::move(hook); }
     // A further controller's share of the same moment (the element dialogs).
     void addProjectClosedHook(std::function<void()> hook) { mMoreProjectClosed.push_back(std::move(hook)); }
     // Called when an open has finished.
     void addProjectOpenedHook(std::function<void()> hook) { mProjectOpened.push_back(std::move(hook)); }
-    // The window's InvalidateSolution (menus applied, map redrawn), for the
-    // close of a project with a valid solution.
-    void setSolutionInvalidator(std::function<void(bool message, bool redraw)> invalidator)
-    {
-        mInvalidate = std::move(invalidator);
-    }
     // The map's share of the lifecycle hooks (redraw, layers, extents, the
     // editor-grid ticks, display options).
     void setMapShell(ProjectShell *map) { mMap = map; }
@@ -83,6 +75,23 @@ public:
     void closeDataSources() override;
     void invalidateSolution(ProjectState &state, Prompter &prompter, bool Message, bool redrawfigure) override;
     bool unloadCouplingGrid() override;
+
+    // ModelHost: what the model commands reach of the window and the project.
+    CommandRegistry &commands() override;
+    Prompter &prompter() override;
+    BusyBox &busyBox() override;
+    ProcessRunner &processRunner() override;
+    QWidget *dialogParent() override;
+    void setItemEnabled(const QString &key, bool enabled) override;
+    void setItemChecked(const QString &key, bool checked) override;
+    void endMapMode() override;
+    void setNote(const QString &text) override;
+    void redrawMap() override;
+    Database *database() override { return mProject.database.get(); }
+    bool projectOpen() const override { return mProject.ProjectIsOpen; }
+    WorldWindow viewWindow() const override { return mProject.ViewWindow; }
+    SolverSession &solver() override { return mProject.solver; }
+    void setModelHooks(std::function<void()> projectClosed, std::function<void(bool, bool)> invalidate) override;
 
 private:
     void noteVersionCaption();

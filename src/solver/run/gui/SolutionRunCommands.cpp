@@ -7,6 +7,7 @@
 #include "solver/run/ModelRunModAEM.h"
 #include "solver/run/ModelRunQuarn.h"
 #include "solver/run/SolutionFileImport.h"
+#include "solver/run/SolutionTimeCommand.h"
 #include "solver/run/SolverSession.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@ namespace {
 
 const QString kImport = QStringLiteral("Import(6)");
 const QString kModAem = QStringLiteral("ModelRunModAEM");
+const QString kSetTime = QStringLiteral("SetTime");
 
 // The main window as the ModAEM run sees it.
 class ModAemShellHost : public ModAemRunHost
@@ -45,6 +47,7 @@ SolutionRunCommands::SolutionRunCommands(ShellServices &shell) : mShell(shell)
 {
     mShell.commands().setHandler(kImport, [this](int) { importPreviousSolution(); });
     mShell.commands().setHandler(kModAem, [this](int) { runModAem(); });
+    mShell.commands().setHandler(kSetTime, [this](int) { setTime(); });
     mShell.addProjectClosedListener([this] { mModAemFolder.reset(); });
 }
 
@@ -52,6 +55,7 @@ SolutionRunCommands::~SolutionRunCommands()
 {
     mShell.commands().removeHandler(kImport);
     mShell.commands().removeHandler(kModAem);
+    mShell.commands().removeHandler(kSetTime);
 }
 
 QString SolutionRunCommands::modAemFolder() const
@@ -120,6 +124,24 @@ void SolutionRunCommands::runModAem()
         return;
     ModAemShellHost host(mShell);
     ModelRunModAEM(request, session->flags, host, mShell.processRunner(), prompter);
+}
+
+void SolutionRunCommands::setTime()
+{
+    if (!mShell.projectOpen())
+        return;
+    SolverSession &session = mShell.solver();
+    const std::optional<double> time =
+        askSolutionTime(session.flags.validSolution, session.write.solutionTime, mShell.prompter());
+    if (!time)
+        return;
+    session.write.solutionTime = *time;
+    // The existing solution is regridded at the new time without a fresh solve.
+    RunArguments args;
+    args.skip = true;
+    args.RedrawMsg = true;
+    args.ShowLogs = true;
+    mShell.runModel(args);
 }
 
 } // namespace quarn

@@ -1,7 +1,7 @@
 #pragma once
 
-// The point queries in the main window: Tools > Instant Inspector Settings...
-// and Tools > Solver Integrity Check, and the map clicks that run the
+// The point queries in the main window: Tools > Instant Inspector Settings...,
+// Tools > Solver Integrity Check and View > Results Overlay..., and the map clicks that run the
 // instant inspector (Shift + left button) and the single streamline trace
 // (Shift + Ctrl + left button).
 //
@@ -25,19 +25,15 @@
 
 namespace quarn {
 
-class MainWindow;
-class MapCommands;
-class ModelCommands;
-class ProjectController;
+class ShellServices;
 struct ModelSettingsValues;
-struct ProjectState;
 struct SolverSession;
 
 class QueryCommands : public QObject
 {
     Q_OBJECT
 public:
-    QueryCommands(MainWindow &window, ProjectController &project, ModelCommands &model, MapCommands *map = nullptr);
+    explicit QueryCommands(ShellServices &shell);
     ~QueryCommands() override;
 
     // Shift + left button at a map point: the "Model Results" box (and the
@@ -56,7 +52,7 @@ public:
     SolverIntegrityForm *integrityForm() const { return mIntegrity.data(); }
 
 private:
-    ProjectState &project();
+    bool validSolution();
     bool solutionPresent();
     // With a valid solution: a copy of the solution state with the live model
     // settings, and those settings' values; null (after its box) otherwise.
@@ -67,10 +63,7 @@ private:
     bool lineSinkVertex(std::int32_t vid);
     void projectClosed();
 
-    MainWindow &mWindow;
-    ProjectController &mProject;
-    ModelCommands &mModel;
-    MapCommands *mMap;
+    ShellServices &mShell;
     std::optional<InspectorSettings> mSettings;
     QPointer<InspectorDialog> mDialog;
     QPointer<SolverIntegrityForm> mIntegrity;

@@ -1,15 +1,14 @@
-#include "app/main_window/gui/ModelCommands.h"
+#include "solver/run/gui/ModelCommands.h"
 
-#include "app/gui/MainWindow.h"
-#include "app/main_window/MenuTable.h"
-#include "app/project/gui/ProjectController.h"
 #include "base/BusyBox.h"
+#include "base/CommandRegistry.h"
 #include "base/FailureReport.h"
+#include "base/Prompter.h"
+#include "base/QuarnError.h"
+#include "db/Database.h"
 #include "db/maintenance/DbRepair.h"
 #include "db/maintenance/DbViewer.h"
 #include "db/maintenance/gui/DbViewerWindow.h"
-#include "base/Prompter.h"
-#include "base/QuarnError.h"
 #include "platform/gui/TextViewer.h"
 #include "results/display/gui/CalibrationWindow.h"
 #include "results/display/gui/SearchWindow.h"
@@ -22,32 +21,30 @@
 #include "solver/run/InvalidateSolution.h"
 #include "solver/run/ModelRunQuarn.h"
 #include "solver/input/gui/IterationsDialog.h"
+#include "solver/run/gui/ModelHost.h"
 #include "solver/run/gui/SolvePromptDialog.h"
+#include "view/WorldWindow.h"
+
+#include <QWidget>
 
 namespace quarn {
 
-ModelCommands::ModelCommands(MainWindow &window, ProjectController &controller)
-    : QObject(&window), mWindow(window), mProject(controller)
+ModelCommands::ModelCommands(ModelHost &host) : QObject(host.dialogParent()), mHost(host)
 {
     registerCommands();
-    mProject.setProjectClosedHook([this] { projectClosed(); });
-    mProject.setSolutionInvalidator([this](bool message, bool redraw) { invalidateSolution(message, redraw); });
-    mWindow.setSolutionLocator([this] {
-        return MainWindow::SolutionLocation{project().solutionPath(), project().solutionName()};
-    });
+    mHost.setModelHooks([this] { projectClosed(); },
+                        [this](bool message, bool redraw) { invalidateSolution(message, redraw); });
 }
 
 ModelCommands::~ModelCommands()
 {
-    mProject.setProjectClosedHook({});
-    mProject.setSolutionInvalidator({});
-    mWindow.setSolutionLocator({});
+    mHost.setModelHooks({}, {});
     // The window may outlive this object (a test's order of teardown); its
     // commands must not reach a deleted controller.
     for (const char *command : {"ModelSolve", "ModelContinueSolve", "ToolbarRun", "ModelSettings", "ModelGetSize",
                                 "ResultsTable", "CalibrationStatistics", "ToolsSearch", "DBViewDatabase",
                                 "DBRepair"})
-        mWindow.commands().removeHandler(QString::fromLatin1(command));
+        mHost.commands().removeHandler(QString::fromLatin1(command));
 }
 
 ModelSettingsDialog *ModelCommands::settingsDialog() const
@@ -55,9 +52,9 @@ ModelSettingsDialog *ModelCommands::settingsDialog() const
     return mSettingsDialog.data();
 }
 
-ProjectState &ModelCommands::project()
+bool ModelCommands::validSolution()
 {
-    return mProject.projectState();
+    return mHost.solver().flags.validSolution;
 }
 
 bool ModelCommands::settingsLoaded() const
@@ -67,7 +64,7 @@ bool ModelCommands::settingsLoaded() const
 
 ModelSettingsForm &ModelCommands::settingsForm()
 {
-    Database &db = openProject(project().database.get());
+    Database &db = openProject(mHost.database());
     if (!mSettings)
         mSettings = std::make_unique<ModelSettingsForm>();
     // A form of another project (or none yet) is read afresh from the Model row.
@@ -84,25 +81,25 @@ ModelSettingsForm &ModelCommands::settingsForm()
 
 void ModelCommands::setDefaultStepSize(double step)
 {
-    if (!project().database)
+    if (!mHost.database())
         return;
-    trapFailures(mWindow.prompter(), QStringLiteral("ComputeDefaultStep"), FailureForm::Long,
+    trapFailures(mHost.prompter(), QStringLiteral("ComputeDefaultStep"), FailureForm::Long,
                  [&] { settingsForm().setDefaultStepSize(step); });
 }
 
 bool ModelCommands::computePaths()
 {
     bool on = true;
-    if (!project().database)
+    if (!mHost.database())
         return on;
-    trapFailures(mWindow.prompter(), QStringLiteral("VIEWMENU_Click"), FailureForm::Long,
+    trapFailures(mHost.prompter(), QStringLiteral("VIEWMENU_Click"), FailureForm::Long,
                  [&] { on = settingsForm().values().computePaths; });
     return on;
 }
 
 void ModelCommands::showSearch()
 {
-    if (!project().ProjectIsOpen)
+    if (!mHost.projectOpen())
         return;
     if (mSearch) {
         mSearch->raise();
@@ -115,7 +112,7 @@ void ModelCommands::showSearch()
             mSearchHighlight(*mSearch, index, selected);
     };
     hooks.redraw = [this] { redraw(true); };
-    mSearch = new SearchWindow(*project().database, project().validSolution(), mWindow.prompter(), hooks, &mWindow);
+    mSearch = new SearchWindow(*mHost.database(), validSolution(), mHost.prompter(), hooks, mHost.dialogParent());
     mSearch->setAttribute(Qt::WA_DeleteOnClose);
     mSearch->show();
 }
@@ -140,63 +137,65 @@ void ModelCommands::projectClosed()
 
 void ModelCommands::registerCommands()
 {
-    CommandRegistry &commands = mWindow.commands();
+    CommandRegistry &commands = mHost.commands();
     registerSolverRunCommands(commands, [this] { return runTarget(); });
     commands.setHandler(QStringLiteral("ModelSettings"), [this](int) { showModelSettings(); });
     commands.setHandler(QStringLiteral("ModelGetSize"), [this](int) {
-        if (!project().ProjectIsOpen)
+        if (!mHost.projectOpen())
             return;
         syncCoupling();
-        ModelGetSizeCommand(project().database.get(), project().solver.write.coupling, true, mWindow.prompter());
+        ModelGetSizeCommand(mHost.database(), mHost.solver().write.coupling, true, mHost.prompter());
     });
     commands.setHandler(QStringLiteral("ResultsTable"), [this](int) {
-        if (project().ProjectIsOpen)
-            ResultViewer::showModal(mResultViewer, *project().database, mWindow.prompter(), &mWindow);
+        if (mHost.projectOpen())
+            ResultViewer::showModal(mResultViewer, *mHost.database(), mHost.prompter(), mHost.dialogParent());
     });
     commands.setHandler(QStringLiteral("CalibrationStatistics"), [this](int) {
-        if (!project().ProjectIsOpen || !project().validSolution())
+        if (!mHost.projectOpen() || !validSolution())
             return;
         // A new window each time: nothing carries over from one opening to the next.
-        CalibrationWindow window(*project().database, mWindow.prompter(), &mWindow);
+        CalibrationWindow window(*mHost.database(), mHost.prompter(), mHost.dialogParent());
         window.init();
     });
     commands.setHandler(QStringLiteral("ToolsSearch"), [this](int) { showSearch(); });
+    // The database tools redraw as a run does.  Their commands stay here: the
+    // repair needs the map's window, which db/ cannot reach.
     commands.setHandler(QStringLiteral("DBViewDatabase"), [this](int) {
-        if (!project().ProjectIsOpen)
+        if (!mHost.projectOpen())
             return;
         DBViewDatabase(
-            mWindow.prompter(),
+            mHost.prompter(),
             [this] {
-                DbViewerWindow viewer(*project().database, mWindow.prompter(), &mWindow);
+                DbViewerWindow viewer(*mHost.database(), mHost.prompter(), mHost.dialogParent());
                 viewer.exec();
             },
             [this] { redraw(false); });
     });
     commands.setHandler(QStringLiteral("DBRepair"), [this](int) {
-        if (!project().ProjectIsOpen)
+        if (!mHost.projectOpen())
             return;
-        const WorldWindow &view = project().ViewWindow;
+        const WorldWindow view = mHost.viewWindow();
         RepairWindow window;
         window.X1 = view.X1;
         window.X2 = view.X2;
         window.Y1 = view.Y1;
         window.Y2 = view.Y2;
-        DBRepair_Click(*project().database, window, mWindow.prompter(), [this] { redraw(false); });
+        DBRepair_Click(*mHost.database(), window, mHost.prompter(), [this] { redraw(false); });
     });
 }
 
 void ModelCommands::syncSession()
 {
-    ProjectState &p = project();
-    SolverSession &s = p.solver;
-    s.write.database = p.database.get();
+    SolverSession &s = mHost.solver();
+    s.write.database = mHost.database();
     // The run reads the model-settings dialog's values, committed or not
     // (with a count another operation stored taken over).
     s.params = settingsForm().parameters();
-    s.write.viewWindow.X1 = p.ViewWindow.X1;
-    s.write.viewWindow.X2 = p.ViewWindow.X2;
-    s.write.viewWindow.Y1 = p.ViewWindow.Y1;
-    s.write.viewWindow.Y2 = p.ViewWindow.Y2;
+    const WorldWindow view = mHost.viewWindow();
+    s.write.viewWindow.X1 = view.X1;
+    s.write.viewWindow.X2 = view.X2;
+    s.write.viewWindow.Y1 = view.Y1;
+    s.write.viewWindow.Y2 = view.Y2;
     syncCoupling();
 }
 
@@ -211,7 +210,7 @@ void ModelCommands::syncCoupling()
     CouplingSettings coupling;
     if (mCouplingSettings)
         mCouplingSettings(coupling);
-    project().solver.write.coupling = coupling;
+    mHost.solver().write.coupling = coupling;
 }
 
 void ModelCommands::readCouplingLeakages()
@@ -232,17 +231,17 @@ void ModelCommands::runSolver(const std::function<void(SolverSession &, const So
 SolverRunTarget ModelCommands::runTarget()
 {
     SolverRunTarget target;
-    if (!project().ProjectIsOpen)
+    if (!mHost.projectOpen())
         return target;
     syncSession();
-    target.session = &project().solver;
-    target.services.prompter = &mWindow.prompter();
-    target.services.runner = &mWindow.processRunner();
+    target.session = &mHost.solver();
+    target.services.prompter = &mHost.prompter();
+    target.services.runner = &mHost.processRunner();
     target.services.host = this;
     target.services.menus = &mMenus;
-    target.services.busy = &mWindow.busyBox();
+    target.services.busy = &mHost.busyBox();
     if (!mIterations)
-        mIterations = new IterationsDialog(&mWindow);
+        mIterations = new IterationsDialog(mHost.dialogParent());
     target.services.iterations = mIterations.data();
     target.menuSwitches = [this](const MenuSwitch &s) { applyMenuSwitch(s); };
     return target;
@@ -251,9 +250,9 @@ SolverRunTarget ModelCommands::runTarget()
 void ModelCommands::applyMenuSwitch(const MenuSwitch &s)
 {
     if (s.check)
-        mWindow.state().setChecked(s.key, s.on);
+        mHost.setItemChecked(s.key, s.on);
     else
-        mWindow.state().setEnabled(s.key, s.on);
+        mHost.setItemEnabled(s.key, s.on);
 }
 
 void ModelCommands::applyMenus()
@@ -263,11 +262,11 @@ void ModelCommands::applyMenus()
 
 void ModelCommands::invalidateSolution(bool message, bool redrawFigure)
 {
-    if (!project().ProjectIsOpen)
+    if (!mHost.projectOpen())
         return;
     // Its matches may be results about to go.
     closeSearch();
-    InvalidateSolution(message, redrawFigure, project().solver, mMenus, *this, mWindow.prompter());
+    InvalidateSolution(message, redrawFigure, mHost.solver(), mMenus, *this, mHost.prompter());
     applyMenus();
 }
 
@@ -287,34 +286,34 @@ void ModelCommands::runModel(RunArguments args)
 
 void ModelCommands::showModelSettings()
 {
-    if (!project().ProjectIsOpen)
+    if (!mHost.projectOpen())
         return;
     ModelSettingsForm &form = settingsForm();
     if (!mContinue)
         mContinue = std::make_unique<ContinueSolveForm>();
     if (!mSettingsDialog) {
         mSettingsDialog = new ModelSettingsDialog(
-            form, mWindow.prompter(),
+            form, mHost.prompter(),
             [this] {
-                const ProjectState &p = project();
-                return SettingsSolutionState{p.validSolution(), p.solutionPath(), p.solutionName()};
+                const SolverSession &s = mHost.solver();
+                return SettingsSolutionState{s.flags.validSolution, s.write.solutionPath, s.write.solutionName};
             },
-            mContinue.get(), &mWindow);
+            mContinue.get(), mHost.dialogParent());
         mSettingsDialog->showFirstTab();
     }
     mSettingsDialog->refresh();
     // The View menu follows the Model row, however the dialog was left.
     struct LayersAfter
     {
-        ProjectController &project;
-        ~LayersAfter() { project.setUpLayers(); }
-    } layers{mProject};
+        ModelHost &host;
+        ~LayersAfter() { host.setUpLayers(); }
+    } layers{mHost};
     if (mSettingsDialog->exec() != QDialog::Accepted)
         return;
     const ModelSettingsCommitResult result = mSettingsDialog->lastResult();
     if (!result.stored())
         return;
-    SolutionState &flags = project().solver.flags;
+    SolutionState &flags = mHost.solver().flags;
     if (result.clearValidContour)
         flags.validContour = false;
     if (result.clearValidPath)
@@ -322,7 +321,7 @@ void ModelCommands::showModelSettings()
     if (result.clearValidGrid)
         flags.validGrid = false;
     if (result.disableSurferGridExport)
-        mWindow.state().setEnabled(itemKey(QStringLiteral("EXPORT"), 2), false);
+        mHost.setItemEnabled(itemKey(QStringLiteral("EXPORT"), 2), false);
     switch (result.action) {
     case SettingsSolutionAction::None: break;
     case SettingsSolutionAction::InvalidateSolution: invalidateSolution(true, true); break;
@@ -335,63 +334,59 @@ void ModelCommands::showModelSettings()
 
 bool ModelCommands::continueSolveDialog()
 {
-    Database &db = openProject(project().database.get());
+    Database &db = openProject(mHost.database());
     if (!mContinue)
         mContinue = std::make_unique<ContinueSolveForm>();
     if (!mContinue->isLoaded())
         mContinue->load(db);
-    ContinueSolveDialog dialog(*mContinue, db, &settingsForm(), mWindow.prompter(), &mWindow);
+    ContinueSolveDialog dialog(*mContinue, db, &settingsForm(), mHost.prompter(), mHost.dialogParent());
     dialog.refresh();
     dialog.exec();
     if (mContinue->cancelled())
         return false;
-    project().solver.write.continueIterations = mContinue->iterationsText();
+    mHost.solver().write.continueIterations = mContinue->iterationsText();
     // OK copied the switches into the settings; the run reads them from there.
-    project().solver.params = settingsForm().parameters();
+    mHost.solver().params = settingsForm().parameters();
     return true;
 }
 
 int ModelCommands::solvePrompt()
 {
     if (!mSolvePrompt)
-        mSolvePrompt = new SolvePromptDialog(&mWindow);
+        mSolvePrompt = new SolvePromptDialog(mHost.dialogParent());
     return mSolvePrompt->ask();
 }
 
 void ModelCommands::clearMouseMode()
 {
-    mWindow.state().endMapMode();
+    mHost.endMapMode();
 }
 
 void ModelCommands::repaint()
 {
-    mWindow.repaint();
+    mHost.dialogParent()->repaint();
 }
 
 void ModelCommands::redraw(bool redrawMessage)
 {
     (void)redrawMessage;
-    // The map view redraws through ZoomActions once it has registered it.
-    if (mWindow.commands().hasHandler(QStringLiteral("ZoomActions")))
-        mWindow.commands().run(QStringLiteral("ZoomActions(0)"));
-    else if (QWidget *map = mWindow.mapWidget())
-        map->update();
-    mWindow.busyBox().PleaseWaitHide();
+    mHost.redrawMap();
+    mHost.busyBox().PleaseWaitHide();
 }
 
 void ModelCommands::openTextViewer(const QString &path)
 {
-    TextViewer::showFile(path, &mWindow);
+    TextViewer::showFile(path, mHost.dialogParent());
 }
 
 void ModelCommands::setNote(const QString &text)
 {
-    mWindow.state().setNote(text);
+    mHost.setNote(text);
 }
 
 bool ModelCommands::projectOpen() const
 {
-    return mProject.projectState().ProjectIsOpen;
+    return mHost.projectOpen();
 }
 
 } // namespace quarn
