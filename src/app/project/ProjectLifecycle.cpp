@@ -20,7 +20,6 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace quarn {
@@ -91,26 +90,6 @@ QString ProjectLifecycle::readOnlyText()
     return QStringLiteral("Could not open project. The specified project database\r"
                           "is read-only. You must disable the read-only attribute of\r"
                           "the project file before before opening this project.");
-}
-QString ProjectLifecycle::versionUpdateTitle() { return QStringLiteral("Version Update"); }
-QString ProjectLifecycle::versionUpdateText()
-{
-    return QStringLiteral("The project database needs to be updated for use with this version of QUARN.\r"
-                          "If you press Yes, the project will be updated.  This will make the project\r"
-                          "incompatible with older versions of QUARN.\r\r"
-                          "Do you wish to update the project database?");
-}
-QString ProjectLifecycle::mustUpdateTitle() { return QStringLiteral("Must update"); }
-QString ProjectLifecycle::mustUpdateText()
-{
-    return QStringLiteral("Can't open this project database unless it is updated.");
-}
-QString ProjectLifecycle::newerVersionTitle() { return QStringLiteral("Can't open database"); }
-QString ProjectLifecycle::newerVersionText()
-{
-    return QStringLiteral("The project database was written by a newer version of QUARN.\r"
-                          "It is incompatible with this version.  Please update QUARN\r"
-                          "before using this project database.");
 }
 QString ProjectLifecycle::notProjectTitle() { return QStringLiteral("Not a Project Database"); }
 QString ProjectLifecycle::notProjectText(const QString &path)
@@ -265,27 +244,12 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
             }
         } release{*this};
         Database &db = *mState.database;
-        const std::optional<int> version = projectVersion(db);
-        if (!version) {
-            // No upgrade step starts there: stamping the current version on
-            // it would claim a schema the file does not have.
+        switch (DBCheckVersion(db, mPrompter, mBusy)) {
+        case VersionCheck::NotProject:
             mPrompter.message(notProjectText(path), MsgButtons::Ok, MsgIcon::Critical, notProjectTitle());
             return OpenOutcome::Ended;
-        }
-        if (*version < kCurrentVersion) {
-            if (mPrompter.message(versionUpdateText(), MsgButtons::YesNo, MsgIcon::Exclamation, versionUpdateTitle())
-                != MsgAnswer::Yes) {
-                mPrompter.message(mustUpdateText(), MsgButtons::Ok, MsgIcon::Critical, mustUpdateTitle());
-                return OpenOutcome::Ended;
-            }
-            // The upgrade runs in one transaction: after a failure the file is
-            // as it was, still of the old version, and is not opened.
-            int oldVersion = *version;
-            if (!DBUpdate(db, oldVersion, mPrompter, mBusy))
-                return OpenOutcome::Ended;
-        } else if (*version > kCurrentVersion) {
-            mPrompter.message(newerVersionText(), MsgButtons::Ok, MsgIcon::Critical, newerVersionTitle());
-            return OpenOutcome::Ended;
+        case VersionCheck::Refused: return OpenOutcome::Ended;
+        case VersionCheck::Current: break;
         }
 
         ProjectSettings &settings = mState.settings();
@@ -370,24 +334,6 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
     DBIntegrity(*mState.database, mPrompter, mBusy);
     mShell.projectOpened();
     return OpenOutcome::Opened;
-}
-
-std::optional<int> ProjectLifecycle::projectVersion(Database &db)
-{
-    QVariant stored;
-    try {
-        stored = db.scalar(QStringLiteral("select ProjectVersion from Project;"));
-    } catch (const QuarnError &) {
-        return kOldestVersion; // a file from before the field
-    }
-    if (stored.isNull())
-        return kOldestVersion;
-    // Only a whole number counts: text, or 122.5, names no version.
-    bool whole = false;
-    const qlonglong number = stored.toString().toLongLong(&whole);
-    if (!whole || number < kOldestVersion || number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(number);
 }
 
 void ProjectLifecycle::readModelView(Database &db, int baseMapCount)

@@ -78,12 +78,6 @@ public:
     // Message texts and titles.
     static QString readOnlyTitle();
     static QString readOnlyText();
-    static QString versionUpdateTitle();
-    static QString versionUpdateText();
-    static QString mustUpdateTitle();
-    static QString mustUpdateText();
-    static QString newerVersionTitle();
-    static QString newerVersionText();
     static QString notProjectTitle();
     static QString notProjectText(const QString &path);
     static QString newFolderTitle();
@@ -101,16 +95,9 @@ public:
     static QString fileErrorText();
     static QString projectFilter();
 
-    static constexpr int kCurrentVersion = 123;
-    // The oldest version the upgrade knows: 100, the file before ProjectVersion.
-    static constexpr int kOldestVersion = 100;
-
 private:
     enum class OpenOutcome { Opened, Ended, AskAgain };
     OpenOutcome openSteps(const QString &path, bool fromDialog, bool IsNew, bool DuplicateDB);
-    // The stored schema version; the oldest one for a file from before the
-    // field (none, or Null); nothing when no upgrade step starts there.
-    static std::optional<int> projectVersion(Database &db);
     void readModelView(Database &db, int baseMapCount);
     // Unbinds everything that works on the project's connection (bound
     // sources, the settings binding) and releases the connection.

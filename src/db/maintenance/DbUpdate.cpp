@@ -7,6 +7,9 @@
 #include "db/ProjectSchema.h"
 #include "db/maintenance/UpgradeSteps.h"
 #include "base/Prompter.h"
+#include "base/QuarnError.h"
+
+#include <limits>
 
 namespace quarn {
 
@@ -78,6 +81,67 @@ bool DBUpdate(Database &db, int &OldVersion, Prompter &prompter, BusyBox &busy)
     }
     busy.PleaseWaitHide();
     return true;
+}
+
+QString versionUpdateTitle() { return QStringLiteral("Version Update"); }
+QString versionUpdateText()
+{
+    return QStringLiteral("The project database needs to be updated for use with this version of QUARN.\r"
+                          "If you press Yes, the project will be updated.  This will make the project\r"
+                          "incompatible with older versions of QUARN.\r\r"
+                          "Do you wish to update the project database?");
+}
+QString mustUpdateTitle() { return QStringLiteral("Must update"); }
+QString mustUpdateText() { return QStringLiteral("Can't open this project database unless it is updated."); }
+QString newerVersionTitle() { return QStringLiteral("Can't open database"); }
+QString newerVersionText()
+{
+    return QStringLiteral("The project database was written by a newer version of QUARN.\r"
+                          "It is incompatible with this version.  Please update QUARN\r"
+                          "before using this project database.");
+}
+
+std::optional<int> storedProjectVersion(Database &db)
+{
+    QVariant stored;
+    try {
+        stored = db.scalar(QStringLiteral("select ProjectVersion from Project;"));
+    } catch (const QuarnError &) {
+        return kOldestProjectVersion; // a file from before the field
+    }
+    if (stored.isNull())
+        return kOldestProjectVersion;
+    // Only a whole number counts: text, or 122.5, names no version.
+    bool whole = false;
+    const qlonglong number = stored.toString().toLongLong(&whole);
+    if (!whole || number < kOldestProjectVersion || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(number);
+}
+
+VersionCheck DBCheckVersion(Database &db, Prompter &prompter, BusyBox &busy)
+{
+    const std::optional<int> version = storedProjectVersion(db);
+    // No upgrade step starts there: stamping the current version on it would
+    // claim a schema the file does not have.
+    if (!version)
+        return VersionCheck::NotProject;
+    if (*version < kProjectSchemaVersion) {
+        if (prompter.message(versionUpdateText(), MsgButtons::YesNo, MsgIcon::Exclamation, versionUpdateTitle())
+            != MsgAnswer::Yes) {
+            prompter.message(mustUpdateText(), MsgButtons::Ok, MsgIcon::Critical, mustUpdateTitle());
+            return VersionCheck::Refused;
+        }
+        // The upgrade runs in one transaction: after a failure the file is as
+        // it was, still of the old version, and is not opened.
+        int oldVersion = *version;
+        if (!DBUpdate(db, oldVersion, prompter, busy))
+            return VersionCheck::Refused;
+    } else if (*version > kProjectSchemaVersion) {
+        prompter.message(newerVersionText(), MsgButtons::Ok, MsgIcon::Critical, newerVersionTitle());
+        return VersionCheck::Refused;
+    }
+    return VersionCheck::Current;
 }
 
 } // namespace quarn

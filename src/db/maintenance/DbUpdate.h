@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace quarn {
 
 class Database;
@@ -32,5 +34,28 @@ QString upgradeInvalidatesSolutionText();
 // 102 and 103 and, on failure, QuarnErrorAnalysis and "Update Failed".
 // Returns true only when the file now holds version 123.
 bool DBUpdate(Database &db, int &OldVersion, Prompter &prompter, BusyBox &busy);
+
+// The oldest version the upgrade knows: 100, the file before ProjectVersion.
+inline constexpr int kOldestProjectVersion = 100;
+
+// The stored schema version; the oldest one for a file from before the field
+// (none, or Null); nothing when no upgrade step starts there (text, a
+// fraction, a number out of range).
+std::optional<int> storedProjectVersion(Database &db);
+
+// The version check of a project's open, on its one connection: an older
+// schema upgraded when the user agrees ("Version Update"; No ends with "Must
+// update"), a newer one refused ("Can't open database").  NotProject: no
+// upgrade starts at the stored version (the caller says the file is no
+// project); Refused: the boxes have said why.
+enum class VersionCheck { Current, NotProject, Refused };
+VersionCheck DBCheckVersion(Database &db, Prompter &prompter, BusyBox &busy);
+
+QString versionUpdateTitle();
+QString versionUpdateText();
+QString mustUpdateTitle();
+QString mustUpdateText();
+QString newerVersionTitle();
+QString newerVersionText();
 
 } // namespace quarn
