@@ -15,6 +15,7 @@
 #include "elements/gui/AddParticleCommands.h"
 #include "view/gui/CopyImageCommands.h"
 #include "basemaps/gui/BbmGroupPickCommands.h"
+#include "basemaps/gui/BaseMapListCommands.h"
 
 namespace quarn {
 
@@ -38,6 +39,7 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
     add<AddParticleCommands>();
     add<CopyImageCommands>();
     add<BbmGroupPickCommands>();
+    add<BaseMapListCommands>();
 }
 
 // The commands go before the services they were made with (members are

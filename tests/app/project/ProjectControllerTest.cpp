@@ -6,7 +6,9 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
+#include "app/gui/SubsystemCommands.h"
 #include "app/main_window/gui/MapCommands.h"
+#include "solver/run/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
 #include "app/project/ProjectLifecycle.h"
 #include "settings/gui/NewDatabaseWizardDialog.h"
@@ -294,6 +296,10 @@ TEST(ProjectControllerTest, OpenLoadsTheBaseMapsAndTheListDialogShowsThem)
     ScriptedPrompter prompter;
     MainWindow window(&store, &prompter);
     ProjectController project(window);
+    // The list is the base maps' own command, made with the other subsystems'.
+    ModelCommands model(project);
+    MapCommands map(window, project);
+    SubsystemCommands subsystems(window, project, model, map);
     prompter.expectOpenFiles(QStringLiteral("Open Project Database"), {path});
     prompter.expectMessage(QString(), ProjectLifecycle::folderDiffersText(), MsgButtons::YesNo, MsgIcon::Question,
                            MsgAnswer::Yes);

@@ -5,8 +5,6 @@
 #include "settings/gui/NewDatabaseWizardDialog.h"
 #include "settings/gui/ProjectSettingsDialog.h"
 #include "base/FailureReport.h"
-#include "basemaps/gui/BaseMapListDialog.h"
-#include "basemaps/gui/ShapefileSettingsDialog.h"
 
 namespace quarn {
 
@@ -40,8 +38,6 @@ ProjectController::ProjectController(MainWindow &window)
         mLifecycle->FileOpenProject(path);
     });
     mWindow.setCloseAll([this] { mLifecycle->CloseAll(); });
-    // View > Base Map... > "Vector Graphics" (0) and "Raster Graphics" (1).
-    commands.setHandler(QStringLiteral("BaseMapList"), [this](int index) { showBaseMapList(index); });
     mBaseMaps.setPrompter(window.prompter());
 }
 
@@ -170,9 +166,6 @@ void ProjectController::closeProjectMenus()
         s.setChecked(k("ShowVertices", i), false);
     // The base-map lists are emptied and the map control lets go of its layers.
     mBaseMaps.closeProject();
-    for (QWidget *dialog : {static_cast<QWidget *>(mBaseMapList), static_cast<QWidget *>(mShapefileSettings)})
-        if (dialog)
-            dialog->hide();
     mWindow.update();
 }
 
@@ -197,41 +190,6 @@ void ProjectController::viewGraphicsInit()
                  [this] { mBaseMaps.lists().init(*mProject.database); });
     if (mMap)
         mMap->viewGraphicsInit();
-}
-
-void ProjectController::redrawBaseMaps()
-{
-    mProject.BBMMapChange = true;
-    zoomActions(0);
-}
-
-void ProjectController::showBaseMapList(int graphicsType)
-{
-    if (!mProject.database)
-        return;
-    if (!mBaseMapList) {
-        mBaseMapList = new BaseMapListDialog(mBaseMaps, mWindow.prompter(), &mWindow);
-        mBaseMapList->setRedraw([this] { redrawBaseMaps(); });
-        mBaseMapList->setShapefileSettings([this] { showShapefileSettings(); });
-    }
-    mBaseMapList->showFor(*mProject.database, graphicsType);
-}
-
-void ProjectController::showShapefileSettings()
-{
-    if (!mProject.database)
-        return;
-    if (!mShapefileSettings) {
-        mShapefileSettings = new ShapefileSettingsDialog(mBaseMaps, mWindow.prompter(), &mWindow);
-        mShapefileSettings->setRedraw([this] { redrawBaseMaps(); });
-        mShapefileSettings->setBackToList([this] {
-            if (mBaseMapList && mProject.database) {
-                mBaseMapList->show();
-                mBaseMapList->raise();
-            }
-        });
-    }
-    mShapefileSettings->showFor(*mProject.database);
 }
 
 void ProjectController::closeAllEveryCase()

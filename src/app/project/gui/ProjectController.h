@@ -24,8 +24,6 @@ namespace quarn {
 
 class MainWindow;
 class NewDatabaseWizardDialog;
-class BaseMapListDialog;
-class ShapefileSettingsDialog;
 
 class ProjectController : public QObject, public ProjectShell, public ModelHost
 {
@@ -95,18 +93,12 @@ public:
 
 private:
     void noteVersionCaption();
-    void showBaseMapList(int graphicsType);
-    void showShapefileSettings();
-    // The base picture is rebuilt at the next redraw, which follows now.
-    void redrawBaseMaps();
 
     MainWindow &mWindow;
     ProjectState mProject;
     // Declared before the lifecycle so that it outlives every close it runs.
     BoundSources mSources;
     BaseMapSet mBaseMaps{mProject.BBMMapChange};
-    BaseMapListDialog *mBaseMapList = nullptr;
-    ShapefileSettingsDialog *mShapefileSettings = nullptr;
     std::unique_ptr<ProjectLifecycle> mLifecycle;
     NewDatabaseWizardDialog *mWizard = nullptr;
     std::function<void()> mProjectClosed;
