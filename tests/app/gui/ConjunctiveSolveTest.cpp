@@ -9,10 +9,11 @@
 #include "dialogs/LinesinkDialogValues.h"
 #include "dialogs/PropertyEditing.h"
 #include "elements/Linesinks.h"
+#include "settings/ModelSettingsForm.h"
 #include "settings/gui/ModelSettingsDialog.h"
 #include "solver/run/SolutionMenus.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -26,7 +27,7 @@ using quarn::test::onNextDialog;
 
 namespace {
 
-class ConjunctiveSolve : public quarn::test::MainWindowFixture
+class ConjunctiveSolve : public quarn::test::WholeWindowFixture
 {
 protected:
     // A string's row as the line-sink dialog stores it after OK.
@@ -65,6 +66,10 @@ TEST_F(ConjunctiveSolve, RoutedStreamIntoANewLakeSolvesWithTheBoxChecked)
                  "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1000, UNIFLOWRefY = 20000, "
                  "UNIFLOWRefHead = 50, UNIFLOWGradient = 0, UNIFLOWOrientation = 0"})
             db.execute(QString::fromLatin1(statement));
+        // Written behind the program's back: the live model settings (loaded
+        // by the map's first redraw) read them afresh, as an open would.
+        if (mModel->settingsLoaded())
+            mModel->settingsForm().load(db);
     }
     // Model > Settings: the box checked, OK.
     onNextDialog([](QWidget *dialog) {
