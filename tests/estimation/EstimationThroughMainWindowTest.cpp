@@ -6,8 +6,6 @@
 // imported.  With QUARN_ESTIMATION_SHOTS naming a folder, each dialog is
 // also saved there as a picture, to be looked at.
 
-#include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
 #include "dialogs/gui/PropertyCommands.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
@@ -20,7 +18,7 @@
 #include "settings/ModelSettingsForm.h"
 
 #include "EstimationProject.h"
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -55,28 +53,21 @@ void shot(QWidget *widget, const char *name)
         screen->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("-screen.png"));
 }
 
-class EstimationThroughMainWindow : public quarn::test::MainWindowFixture
+class EstimationThroughMainWindow : public quarn::test::WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         const QString prog = mDir.filePath(QStringLiteral("prog"));
         for (const char *name : {"pest", "pestchek"})
             ASSERT_TRUE(QFile::link(QStringLiteral(QUARN_PEST_STANDIN), prog + QLatin1Char('/') + QLatin1String(name)));
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mSubsystems->find<PropertyCommands>()->setSelectionSource([this] { return mSelected; });
         mWindow->resize(900, 700);
     }
 
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mMap.reset();
-    }
 
     // The tagged model entered into the new project; the live settings read
     // the Model row again, as they do when a project opens.
@@ -112,8 +103,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
 
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
     SelectedElement mSelected;
 };
 

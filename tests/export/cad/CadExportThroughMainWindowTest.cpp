@@ -4,9 +4,7 @@
 // GDAL and drawn back on the map as a base map; the boundary-line and grid
 // items of the same menu.
 
-#include "app/gui/SubsystemCommands.h"
 #include "app/main_window/MenuTable.h"
-#include "app/main_window/gui/MapCommands.h"
 #include "basemaps/BaseMapSet.h"
 #include "basemaps/VectorLayer.h"
 #include "db/Database.h"
@@ -16,7 +14,7 @@
 #include "view/VGraphGDI.h"
 
 #include "CadTestSupport.h"
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,12 +48,12 @@ void demoScreenshot(const QString &name)
                                                  qEnvironmentVariable("QUARN_CAD_DEMO_DIR") + QLatin1Char('/') + name});
 }
 
-class CadExportThroughMainWindow : public MainWindowFixture
+class CadExportThroughMainWindow : public WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         mPath = mDir.filePath(QStringLiteral("valley.qrn"));
@@ -78,16 +76,9 @@ protected:
                 db.execute(QString::fromLatin1(statement));
             db.execute(QStringLiteral("update Project set QuarnBasePath = ?"), {mDir.path() + QLatin1Char('/')});
         }
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mWindow->resize(900, 700);
     }
 
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mMap.reset();
-    }
 
     void openAndSolve()
     {
@@ -113,8 +104,6 @@ protected:
             .filter(QRegularExpression(QStringLiteral("^ENTITY")));
     }
 
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
 TEST_F(CadExportThroughMainWindow, ContoursExportedToDxfComeBackAsABaseMap)

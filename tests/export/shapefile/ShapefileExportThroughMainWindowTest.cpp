@@ -3,13 +3,12 @@
 // through the menu, and the two shapefiles added back to the project as base
 // maps, which the map then loads and draws.
 
-#include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
 #include "basemaps/BaseMapSet.h"
 #include "basemaps/VectorLayer.h"
 #include "export/shapefile/gui/ExportShapefileDialog.h"
+#include "settings/ModelSettingsForm.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 #include "ShapeTools.h"
 
 #include <QProcess>
@@ -21,23 +20,15 @@ using namespace quarn::test;
 
 namespace {
 
-class ShapefileExportThroughMainWindow : public MainWindowFixture
+class ShapefileExportThroughMainWindow : public WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(1000, 760);
-    }
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mMap.reset();
     }
 
     // Two pumping wells between a river and a reference point.
@@ -61,6 +52,10 @@ protected:
         state().ViewWindow.X2 = 1600;
         state().ViewWindow.Y1 = 1900;
         state().ViewWindow.Y2 = 2900;
+        // Written behind the program's back: the live model settings (loaded
+        // by the map's first redraw) read them afresh, as an open would.
+        if (mModel->settingsLoaded())
+            mModel->settingsForm().load(db);
     }
 
     // Tools > Export > Shapefile with `option` chosen, saved as `file`.
@@ -97,8 +92,6 @@ protected:
                           {QStringLiteral("-window"), QStringLiteral("root"), dir + name + QStringLiteral("-screen.png")});
     }
 
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
 } // namespace
