@@ -4,8 +4,9 @@
 // (FileOpenProject, FileNewProject, FileSaveAs, FileCloseProject,
 // FileProjectSettings), the command-line project at start-up and CloseAll at
 // shut-down.  It is the main window's ProjectShell: it switches menus and
-// toolbar through the window's ShellState and shows the project dialogs.
-// It owns the ProjectState and lives as long as the window.
+// toolbar through the window's ShellState and shows the project dialogs, and
+// the model commands' ModelHost (the window and the open project they work
+// on).  It owns the ProjectState and lives as long as the window.
 
 #include "db/BoundSources.h"
 #include "app/project/ProjectLifecycle.h"
