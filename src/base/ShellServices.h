@@ -196,7 +196,7 @@ public:
     // The particle options accepted last (Add Particle shows them again).
     virtual ParticleProperties &particleOptions() = 0;
     // The open project's loaded base maps.
-    virtual BaseMapSet &baseMaps() = 0;
+    virtual BaseMapSet &baseMapSet() = 0;
 };
 
 } // namespace quarn

@@ -161,8 +161,12 @@ void AppShellServices::setSearchHighlight(std::function<void(SearchWindow &, int
 {
     mModel.setSearchHighlight(std::move(highlight));
 }
+// The overlay and the particle options are the map commands' own (not of MapServices).
 ResultOverlaySettings &AppShellServices::resultOverlay() { return dynamic_cast<MapCommands &>(mMap).overlaySettings(); }
-ParticleProperties &AppShellServices::particleOptions() { return dynamic_cast<MapCommands &>(mMap).operations().particleOptions(); }
-BaseMapSet &AppShellServices::baseMaps() { return mProject.baseMaps(); }
+ParticleProperties &AppShellServices::particleOptions()
+{
+    return dynamic_cast<MapCommands &>(mMap).operations().particleOptions();
+}
+BaseMapSet &AppShellServices::baseMapSet() { return mProject.baseMaps(); }
 
 } // namespace quarn

@@ -88,7 +88,7 @@ public:
     void setSearchHighlight(std::function<void(SearchWindow &, int, bool)> highlight) override;
     ResultOverlaySettings &resultOverlay() override;
     ParticleProperties &particleOptions() override;
-    BaseMapSet &baseMaps() override;
+    BaseMapSet &baseMapSet() override;
 
 private:
     MainWindow &mWindow;

@@ -26,7 +26,7 @@ BaseMapListCommands::~BaseMapListCommands()
 
 void BaseMapListCommands::redrawBaseMaps()
 {
-    mShell.baseMaps().BBMMapChange = true;
+    mShell.baseMapSet().BBMMapChange = true;
     mShell.redrawMap();
 }
 
@@ -36,7 +36,7 @@ void BaseMapListCommands::showBaseMapList(int graphicsType)
     if (!db)
         return;
     if (!mBaseMapList) {
-        mBaseMapList = new BaseMapListDialog(mShell.baseMaps(), mShell.prompter(), mShell.dialogParent());
+        mBaseMapList = new BaseMapListDialog(mShell.baseMapSet(), mShell.prompter(), mShell.dialogParent());
         mBaseMapList->setRedraw([this] { redrawBaseMaps(); });
         mBaseMapList->setShapefileSettings([this] { showShapefileSettings(); });
     }
@@ -49,7 +49,7 @@ void BaseMapListCommands::showShapefileSettings()
     if (!db)
         return;
     if (!mShapefileSettings) {
-        mShapefileSettings = new ShapefileSettingsDialog(mShell.baseMaps(), mShell.prompter(), mShell.dialogParent());
+        mShapefileSettings = new ShapefileSettingsDialog(mShell.baseMapSet(), mShell.prompter(), mShell.dialogParent());
         mShapefileSettings->setRedraw([this] { redrawBaseMaps(); });
         mShapefileSettings->setBackToList([this] {
             if (mBaseMapList && mShell.database()) {

@@ -37,7 +37,7 @@ BbmGroupDialog *BbmGroupPickCommands::groupDialog() const
 
 void BbmGroupPickCommands::drawBbmGroups()
 {
-    const BbmCollection &maps = mShell.baseMaps().bbmaps();
+    const BbmCollection &maps = mShell.baseMapSet().bbmaps();
     if (maps.empty())
         return;
     ModelDrawBBMGroups(mShell.map().gdi(), maps);
@@ -48,7 +48,7 @@ void BbmGroupPickCommands::selectBbmGroup()
 {
     if (!mShell.projectOpen())
         return;
-    if (mShell.baseMaps().bbmaps().empty()) {
+    if (mShell.baseMapSet().bbmaps().empty()) {
         mShell.prompter().message(QStringLiteral("No BBM Maps are loaded in current project!"), MsgButtons::Ok,
                                   MsgIcon::Exclamation, QStringLiteral("No Maps"));
         mShell.endMapMode();
@@ -71,7 +71,7 @@ void BbmGroupPickCommands::bbmSelect(const MapPoint &point)
     if (!db)
         return;
     trapFailures(mShell.prompter(), QStringLiteral("SelectBBMGroup"), FailureForm::Long, [&] {
-        BaseMapSet &baseMaps = mShell.baseMaps();
+        BaseMapSet &baseMaps = mShell.baseMapSet();
         const BbmCollection &maps = baseMaps.bbmaps();
         if (maps.empty())
             throw QuarnError(91, QStringLiteral("Object variable or With block variable not set"));
@@ -82,7 +82,7 @@ void BbmGroupPickCommands::bbmSelect(const MapPoint &point)
         if (!mGroupDialog) {
             mGroupDialog = new BbmGroupDialog(baseMaps, mShell.prompter(), mShell.dialogParent());
             mGroupDialog->setRedrawAndPick([this] {
-                mShell.baseMaps().BBMMapChange = true;
+                mShell.baseMapSet().BBMMapChange = true;
                 mShell.redrawMap();
                 // The picking starts anew over the new picture; with no BBM
                 // map left it ends with its "No Maps" box.
@@ -90,7 +90,7 @@ void BbmGroupPickCommands::bbmSelect(const MapPoint &point)
             });
             mGroupDialog->setDone([this] {
                 mShell.endMapMode();
-                mShell.baseMaps().BBMMapChange = true;
+                mShell.baseMapSet().BBMMapChange = true;
                 mShell.redrawMap();
             });
         }

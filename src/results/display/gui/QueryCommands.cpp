@@ -142,7 +142,8 @@ void QueryCommands::showOverlaySettings()
     const QString item = QStringLiteral("Layermenu(5)");
     ShellServices &shell = mShell;
     ResultOverlayDialog dialog(
-        mShell.resultOverlay(), *mShell.database(), mShell.prompter(), [&shell, item] { shell.setItemEnabled(item, true); },
+        mShell.resultOverlay(), *mShell.database(), mShell.prompter(),
+        [&shell, item] { shell.setItemEnabled(item, true); },
         [&shell, item](bool on) { shell.setItemChecked(item, on); }, mShell.dialogParent());
     if (dialog.showModal() == 1)
         mShell.redrawAfterRun();
