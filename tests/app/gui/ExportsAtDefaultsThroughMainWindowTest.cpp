@@ -5,7 +5,7 @@
 // the other programs' readers.
 
 #include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "view/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
 #include "export/cad/gui/CadExportCommands.h"
 #include "export/cad/gui/VectorExportDialog.h"
@@ -63,16 +63,16 @@ protected:
             ASSERT_TRUE(QFile::link(bin + QLatin1String(name), prog + QLatin1String(name)));
         for (const char *data : {"NAD27SP", "NAD83SP", "ADINIT.DAT"})
             ASSERT_TRUE(QFile::copy(bin + QLatin1String(data), prog + QLatin1String(data)));
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
+        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel);
+        mMap = mSubsystems->find<MapCommands>();
         mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mWindow->resize(1000, 760);
     }
     void releaseCommands() override
     {
-        mSubsystems.reset();
         mMenus.reset();
-        mMap.reset();
+        mMap = nullptr;
+        mSubsystems.reset();
     }
 
     // A well in the middle of the new project's window, a reference point
@@ -128,7 +128,7 @@ protected:
         EXPECT_TRUE(mPrompter.allPlayed());
     }
 
-    std::unique_ptr<MapCommands> mMap;
+    MapCommands *mMap = nullptr;
     std::unique_ptr<MenuCommands> mMenus;
     std::unique_ptr<SubsystemCommands> mSubsystems;
 };

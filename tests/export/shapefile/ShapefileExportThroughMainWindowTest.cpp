@@ -4,7 +4,7 @@
 // maps, which the map then loads and draws.
 
 #include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "view/gui/MapCommands.h"
 #include "basemaps/BaseMapSet.h"
 #include "basemaps/VectorLayer.h"
 #include "export/shapefile/gui/ExportShapefileDialog.h"
@@ -29,15 +29,14 @@ protected:
         MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
+        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel);
+        mMap = mSubsystems->find<MapCommands>();
         mWindow->resize(1000, 760);
     }
     void releaseCommands() override
     {
         mSubsystems.reset();
-        mMap.reset();
+        mMap = nullptr;
     }
 
     // Two pumping wells between a river and a reference point.
@@ -97,7 +96,7 @@ protected:
                           {QStringLiteral("-window"), QStringLiteral("root"), dir + name + QStringLiteral("-screen.png")});
     }
 
-    std::unique_ptr<MapCommands> mMap;
+    MapCommands *mMap = nullptr;
     std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
