@@ -5,6 +5,7 @@
 // the other programs' readers.
 
 #include "app/gui/SubsystemCommands.h"
+#include "settings/ModelSettingsForm.h"
 #include "view/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
 #include "export/cad/gui/CadExportCommands.h"
@@ -89,6 +90,9 @@ protected:
         db.execute(QStringLiteral("UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = ?, UNIFLOWRefY = ?, "
                                   "UNIFLOWRefHead = 100"),
                    {v.X2, cy});
+        // The live model settings read the Model row again, as they do when a
+        // project opens (the map's first redraw loaded them).
+        mModel->settingsForm().load(db);
         mWindow->show();
         mWindow->chooseMenuItem(k("MODEL_CMDS", 2));
         ASSERT_TRUE(state().validSolution());

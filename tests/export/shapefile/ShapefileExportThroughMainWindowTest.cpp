@@ -4,6 +4,7 @@
 // maps, which the map then loads and draws.
 
 #include "app/gui/SubsystemCommands.h"
+#include "settings/ModelSettingsForm.h"
 #include "view/gui/MapCommands.h"
 #include "basemaps/BaseMapSet.h"
 #include "basemaps/VectorLayer.h"
@@ -56,6 +57,9 @@ protected:
                  "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1500, UNIFLOWRefY = 2800, "
                  "UNIFLOWRefHead = 17, UNIFLOWGradient = 0, UNIFLOWOrientation = 0"})
             db.execute(QString::fromLatin1(statement));
+        // The live model settings read the Model row again, as they do when a
+        // project opens (the map's first redraw loaded them).
+        mModel->settingsForm().load(db);
         state().ViewWindow.X1 = 900;
         state().ViewWindow.X2 = 1600;
         state().ViewWindow.Y1 = 1900;
