@@ -1,11 +1,10 @@
 #include "app/gui/MainWindow.h"
 #include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/EditCommands.h"
-#include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "app/project/gui/ProjectController.h"
+#include "view/gui/MapCommands.h"
 
 #include "platform/gui/GuardedApplication.h"
 
@@ -21,14 +20,10 @@ int main(int argc, char **argv)
     quarn::MainWindow window;
     quarn::ProjectController project(window);
     quarn::ModelCommands model(window, project);
-    quarn::MapCommands map(window, project);
-    quarn::EditCommands edit(window, project, map, model);
+    quarn::SubsystemCommands subsystems(window, project, model);
+    quarn::MapCommands &map = *subsystems.find<quarn::MapCommands>();
     quarn::QueryCommands queries(window, project, model, &map);
     quarn::MenuCommands menus(window, project, model, map);
-    quarn::SubsystemCommands subsystems(window, project, model, map);
-    map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
-    map.setComputePathsSource([&model] { return model.computePaths(); });
-    map.setInvalidateSolution([&model] { model.invalidateSolution(true, true); });
     window.startUp({app.arguments().mid(1), true});
     return app.exec();
 }

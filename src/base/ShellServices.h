@@ -17,19 +17,25 @@
 
 #include <functional>
 
+class QMenu;
 class QWidget;
 
 namespace quarn {
 
 struct AppMapSources;
+class BaseMapPainter;
 class BusyBox;
 class CommandRegistry;
 struct CouplingSettings;
 class Database;
 class MapOperations;
+struct MapProjectState;
+class MapServices;
+class MapShellState;
 class MapView;
 class ModelSettingsForm;
 class ProcessRunner;
+class ProjectSettings;
 class Prompter;
 struct SelectionState;
 struct RunArguments;
@@ -167,6 +173,27 @@ public:
     virtual void showTextFile(const QString &path) = 0;
     // The About box's version text ("Version 2.2.4 - ..."), for file headings.
     virtual QString versionId() const = 0;
+
+    // Map and editing commands
+    // The shell's state as the map and the editing commands switch it (menu
+    // items, toolbar, status panels, mouse mode, pointer, map modes); the
+    // open project's map state (view window, extents, editor grid, print
+    // margins, tick spacing); the project settings' binding (nullptr before
+    // its first use); the base maps under the map.
+    virtual MapShellState &shellState() = 0;
+    virtual MapProjectState &mapState() = 0;
+    virtual ProjectSettings *projectSettings() = 0;
+    virtual BaseMapPainter &baseMaps() = 0;
+    // The owner of the map (its view, operations and mouse handlers).
+    virtual MapServices &mapServices() = 0;
+    // The map widget put in the window's centre (nullptr puts the blank area
+    // back); while it is there the map modes the menus start are available.
+    virtual void setMapWidget(QWidget *map) = 0;
+    // The heights of the toolbar (as it shows when visible) and of the status bar, in pixels.
+    virtual int toolbarHeight() const = 0;
+    virtual int statusBarHeight() const = 0;
+    // A top menu by key ("VIEWMENU"), for what opening it switches; nullptr if none.
+    virtual QMenu *menu(const QString &key) = 0;
 };
 
 } // namespace quarn

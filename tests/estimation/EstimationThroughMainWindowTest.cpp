@@ -7,7 +7,7 @@
 // also saved there as a picture, to be looked at.
 
 #include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "view/gui/MapCommands.h"
 #include "dialogs/gui/PropertyCommands.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
@@ -66,8 +66,8 @@ protected:
         const QString prog = mDir.filePath(QStringLiteral("prog"));
         for (const char *name : {"pest", "pestchek"})
             ASSERT_TRUE(QFile::link(QStringLiteral(QUARN_PEST_STANDIN), prog + QLatin1Char('/') + QLatin1String(name)));
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel);
+        mMap = mSubsystems->find<MapCommands>();
         mSubsystems->find<PropertyCommands>()->setSelectionSource([this] { return mSelected; });
         mWindow->resize(900, 700);
     }
@@ -75,7 +75,7 @@ protected:
     void releaseCommands() override
     {
         mSubsystems.reset();
-        mMap.reset();
+        mMap = nullptr;
     }
 
     // The tagged model entered into the new project; the live settings read
@@ -112,7 +112,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
 
-    std::unique_ptr<MapCommands> mMap;
+    MapCommands *mMap = nullptr;
     std::unique_ptr<SubsystemCommands> mSubsystems;
     SelectedElement mSelected;
 };

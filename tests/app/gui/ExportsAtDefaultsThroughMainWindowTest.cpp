@@ -5,7 +5,8 @@
 // the other programs' readers.
 
 #include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "settings/ModelSettingsForm.h"
+#include "view/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
 #include "export/cad/gui/CadExportCommands.h"
 #include "export/cad/gui/VectorExportDialog.h"
@@ -63,16 +64,16 @@ protected:
             ASSERT_TRUE(QFile::link(bin + QLatin1String(name), prog + QLatin1String(name)));
         for (const char *data : {"NAD27SP", "NAD83SP", "ADINIT.DAT"})
             ASSERT_TRUE(QFile::copy(bin + QLatin1String(data), prog + QLatin1String(data)));
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
+        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel);
+        mMap = mSubsystems->find<MapCommands>();
         mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mWindow->resize(1000, 760);
     }
     void releaseCommands() override
     {
-        mSubsystems.reset();
         mMenus.reset();
-        mMap.reset();
+        mMap = nullptr;
+        mSubsystems.reset();
     }
 
     // A well in the middle of the new project's window, a reference point
@@ -89,6 +90,9 @@ protected:
         db.execute(QStringLiteral("UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = ?, UNIFLOWRefY = ?, "
                                   "UNIFLOWRefHead = 100"),
                    {v.X2, cy});
+        // The live model settings read the Model row again, as they do when a
+        // project opens (the map's first redraw loaded them).
+        mModel->settingsForm().load(db);
         mWindow->show();
         mWindow->chooseMenuItem(k("MODEL_CMDS", 2));
         ASSERT_TRUE(state().validSolution());
@@ -128,7 +132,7 @@ protected:
         EXPECT_TRUE(mPrompter.allPlayed());
     }
 
-    std::unique_ptr<MapCommands> mMap;
+    MapCommands *mMap = nullptr;
     std::unique_ptr<MenuCommands> mMenus;
     std::unique_ptr<SubsystemCommands> mSubsystems;
 };

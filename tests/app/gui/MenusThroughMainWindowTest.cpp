@@ -7,8 +7,6 @@
 #include "app/gui/SubsystemCommands.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
-#include "app/main_window/gui/EditCommands.h"
-#include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
 #include "app/main_window/gui/ModelCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
@@ -30,7 +28,7 @@
 
 #include "../../basemaps/BaseMapFixtures.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,10 +52,6 @@ using quarn::test::onNextDialog;
 
 namespace {
 
-QString k(const char *array, int index)
-{
-    return itemKey(QString::fromLatin1(array), index);
-}
 QString uniformFlowWarning()
 {
     return QStringLiteral("Uniform flow is not an analytic element, but an approximation\r"
@@ -74,12 +68,12 @@ QString s(const char *key)
     return QString::fromLatin1(key);
 }
 
-class MenusThroughMainWindow : public quarn::test::MainWindowFixture
+class MenusThroughMainWindow : public quarn::test::WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         mPath = mDir.filePath(QStringLiteral("menus.qrn"));
@@ -106,23 +100,7 @@ protected:
                 db.execute(QString::fromLatin1(statement));
             db.execute(QStringLiteral("update Project set QuarnBasePath = ?"), {mDir.path() + QLatin1Char('/')});
         }
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        // The command groups as the program makes them.
-        mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap.get());
-        mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(900, 700);
-    }
-
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mMenus.reset();
-        mQueries.reset();
-        mEdit.reset();
-        mMap.reset();
     }
 
     void open()
@@ -140,12 +118,6 @@ protected:
     }
     bool enabled(const QString &key) { return mWindow->state().isEnabled(key); }
     int count(const char *sql) { return state().database->scalar(QString::fromLatin1(sql)).toInt(); }
-
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<EditCommands> mEdit;
-    std::unique_ptr<QueryCommands> mQueries;
-    std::unique_ptr<MenuCommands> mMenus;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
 // What each item runs, and whether that command is built (a handler is

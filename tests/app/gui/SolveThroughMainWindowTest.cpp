@@ -5,7 +5,8 @@
 // solution.  The flags, menus and result tables must agree at every step,
 // since they are one state shared by the project, the runs and the settings.
 
-#include "app/main_window/gui/MapCommands.h"
+#include "view/gui/MapCommands.h"
+#include "MapOnly.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "app/project/ProjectLifecycle.h"
 #include "db/Database.h"
@@ -355,7 +356,7 @@ TEST_F(SolveThroughMainWindow, ModelAndToolsCommandsWorkOnTheOpenProject)
 TEST_F(SolveThroughMainWindow, PointQueriesOnTheSolvedModel)
 {
     // The map's redraw after the solve enables the inspector's settings.
-    MapCommands map(*mWindow, *mProject);
+    test::MapOnly map(*mWindow, *mProject, *mModel);
     QueryCommands queries(*mWindow, *mProject, *mModel);
     createProject();
     enterModel();

@@ -6,7 +6,8 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "app/main_window/gui/ModelCommands.h"
+#include "MapOnly.h"
 #include "app/project/gui/ProjectController.h"
 #include "app/project/ProjectLifecycle.h"
 #include "settings/gui/NewDatabaseWizardDialog.h"
@@ -159,7 +160,8 @@ protected:
     ProjectController project{window};
     // The map's share of the open (View-menu layers, editor-grid ticks), as
     // the program wires it.
-    MapCommands map{window, project};
+    ModelCommands model{window, project};
+    test::MapOnly map{window, project, model};
 };
 
 TEST_F(ControllerStart, AMissingCommandLineProjectIsReportedOnceAndStartUpGoesOn)

@@ -6,7 +6,7 @@
 
 #include "app/gui/SubsystemCommands.h"
 #include "app/main_window/MenuTable.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "view/gui/MapCommands.h"
 #include "basemaps/BaseMapSet.h"
 #include "basemaps/VectorLayer.h"
 #include "db/Database.h"
@@ -78,15 +78,15 @@ protected:
                 db.execute(QString::fromLatin1(statement));
             db.execute(QStringLiteral("update Project set QuarnBasePath = ?"), {mDir.path() + QLatin1Char('/')});
         }
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
+        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel);
+        mMap = mSubsystems->find<MapCommands>();
         mWindow->resize(900, 700);
     }
 
     void releaseCommands() override
     {
         mSubsystems.reset();
-        mMap.reset();
+        mMap = nullptr;
     }
 
     void openAndSolve()
@@ -113,7 +113,7 @@ protected:
             .filter(QRegularExpression(QStringLiteral("^ENTITY")));
     }
 
-    std::unique_ptr<MapCommands> mMap;
+    MapCommands *mMap = nullptr;
     std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 

@@ -4,7 +4,8 @@
 // maps, which the map then loads and draws.
 
 #include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "settings/ModelSettingsForm.h"
+#include "view/gui/MapCommands.h"
 #include "basemaps/BaseMapSet.h"
 #include "basemaps/VectorLayer.h"
 #include "export/shapefile/gui/ExportShapefileDialog.h"
@@ -29,15 +30,14 @@ protected:
         MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
+        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel);
+        mMap = mSubsystems->find<MapCommands>();
         mWindow->resize(1000, 760);
     }
     void releaseCommands() override
     {
         mSubsystems.reset();
-        mMap.reset();
+        mMap = nullptr;
     }
 
     // Two pumping wells between a river and a reference point.
@@ -57,6 +57,9 @@ protected:
                  "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1500, UNIFLOWRefY = 2800, "
                  "UNIFLOWRefHead = 17, UNIFLOWGradient = 0, UNIFLOWOrientation = 0"})
             db.execute(QString::fromLatin1(statement));
+        // The live model settings read the Model row again, as they do when a
+        // project opens (the map's first redraw loaded them).
+        mModel->settingsForm().load(db);
         state().ViewWindow.X1 = 900;
         state().ViewWindow.X2 = 1600;
         state().ViewWindow.Y1 = 1900;
@@ -97,7 +100,7 @@ protected:
                           {QStringLiteral("-window"), QStringLiteral("root"), dir + name + QStringLiteral("-screen.png")});
     }
 
-    std::unique_ptr<MapCommands> mMap;
+    MapCommands *mMap = nullptr;
     std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 

@@ -7,13 +7,12 @@
 // commands and the project they were made from.
 
 #include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/EditCommands.h"
-#include "app/main_window/gui/MapCommands.h"
 #include "app/main_window/gui/MenuCommands.h"
 #include "app/main_window/gui/QueryCommands.h"
 #include "view/MapController.h"
 #include "view/MapView.h"
 #include "view/VGraphGDI.h"
+#include "view/gui/MapCommands.h"
 
 #include "MainWindowFixture.h"
 
@@ -33,23 +32,18 @@ protected:
         MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap.get());
+        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel);
+        mMap = mSubsystems->find<MapCommands>();
+        mQueries = std::make_unique<QueryCommands>(*mWindow, *mProject, *mModel, mMap);
         mMenus = std::make_unique<MenuCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setDefaultStepSink([this](double step) { mModel->setDefaultStepSize(step); });
-        mMap->setComputePathsSource([this] { return mModel->computePaths(); });
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
     }
 
     void releaseCommands() override
     {
-        mSubsystems.reset();
         mMenus.reset();
         mQueries.reset();
-        mEdit.reset();
-        mMap.reset();
+        mMap = nullptr;
+        mSubsystems.reset();
     }
 
     // One item of a shared menu array, by the array's name and the index.
@@ -98,11 +92,11 @@ protected:
         widget->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QLatin1Char('/') + QLatin1String(name));
     }
 
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<EditCommands> mEdit;
+    std::unique_ptr<SubsystemCommands> mSubsystems;
+    // The map's commands, made with the subsystems' (the map is one of them).
+    MapCommands *mMap = nullptr;
     std::unique_ptr<QueryCommands> mQueries;
     std::unique_ptr<MenuCommands> mMenus;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
 } // namespace quarn::test

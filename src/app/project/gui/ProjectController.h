@@ -12,6 +12,7 @@
 #include "app/project/ProjectShell.h"
 #include "app/project/ProjectState.h"
 #include "basemaps/BaseMapSet.h"
+#include "view/MapServices.h"
 
 #include <QObject>
 
@@ -54,7 +55,7 @@ public:
     }
     // The map's share of the lifecycle hooks (redraw, layers, extents, the
     // editor-grid ticks, display options).
-    void setMapShell(ProjectShell *map) { mMap = map; }
+    void setMapServices(MapServices *map) { mMap = map; }
     // The MODFLOW coupling grid's removal, which closing the project runs.
     void setCouplingGridUnload(std::function<void()> unload) { mCouplingUnload = std::move(unload); }
 
@@ -105,7 +106,7 @@ private:
     std::vector<std::function<void()>> mProjectOpened;
     std::function<void(bool, bool)> mInvalidate;
     std::function<void()> mCouplingUnload;
-    ProjectShell *mMap = nullptr;
+    MapServices *mMap = nullptr;
 };
 
 } // namespace quarn
