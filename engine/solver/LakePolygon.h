@@ -78,6 +78,12 @@ public:
     void setNetwork(std::shared_ptr<StreamNetwork> network) { mNetwork = std::move(network); }
     const StreamNetwork* network() const { return mNetwork.get(); }
 
+    // The state between iterations, kept in a solution file.
+    double linearisedPotential() const { return mLinearised; }
+    void setLinearisedPotential(double potential) { mLinearised = potential; }
+    double balanceInflow() const { return mBalanceInflow; }
+    void setBalanceInflow(double inflow) { mBalanceInflow = inflow; }
+
     struct Balance {
         double stage = 0.0;
         double groundwaterIn = 0.0;  // seepage from the aquifer into the lake
