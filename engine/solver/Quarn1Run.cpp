@@ -464,6 +464,13 @@ private:
         if (leakageGrid)
             prepareLeakageSolve(*leakageGrid, mFolder, mModel->baseFileName, mScript.leakageSolve, log);
         const SolveReport report = Solver::solve(*mModel, options);
+        // Paths and the extract see the water a lake gives the aquifer
+        // under it as the recharge of its zone.
+        for (const auto& element : mModel->elements())
+            if (const auto* lake = dynamic_cast<const LakePolygon*>(element.get()))
+                for (std::size_t z = 0; z < mModel->zones.zones().size(); ++z)
+                    if (mModel->zones.zones()[z].label == lake->label())
+                        mModel->zones.setExtraction(z, lake->extraction());
         message("Unknowns: " + std::to_string(report.unknowns));
         for (const IterationReport& it : report.iterations) {
             message("Iteration " + std::to_string(it.iteration) + ": largest head errors: reference point "

@@ -69,14 +69,15 @@ struct LakeModel {
         return streams.back();
     }
 
-    SolveReport solve(int iterations = 40)
+    SolveReport solve(SolveMethod method = SolveMethod::Automatic)
     {
         network = std::make_shared<StreamNetwork>(streams, std::vector<LakePolygon*>{lake});
         for (Stream* s : streams)
             s->setNetwork(network);
         lake->setNetwork(network);
         SolveOptions options;
-        options.iterations = iterations;
+        options.iterations = 40;
+        options.method = method;
         return Solver::solve(*model, options);
     }
 };
@@ -146,38 +147,45 @@ TEST(LakePolygon, StageFromTheWaterBalanceByHand)
 // stage.  The balance closes, and the stage settles in a handful of solves.
 TEST(LakePolygon, InletAndOutletStreams)
 {
-    LakeModel m(0.001, 0.0);
-    const LineSink::Bed bed{5.0, 2.0, 0.5, 1};
-    Stream::Routing in;
-    in.inflow = 2000.0;
-    in.inlet = true;
-    Stream* inlet = m.addStream({-1500.0, 0.0}, {-50.0, 0.0}, 6, 31.0, in, bed);
-    Stream::Routing out;
-    out.outlet = true;
-    out.end = true;
-    Stream* outlet = m.addStream({50.0, 0.0}, {1500.0, 0.0}, 6, 29.0, out, bed, linearTable(30.0, 500.0));
-    const SolveReport report = m.solve();
-    ASSERT_TRUE(report.converged);
-    EXPECT_LE(report.iterations.size(), 6u);
-    ASSERT_EQ(m.network->polygonTarget(0), 0);
-    ASSERT_EQ(m.network->polygonSource(1), 0);
-    EXPECT_EQ(m.network->polygonFeeders(0), std::vector<int>{0});
+    double denseStage = 0.0;
+    for (const SolveMethod method : {SolveMethod::Dense, SolveMethod::Iterative}) {
+        SCOPED_TRACE(method == SolveMethod::Dense ? "dense" : "iterative");
+        LakeModel m(0.001, 0.0);
+        const LineSink::Bed bed{5.0, 2.0, 0.5, 1};
+        Stream::Routing in;
+        in.inflow = 2000.0;
+        in.inlet = true;
+        Stream* inlet = m.addStream({-1500.0, 0.0}, {-50.0, 0.0}, 6, 31.0, in, bed);
+        Stream::Routing out;
+        out.outlet = true;
+        out.end = true;
+        m.addStream({50.0, 0.0}, {1500.0, 0.0}, 6, 29.0, out, bed, linearTable(30.0, 500.0));
+        const SolveReport report = m.solve(method);
+        ASSERT_TRUE(report.converged);
+        EXPECT_LE(report.iterations.size(), 6u);
+        ASSERT_EQ(m.network->polygonTarget(0), 0);
+        ASSERT_EQ(m.network->polygonSource(1), 0);
+        EXPECT_EQ(m.network->polygonFeeders(0), std::vector<int>{0});
 
-    const StreamNetwork::Flows flows = m.network->route(m.model->aquifer());
-    double delivered = in.inflow;
-    for (int j = 0; j < inlet->segmentCount(); ++j)
-        delivered += inlet->segmentStrength(j) * inlet->segments()[static_cast<std::size_t>(j)].length();
-    EXPECT_NEAR(flows.polygonInflow[0], delivered, 1e-9 * delivered);
-    const double stage = m.lake->stage();
-    const double released = 500.0 * (stage - 30.0);
-    ASSERT_GT(released, 0.0);
-    EXPECT_NEAR(flows.in[1][0], released, 1e-9 * released);
-    const LakePolygon::Balance b = m.lake->balance(m.model->aquifer());
-    EXPECT_NEAR(b.streamIn, delivered, 1e-9 * delivered);
-    EXPECT_NEAR(b.streamOut, released, 1e-9 * released);
-    // R A + Q_in - Q_out = seepage to the aquifer.
-    EXPECT_NEAR(0.001 * m.lake->area() + delivered - released, m.lake->seepage(), 1e-6 * delivered);
-    EXPECT_LT(std::fabs(b.percent), 1e-6);
-    EXPECT_LT(report.iterations.back().lakeBalance, 1e-6);
-    (void)outlet;
+        const StreamNetwork::Flows flows = m.network->route(m.model->aquifer());
+        double delivered = in.inflow;
+        for (int j = 0; j < inlet->segmentCount(); ++j)
+            delivered += inlet->segmentStrength(j) * inlet->segments()[static_cast<std::size_t>(j)].length();
+        EXPECT_NEAR(flows.polygonInflow[0], delivered, 1e-9 * delivered);
+        const double stage = m.lake->stage();
+        const double released = 500.0 * (stage - 30.0);
+        ASSERT_GT(released, 0.0);
+        EXPECT_NEAR(flows.in[1][0], released, 1e-9 * released);
+        const LakePolygon::Balance b = m.lake->balance(m.model->aquifer());
+        EXPECT_NEAR(b.streamIn, delivered, 1e-9 * delivered);
+        EXPECT_NEAR(b.streamOut, released, 1e-9 * released);
+        // R A + Q_in - Q_out = seepage to the aquifer.
+        EXPECT_NEAR(0.001 * m.lake->area() + delivered - released, m.lake->seepage(), 1e-6 * delivered);
+        EXPECT_LT(std::fabs(b.percent), 1e-6);
+        EXPECT_LT(report.iterations.back().lakeBalance, 1e-6);
+        if (method == SolveMethod::Dense)
+            denseStage = stage;
+        else
+            EXPECT_NEAR(stage, denseStage, 1e-6);
+    }
 }

@@ -929,7 +929,7 @@ TEST_F(Quarn1Run, LakePolygonWithInletAndOutletStreams)
              " permeability 1.0000000E+01", " thickness 4.0000000E+01", " porosity 2.0000000E-01",
              " reference    .0000000E+00 2.0000000E+04 5.0000000E+01 ", " quit ", " layout ",
              " window -1500.00 -500.00 1500.00 500.00 ", " quit ", " Inhomogeneity",
-             " Lake 1.00000E+03 1.00000E-03 2.00000E-04 1.00000E+01  LK_000007_0000",
+             " Lake 1.00000E+03 1.00000E-03 2.00000E-04 1.00000E+02  LK_000007_0000",
              "  -1.500000E+02 -1.500000E+02 LK_000007_0001", "  1.500000E+02 -1.500000E+02 LK_000007_0002",
              "  1.500000E+02 1.500000E+02 LK_000007_0003", "  -1.500000E+02 1.500000E+02 LK_000007_0004", " quit ",
              " linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 2.000000E+03", " Inlet ",
@@ -941,7 +941,7 @@ TEST_F(Quarn1Run, LakePolygonWithInletAndOutletStreams)
              " depth 5.00000E-01 ", "  1.000000E+02 .000000E+00 49.000000 LS_000003_0002",
              "  6.500000E+02 .000000E+00 48.000000 LS_000003_0003", " 1.150000E+03 .000000E+00 ", " quit ",
              " time 0", " solve conjunctive 60 3 0 1", " ", " save basefile", "y", " extract", " file basefile",
-             " y", " linesink head", " quit", " stop"})
+             " y", "  0.00 0.00 TP_000001", " linesink head", " quit", " stop"})
         lines.push_back(line);
     write("basefile.dat", crlf(lines));
     write("out1.stg", "* stage discharge\r\n49 0\r\n59 5000\r\n");
@@ -965,8 +965,18 @@ TEST_F(Quarn1Run, LakePolygonWithInletAndOutletStreams)
     EXPECT_GT(streamIn, 1000.0);
     EXPECT_NEAR(streamOut, 500.0 * (stage - 49.0), 1e-4 * streamOut);
     EXPECT_LT(std::fabs(leadingNumber(trim(lakes[10]))), 1e-3);
+    // The lake stands above the aquifer under it by its seepage through the
+    // bed, lambda^2 N / T in the zone's transmissivity (k 1000, 40 m).
+    const std::vector<std::string> xtr = fileLines(path("basefile.xtr"));
+    ASSERT_GE(xtr.size(), 2u);
+    const double head = leadingNumber(fields(xtr[1])[8]);
+    const double seepage = (leadingNumber(trim(lakes[5])) - leadingNumber(trim(lakes[4]))) / (300.0 * 300.0);
+    EXPECT_NEAR(stage - head, 1e4 * seepage / (1000.0 * 40.0), 1e-6);
+    // The point's extraction is the lake's seepage, negated, not its
+    // evaporation less rain.
+    EXPECT_NEAR(leadingNumber(fields(xtr[1])[6]), -seepage, 1e-9);
     // The outlet's first segment carries the table's discharge and its gain.
-    const ExtractRecords records = readExtract(fileLines(path("basefile.xtr")));
+    const ExtractRecords records = readExtract(xtr);
     const auto& outletFirst = records.elements.at("LS_000003_0002");
     const double firstGain = leadingNumber(outletFirst.second[6]) * 550.0;
     EXPECT_NEAR(leadingNumber(outletFirst.second[10]), streamOut + firstGain, 1e-4 * streamOut);
@@ -976,7 +986,8 @@ TEST_F(Quarn1Run, LakePolygonWithInletAndOutletStreams)
     std::filesystem::remove(path("basefile.xtr"));
     write("regrid.dat", crlf({"* Written by QUARN for Windows 2.2.4", " error error_gr.log", " yes", " picture off",
                               " quit", " bfname  basefile", " load basefile", " time          0 ", " extract",
-                              " file basefile", " y", " linesink head", " quit", " stop"}));
+                              " file basefile", " y", "  0.00 0.00 TP_000001", " linesink head", " quit",
+                              " stop"}));
     ASSERT_EQ(run("REGRID.DAT"), 0) << readFile(path("QUARN.OPS"));
     EXPECT_EQ(readFile(path("basefile.xtr")), first);
 }
