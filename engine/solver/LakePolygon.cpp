@@ -114,6 +114,13 @@ double LakePolygon::sharedOutflow(double stage) const
     return mRating.discharge(stage) / mTablelessOutlets;
 }
 
+double LakePolygon::sharedSlope(double stage) const
+{
+    if (mRating.empty() || mTablelessOutlets == 0)
+        return 0.0;
+    return mRating.slope(stage) / mTablelessOutlets;
+}
+
 void LakePolygon::conditions(const Aquifer& /*aquifer*/, std::vector<Condition>& out) const
 {
     // The bed: Phi(c) - lambda^2 gamma - Phi_l = 0 (N = -gamma).
@@ -149,6 +156,22 @@ void LakePolygon::conditions(const Aquifer& /*aquifer*/, std::vector<Condition>&
                 feederLength += l;
             }
             given += feeder.routing().inflow + feeder.routing().overland * feederLength;
+            // Released by a lake polygon upstream: its outlet's discharge
+            // linearised about that lake's last stage, as it does its own.
+            const int upstream = mNetwork->polygonSource(f);
+            if (upstream < 0)
+                continue;
+            const LakePolygon& up = *mNetwork->lakePolygons()[static_cast<std::size_t>(upstream)];
+            const double upPhi0 = up.linearisedPotential();
+            const double upH0 = up.mAquifer.headAtPotential(upPhi0);
+            const double upT0 = up.mAquifer.secantTransmissivity(upH0, upH0);
+            const bool own = !feeder.rating().empty();
+            const double upQ0 = own ? feeder.rating().discharge(upH0) : up.sharedOutflow(upH0);
+            const double upSlope =
+                upT0 > 0.0 ? (own ? feeder.rating().slope(upH0) : up.sharedSlope(upH0)) / upT0 : 0.0;
+            if (upSlope != 0.0)
+                balance.others.push_back(Condition::OtherTerm{&up, 1, upSlope});
+            given += upQ0 - upSlope * upPhi0;
         }
     }
     balance.target = q0 - slope * phi0 - given - mBalanceInflow - mRecharge * area();

@@ -17,8 +17,9 @@
 // R the added recharge and E the evapotranspiration per unit area, Q_inlets
 // what the routed streams flagged inlet that end in the lake bring (their
 // gains counted as terms in their own strengths, so a lake fed by a stream
-// settles in the same solve; water from lakes further up follows the
-// iterations), and Q_out the outflow at the stage: each outlet stream
+// settles in the same solve; what another lake polygon releases into them is
+// a term in that lake's stage, linearised as its own outflow; only water
+// from line-sink lakes further up follows the iterations), and Q_out the outflow at the stage: each outlet stream
 // (flagged outlet, starting in the lake) with a stage table of its own
 // carries that table's discharge; the lake's own stage table gives the
 // outflow of the outlet streams without a table, shared evenly, or, when
@@ -74,6 +75,7 @@ public:
     double outflow(double stage) const;
     double outflowSlope(double stage) const;
     double sharedOutflow(double stage) const;
+    double sharedSlope(double stage) const;
 
     void setNetwork(std::shared_ptr<StreamNetwork> network) { mNetwork = std::move(network); }
     const StreamNetwork* network() const { return mNetwork.get(); }

@@ -246,6 +246,10 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
     // and of it what came over a lake's outlet.
     std::vector<std::vector<double>> joins(count);
     std::vector<double> lakeWater(count, 0.0); // carried by each stream from lakes upstream
+    // Of it, what a lake polygon released into a stream whose water reaches
+    // another lake polygon: that lake's balance holds it as a term in the
+    // releasing lake's stage, so it does not follow the iterations.
+    std::vector<double> polygonWater(count, 0.0);
     for (std::size_t i = 0; i < count; ++i)
         joins[i].assign(static_cast<std::size_t>(mStreams[i]->segmentCount()) + 1, 0.0);
     for (const int i : mOrder) {
@@ -295,6 +299,7 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
             const double share = s.rating().empty() ? lp.sharedOutflow(stage) : s.rating().discharge(stage);
             q += share;
             lakeWater[si] += share;
+            polygonWater[si] += share;
         }
         for (int j = 0; j < n; ++j) {
             const auto sj = static_cast<std::size_t>(j);
@@ -311,7 +316,7 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
         leaving = std::max(0.0, q + joins[si][static_cast<std::size_t>(n)]);
         if (const int polygon = mPolygonTarget[si]; polygon >= 0) {
             f.polygonInflow[static_cast<std::size_t>(polygon)] += leaving;
-            f.polygonFromLakes[static_cast<std::size_t>(polygon)] += lakeWater[si];
+            f.polygonFromLakes[static_cast<std::size_t>(polygon)] += lakeWater[si] - polygonWater[si];
             continue;
         }
         const Link& l = mLinks[si];
@@ -324,6 +329,7 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
         } else {
             joins[st][static_cast<std::size_t>(std::min(l.segment, mStreams[st]->segmentCount()))] += leaving;
             lakeWater[st] += lakeWater[si];
+            polygonWater[st] += polygonWater[si];
         }
     }
     return f;

@@ -75,7 +75,7 @@ public:
         std::vector<double> lakeOutflow;      // over each lake's rating at its stage, or its spill
         std::vector<double> fromLakes;        // of each lake's inflow, what comes from lakes upstream
         std::vector<double> polygonInflow;    // streams into each lake polygon
-        std::vector<double> polygonFromLakes; // of that, what comes from lakes upstream
+        std::vector<double> polygonFromLakes; // of that, what comes from line-sink lakes upstream
         int losing = 0;                       // segments that lose more than reaches them
     };
     // The flows of the current strengths; lake stages through `aquifer`.

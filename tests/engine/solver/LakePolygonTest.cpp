@@ -25,17 +25,18 @@ const Aquifer kAquifer{0.0, 20.0, 10.0, 0.25};
 const Complex kReference(10000.0, 0.0);
 constexpr double kReferenceHead = 30.0;
 
-std::vector<Complex> circle(double radius, int sides)
+std::vector<Complex> circle(double radius, int sides, Complex centre = 0.0)
 {
     std::vector<Complex> ring;
     for (int k = 0; k < sides; ++k)
-        ring.push_back(std::polar(radius, 2.0 * kPi * k / sides));
+        ring.push_back(centre + std::polar(radius, 2.0 * kPi * k / sides));
     return ring;
 }
 
 struct LakeModel {
     std::unique_ptr<Model> model = std::make_unique<Model>();
     LakePolygon* lake = nullptr;
+    std::vector<LakePolygon*> lakes;
     std::vector<Stream*> streams;
     std::shared_ptr<StreamNetwork> network;
 
@@ -47,7 +48,18 @@ struct LakeModel {
                                                   kReferenceHead);
         made->setRating(std::move(table));
         lake = made.get();
+        lakes.push_back(lake);
         model->addElement(std::move(made));
+    }
+
+    LakePolygon* addLake(Complex centre, double recharge, double lambda, RatingTable table = {})
+    {
+        auto made = std::make_unique<LakePolygon>(circle(100.0, 64, centre), "LK_00000" + std::to_string(lakes.size() + 1)
+                                                      + "_0000", kAquifer, recharge, lambda, kReferenceHead);
+        made->setRating(std::move(table));
+        lakes.push_back(made.get());
+        model->addElement(std::move(made));
+        return lakes.back();
     }
 
     Stream* addStream(Complex from, Complex to, int segments, double stage, Stream::Routing routing,
@@ -71,10 +83,11 @@ struct LakeModel {
 
     SolveReport solve(SolveMethod method = SolveMethod::Automatic)
     {
-        network = std::make_shared<StreamNetwork>(streams, std::vector<LakePolygon*>{lake});
+        network = std::make_shared<StreamNetwork>(streams, lakes);
         for (Stream* s : streams)
             s->setNetwork(network);
-        lake->setNetwork(network);
+        for (LakePolygon* l : lakes)
+            l->setNetwork(network);
         SolveOptions options;
         options.iterations = 40;
         options.method = method;
@@ -188,4 +201,43 @@ TEST(LakePolygon, InletAndOutletStreams)
         else
             EXPECT_NEAR(stage, denseStage, 1e-6);
     }
+}
+
+
+// Two lakes in a chain: the first one's outlet is the second one's inlet,
+// and the second lake's own table lets water leave the model.  The second
+// counts what the first releases (a term in the first one's stage,
+// linearised as that lake's own outflow) and what the stream between them
+// gains; both balances close within a few solves (7 while the release
+// followed the iterations).
+TEST(LakePolygon, ChainOfLakes)
+{
+    LakeModel m(0.001, 20.0);
+    LakePolygon* lower = m.addLake({2000.0, 2000.0}, 0.0, 0.0, linearTable(29.0, 200.0));
+    const LineSink::Bed bed{5.0, 2.0, 0.5, 1};
+    Stream::Routing in;
+    in.inflow = 3000.0;
+    in.inlet = true;
+    m.addStream({-1500.0, 0.0}, {-50.0, 0.0}, 6, 31.0, in, bed);
+    Stream::Routing between;
+    between.outlet = true;
+    between.inlet = true;
+    Stream* link = m.addStream({50.0, 0.0}, {1950.0, 2000.0}, 6, 30.0, between, bed, linearTable(30.0, 500.0));
+    const SolveReport report = m.solve();
+    ASSERT_TRUE(report.converged);
+    EXPECT_LE(report.iterations.size(), 4u);
+    EXPECT_EQ(m.network->polygonFeeders(1), std::vector<int>{1});
+    const double released = 500.0 * (m.lake->stage() - 30.0);
+    ASSERT_GT(released, 0.0);
+    double delivered = released;
+    for (int j = 0; j < link->segmentCount(); ++j)
+        delivered += link->segmentStrength(j) * link->segments()[static_cast<std::size_t>(j)].length();
+    for (const LakePolygon* l : m.lakes) {
+        const LakePolygon::Balance b = l->balance(m.model->aquifer());
+        EXPECT_LT(std::fabs(b.percent), 1e-5) << l->label();
+    }
+    const LakePolygon::Balance b = lower->balance(m.model->aquifer());
+    EXPECT_NEAR(b.streamIn, delivered, 1e-6 * delivered);
+    EXPECT_NEAR(b.streamOut, 200.0 * (lower->stage() - 29.0), 1e-9 * b.streamOut);
+    EXPECT_NEAR(delivered - b.streamOut, lower->seepage(), 1e-5 * delivered);
 }
