@@ -992,6 +992,37 @@ TEST_F(Quarn1Run, LakePolygonWithInletAndOutletStreams)
     EXPECT_EQ(readFile(path("basefile.xtr")), first);
 }
 
+// Inlet and outlet flags where no lake polygon is: the run goes on and the
+// error log says what became of the water and of the outlet's table.
+TEST_F(Quarn1Run, InletAndOutletFlagsAwayFromLakePolygons)
+{
+    std::vector<std::string> lines = kHeader;
+    for (const char* line : {
+             " modelorigin  0   0   2 ", " title basefile", " aquifer", " base .00000E+00",
+             " permeability 1.0000000E+01", " thickness 4.0000000E+01", " porosity 2.0000000E-01",
+             " reference    .0000000E+00 2.0000000E+04 5.0000000E+01 ", " quit ", " layout ",
+             " window -1500.00 -500.00 1500.00 500.00 ", " quit ", " linesink ",
+             "* stream parameter is End Inflow (L^3/day)", " stream 2.000000E+03", " Inlet ",
+             " overlandflow .000000E+00", " resistance 5.000000E+00 ", " width 2.00000E+00  1",
+             " depth 5.00000E-01 ", "  -1.150000E+03 .000000E+00 52.000000 LS_000001_0002",
+             " -6.500000E+02 .000000E+00 ", "* stream parameter is End Inflow (L^3/day)", " stream .000000E+00",
+             " end", " Outlet OUT1", " overlandflow .000000E+00", " resistance 5.000000E+00 ",
+             " width 2.00000E+00  1", " depth 5.00000E-01 ", "  1.000000E+02 .000000E+00 49.000000 LS_000003_0002",
+             " 6.500000E+02 .000000E+00 ", " quit ", " time 0", " solve conjunctive 10 3 0 1", " ", " stop"})
+        lines.push_back(line);
+    write("basefile.dat", crlf(lines));
+    write("out1.stg", "49 0\r\n59 5000\r\n");
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("error.log")),
+              "*\r\nThe inlet stream LS_000001_0002 does not end in a lake polygon: its water goes where its end "
+              "leads.\r\nThe outlet stream LS_000003_0002 does not start in a lake polygon or on a lake: its stage "
+              "table OUT1 is not used.\r\n");
+    EXPECT_NE(readFile(path("message.log"))
+                  .find("The stream LS_000001_0002 touches no other stream or lake at its end: its water leaves the "
+                        "model there."),
+              std::string::npos);
+}
+
 // The inspector's script with the saltwater interface on: its extra line
 // " interface X Y" answers with a three-field record, the interface's
 // elevation alpha (h - hs) below the sea; a grid of the interface agrees.
