@@ -81,7 +81,7 @@ struct LakeModel {
         return streams.back();
     }
 
-    SolveReport solve(SolveMethod method = SolveMethod::Automatic)
+    SolveReport solve(SolveMethod method = SolveMethod::Automatic, bool conjunctive = true)
     {
         network = std::make_shared<StreamNetwork>(streams, lakes);
         for (Stream* s : streams)
@@ -91,6 +91,7 @@ struct LakeModel {
         SolveOptions options;
         options.iterations = 40;
         options.method = method;
+        options.conjunctive = conjunctive;
         return Solver::solve(*model, options);
     }
 };
@@ -160,9 +161,19 @@ TEST(LakePolygon, StageFromTheWaterBalanceByHand)
 // stage.  The balance closes, and the stage settles in a handful of solves.
 TEST(LakePolygon, InletAndOutletStreams)
 {
+    // Dense and iterative solves agree; without the conjunctive solution
+    // (no reach of the inlet loses more than reaches it) the lake balances
+    // the same way.
+    struct Variant {
+        const char* name;
+        SolveMethod method;
+        bool conjunctive;
+    };
     double denseStage = 0.0;
-    for (const SolveMethod method : {SolveMethod::Dense, SolveMethod::Iterative}) {
-        SCOPED_TRACE(method == SolveMethod::Dense ? "dense" : "iterative");
+    for (const Variant& v : {Variant{"dense", SolveMethod::Dense, true}, Variant{"iterative", SolveMethod::Iterative, true},
+                             Variant{"not conjunctive", SolveMethod::Dense, false}}) {
+        SCOPED_TRACE(v.name);
+        const SolveMethod method = v.method;
         LakeModel m(0.001, 0.0);
         const LineSink::Bed bed{5.0, 2.0, 0.5, 1};
         Stream::Routing in;
@@ -173,7 +184,7 @@ TEST(LakePolygon, InletAndOutletStreams)
         out.outlet = true;
         out.end = true;
         m.addStream({50.0, 0.0}, {1500.0, 0.0}, 6, 29.0, out, bed, linearTable(30.0, 500.0));
-        const SolveReport report = m.solve(method);
+        const SolveReport report = m.solve(method, v.conjunctive);
         ASSERT_TRUE(report.converged);
         EXPECT_LE(report.iterations.size(), 6u);
         ASSERT_EQ(m.network->polygonTarget(0), 0);
@@ -196,7 +207,7 @@ TEST(LakePolygon, InletAndOutletStreams)
         EXPECT_NEAR(0.001 * m.lake->area() + delivered - released, m.lake->seepage(), 1e-6 * delivered);
         EXPECT_LT(std::fabs(b.percent), 1e-6);
         EXPECT_LT(report.iterations.back().lakeBalance, 1e-6);
-        if (method == SolveMethod::Dense)
+        if (denseStage == 0.0)
             denseStage = stage;
         else
             EXPECT_NEAR(stage, denseStage, 1e-6);
