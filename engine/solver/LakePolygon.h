@@ -19,9 +19,10 @@
 // gains counted as terms in their own strengths, so a lake fed by a stream
 // settles in the same solve; what another lake polygon releases into them is
 // a term in that lake's stage, linearised as its own outflow; only water
-// from line-sink lakes further up follows the iterations), and Q_out the outflow at the stage: each outlet stream
-// (flagged outlet, starting in the lake) with a stage table of its own
-// carries that table's discharge; the lake's own stage table gives the
+// from line-sink lakes further up follows the iterations), and Q_out the
+// outflow at the stage: each outlet stream (flagged outlet, starting in the
+// lake) with a stage table of its own carries that table's discharge; the
+// lake's own stage table gives the
 // outflow of the outlet streams without a table, shared evenly, or, when
 // it has none, water that leaves the model.  Q_out is linearised about the
 // last stage (a Newton step on the balance each iteration).  Without any

@@ -54,8 +54,9 @@ struct LakeModel {
 
     LakePolygon* addLake(Complex centre, double recharge, double lambda, RatingTable table = {})
     {
-        auto made = std::make_unique<LakePolygon>(circle(100.0, 64, centre), "LK_00000" + std::to_string(lakes.size() + 1)
-                                                      + "_0000", kAquifer, recharge, lambda, kReferenceHead);
+        const std::string label = "LK_00000" + std::to_string(lakes.size() + 1) + "_0000";
+        auto made = std::make_unique<LakePolygon>(circle(100.0, 64, centre), label, kAquifer, recharge, lambda,
+                                                  kReferenceHead);
         made->setRating(std::move(table));
         lakes.push_back(made.get());
         model->addElement(std::move(made));
@@ -170,7 +171,8 @@ TEST(LakePolygon, InletAndOutletStreams)
         bool conjunctive;
     };
     double denseStage = 0.0;
-    for (const Variant& v : {Variant{"dense", SolveMethod::Dense, true}, Variant{"iterative", SolveMethod::Iterative, true},
+    for (const Variant& v : {Variant{"dense", SolveMethod::Dense, true},
+                             Variant{"iterative", SolveMethod::Iterative, true},
                              Variant{"not conjunctive", SolveMethod::Dense, false}}) {
         SCOPED_TRACE(v.name);
         const SolveMethod method = v.method;
