@@ -4,6 +4,7 @@
 #include "solver/DoubletString.h"
 #include "solver/FarField.h"
 #include "solver/Gallery.h"
+#include "solver/LakePolygon.h"
 #include "solver/IterativeSystem.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
@@ -619,6 +620,12 @@ void measureElement(const Model& model, const Element* element, IterationReport&
                            resistance ? &bed : nullptr, report);
     } else if (const auto* stream = dynamic_cast<const Stream*>(element)) {
         measureStream(model, *stream, report);
+    } else if (const auto* lake = dynamic_cast<const LakePolygon*>(element)) {
+        const StreamNetwork* network = lake->network();
+        const Aquifer& aquifer = network && !network->streams().empty()
+                                     ? model.aquiferAt(network->streams().front()->segments().front().centre())
+                                     : model.aquifer();
+        report.lakeBalance = std::max(report.lakeBalance, std::fabs(lake->balance(aquifer).percent));
     } else if (const auto* sink = dynamic_cast<const LineSink*>(element)) {
         if (sink->kind() == LineSink::Kind::Discharge)
             return;
