@@ -672,6 +672,9 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
     SolveReport report;
     const Layout layout = layoutOf(model);
     report.unknowns = layout.columns;
+    // The dense path's library loads while the system is being filled.
+    if (!iterativeFor(layout, options.method))
+        DenseLU::preload();
     const bool hasReference = std::any_of(model.elements().begin(), model.elements().end(), [](const auto& e) {
         return dynamic_cast<const ReferencePoint*>(e.get()) != nullptr;
     });
