@@ -141,15 +141,74 @@ Eigen::VectorXd product(const Influence& influence, const Difference& difference
     return y;
 }
 
-// x = A^-1 b by iterative refinement with the factors of a nearby matrix;
-// false when it does not settle to full precision.
+// A d = r solved roughly, to `tolerance` relative to |r| or after `most`
+// solves with the factors: GMRES preconditioned on the right by the factors
+// M of the nearby matrix A.  Each step takes A M^-1 v = v + (A - M) M^-1 v,
+// one solve and the sparse difference, no product with the factors.  After
+// the first solve every reach with a bed changes its transmissivity, and
+// the diagonal moves too far for plain refinement (x += M^-1 r) to
+// contract, while M^-1 A stays the identity but for a few directions, which
+// GMRES takes out in a few steps.
+Eigen::VectorXd correction(const Influence& influence, const Difference& difference, const Eigen::VectorXd& r,
+                           double tolerance, int most)
+{
+    const Eigen::Index n = r.size();
+    const double beta = r.norm();
+    if (beta == 0.0 || !std::isfinite(beta))
+        return beta == 0.0 ? Eigen::VectorXd::Zero(n) : r;
+    Eigen::MatrixXd basis(n, most + 1);
+    Eigen::MatrixXd h = Eigen::MatrixXd::Zero(most + 1, most);
+    Eigen::VectorXd g = Eigen::VectorXd::Zero(most + 1);
+    Eigen::VectorXd cs(most);
+    Eigen::VectorXd sn(most);
+    basis.col(0) = r / beta;
+    g(0) = beta;
+    int k = 0;
+    for (int j = 0; j < most; ++j) {
+        Eigen::VectorXd w = basis.col(j);
+        difference.addTo(influence.lu.solve(basis.col(j)), w);
+        for (int pass = 0; pass < 2; ++pass) // Gram-Schmidt twice keeps the basis orthogonal
+            for (int i = 0; i <= j; ++i) {
+                const double dot = basis.col(i).dot(w);
+                h(i, j) += dot;
+                w -= dot * basis.col(i);
+            }
+        const double norm = w.norm();
+        h(j + 1, j) = norm;
+        for (int i = 0; i < j; ++i) {
+            const double t = cs(i) * h(i, j) + sn(i) * h(i + 1, j);
+            h(i + 1, j) = -sn(i) * h(i, j) + cs(i) * h(i + 1, j);
+            h(i, j) = t;
+        }
+        const double d = std::hypot(h(j, j), h(j + 1, j));
+        cs(j) = d == 0.0 ? 1.0 : h(j, j) / d;
+        sn(j) = d == 0.0 ? 0.0 : h(j + 1, j) / d;
+        h(j, j) = d;
+        h(j + 1, j) = 0.0;
+        g(j + 1) = -sn(j) * g(j);
+        g(j) = cs(j) * g(j);
+        k = j + 1;
+        if (norm == 0.0 || std::fabs(g(j + 1)) <= tolerance * beta)
+            break;
+        basis.col(j + 1) = w / norm;
+    }
+    const Eigen::VectorXd y = h.topLeftCorner(k, k).triangularView<Eigen::Upper>().solve(g.head(k));
+    return influence.lu.solve(basis.leftCols(k) * y);
+}
+
+// x = A^-1 b from the guess in x by iterative refinement with the factors
+// of a nearby matrix: the residual with the true matrix, the correction by
+// the preconditioned GMRES above; false when it does not settle to full
+// precision (then the matrix is factored anew).
 bool refine(const Influence& influence, const Difference& difference, const Eigen::VectorXd& rhs,
             Eigen::VectorXd& x)
 {
-    x = influence.lu.solve(rhs);
+    if (!x.allFinite())
+        x = influence.lu.solve(rhs);
     double previous = std::numeric_limits<double>::infinity();
-    for (int step = 0; step < 60; ++step) {
-        const Eigen::VectorXd dx = influence.lu.solve(rhs - product(influence, difference, x));
+    for (int step = 0; step < 12; ++step) {
+        const Eigen::VectorXd dx =
+            correction(influence, difference, rhs - product(influence, difference, x), 1e-3, 30);
         x += dx;
         if (!x.allFinite())
             return false;
@@ -458,6 +517,7 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
         && differenceOf(layout, rows, influence, largest, difference, known, pool)) {
         rhs = rhsOf(known);
         checkFinite();
+        x = currentStrengths(layout); // the last iteration's solution: near
         solved = refine(influence, difference, rhs, x);
     }
     if (!solved && !report.iterative) {
