@@ -290,6 +290,27 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
         for (std::size_t k = begin; k < end; ++k) {
             const auto& [element, first] = layout.unknownElements[k];
             const int count = element->parameterCount();
+            // A line sink's column at once: every plain potential probe in
+            // one loop, the others (pairs, fluxes, unweighed rows) after.
+            if (const auto* sink = dynamic_cast<const LineSink*>(element); sink && count == 1) {
+                static_assert(sizeof(Probe) % sizeof(Complex) == 0);
+                double* column = buffer.data() + static_cast<std::ptrdiff_t>(first) * n;
+                sink->potentialInfluences(&influence.probes[0].point, sizeof(Probe) / sizeof(Complex), rows.size(),
+                                          column);
+                for (std::size_t r = 0; r < rows.size(); ++r) {
+                    const Probe& probe = influence.probes[r];
+                    if (weights[r] == 0.0) {
+                        column[r] = 0.0;
+                        continue;
+                    }
+                    if (probe.flux() || probe.paired()) {
+                        probeInfluence(*element, probe, values.data(), values.data() + largest);
+                        column[r] = values[0];
+                    }
+                    column[r] *= weights[r];
+                }
+                continue;
+            }
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 const auto ri = static_cast<Eigen::Index>(r);
                 if (weights[r] == 0.0) {
