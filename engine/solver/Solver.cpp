@@ -150,7 +150,7 @@ Eigen::VectorXd product(const Influence& influence, const Difference& difference
 // contract, while M^-1 A stays the identity but for a few directions, which
 // GMRES takes out in a few steps.
 Eigen::VectorXd correction(const Influence& influence, const Difference& difference, const Eigen::VectorXd& r,
-                           double tolerance, int most)
+                           double tolerance, int most, int& solves)
 {
     const Eigen::Index n = r.size();
     const double beta = r.norm();
@@ -165,6 +165,7 @@ Eigen::VectorXd correction(const Influence& influence, const Difference& differe
     g(0) = beta;
     int k = 0;
     for (int j = 0; j < most; ++j) {
+        ++solves;
         Eigen::VectorXd w = basis.col(j);
         difference.addTo(influence.lu.solve(basis.col(j)), w);
         for (int pass = 0; pass < 2; ++pass) // Gram-Schmidt twice keeps the basis orthogonal
@@ -193,22 +194,31 @@ Eigen::VectorXd correction(const Influence& influence, const Difference& differe
         basis.col(j + 1) = w / norm;
     }
     const Eigen::VectorXd y = h.topLeftCorner(k, k).triangularView<Eigen::Upper>().solve(g.head(k));
+    ++solves;
     return influence.lu.solve(basis.leftCols(k) * y);
 }
+
+// At most this many solves with the factors for one refinement, and this
+// many GMRES steps for one correction: a matrix that needs more has moved
+// too far from the factored one (many rows switched), and a new
+// factorisation is cheaper than going on.
+constexpr int kRefineSolves = 48;
+constexpr int kCorrectionSteps = 12;
 
 // x = A^-1 b from the guess in x by iterative refinement with the factors
 // of a nearby matrix: the residual with the true matrix, the correction by
 // the preconditioned GMRES above; false when it does not settle to full
-// precision (then the matrix is factored anew).
+// precision within kRefineSolves (then the matrix is factored anew).
 bool refine(const Influence& influence, const Difference& difference, const Eigen::VectorXd& rhs,
             Eigen::VectorXd& x)
 {
     if (!x.allFinite())
         x = influence.lu.solve(rhs);
     double previous = std::numeric_limits<double>::infinity();
-    for (int step = 0; step < 12; ++step) {
-        const Eigen::VectorXd dx =
-            correction(influence, difference, rhs - product(influence, difference, x), 1e-3, 30);
+    int solves = 0;
+    for (int step = 0; solves < kRefineSolves; ++step) {
+        const Eigen::VectorXd dx = correction(influence, difference, rhs - product(influence, difference, x), 1e-3,
+                                              kCorrectionSteps, solves);
         x += dx;
         if (!x.allFinite())
             return false;
