@@ -13,8 +13,11 @@
 // user/wall ratio and the peak memory.  Time the whole process from outside
 // (farm-bench -- build/bench/engine_solve 8000).  A second argument, dense
 // or iterative, overrides the choice of the solve path by size (auto keeps
-// it); a third gives the number of wells (200).
+// it); a third gives the number of wells (200).  A fourth, kept, adds on the
+// iterative path what keeping its system between nonlinear iterations saves
+// (after the totals, outside them).
 #include "EngineBenchModel.h"
+#include "solver/IterativeSystem.h"
 #include "solver/LineSink.h"
 #include "solver/PolygonBuilder.h"
 #include "solver/PolygonExtract.h"
@@ -149,8 +152,66 @@ SolverGrid measure(Model& model, ThreadPool& pool, const char* title)
     return grid;
 }
 
+// What the iterative path keeps from one nonlinear iteration to the next,
+// measured on the solved model's own rows: building its system (the tree,
+// the near field, the blocks and the coarse level), building the blocks and
+// the coarse level again (what a row that changes its kind costs), and
+// taking the next iteration's rows with all of it kept.
+void measureKeptSystem(Model& model, ThreadPool& pool)
+{
+    std::vector<std::pair<Element*, int>> unknowns;
+    std::vector<Element*> known;
+    int columns = 0;
+    for (auto& element : model.elements()) {
+        if (element->unknown()) {
+            unknowns.emplace_back(element.get(), columns);
+            columns += element->parameterCount();
+        } else {
+            known.push_back(element.get());
+        }
+    }
+    std::vector<Condition> conditions;
+    std::vector<int> firsts;
+    for (const auto& [element, first] : unknowns) {
+        element->conditions(model.aquifer(), conditions);
+        firsts.resize(conditions.size(), first);
+    }
+    auto rowsOf = [&](std::vector<Condition>& of) {
+        std::vector<IterativeSystem::Row> rows;
+        for (std::size_t r = 0; r < of.size(); ++r)
+            rows.push_back({&of[r], firsts[r]});
+        return rows;
+    };
+    auto start = std::chrono::steady_clock::now();
+    double cpu = cpuSeconds();
+    IterativeSystem system(unknowns, known, rowsOf(conditions), &pool);
+    std::printf("iterative system built (tree, near field, blocks, coarse level): %8.3f s wall, %8.3f s cpu\n",
+                seconds(start), cpuSeconds() - cpu);
+    std::vector<Condition> next = conditions;
+    auto rows = rowsOf(next);
+    start = std::chrono::steady_clock::now();
+    cpu = cpuSeconds();
+    const bool kept = system.reuse(rows);
+    std::printf("next iteration's rows, blocks and coarse level kept (%s):        %8.3f s wall, %8.3f s cpu\n",
+                kept ? "yes" : "no", seconds(start), cpuSeconds() - cpu);
+    // A reach that runs dry: its row stops looking at the field, and the
+    // preconditioner is made anew from the new rows.
+    std::vector<Condition> dry = conditions;
+    for (Condition& c : dry)
+        if (c.kind == Condition::Kind::Potential) {
+            c = Condition::linear(0, 1.0, 0.0);
+            break;
+        }
+    rows = rowsOf(dry);
+    start = std::chrono::steady_clock::now();
+    cpu = cpuSeconds();
+    system.reuse(rows);
+    std::printf("blocks and coarse level made anew (a row changed its kind):      %8.3f s wall, %8.3f s cpu\n",
+                seconds(start), cpuSeconds() - cpu);
+}
+
 // The river model of `segments` segments: the run quarn1 makes of it.
-int runSize(int segments, SolveMethod method, int wells)
+int runSize(int segments, SolveMethod method, int wells, bool keptSystem)
 {
     const auto begin = std::chrono::steady_clock::now();
     const double cpuBegin = cpuSeconds();
@@ -178,6 +239,8 @@ int runSize(int segments, SolveMethod method, int wells)
     const double wall = seconds(begin);
     std::printf("total in process:       %8.3f s wall, cpu/wall %.2f\n", wall, (cpuSeconds() - cpuBegin) / wall);
     std::printf("peak resident memory:   %8.1f MB\n", peakMegabytes());
+    if (report.iterative && keptSystem)
+        measureKeptSystem(*model, pool);
     return report.converged ? 0 : 1;
 }
 
@@ -192,7 +255,8 @@ int main(int argc, char** argv)
         const SolveMethod method = path == "dense"       ? SolveMethod::Dense
                                    : path == "iterative" ? SolveMethod::Iterative
                                                          : SolveMethod::Automatic;
-        return runSize(std::stoi(argv[1]), method, argc > 3 ? std::stoi(argv[3]) : 200);
+        return runSize(std::stoi(argv[1]), method, argc > 3 ? std::stoi(argv[3]) : 200,
+                       argc > 4 && std::string(argv[4]) == "kept");
     }
     ThreadPool pool;
     std::printf("quarn1 solve benchmark: %u threads\n", pool.size());

@@ -1,9 +1,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/EditCommands.h"
-#include "app/main_window/gui/MapCommands.h"
-#include "solver/run/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
+#include "solver/run/gui/ModelCommands.h"
 
 #include "platform/gui/GuardedApplication.h"
 
@@ -19,12 +17,7 @@ int main(int argc, char **argv)
     quarn::MainWindow window;
     quarn::ProjectController project(window);
     quarn::ModelCommands model(project);
-    quarn::MapCommands map(window, project);
-    quarn::EditCommands edit(window, project, map, model);
-    quarn::SubsystemCommands subsystems(window, project, model, map);
-    map.setDefaultStepSink([&model](double step) { model.setDefaultStepSize(step); });
-    map.setComputePathsSource([&model] { return model.computePaths(); });
-    map.setInvalidateSolution([&model] { model.invalidateSolution(true, true); });
+    quarn::SubsystemCommands subsystems(window, project, model);
     window.startUp({app.arguments().mid(1), true});
     return app.exec();
 }

@@ -35,6 +35,8 @@ public:
     void add(AquiferZone zone);
     bool empty() const { return mZones.empty(); }
     const std::vector<AquiferZone>& zones() const { return mZones; }
+    // A lake's zone takes the seepage its balance solved for.
+    void setExtraction(std::size_t zone, double extraction) { mZones.at(zone).extraction = extraction; }
 
     // Index of the smallest zone holding the point; -1 outside all.
     int zoneAt(Complex point) const;

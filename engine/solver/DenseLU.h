@@ -1,10 +1,16 @@
 #pragma once
-// LU factorisation with partial pivoting of a dense system by LAPACK's
-// dgetrf/dgetrs (OpenBLAS: blocked, threaded, kernels chosen for the
-// processor at run time).  The factorisation works in place on the
-// column-major buffer it is handed, so a solve holds one n x n matrix: the
-// buffer can be taken back (release) and filled again when a new matrix must
-// be factored.
+// LU factorisation with partial pivoting of a dense system, P A = L U, in
+// place on the column-major buffer it is handed, so a solve holds one n x n
+// matrix: the buffer can be taken back (release) and filled again when a new
+// matrix must be factored.
+//
+// The kernels are LAPACK's and BLAS's from OpenBLAS (kernels chosen for the
+// processor at run time), loaded when first needed rather than with the
+// program: loading the library and starting its threads costs more than a
+// whole solve of a thousand unknowns.  preload() starts that in the
+// background while the system is being filled.  OpenBLAS runs on one
+// thread; a large system is factored in blocks whose updates run on the
+// engine's own pool (whose threads sleep, where OpenBLAS's spin).
 
 #include <Eigen/Dense>
 
@@ -20,8 +26,13 @@ public:
     // Factors a copy of `matrix` (tests and small systems).
     DenseLU(const Eigen::MatrixXd& matrix, ThreadPool* pool) { compute(Eigen::MatrixXd(matrix), pool); }
 
-    // Takes the buffer and factors it in place: P A = L U.  OpenBLAS uses as
-    // many threads as the pool has, and only during the call.
+    // Starts loading the linear-algebra library on a thread of its own, once
+    // for the process; compute() waits for it.  Throws nothing: a library
+    // that cannot be loaded is reported by compute().
+    static void preload();
+
+    // Takes the buffer and factors it in place.  Throws std::runtime_error
+    // when the linear-algebra library cannot be loaded.
     void compute(Eigen::MatrixXd&& matrix, ThreadPool* pool);
     bool factored() const { return mFactored; }
     Eigen::Index size() const { return mLU.rows(); }
@@ -38,11 +49,12 @@ public:
     Eigen::MatrixXd release();
 
 private:
+    void factorBlocked(ThreadPool& pool);
+
     Eigen::MatrixXd mLU;
     std::vector<int> mPivots; // LAPACK's: row k swapped with row mPivots[k]-1
     double mPivotRatio = 0.0;
     bool mFactored = false;
-    int mThreads = 1;
 };
 
 } // namespace quarn::engine

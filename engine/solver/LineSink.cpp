@@ -107,26 +107,32 @@ void LineSink::omegaInfluence(Complex point, Complex* out) const
              * (zlogz(Z + 1.0) - zlogz(Z - 1.0) + 2.0 * std::log(0.5 * (mZ2 - mZ1)) - 2.0);
 }
 
-void LineSink::potentialInfluence(Complex point, double* out) const
+inline double LineSink::potentialAt(Complex point) const
 {
-    if (mLength == 0.0) {
-        out[0] = 0.0;
-        return;
-    }
+    if (mLength == 0.0)
+        return 0.0;
     const Complex Z = local(point);
     const double r2 = std::norm(Z);
-    if (r2 >= kFarSquared) {
-        out[0] = mLength / kFourPi * (std::log(r2) - farSeries(Z).real() + mLogHalfLength2);
-        return;
-    }
+    if (r2 >= kFarSquared)
+        return mLength / kFourPi * (std::log(r2) - farSeries(Z).real() + mLogHalfLength2);
     auto realPart = [](Complex z) {
         const double r = std::abs(z);
         return r < kEndGap ? 0.0 : z.real() * std::log(r) - z.imag() * std::arg(z);
     };
     // Re[z log z] = x ln|z| - y arg z; the two arg terms of Z+1 and Z-1 share
     // the imaginary part y, so branch choices cancel as in the complex form.
-    out[0] = mLength / kFourPi
-             * (realPart(Z + 1.0) - realPart(Z - 1.0) + mLogHalfLength2 - 2.0);
+    return mLength / kFourPi * (realPart(Z + 1.0) - realPart(Z - 1.0) + mLogHalfLength2 - 2.0);
+}
+
+void LineSink::potentialInfluence(Complex point, double* out) const
+{
+    out[0] = potentialAt(point);
+}
+
+void LineSink::potentialInfluences(const Complex* points, std::size_t stride, std::size_t count, double* out) const
+{
+    for (std::size_t k = 0; k < count; ++k)
+        out[k] = potentialAt(points[k * stride]);
 }
 
 void LineSink::potentialAndDischargeInfluence(Complex point, double* potential, Complex* discharge) const

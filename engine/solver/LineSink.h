@@ -36,6 +36,9 @@ public:
     void omegaInfluence(Complex point, Complex* out) const override;
     void dischargeInfluence(Complex point, Complex* out) const override;
     void potentialInfluence(Complex point, double* out) const override;
+    // The potential influence at many points at once (a column of the
+    // system), each exactly what potentialInfluence gives.
+    void potentialInfluences(const Complex* points, std::size_t stride, std::size_t count, double* out) const;
     void potentialAndDischargeInfluence(Complex point, double* potential, Complex* discharge) const override;
     void conditions(const Aquifer& aquifer, std::vector<Condition>& out) const override;
     StateChange updateState(const FieldView& field) override;
@@ -62,6 +65,7 @@ public:
     void setState(const State& state) { mState = state; }
 
 private:
+    double potentialAt(Complex point) const;
     Complex local(Complex point) const;
     double transmissivity(const Aquifer& aquifer) const;
 

@@ -2,6 +2,7 @@
 
 #include "solver/AreaRecharge.h"
 #include "solver/AreaSink.h"
+#include "solver/LakePolygon.h"
 #include "solver/DoubletString.h"
 #include "solver/Gallery.h"
 #include "solver/LineSink.h"
@@ -187,11 +188,17 @@ void addZones(Model& model, const Script& script, double startHead, std::vector<
         zone.aquifer = a;
         zone.extraction = spec.extraction;
         zone.startHead = spec.averageHead ? *spec.averageHead : parent ? parent->startHead : startHead;
-        netExtraction[order[k]] = spec.extraction - (parent ? parent->extraction : -model.recharge);
+        // A lake's recharge and evapotranspiration reach the aquifer through
+        // its water balance (LakePolygon), in place of the recharge around it.
+        netExtraction[order[k]] = (spec.lake ? 0.0 : spec.extraction) - (parent ? parent->extraction : -model.recharge);
     }
     for (std::size_t i = 0; i < zones.size(); ++i) {
         if (netExtraction[i] != 0.0)
             model.addElement(std::make_unique<AreaSink>(zones[i].polygon, netExtraction[i], zones[i].label));
+        if (specs[i]->lake)
+            model.addElement(std::make_unique<LakePolygon>(zones[i].polygon, zones[i].label, zones[i].aquifer,
+                                                           -specs[i]->extraction, specs[i]->lakeResistance,
+                                                           zones[i].startHead));
         model.zones.add(std::move(zones[i]));
     }
 }

@@ -25,8 +25,9 @@ struct InhomogeneitySpec {
     std::string label;
     std::vector<PolygonVertex> vertices;
     int line = 0;
-    // " Lake K R E lambda table label": a lake polygon, solved as a zone of
-    // its interior conductivity that loses E - R per unit area.
+    // " Lake K R E lambda table label": a lake polygon (LakePolygon), a
+    // zone of its interior conductivity holding a lake whose stage follows
+    // its water balance; `extraction` is E - R, `lakeResistance` lambda.
     bool lake = false;
     double lakeResistance = 0.0;
     std::string stageTable;

@@ -6,6 +6,7 @@
 #include "solver/ControlTables.h"
 #include "solver/ExtractWriter.h"
 #include "solver/Gallery.h"
+#include "solver/LakePolygon.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
@@ -256,16 +257,12 @@ private:
             }
             gallery->addSegment(Complex(s.x1, s.y1), Complex(s.x2, s.y2), s.label);
         }
-        addStreams(*model, setup);
-        for (const InhomogeneitySpec& spec : setup.inhomogeneities)
-            if (spec.lake && (spec.lakeResistance > 0.0 || hasTable(spec.stageTable)))
-                warning("The lake polygon " + spec.label
-                        + " is solved as a zone of its interior conductivity: its resistance and stage table are "
-                          "not applied. A lake whose stage follows its water balance is a lake line-sink string.");
+        std::vector<Stream*> streams = addStreams(*model, setup);
         std::vector<std::string> leftOut;
         addPolygonElements(*model, mScript, leftOut);
         for (const std::string& text : leftOut)
             warning(text);
+        linkStreams(*model, setup, std::move(streams));
         if (setup.leakageOrigin) {
             try {
                 model->addElement(buildLeakageGrid(mFolder, setup.baseFileName, *setup.leakageOrigin,
@@ -283,36 +280,76 @@ private:
         return model;
     }
 
-    // The routed streams and lakes, linked into one network, each lake with
-    // the rating table it names.
-    void addStreams(Model& model, const ModelSetup& setup)
+    // The routed streams and lakes, each lake with the rating table it
+    // names, each outlet stream with its own.
+    std::vector<Stream*> addStreams(Model& model, const ModelSetup& setup)
     {
-        if (setup.streams.empty())
-            return;
         std::vector<Stream*> streams;
         for (const StreamSpec& spec : setup.streams) {
             auto stream = std::make_unique<Stream>(spec.routing, spec.bed, spec.vertices, spec.heads, spec.labels);
             if (spec.routing.lake && hasTable(spec.routing.lakeTable))
                 stream->setRating(readRating(spec.routing.lakeTable, spec.line));
-            if (spec.routing.outlet && hasTable(spec.routing.outletTable) && !spec.routing.lake)
-                message("The stage table " + spec.routing.outletTable + " of the outlet stream " + stream->label()
-                        + " belongs to a lake polygon; the stream keeps its own heads.");
+            else if (spec.routing.outlet && hasTable(spec.routing.outletTable))
+                stream->setRating(readRating(spec.routing.outletTable, spec.line));
             streams.push_back(stream.get());
             model.addElement(std::move(stream));
         }
-        auto network = std::make_shared<StreamNetwork>(streams);
+        return streams;
+    }
+
+    // The lake polygons' stage tables, and one network of the streams, the
+    // line-sink lakes and the lake polygons they flow into and out of.
+    void linkStreams(Model& model, const ModelSetup& setup, std::vector<Stream*> streams)
+    {
+        std::vector<LakePolygon*> polygons;
+        for (const auto& element : model.elements())
+            if (auto* lake = dynamic_cast<LakePolygon*>(element.get())) {
+                polygons.push_back(lake);
+                for (const InhomogeneitySpec& spec : setup.inhomogeneities)
+                    if (spec.lake && spec.label == lake->label() && hasTable(spec.stageTable)) {
+                        lake->setRating(readRating(spec.stageTable, spec.line));
+                        break;
+                    }
+            }
+        if (streams.empty() && polygons.empty())
+            return;
+        auto network = std::make_shared<StreamNetwork>(streams, polygons);
         for (Stream* stream : streams)
             stream->setNetwork(network);
+        for (LakePolygon* lake : polygons)
+            lake->setNetwork(network);
         int lakes = 0;
         for (std::size_t i = 0; i < streams.size(); ++i) {
-            lakes += streams[i]->isLake() ? 1 : 0;
-            const auto& link = network->link(static_cast<int>(i));
-            if (!streams[i]->isLake() && !streams[i]->routing().end && link.stream < 0)
-                message("The stream " + streams[i]->label()
+            const Stream& s = *streams[i];
+            lakes += s.isLake() ? 1 : 0;
+            const int index = static_cast<int>(i);
+            const auto& link = network->link(index);
+            if (s.routing().inlet && network->polygonTarget(index) < 0)
+                warning("The inlet stream " + s.label()
+                        + " does not end in a lake polygon: its water goes where its end leads.");
+            if (s.routing().outlet && network->polygonSource(index) < 0 && network->sourceLake(index) < 0)
+                warning("The outlet stream " + s.label() + " does not start in a lake polygon or on a lake: "
+                        + (s.rating().empty() ? std::string("it carries only what it gains.")
+                                              : "its stage table " + s.routing().outletTable + " is not used."));
+            if (!s.isLake() && !s.routing().end && link.stream < 0 && network->polygonTarget(index) < 0)
+                message("The stream " + s.label()
                         + " touches no other stream or lake at its end: its water leaves the model there.");
         }
-        message("Stream network: " + std::to_string(streams.size() - static_cast<std::size_t>(lakes))
-                + " streams, " + std::to_string(lakes) + " lakes.");
+        if (!streams.empty())
+            message("Stream network: " + std::to_string(streams.size() - static_cast<std::size_t>(lakes))
+                    + " streams, " + std::to_string(lakes) + " lakes.");
+        for (std::size_t p = 0; p < polygons.size(); ++p) {
+            int inlets = 0;
+            int outlets = 0;
+            for (std::size_t i = 0; i < streams.size(); ++i) {
+                inlets += network->polygonTarget(static_cast<int>(i)) == static_cast<int>(p) ? 1 : 0;
+                outlets += network->polygonSource(static_cast<int>(i)) == static_cast<int>(p) ? 1 : 0;
+            }
+            const bool closed = polygons[p]->rating().empty() && outlets == 0;
+            message("Lake polygon " + polygons[p]->label() + ": " + std::to_string(inlets) + " inlet and "
+                    + std::to_string(outlets) + " outlet streams"
+                    + (closed ? ", closed (balanced by seepage)." : ", stage from its water balance."));
+        }
     }
 
     static bool hasTable(const std::string& name) { return !name.empty() && name != "__NONE__"; }
@@ -331,7 +368,8 @@ private:
         return table;
     }
 
-    // Lakes.out: the water balance of every lake after a solve.
+    // Lakes.out: the water balance of every lake after a solve, the
+    // line-sink lakes' and then the lake polygons', in one form.
     void writeLakes()
     {
         const Stream* first = nullptr;
@@ -340,18 +378,33 @@ private:
                 first = s;
                 break;
             }
-        if (!first)
-            return;
-        const Aquifer& aquifer = mModel->aquiferAt(first->segments().front().centre());
-        writeText(mFolder, "Lakes.out", first->network()->lakesText(aquifer));
+        std::string text;
+        const Aquifer& aquifer =
+            first ? mModel->aquiferAt(first->segments().front().centre()) : mModel->aquifer();
+        if (first)
+            text = first->network()->lakesText(aquifer);
+        bool polygons = false;
         for (const auto& element : mModel->elements())
-            if (const auto* s = dynamic_cast<const Stream*>(element.get()); s && s->isLake()) {
-                const double stage = aquifer.headAtPotential(s->stagePotential());
-                if (stage < s->routing().lakeBottom)
-                    warning("The lake " + s->label() + " stands at " + messageText(stage)
-                            + ", below its bottom at " + messageText(s->routing().lakeBottom)
-                            + ": its water balance cannot be met with water in it.");
+            if (const auto* lake = dynamic_cast<const LakePolygon*>(element.get())) {
+                polygons = true;
+                const LakePolygon::Balance b = lake->balance(aquifer);
+                text += lake->label() + "\r\n" + lake->label() + "\r\n";
+                for (const double v : {b.stage, lake->area(), b.groundwaterIn, b.groundwaterOut, b.streamIn,
+                                       b.streamOut, 0.0, b.error, b.percent})
+                    text += fitText(v, 14) + "\r\n";
             }
+        if (!first && !polygons)
+            return;
+        writeText(mFolder, "Lakes.out", text);
+        if (first)
+            for (const auto& element : mModel->elements())
+                if (const auto* s = dynamic_cast<const Stream*>(element.get()); s && s->isLake()) {
+                    const double stage = aquifer.headAtPotential(s->stagePotential());
+                    if (stage < s->routing().lakeBottom)
+                        warning("The lake " + s->label() + " stands at " + messageText(stage)
+                                + ", below its bottom at " + messageText(s->routing().lakeBottom)
+                                + ": its water balance cannot be met with water in it.");
+                }
         message("Lake water balances written to Lakes.out.");
     }
 
@@ -411,6 +464,13 @@ private:
         if (leakageGrid)
             prepareLeakageSolve(*leakageGrid, mFolder, mModel->baseFileName, mScript.leakageSolve, log);
         const SolveReport report = Solver::solve(*mModel, options);
+        // Paths and the extract see the water a lake gives the aquifer
+        // under it as the recharge of its zone.
+        for (const auto& element : mModel->elements())
+            if (const auto* lake = dynamic_cast<const LakePolygon*>(element.get()))
+                for (std::size_t z = 0; z < mModel->zones.zones().size(); ++z)
+                    if (mModel->zones.zones()[z].label == lake->label())
+                        mModel->zones.setExtraction(z, lake->extraction());
         message("Unknowns: " + std::to_string(report.unknowns));
         for (const IterationReport& it : report.iterations) {
             message("Iteration " + std::to_string(it.iteration) + ": largest head errors: reference point "

@@ -2,6 +2,7 @@
 
 #include "solver/AreaRecharge.h"
 #include "solver/AreaSink.h"
+#include "solver/LakePolygon.h"
 #include "solver/DoubletString.h"
 #include "solver/Gallery.h"
 #include "solver/LeakageGrid.h"
@@ -417,6 +418,17 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
             }
             writeNumbers(out, "strengths", d->strengths());
             writeNumbers(out, "heads", d->heads());
+        } else if (const auto* lake = dynamic_cast<const LakePolygon*>(element.get())) {
+            // A lake polygon: its zone's aquifer, its balance's terms and
+            // state, its stage table, then its vertices.
+            out << "lakepolygon " << lake->polygon().size() << ' ' << aquiferText(lake->zoneAquifer()) << ' '
+                << n(lake->recharge()) << ' ' << n(lake->lambda()) << ' ' << n(lake->strengths()[0]) << ' '
+                << n(lake->strengths()[1]) << ' ' << n(lake->linearisedPotential()) << ' '
+                << n(lake->balanceInflow()) << ' ' << lake->rating().points().size() << ' '
+                << labelText(lake->label()) << '\n';
+            for (const auto& [stage, discharge] : lake->rating().points())
+                out << "rating " << n(stage) << ' ' << n(discharge) << '\n';
+            writeVertices(out, lake->polygon(), std::vector<std::string>(lake->polygon().size()));
         } else if (const auto* sink = dynamic_cast<const AreaSink*>(element.get())) {
             out << "areasink " << sink->polygon().size() << ' ' << n(sink->extraction()) << ' '
                 << labelText(sink->label()) << '\n';
@@ -564,6 +576,7 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
     if (count > r.remainingLines() - 1)
         r.damaged("the element count is larger than the file");
     std::vector<Stream*> streams;
+    std::vector<LakePolygon*> lakes;
     bool conjunctive = true;
     for (int i = 0; i < count; ++i) {
         const std::string kind = r.line("")[0];
@@ -609,6 +622,37 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
                 d->setStrengthsNodesFirst(r.numbers("strengths", d->strengths().size()));
             d->setHeads(r.numbers("heads", d->heads().size()));
             model->addElement(std::move(d));
+        } else if (kind == "lakepolygon") {
+            const long long vertices = r.count(1, 1e7);
+            const Aquifer aquifer = r.aquifer(2);
+            const double recharge = r.num(6);
+            const double lambda = r.num(7);
+            const double extraction = r.num(8);
+            const double stagePotential = r.num(9);
+            const double linearised = r.num(10);
+            const double balanceInflow = r.num(11);
+            const long long ratingCount = r.count(12, 1e7);
+            const std::string label = r.label(13);
+            if (ratingCount > r.remainingLines())
+                r.damaged("the lake's rating count is wrong");
+            std::vector<std::pair<double, double>> rating;
+            for (long long k = 0; k < ratingCount; ++k) {
+                r.line("rating");
+                rating.emplace_back(r.num(1), r.num(2));
+                if (k > 0 && !(rating.back().first > rating[rating.size() - 2].first))
+                    r.damaged("the stages of a rating table must rise");
+            }
+            std::vector<Complex> points;
+            readVertices(r, vertices, points, nullptr);
+            if (points.size() < 3)
+                r.damaged("a lake polygon needs three vertices");
+            auto lake = std::make_unique<LakePolygon>(points, label, aquifer, recharge, lambda, 0.0);
+            lake->strengths() = {extraction, stagePotential};
+            lake->setLinearisedPotential(linearised);
+            lake->setBalanceInflow(balanceInflow);
+            lake->setRating(RatingTable(std::move(rating)));
+            lakes.push_back(lake.get());
+            model->addElement(std::move(lake));
         } else if (kind == "areasink") {
             const long long vertices = r.count(1, 1e7);
             const double extraction = r.num(2);
@@ -697,11 +741,13 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
         }
     }
     r.line("end");
-    if (!streams.empty()) {
-        auto network = std::make_shared<StreamNetwork>(streams);
+    if (!streams.empty() || !lakes.empty()) {
+        auto network = std::make_shared<StreamNetwork>(streams, lakes);
         network->setConjunctive(conjunctive);
         for (Stream* stream : streams)
             stream->setNetwork(network);
+        for (LakePolygon* lake : lakes)
+            lake->setNetwork(network);
     }
     return model;
 }

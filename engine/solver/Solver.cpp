@@ -4,6 +4,7 @@
 #include "solver/DoubletString.h"
 #include "solver/FarField.h"
 #include "solver/Gallery.h"
+#include "solver/LakePolygon.h"
 #include "solver/IterativeSystem.h"
 #include "solver/LineSink.h"
 #include "solver/Model.h"
@@ -141,15 +142,84 @@ Eigen::VectorXd product(const Influence& influence, const Difference& difference
     return y;
 }
 
-// x = A^-1 b by iterative refinement with the factors of a nearby matrix;
-// false when it does not settle to full precision.
+// A d = r solved roughly, to `tolerance` relative to |r| or after `most`
+// solves with the factors: GMRES preconditioned on the right by the factors
+// M of the nearby matrix A.  Each step takes A M^-1 v = v + (A - M) M^-1 v,
+// one solve and the sparse difference, no product with the factors.  After
+// the first solve every reach with a bed changes its transmissivity, and
+// the diagonal moves too far for plain refinement (x += M^-1 r) to
+// contract, while M^-1 A stays the identity but for a few directions, which
+// GMRES takes out in a few steps.
+Eigen::VectorXd correction(const Influence& influence, const Difference& difference, const Eigen::VectorXd& r,
+                           double tolerance, int most, int& solves)
+{
+    const Eigen::Index n = r.size();
+    const double beta = r.norm();
+    if (beta == 0.0 || !std::isfinite(beta))
+        return beta == 0.0 ? Eigen::VectorXd::Zero(n) : r;
+    Eigen::MatrixXd basis(n, most + 1);
+    Eigen::MatrixXd h = Eigen::MatrixXd::Zero(most + 1, most);
+    Eigen::VectorXd g = Eigen::VectorXd::Zero(most + 1);
+    Eigen::VectorXd cs(most);
+    Eigen::VectorXd sn(most);
+    basis.col(0) = r / beta;
+    g(0) = beta;
+    int k = 0;
+    for (int j = 0; j < most; ++j) {
+        ++solves;
+        Eigen::VectorXd w = basis.col(j);
+        difference.addTo(influence.lu.solve(basis.col(j)), w);
+        for (int pass = 0; pass < 2; ++pass) // Gram-Schmidt twice keeps the basis orthogonal
+            for (int i = 0; i <= j; ++i) {
+                const double dot = basis.col(i).dot(w);
+                h(i, j) += dot;
+                w -= dot * basis.col(i);
+            }
+        const double norm = w.norm();
+        h(j + 1, j) = norm;
+        for (int i = 0; i < j; ++i) {
+            const double t = cs(i) * h(i, j) + sn(i) * h(i + 1, j);
+            h(i + 1, j) = -sn(i) * h(i, j) + cs(i) * h(i + 1, j);
+            h(i, j) = t;
+        }
+        const double d = std::hypot(h(j, j), h(j + 1, j));
+        cs(j) = d == 0.0 ? 1.0 : h(j, j) / d;
+        sn(j) = d == 0.0 ? 0.0 : h(j + 1, j) / d;
+        h(j, j) = d;
+        h(j + 1, j) = 0.0;
+        g(j + 1) = -sn(j) * g(j);
+        g(j) = cs(j) * g(j);
+        k = j + 1;
+        if (norm == 0.0 || std::fabs(g(j + 1)) <= tolerance * beta)
+            break;
+        basis.col(j + 1) = w / norm;
+    }
+    const Eigen::VectorXd y = h.topLeftCorner(k, k).triangularView<Eigen::Upper>().solve(g.head(k));
+    ++solves;
+    return influence.lu.solve(basis.leftCols(k) * y);
+}
+
+// At most this many solves with the factors for one refinement, and this
+// many GMRES steps for one correction: a matrix that needs more has moved
+// too far from the factored one (many rows switched), and a new
+// factorisation is cheaper than going on.
+constexpr int kRefineSolves = 48;
+constexpr int kCorrectionSteps = 12;
+
+// x = A^-1 b from the guess in x by iterative refinement with the factors
+// of a nearby matrix: the residual with the true matrix, the correction by
+// the preconditioned GMRES above; false when it does not settle to full
+// precision within kRefineSolves (then the matrix is factored anew).
 bool refine(const Influence& influence, const Difference& difference, const Eigen::VectorXd& rhs,
             Eigen::VectorXd& x)
 {
-    x = influence.lu.solve(rhs);
+    if (!x.allFinite())
+        x = influence.lu.solve(rhs);
     double previous = std::numeric_limits<double>::infinity();
-    for (int step = 0; step < 60; ++step) {
-        const Eigen::VectorXd dx = influence.lu.solve(rhs - product(influence, difference, x));
+    int solves = 0;
+    for (int step = 0; solves < kRefineSolves; ++step) {
+        const Eigen::VectorXd dx = correction(influence, difference, rhs - product(influence, difference, x), 1e-3,
+                                              kCorrectionSteps, solves);
         x += dx;
         if (!x.allFinite())
             return false;
@@ -231,6 +301,27 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
         for (std::size_t k = begin; k < end; ++k) {
             const auto& [element, first] = layout.unknownElements[k];
             const int count = element->parameterCount();
+            // A line sink's column at once: every plain potential probe in
+            // one loop, the others (pairs, fluxes, unweighed rows) after.
+            if (const auto* sink = dynamic_cast<const LineSink*>(element); sink && count == 1) {
+                static_assert(sizeof(Probe) % sizeof(Complex) == 0);
+                double* column = buffer.data() + static_cast<std::ptrdiff_t>(first) * n;
+                sink->potentialInfluences(&influence.probes[0].point, sizeof(Probe) / sizeof(Complex), rows.size(),
+                                          column);
+                for (std::size_t r = 0; r < rows.size(); ++r) {
+                    const Probe& probe = influence.probes[r];
+                    if (weights[r] == 0.0) {
+                        column[r] = 0.0;
+                        continue;
+                    }
+                    if (probe.flux() || probe.paired()) {
+                        probeInfluence(*element, probe, values.data(), values.data() + largest);
+                        column[r] = values[0];
+                    }
+                    column[r] *= weights[r];
+                }
+                continue;
+            }
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 const auto ri = static_cast<Eigen::Index>(r);
                 if (weights[r] == 0.0) {
@@ -458,6 +549,7 @@ void solveOnce(Model& model, const Layout& layout, Influence& influence, const S
         && differenceOf(layout, rows, influence, largest, difference, known, pool)) {
         rhs = rhsOf(known);
         checkFinite();
+        x = currentStrengths(layout); // the last iteration's solution: near
         solved = refine(influence, difference, rhs, x);
     }
     if (!solved && !report.iterative) {
@@ -619,6 +711,12 @@ void measureElement(const Model& model, const Element* element, IterationReport&
                            resistance ? &bed : nullptr, report);
     } else if (const auto* stream = dynamic_cast<const Stream*>(element)) {
         measureStream(model, *stream, report);
+    } else if (const auto* lake = dynamic_cast<const LakePolygon*>(element)) {
+        const StreamNetwork* network = lake->network();
+        const Aquifer& aquifer = network && !network->streams().empty()
+                                     ? model.aquiferAt(network->streams().front()->segments().front().centre())
+                                     : model.aquifer();
+        report.lakeBalance = std::max(report.lakeBalance, std::fabs(lake->balance(aquifer).percent));
     } else if (const auto* sink = dynamic_cast<const LineSink*>(element)) {
         if (sink->kind() == LineSink::Kind::Discharge)
             return;
@@ -672,6 +770,9 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
     SolveReport report;
     const Layout layout = layoutOf(model);
     report.unknowns = layout.columns;
+    // The dense path's library loads while the system is being filled.
+    if (!iterativeFor(layout, options.method))
+        DenseLU::preload();
     const bool hasReference = std::any_of(model.elements().begin(), model.elements().end(), [](const auto& e) {
         return dynamic_cast<const ReferencePoint*>(e.get()) != nullptr;
     });

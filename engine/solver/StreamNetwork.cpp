@@ -1,6 +1,7 @@
 #include "solver/StreamNetwork.h"
 
 #include "solver/Aquifer.h"
+#include "solver/LakePolygon.h"
 #include "solver/NumberText.h"
 #include "solver/PlaneGeometry.h"
 #include "solver/Stream.h"
@@ -35,6 +36,17 @@ bool onString(const Stream& s, Complex p, double tolerance)
     return false;
 }
 
+// Inside a lake polygon or on its edge.
+bool inPolygon(const std::vector<Complex>& ring, Complex p, double tolerance)
+{
+    if (polygonContains(ring, p))
+        return true;
+    for (std::size_t k = 0; k < ring.size(); ++k)
+        if (distanceToSegment(p, ring[k], ring[(k + 1) % ring.size()]) <= tolerance)
+            return true;
+    return false;
+}
+
 std::string valueLine(double value)
 {
     return fitText(value, 14);
@@ -42,12 +54,28 @@ std::string valueLine(double value)
 
 } // namespace
 
-StreamNetwork::StreamNetwork(std::vector<Stream*> streams)
+StreamNetwork::StreamNetwork(std::vector<Stream*> streams, std::vector<LakePolygon*> lakePolygons)
     : mStreams(std::move(streams)), mLinks(mStreams.size()), mSourceLake(mStreams.size(), -1),
-      mOutletCount(mStreams.size(), 0)
+      mOutletCount(mStreams.size(), 0), mPolygons(std::move(lakePolygons)), mPolygonTarget(mStreams.size(), -1),
+      mPolygonSource(mStreams.size(), -1), mPolygonFeeders(mPolygons.size())
 {
     const double tolerance = toleranceOf(mStreams);
     const int count = static_cast<int>(mStreams.size());
+    // Inlets and outlets of lake polygons, by their flags.
+    for (int i = 0; i < count; ++i) {
+        const Stream& s = *mStreams[static_cast<std::size_t>(i)];
+        if (s.isLake() || s.vertices().empty())
+            continue;
+        for (std::size_t p = 0; p < mPolygons.size(); ++p) {
+            const auto& ring = mPolygons[p]->polygon();
+            if (s.routing().inlet && mPolygonTarget[static_cast<std::size_t>(i)] < 0
+                && inPolygon(ring, s.vertices().back(), tolerance))
+                mPolygonTarget[static_cast<std::size_t>(i)] = static_cast<int>(p);
+            if (s.routing().outlet && mPolygonSource[static_cast<std::size_t>(i)] < 0
+                && inPolygon(ring, s.vertices().front(), tolerance))
+                mPolygonSource[static_cast<std::size_t>(i)] = static_cast<int>(p);
+        }
+    }
     // Outlets first: a stream that starts on a lake's string leaves it.
     for (int i = 0; i < count; ++i) {
         const Stream& s = *mStreams[static_cast<std::size_t>(i)];
@@ -57,14 +85,29 @@ StreamNetwork::StreamNetwork(std::vector<Stream*> streams)
             const Stream& lake = *mStreams[static_cast<std::size_t>(l)];
             if (l != i && lake.isLake() && onString(lake, s.vertices().front(), tolerance)) {
                 mSourceLake[static_cast<std::size_t>(i)] = l;
+                mPolygonSource[static_cast<std::size_t>(i)] = -1;
                 ++mOutletCount[static_cast<std::size_t>(l)];
                 break;
             }
         }
     }
+    for (std::size_t p = 0; p < mPolygons.size(); ++p) {
+        std::vector<const RatingTable*> tables;
+        int withoutTable = 0;
+        for (std::size_t i = 0; i < mStreams.size(); ++i) {
+            if (mPolygonSource[i] != static_cast<int>(p))
+                continue;
+            if (mStreams[i]->rating().empty())
+                ++withoutTable;
+            else
+                tables.push_back(&mStreams[i]->rating());
+        }
+        mPolygons[p]->setOutlets(std::move(tables), withoutTable);
+    }
     for (int i = 0; i < count; ++i) {
         const Stream& s = *mStreams[static_cast<std::size_t>(i)];
-        if (s.isLake() || s.routing().end || s.vertices().empty())
+        // An inlet's water goes to its lake polygon, whatever else its end touches.
+        if (s.isLake() || mPolygonTarget[static_cast<std::size_t>(i)] >= 0 || s.routing().end || s.vertices().empty())
             continue;
         const Complex p = s.vertices().back();
         // The best target: the start of another stream, then any vertex of
@@ -111,8 +154,12 @@ StreamNetwork::StreamNetwork(std::vector<Stream*> streams)
         int at = i;
         for (int hops = 0; hops <= count && at >= 0; ++hops) {
             const Link& l = mLinks[static_cast<std::size_t>(at)];
-            if (l.stream < 0)
+            if (l.stream < 0) {
+                const int target = mPolygonTarget[static_cast<std::size_t>(at)];
+                if (target >= 0)
+                    mPolygonFeeders[static_cast<std::size_t>(target)].push_back(i);
                 break;
+            }
             if (l.segment < 0) {
                 mFeeders[static_cast<std::size_t>(l.stream)].push_back(i);
                 break;
@@ -172,6 +219,12 @@ double StreamNetwork::sill(int lake) const
     return lowest;
 }
 
+int StreamNetwork::indexOf(const LakePolygon* lake) const
+{
+    const auto it = std::find(mPolygons.begin(), mPolygons.end(), lake);
+    return it == mPolygons.end() ? -1 : static_cast<int>(it - mPolygons.begin());
+}
+
 int StreamNetwork::indexOf(const Stream* stream) const
 {
     const auto it = std::find(mStreams.begin(), mStreams.end(), stream);
@@ -187,10 +240,16 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
     f.lakeInflow.assign(count, 0.0);
     f.lakeOutflow.assign(count, 0.0);
     f.fromLakes.assign(count, 0.0);
+    f.polygonInflow.assign(mPolygons.size(), 0.0);
+    f.polygonFromLakes.assign(mPolygons.size(), 0.0);
     // Water joining each stream at each vertex (the last one: past its end),
     // and of it what came over a lake's outlet.
     std::vector<std::vector<double>> joins(count);
     std::vector<double> lakeWater(count, 0.0); // carried by each stream from lakes upstream
+    // Of it, what a lake polygon released into a stream whose water reaches
+    // another lake polygon: that lake's balance holds it as a term in the
+    // releasing lake's stage, so it does not follow the iterations.
+    std::vector<double> polygonWater(count, 0.0);
     for (std::size_t i = 0; i < count; ++i)
         joins[i].assign(static_cast<std::size_t>(mStreams[i]->segmentCount()) + 1, 0.0);
     for (const int i : mOrder) {
@@ -233,6 +292,15 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
             q += share;
             lakeWater[si] += share;
         }
+        if (const int polygon = mPolygonSource[si]; polygon >= 0) {
+            // Its own table at the lake's stage, or its share of the lake's.
+            const LakePolygon& lp = *mPolygons[static_cast<std::size_t>(polygon)];
+            const double stage = lp.stage();
+            const double share = s.rating().empty() ? lp.sharedOutflow(stage) : s.rating().discharge(stage);
+            q += share;
+            lakeWater[si] += share;
+            polygonWater[si] += share;
+        }
         for (int j = 0; j < n; ++j) {
             const auto sj = static_cast<std::size_t>(j);
             q += joins[si][sj];
@@ -246,6 +314,11 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
             f.out[si][sj] = std::max(0.0, q);
         }
         leaving = std::max(0.0, q + joins[si][static_cast<std::size_t>(n)]);
+        if (const int polygon = mPolygonTarget[si]; polygon >= 0) {
+            f.polygonInflow[static_cast<std::size_t>(polygon)] += leaving;
+            f.polygonFromLakes[static_cast<std::size_t>(polygon)] += lakeWater[si] - polygonWater[si];
+            continue;
+        }
         const Link& l = mLinks[si];
         if (l.stream < 0)
             continue;
@@ -256,6 +329,7 @@ StreamNetwork::Flows StreamNetwork::route(const Aquifer& aquifer) const
         } else {
             joins[st][static_cast<std::size_t>(std::min(l.segment, mStreams[st]->segmentCount()))] += leaving;
             lakeWater[st] += lakeWater[si];
+            polygonWater[st] += polygonWater[si];
         }
     }
     return f;

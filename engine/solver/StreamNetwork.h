@@ -6,6 +6,12 @@
 // first vertex lies on a lake's string is that lake's outlet and carries its
 // rating-table outflow.  The routing adds up, stream by stream from the
 // headwaters down, what each segment gains or loses.
+//
+// Lake polygons (LakePolygon) join the network through the routing flags:
+// a stream flagged inlet whose end lies in a lake polygon (inside or on its
+// edge) delivers its water to that lake, and a stream flagged outlet whose
+// first vertex lies in one leaves it, carrying the outflow of its stage
+// table (or its share of the lake's) at the lake's stage.
 
 #include "solver/Element.h"
 
@@ -15,6 +21,7 @@
 namespace quarn::engine {
 
 struct Aquifer;
+class LakePolygon;
 class Stream;
 
 class StreamNetwork {
@@ -28,7 +35,7 @@ public:
     };
 
     // Links the streams by their geometry; the streams stay owned by the model.
-    explicit StreamNetwork(std::vector<Stream*> streams);
+    explicit StreamNetwork(std::vector<Stream*> streams, std::vector<LakePolygon*> lakePolygons = {});
 
     const std::vector<Stream*>& streams() const { return mStreams; }
     const Link& link(int stream) const { return mLinks[static_cast<std::size_t>(stream)]; }
@@ -40,6 +47,15 @@ public:
     // The sill of a lake without a rating table: the lowest first stage of
     // the streams that leave it (NaN: none leaves it).
     double sill(int lake) const;
+
+    // Lake polygons: the one a stream flows into (an inlet) or leaves (an
+    // outlet), -1 for none; the streams whose water reaches a lake polygon
+    // without passing another lake.
+    const std::vector<LakePolygon*>& lakePolygons() const { return mPolygons; }
+    int indexOf(const LakePolygon* lake) const;
+    int polygonTarget(int stream) const { return mPolygonTarget[static_cast<std::size_t>(stream)]; }
+    int polygonSource(int stream) const { return mPolygonSource[static_cast<std::size_t>(stream)]; }
+    const std::vector<int>& polygonFeeders(int lake) const { return mPolygonFeeders[static_cast<std::size_t>(lake)]; }
 
     // The surface-water solution (conjunctive): routed streams lose no more
     // than reaches them and lakes take their balanced stages.  Without it
@@ -58,6 +74,8 @@ public:
         std::vector<double> lakeInflow;       // streams into each lake
         std::vector<double> lakeOutflow;      // over each lake's rating at its stage, or its spill
         std::vector<double> fromLakes;        // of each lake's inflow, what comes from lakes upstream
+        std::vector<double> polygonInflow;    // streams into each lake polygon
+        std::vector<double> polygonFromLakes; // of that, what comes from line-sink lakes upstream
         int losing = 0;                       // segments that lose more than reaches them
     };
     // The flows of the current strengths; lake stages through `aquifer`.
@@ -97,6 +115,10 @@ private:
     std::vector<int> mOutletCount; // per lake: streams that leave it
     std::vector<int> mOrder;       // headwaters first
     std::vector<std::vector<int>> mFeeders; // per lake
+    std::vector<LakePolygon*> mPolygons;
+    std::vector<int> mPolygonTarget; // per stream
+    std::vector<int> mPolygonSource; // per stream
+    std::vector<std::vector<int>> mPolygonFeeders; // per lake polygon
     bool mConjunctive = true;
     double mRelaxation = 1.0;
 };

@@ -23,6 +23,7 @@ class QWidget;
 namespace quarn {
 
 struct AppMapSources;
+class BaseMapPainter;
 class BusyBox;
 class BaseMapSet;
 class CommandRegistry;
@@ -33,9 +34,13 @@ struct ResultOverlaySettings;
 class SearchWindow;
 class Database;
 class MapOperations;
+struct MapProjectState;
+class MapServices;
+class MapShellState;
 class MapView;
 class ModelSettingsForm;
 class ProcessRunner;
+class ProjectSettings;
 class Prompter;
 struct SelectionState;
 struct RunArguments;
@@ -174,14 +179,32 @@ public:
     // The About box's version text ("Version 2.2.4 - ..."), for file headings.
     virtual QString versionId() const = 0;
 
+    // Map and editing commands
+    // The shell's state as the map and the editing commands switch it (menu
+    // items, toolbar, status panels, mouse mode, pointer, map modes); the
+    // open project's map state (view window, extents, editor grid, print
+    // margins, tick spacing); the project settings' binding (nullptr before
+    // its first use); the base maps under the map.
+    virtual MapShellState &shellState() = 0;
+    virtual MapProjectState &mapState() = 0;
+    virtual ProjectSettings *projectSettings() = 0;
+    virtual BaseMapPainter &baseMaps() = 0;
+    // The owner of the map (its view, operations and mouse handlers).
+    virtual MapServices &mapServices() = 0;
+    // The map widget put in the window's centre (nullptr puts the blank area
+    // back); while it is there the map modes the menus start are available.
+    virtual void setMapWidget(QWidget *map) = 0;
+    // The heights of the toolbar (as it shows when visible) and of the status bar, in pixels.
+    virtual int toolbarHeight() const = 0;
+    virtual int statusBarHeight() const = 0;
+    // A top menu by key ("VIEWMENU"), for what opening it switches; nullptr if none.
+    virtual QMenu *menu(const QString &key) = 0;
+
     // Model, query and menu commands
     // A map mode a command starts (the next clicks do its work), and its end
     // back in select mode with the menus on.
     virtual void startMapMode(const MapModeStart &start) = 0;
     virtual void endMapMode() = 0;
-    // A menu of the window by key ("DeleteAll(1)"), to follow its opening;
-    // nullptr when the window has none.
-    virtual QMenu *menu(const QString &key) = 0;
     // The map widget repainted from the map's picture as it is (no redraw).
     virtual void updateMap() = 0;
     // The map redrawn as a solver run redraws it (ZoomActions 0, or the

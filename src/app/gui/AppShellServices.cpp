@@ -3,7 +3,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/StartupSettings.h"
 #include "app/main_window/MenuTable.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "view/gui/MapCommands.h"
 #include "platform/DefaultFolders.h"
 #include "app/project/gui/ProjectController.h"
 #include "base/PathHelpers.h"
@@ -16,13 +16,18 @@
 #include "view/MapZoom.h"
 
 #include <QDir>
+#include <QStatusBar>
+#include <QToolBar>
 
 namespace quarn {
 
-AppShellServices::AppShellServices(MainWindow &window, ProjectController &project, ModelServices &model,
-                                   MapServices &map)
-    : mWindow(window), mProject(project), mModel(model), mMap(map)
+AppShellServices::AppShellServices(MainWindow &window, ProjectController &project, ModelServices &model)
+    : mWindow(window), mProject(project), mModel(model)
 {
+    // One selection and one MouseDisabled flag: the program state's, which
+    // the lifecycle sets too.
+    window.state().bindSelection(project.projectState().selection);
+    window.state().bindMouseDisabled(project.projectState().MouseDisabled);
 }
 
 CommandRegistry &AppShellServices::commands() { return mWindow.commands(); }
@@ -93,30 +98,30 @@ void AppShellServices::invalidateSolution(bool message, bool redraw) { mModel.in
 void AppShellServices::solveModel() { mWindow.commands().run(QStringLiteral("ModelSolve")); }
 void AppShellServices::runModel(const RunArguments &args) { mModel.runModel(args); }
 
-double AppShellServices::timeTicSpacing() const { return mMap.timeTicSpacing(); }
+double AppShellServices::timeTicSpacing() const { return mMap->timeTicSpacing(); }
 double AppShellServices::elevationTicSpacing() const { return mProject.projectState().ElevationTicSpacing; }
 
-MapView &AppShellServices::map() { return mMap.map(); }
+MapView &AppShellServices::map() { return mMap->map(); }
 void AppShellServices::redrawMap() { mWindow.commands().run(QStringLiteral("ZoomActions(0)")); }
 WorldWindow AppShellServices::viewWindow() const { return mProject.projectState().ViewWindow; }
 WorldWindow AppShellServices::modelExtents() const { return mProject.projectState().ModelExtents; }
-void AppShellServices::refreshMap() { mMap.zoomActions(ZoomCmdRefresh); }
+void AppShellServices::refreshMap() { mMap->zoomActions(ZoomCmdRefresh); }
 
 void AppShellServices::setMouseMode(int mode, int action) { mWindow.state().setMouseMode(mode, action); }
-void AppShellServices::setMapPointer(int pointer) { mMap.setMapPointer(pointer); }
+void AppShellServices::setMapPointer(int pointer) { mMap->setMapPointer(pointer); }
 void AppShellServices::setUpToolbar() { mWindow.state().setUpToolbar(); }
-void AppShellServices::elemTurnOffSelection() { mMap.elemTurnOffSelection(); }
-void AppShellServices::dropSelection() { mMap.dropSelection(); }
-AppMapSources &AppShellServices::mapSources() { return mMap.mapSources(); }
+void AppShellServices::elemTurnOffSelection() { mMap->elemTurnOffSelection(); }
+void AppShellServices::dropSelection() { mMap->dropSelection(); }
+AppMapSources &AppShellServices::mapSources() { return mMap->mapSources(); }
 
 void AppShellServices::setGridOperations(MapGrid grid, MapOperations *operations)
 {
-    mMap.setGridOperations(grid, operations);
+    mMap->setGridOperations(grid, operations);
 }
 
 void AppShellServices::startSelectionPolygon()
 {
-    mMap.startSelectionPolygon();
+    mMap->startSelectionPolygon();
 }
 
 void AppShellServices::setCouplingGrid(CouplingGridHooks hooks)
@@ -150,10 +155,31 @@ void AppShellServices::showHelpTopic(int topic) { mWindow.showHelpTopic(topic); 
 void AppShellServices::showTextFile(const QString &path) { TextViewer::showFile(path, &mWindow); }
 QString AppShellServices::versionId() const { return versionText(); }
 
+// Map and editing commands
+void AppShellServices::setMap(MapServices *map)
+{
+    mMap = map;
+    mProject.setMapServices(map);
+}
+
+MapShellState &AppShellServices::shellState() { return mWindow.state(); }
+MapProjectState &AppShellServices::mapState() { return mProject.projectState(); }
+ProjectSettings *AppShellServices::projectSettings() { return mProject.projectState().projectSettings.get(); }
+BaseMapPainter &AppShellServices::baseMaps() { return mProject.baseMaps(); }
+int AppShellServices::toolbarHeight() const { return mWindow.toolbar()->sizeHint().height(); }
+int AppShellServices::statusBarHeight() const { return mWindow.statusBar()->height(); }
+QMenu *AppShellServices::menu(const QString &key) { return mWindow.menu(key); }
+
+void AppShellServices::setMapWidget(QWidget *map)
+{
+    if (map)
+        mWindow.setMapWidget(map);
+    mWindow.setMapModesEnabled(map != nullptr);
+}
+
 // Model, query and menu commands
 void AppShellServices::startMapMode(const MapModeStart &start) { mWindow.state().startMapMode(start); }
 void AppShellServices::endMapMode() { mWindow.state().endMapMode(); }
-QMenu *AppShellServices::menu(const QString &key) { return mWindow.menu(key); }
 void AppShellServices::updateMap() { if (QWidget *map = mWindow.mapWidget()) map->update(); }
 void AppShellServices::redrawAfterRun() { mModel.redraw(false); }
 void AppShellServices::syncCoupling() { mModel.syncCoupling(); }
@@ -162,10 +188,10 @@ void AppShellServices::setSearchHighlight(std::function<void(SearchWindow &, int
     mModel.setSearchHighlight(std::move(highlight));
 }
 // The overlay and the particle options are the map commands' own (not of MapServices).
-ResultOverlaySettings &AppShellServices::resultOverlay() { return dynamic_cast<MapCommands &>(mMap).overlaySettings(); }
+ResultOverlaySettings &AppShellServices::resultOverlay() { return dynamic_cast<MapCommands &>(*mMap).overlaySettings(); }
 ParticleProperties &AppShellServices::particleOptions()
 {
-    return dynamic_cast<MapCommands &>(mMap).operations().particleOptions();
+    return dynamic_cast<MapCommands &>(*mMap).operations().particleOptions();
 }
 BaseMapSet &AppShellServices::baseMapSet() { return mProject.baseMaps(); }
 

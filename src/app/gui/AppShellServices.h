@@ -2,7 +2,8 @@
 
 // The shell's services for the subsystems' commands, on the main window, the
 // project controller, and the model and the map (by their interfaces, so the
-// services never depend on the commands that implement them).
+// services never depend on the commands that implement them).  The map's
+// owner is one of the subsystems' commands: it is given with setMap once made.
 
 #include "base/ShellServices.h"
 
@@ -16,7 +17,7 @@ class ProjectController;
 class AppShellServices : public ShellServices
 {
 public:
-    AppShellServices(MainWindow &window, ProjectController &project, ModelServices &model, MapServices &map);
+    AppShellServices(MainWindow &window, ProjectController &project, ModelServices &model);
 
     CommandRegistry &commands() override;
     Prompter &prompter() override;
@@ -78,10 +79,21 @@ public:
     void showTextFile(const QString &path) override;
     QString versionId() const override;
 
+    // Map and editing commands
+    void setMap(MapServices *map);
+    MapShellState &shellState() override;
+    MapProjectState &mapState() override;
+    ProjectSettings *projectSettings() override;
+    BaseMapPainter &baseMaps() override;
+    MapServices &mapServices() override { return *mMap; }
+    void setMapWidget(QWidget *map) override;
+    int toolbarHeight() const override;
+    int statusBarHeight() const override;
+    QMenu *menu(const QString &key) override;
+
     // Model, query and menu commands
     void startMapMode(const MapModeStart &start) override;
     void endMapMode() override;
-    QMenu *menu(const QString &key) override;
     void updateMap() override;
     void redrawAfterRun() override;
     void syncCoupling() override;
@@ -94,7 +106,7 @@ private:
     MainWindow &mWindow;
     ProjectController &mProject;
     ModelServices &mModel;
-    MapServices &mMap;
+    MapServices *mMap = nullptr;
 };
 
 } // namespace quarn

@@ -8,7 +8,7 @@
 #include "app/main_window/StartupSettings.h"
 #include "view/ToolbarImages.h"
 #include "app/main_window/ToolbarTable.h"
-#include "app/main_window/gui/AboutBox.h"
+#include "platform/gui/AboutBox.h"
 #include "platform/gui/BrowsePdf.h"
 #include "platform/gui/HelpViewer.h"
 #include "platform/HelpTopics.h"

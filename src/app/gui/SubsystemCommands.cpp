@@ -10,6 +10,9 @@
 #include "solver/run/gui/SolutionRunCommands.h"
 #include "results/import/gui/AlternativeResultCommands.h"
 #include "dialogs/gui/PropertyCommands.h"
+#include "editing/gui/EditCommands.h"
+#include "elements/gui/ElementEntryCommands.h"
+#include "view/gui/MapCommands.h"
 #include "results/display/gui/QueryCommands.h"
 #include "editing/gui/DeleteAllMenuCommands.h"
 #include "elements/gui/AddParticleCommands.h"
@@ -19,11 +22,15 @@
 
 namespace quarn {
 
-SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &project, ModelServices &model,
-                                     MapServices &map)
-    : mServices(window, project, model, map)
+SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &project, ModelServices &model)
+    : mServices(window, project, model)
 {
+    // The map first: the others reach it through the services.
+    add<MapCommands>();
+    mServices.setMap(find<MapCommands>());
     // One line per subsystem: add<ItsCommands>();
+    add<ElementEntryCommands>();
+    add<EditCommands>();
     add<CadExportCommands>();
     add<BaseMapConvertCommands>();
     add<ShapefileExportCommands>();
@@ -43,7 +50,12 @@ SubsystemCommands::SubsystemCommands(MainWindow &window, ProjectController &proj
 }
 
 // The commands go before the services they were made with (members are
-// destroyed in reverse order).
-SubsystemCommands::~SubsystemCommands() = default;
+// destroyed in reverse order), the last made first: the map goes last.
+SubsystemCommands::~SubsystemCommands()
+{
+    while (!mCommands.empty())
+        mCommands.pop_back();
+    mServices.setMap(nullptr);
+}
 
 } // namespace quarn

@@ -17,7 +17,7 @@ namespace quarn {
 class SubsystemCommands
 {
 public:
-    SubsystemCommands(MainWindow &window, ProjectController &project, ModelServices &model, MapServices &map);
+    SubsystemCommands(MainWindow &window, ProjectController &project, ModelServices &model);
     ~SubsystemCommands();
 
     ShellServices &services() { return mServices; }

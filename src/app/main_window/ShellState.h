@@ -10,8 +10,7 @@
 // rules are tested headless.
 
 #include "app/main_window/MenuTable.h"
-#include "base/MapModeStart.h"
-#include "base/MenuItemStates.h"
+#include "view/MapShellState.h"
 #include "editing/SelectionState.h"
 
 #include <QHash>
@@ -23,7 +22,7 @@
 
 namespace quarn {
 
-class ShellState : public QObject, public MenuItemStates
+class ShellState : public QObject, public MapShellState
 {
     Q_OBJECT
 public:
@@ -59,24 +58,24 @@ public:
 
     // Toolbar
     ButtonState button(const QString &key) const;
-    void setButtonEnabled(const QString &key, bool enabled);
+    void setButtonEnabled(const QString &key, bool enabled) override;
     void setButtonVisible(const QString &key, bool visible);
     bool toolbarEnabled() const { return mToolbarEnabled; }
     void setToolbarEnabled(bool enabled);
     bool toolbarVisible() const { return mToolbarVisible; }
-    void setToolbarVisible(bool visible);
+    void setToolbarVisible(bool visible) override;
 
     // Status bar
     QString statusText(Panel panel) const { return mStatus.at(panel - 1); }
     void setActivity(const QString &text) override { setStatus(ActivityPanel, text); }
     void setFeedback(const QString &text) override { setStatus(FeedbackPanel, text); }
-    QString feedback() const { return statusText(FeedbackPanel); }
+    QString feedback() const override { return statusText(FeedbackPanel); }
     // Writing a note also sets its panel's width to 134 pixels; before the
     // first note the panel has its design width (-1 here).
     void setNote(const QString &text);
     int notePanelWidthPixels() const { return mNoteWidthPixels; }
-    void setXPosition(const QString &text) { setStatus(XPanel, text); }
-    void setYPosition(const QString &text) { setStatus(YPanel, text); }
+    void setXPosition(const QString &text) override { setStatus(XPanel, text); }
+    void setYPosition(const QString &text) override { setStatus(YPanel, text); }
 
     // Interaction state
     bool projectOpen() const { return mProjectOpen; }
@@ -85,18 +84,18 @@ public:
     // The one MouseDisabled flag: the map ignores the mouse while it is set.
     // The project lifecycle sets it too, so the window binds it to the
     // program state's flag (bindMouseDisabled); until then it is the shell's own.
-    bool mouseDisabled() const { return *mMouseDisabled; }
+    bool mouseDisabled() const override { return *mMouseDisabled; }
     void bindMouseDisabled(bool &flag)
     {
         flag = *mMouseDisabled;
         mMouseDisabled = &flag;
     }
     bool dragInProgress() const { return mDragInProgress; }
-    void setDragInProgress(bool drag) { mDragInProgress = drag; }
+    void setDragInProgress(bool drag) override { mDragInProgress = drag; }
     int mouseMode() const override { return mMouseMode; }
     int mouseAction() const override { return mMouseAction; }
     // The map's interaction mode and action, status texts left as they are.
-    void setMouseMode(int mode, int action)
+    void setMouseMode(int mode, int action) override
     {
         mMouseMode = mode;
         mMouseAction = action;
@@ -106,20 +105,20 @@ public:
     // is the shell's own.
     int currentPid() const override { return mSelection->CurrentPID; }
     void setCurrentPid(int pid) { mSelection->CurrentPID = pid; }
-    int selectedElementKind() const { return mSelection->kind; }
-    void setSelectedElementKind(int kind) { mSelection->kind = kind; }
+    int selectedElementKind() const override { return mSelection->kind; }
+    void setSelectedElementKind(int kind) override { mSelection->kind = kind; }
     void bindSelection(SelectionState &selection) { mSelection = &selection; }
     SelectionState &selection() { return *mSelection; }
     MapPointer mapPointer() const { return mPointer; }
-    void setMapPointer(MapPointer pointer);
+    void setMapPointer(MapPointer pointer) override;
 
     // The switching operations the program calls.
-    void turnOffMenus();
-    void turnOnMenus();
+    void turnOffMenus() override;
+    void turnOnMenus() override;
     void setUpToolbar() override;
     void clearMouseMode() override;
-    void disableMouse() { *mMouseDisabled = true; }
-    void enableMouse() { *mMouseDisabled = false; }
+    void disableMouse() override { *mMouseDisabled = true; }
+    void enableMouse() override { *mMouseDisabled = false; }
 
     // Start-up: selection mode, no project, map mouse off, menus off but Project,
     // Tools and Help; "Leakage Check" hidden for good.
@@ -135,12 +134,12 @@ public:
     void setResultItemsEnabled(bool enabled);
 
     // Starts a map mode; turnOffSelection (when set) is run first where asked.
-    void startMapMode(const MapModeStart &start);
+    void startMapMode(const MapModeStart &start) override;
     // Leaves a mode that ends without a map click (delete-particle and base-map
     // group picking when the window is resized): selection mode, default pointer,
     // status texts back, menus and the Tools menu on.
     void endMapMode();
-    void setTurnOffSelection(std::function<void()> hook) { mTurnOffSelection = std::move(hook); }
+    void setTurnOffSelection(std::function<void()> hook) override { mTurnOffSelection = std::move(hook); }
 
     // The modes the menus and toolbar start.
     static MapModeStart addWellMode();

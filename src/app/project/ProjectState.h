@@ -20,9 +20,7 @@
 #include "db/Database.h"
 #include "editing/SelectionState.h"
 #include "solver/run/SolverSession.h"
-#include "view/EditorGrid.h"
-#include "view/VGraphGDI.h"
-#include "view/WorldWindow.h"
+#include "view/MapProjectState.h"
 
 #include <QString>
 
@@ -30,7 +28,8 @@
 
 namespace quarn {
 
-struct ProjectState
+// The map's part (view window, extents, editor grid, ...) is MapProjectState.
+struct ProjectState : MapProjectState
 {
     bool ProjectIsOpen = false;
     // The open project's connection; null when no project is open.
@@ -38,22 +37,12 @@ struct ProjectState
     // Folder of the open project, ending in "/" (the configuration folder
     // while none is open); empty before the first use.
     QString ProjectFolder;
-    bool MouseDisabled = false;
-    bool BBMMapChange = false;
-
-    WorldWindow ViewWindow;
-    WorldWindow ModelExtents;
-    PrintMargins printMargins;
-    int printDrawBox = 0; // MARGINDrawBox: frame the printed map
-    EditorGrid editorGrid;
-    QString MapUnitSuffix;
 
     // The one solution state: the four flags (solver.flags), the solution
     // folder and name (solver.write.solutionPath / solutionName, the folder
     // ending in "/"), the solution time, the project's run-file folder and
     // base name that Model > Solve copies, the live parameters of a run.
     SolverSession solver;
-    double ElevationTicSpacing = 1;
 
     QString VersionCaption;
     QString caption;

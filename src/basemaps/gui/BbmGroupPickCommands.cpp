@@ -2,7 +2,7 @@
 
 #include "base/CommandRegistry.h"
 #include "base/FailureReport.h"
-#include "base/MapModeStart.h"
+#include "view/MapShellState.h"
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "base/ShellServices.h"

@@ -1,7 +1,7 @@
 #include "elements/gui/AddParticleCommands.h"
 
 #include "base/CommandRegistry.h"
-#include "base/MapModeStart.h"
+#include "view/MapShellState.h"
 #include "base/NotAvailable.h"
 #include "base/ShellServices.h"
 #include "elements/AppMapOperations.h"

@@ -7,8 +7,6 @@
 // With QUARN_SCREENSHOT_DIR set, the window and the tools' dialogs are saved
 // there as pictures for a look at them (run under Xvfb with openbox).
 
-#include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
 #include "basemaps/gui/BaseMapBrowserOptionsDialog.h"
 #include "basemaps/gui/BaseMapConvertCommands.h"
 #include "basemaps/gui/DxfInfoDialog.h"
@@ -18,7 +16,7 @@
 #include "platform/ProgramFolder.h"
 
 #include "BaseMapFixtures.h"
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,11 +30,6 @@ using namespace quarn::test;
 
 namespace {
 
-QString k(const char *array, int index)
-{
-    return itemKey(QString::fromLatin1(array), index);
-}
-
 void screenshot(QWidget *widget, const QString &name)
 {
     const QString folder = qEnvironmentVariable("QUARN_SCREENSHOT_DIR");
@@ -46,12 +39,12 @@ void screenshot(QWidget *widget, const QString &name)
     widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-class BaseMapToolsThroughMainWindow : public MainWindowFixture
+class BaseMapToolsThroughMainWindow : public WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         const QString bin = QStringLiteral(QUARN_BIN_DIR) + QLatin1Char('/');
@@ -60,19 +53,9 @@ protected:
             ASSERT_TRUE(QFile::link(bin + QLatin1String(name), prog + QLatin1String(name)));
         for (const char *data : {"NAD27SP", "NAD83SP", "ADINIT.DAT"})
             ASSERT_TRUE(QFile::copy(bin + QLatin1String(data), prog + QLatin1String(data)));
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
         mWindow->resize(1000, 760);
     }
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mMap.reset();
-    }
     BaseMapConvertCommands &tools() { return *mSubsystems->find<BaseMapConvertCommands>(); }
-
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
 } // namespace

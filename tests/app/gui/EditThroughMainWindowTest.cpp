@@ -4,8 +4,6 @@
 // solution dropped on the user's word, and the model solved again with the
 // new value.
 
-#include "app/main_window/gui/MapCommands.h"
-#include "app/gui/AppShellServices.h"
 #include "dialogs/gui/PropertyCommands.h"
 #include "db/Database.h"
 #include "dialogs/gui/BarrierPropertiesDialog.h"
@@ -13,12 +11,10 @@
 #include "dialogs/gui/LinesinkStringDialog.h"
 #include "dialogs/gui/TextLabelPropertiesDialog.h"
 #include "dialogs/gui/WellPropertiesDialog.h"
+#include "settings/ModelSettingsForm.h"
 #include "solver/run/InvalidateSolution.h"
-#include "view/MapController.h"
-#include "view/MapView.h"
-#include "view/VGraphGDI.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,30 +30,22 @@ using quarn::test::onNextDialog;
 
 namespace {
 
-class EditThroughMainWindow : public quarn::test::MainWindowFixture
+class EditThroughMainWindow : public quarn::test::WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mServices = std::make_unique<AppShellServices>(*mWindow, *mProject, *mModel, *mMap);
-        mProperties = std::make_unique<PropertyCommands>(*mServices);
-        mProperties->setSelectionSource([this] { return mSelected; });
+        mSubsystems->find<PropertyCommands>()->setSelectionSource([this] { return mSelected; });
         mWindow->resize(900, 700);
     }
 
-    void releaseCommands() override
-    {
-        mProperties.reset();
-        mServices.reset();
-        mMap.reset();
-    }
-
     // A pumping well beside a river running from 17 down to 16, and the
-    // reference point, as the element entry stores them.
+    // reference point, as the element entry stores them; the live model
+    // settings (loaded by the map's first redraw, which stores the default
+    // tracing step) read the Model row again, as they do when a project opens.
     void enterModel()
     {
         Database &db = *state().database;
@@ -75,6 +63,7 @@ protected:
                  "UNIFLOWRefHead = 17, UNIFLOWGradient = 0, UNIFLOWOrientation = 0"})
             db.execute(QString::fromLatin1(statement));
         state().ViewWindow = WorldWindow{900, 1600, 2900, 1900};
+        mModel->settingsForm().load(db);
     }
 
     // Model > Solve; a new project shows the message log after the run,
@@ -101,19 +90,6 @@ protected:
             .toDouble();
     }
 
-    // A click on the map at a world point.
-    void click(int button, double x, double y)
-    {
-        const QPoint p = mMap->map().gdi().vgGDIWorldToDevice(x, y);
-        MapController &c = mMap->controller();
-        c.Map_MouseMove(0, 0, float(p.x()), float(p.y()));
-        c.Map_MouseDown(button, 0, float(p.x()), float(p.y()));
-        c.Map_MouseUp(button, 0, float(p.x()), float(p.y()));
-    }
-
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<AppShellServices> mServices;
-    std::unique_ptr<PropertyCommands> mProperties;
     SelectedElement mSelected;
 };
 
@@ -216,9 +192,9 @@ TEST_F(EditThroughMainWindow, LinesinkEnteredWithItsDialogThenOpenedByTheMapsDou
     mWindow->chooseMenuItem(itemKey(QStringLiteral("ELEM_NEW"), 2));
     ASSERT_TRUE(mPrompter.allPlayed());
     ASSERT_EQ(mWindow->state().mouseMode(), 5);
-    click(1, 1300, 2200);
-    click(1, 1350, 2400);
-    click(1, 1400, 2600);
+    moveAndClick(1300, 2200);
+    moveAndClick(1350, 2400);
+    moveAndClick(1400, 2600);
     // The right press finishes it: the dialog again, as it was left.
     onNextDialog([](QWidget *dialog) {
         auto *d = qobject_cast<LinesinkStringDialog *>(dialog);
@@ -227,7 +203,7 @@ TEST_F(EditThroughMainWindow, LinesinkEnteredWithItsDialogThenOpenedByTheMapsDou
         EXPECT_EQ(d->tabs()->currentIndex(), 0);
         d->okButton()->click();
     });
-    click(2, 1400, 2600);
+    moveAndClick(1400, 2600, 2);
     ASSERT_TRUE(mPrompter.allPlayed());
     Database &db = *state().database;
     const auto pid = std::int32_t(db.scalar("SELECT PID FROM LinesinkStrings WHERE Label = 'Creek'").toLongLong());
@@ -270,9 +246,9 @@ TEST_F(EditThroughMainWindow, BarrierAndTextLabelEnteredWithTheirDialogs)
     mWindow->chooseMenuItem(itemKey(QStringLiteral("ELEM_NEW"), 3));
     ASSERT_TRUE(mPrompter.allPlayed());
     ASSERT_EQ(mWindow->state().mouseMode(), 5);
-    click(1, 1000, 2000);
-    click(1, 1000, 2500);
-    click(2, 1000, 2500);
+    moveAndClick(1000, 2000);
+    moveAndClick(1000, 2500);
+    moveAndClick(1000, 2500, 2);
     ASSERT_TRUE(mPrompter.allPlayed());
     Database &db = *state().database;
     const auto pid = std::int32_t(db.scalar("SELECT PID FROM NoFlowStrings WHERE Label = 'Wall'").toLongLong());
@@ -288,7 +264,7 @@ TEST_F(EditThroughMainWindow, BarrierAndTextLabelEnteredWithTheirDialogs)
         emit d->textBox()->textEdited(QStringLiteral("Mill pond"));
         d->okButton()->click();
     });
-    click(1, 1250, 2300);
+    moveAndClick(1250, 2300);
     ASSERT_TRUE(mPrompter.allPlayed());
     // The click lands on the pixel nearest the point.
     const QVariantList label = db.firstRow(QStringLiteral("SELECT X, Y FROM TextLabels WHERE Text = 'Mill pond'"));
@@ -319,10 +295,10 @@ TEST_F(EditThroughMainWindow, FirstInhomogeneityOfANewProjectTakesTheModelsCondu
     ASSERT_TRUE(mPrompter.allPlayed());
     EXPECT_EQ(offeredK, QStringLiteral("10"));
     EXPECT_EQ(offeredPorosity, QStringLiteral("0.2"));
-    click(1, 1000, 2000);
-    click(1, 1400, 2000);
-    click(1, 1400, 2400);
-    click(2, 1400, 2400);
+    moveAndClick(1000, 2000);
+    moveAndClick(1400, 2000);
+    moveAndClick(1400, 2400);
+    moveAndClick(1400, 2400, 2);
     ASSERT_TRUE(mPrompter.allPlayed());
     const QVariantList row = state().database->firstRow(
         QStringLiteral("SELECT HydCond, Porosity FROM Inhomogeneities WHERE Label = 'Clay'"));

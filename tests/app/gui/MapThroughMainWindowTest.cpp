@@ -6,7 +6,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "MapOnly.h"
 #include "solver/run/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
 #include "db/Database.h"
@@ -52,8 +52,8 @@ protected:
         mWindow = std::make_unique<MainWindow>(mStore.get(), &mPrompter);
         mProject = std::make_unique<ProjectController>(*mWindow);
         mModel = std::make_unique<ModelCommands>(*mProject);
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mMap->setDefaultStepSink([this](double step) { mModel->setDefaultStepSize(step); });
+        mMapOnly = std::make_unique<test::MapOnly>(*mWindow, *mProject, *mModel);
+        mMap = &mMapOnly->map;
         mWindow->resize(900, 700);
         mWindow->startUp({{mPath}, false});
         ASSERT_TRUE(mProject->projectState().ProjectIsOpen);
@@ -64,7 +64,8 @@ protected:
     {
         if (mWindow)
             mWindow->close();
-        mMap.reset();
+        mMap = nullptr;
+        mMapOnly.reset();
         mModel.reset();
         mProject.reset();
         mWindow.reset();
@@ -89,7 +90,8 @@ protected:
     std::unique_ptr<MainWindow> mWindow;
     std::unique_ptr<ProjectController> mProject;
     std::unique_ptr<ModelCommands> mModel;
-    std::unique_ptr<MapCommands> mMap;
+    std::unique_ptr<test::MapOnly> mMapOnly;
+    MapCommands *mMap = nullptr;
 };
 
 TEST_F(MapThroughMainWindow, OpenProjectShowsItsMap)

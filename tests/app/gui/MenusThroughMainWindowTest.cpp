@@ -8,9 +8,8 @@
 #include "basemaps/gui/BbmGroupPickCommands.h"
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
-#include "app/main_window/gui/EditCommands.h"
-#include "app/main_window/gui/MapCommands.h"
 #include "solver/run/gui/ModelCommands.h"
+#include "results/display/gui/QueryCommands.h"
 #include "platform/gui/HelpViewer.h"
 #include "platform/gui/TextViewer.h"
 #include "platform/HelpTopics.h"
@@ -29,7 +28,7 @@
 
 #include "../../basemaps/BaseMapFixtures.h"
 
-#include "MainWindowFixture.h"
+#include "WholeWindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,10 +52,6 @@ using quarn::test::onNextDialog;
 
 namespace {
 
-QString k(const char *array, int index)
-{
-    return itemKey(QString::fromLatin1(array), index);
-}
 QString uniformFlowWarning()
 {
     return QStringLiteral("Uniform flow is not an analytic element, but an approximation\r"
@@ -73,12 +68,12 @@ QString s(const char *key)
     return QString::fromLatin1(key);
 }
 
-class MenusThroughMainWindow : public quarn::test::MainWindowFixture
+class MenusThroughMainWindow : public quarn::test::WholeWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        WholeWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         mPath = mDir.filePath(QStringLiteral("menus.qrn"));
@@ -105,19 +100,7 @@ protected:
                 db.execute(QString::fromLatin1(statement));
             db.execute(QStringLiteral("update Project set QuarnBasePath = ?"), {mDir.path() + QLatin1Char('/')});
         }
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        // The command groups as the program makes them.
-        mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
         mWindow->resize(900, 700);
-    }
-
-    void releaseCommands() override
-    {
-        mSubsystems.reset();
-        mEdit.reset();
-        mMap.reset();
     }
 
     void open()
@@ -135,10 +118,6 @@ protected:
     }
     bool enabled(const QString &key) { return mWindow->state().isEnabled(key); }
     int count(const char *sql) { return state().database->scalar(QString::fromLatin1(sql)).toInt(); }
-
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<EditCommands> mEdit;
-    std::unique_ptr<SubsystemCommands> mSubsystems;
 };
 
 // What each item runs, and whether that command is built (a handler is

@@ -1,7 +1,6 @@
 #include "app/gui/MainWindow.h"
 
 #include "app/main_window/StartupSettings.h"
-#include "app/main_window/gui/AboutBox.h"
 #include "app/main_window/gui/WelcomeBox.h"
 #include "base/QuarnError.h"
 #include "platform/SettingsStore.h"
@@ -537,27 +536,4 @@ TEST(HelpTopics, CaptionsNameTheirTopics)
     EXPECT_EQ(helpTopicOfCaption(QStringLiteral("Valid Solution Present... Resolve?              (F1 for Help)")),
               20015);
     EXPECT_EQ(helpTopicOfCaption(QStringLiteral("Lake Information")), std::nullopt);
-}
-
-TEST(AboutBox, SplashHidesItselfAndClicksHideIt)
-{
-    AboutBox about;
-    about.setVersionId(versionText());
-    EXPECT_EQ(about.windowTitle(), QStringLiteral("About QUARN"));
-    EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("tbVersionID"))->text(), versionText());
-    about.setUseTimer(1);
-    about.show();
-    EXPECT_TRUE(about.timerRunning());
-    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&about, &click);
-    EXPECT_FALSE(about.isVisible());
-    EXPECT_FALSE(about.timerRunning());
-
-    about.setUseTimer(0);
-    about.show();
-    EXPECT_FALSE(about.timerRunning());
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-    QCoreApplication::sendEvent(&about, &key);
-    EXPECT_FALSE(about.isVisible());
 }

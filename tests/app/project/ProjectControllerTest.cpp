@@ -7,7 +7,8 @@
 #include "app/main_window/MenuTable.h"
 #include "app/main_window/StartupSettings.h"
 #include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "view/gui/MapCommands.h"
+#include "MapOnly.h"
 #include "solver/run/gui/ModelCommands.h"
 #include "app/project/gui/ProjectController.h"
 #include "app/project/ProjectLifecycle.h"
@@ -161,7 +162,8 @@ protected:
     ProjectController project{window};
     // The map's share of the open (View-menu layers, editor-grid ticks), as
     // the program wires it.
-    MapCommands map{window, project};
+    ModelCommands model{project};
+    test::MapOnly map{window, project, model};
 };
 
 TEST_F(ControllerStart, AMissingCommandLineProjectIsReportedOnceAndStartUpGoesOn)
@@ -298,8 +300,7 @@ TEST(ProjectControllerTest, OpenLoadsTheBaseMapsAndTheListDialogShowsThem)
     ProjectController project(window);
     // The list is the base maps' own command, made with the other subsystems'.
     ModelCommands model(project);
-    MapCommands map(window, project);
-    SubsystemCommands subsystems(window, project, model, map);
+    SubsystemCommands subsystems(window, project, model);
     prompter.expectOpenFiles(QStringLiteral("Open Project Database"), {path});
     prompter.expectMessage(QString(), ProjectLifecycle::folderDiffersText(), MsgButtons::YesNo, MsgIcon::Question,
                            MsgAnswer::Yes);

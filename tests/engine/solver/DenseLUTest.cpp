@@ -5,15 +5,16 @@
 
 using namespace quarn::engine;
 
-// LAPACK's threaded factorisation against Eigen's own (the solve this one
-// replaced computed the same P A = L U) on sizes around a block width and a
-// matrix that needs row swaps at every step.  Tolerance 1e-10 relative on
+// LAPACK's factorisation, whole or in panels on the pool, against Eigen's
+// own (the solve this one replaced computed the same P A = L U) on sizes
+// around the panel width and the size from which panels are taken, and
+// matrices that need row swaps at every step.  Tolerance 1e-10 relative on
 // the solution: equal to rounding.
 TEST(DenseLU, SolvesLikeEigenPartialPivLU)
 {
     ThreadPool pool(4);
     std::srand(11);
-    for (const int n : {1, 5, 63, 64, 65, 200}) {
+    for (const int n : {1, 5, 63, 64, 65, 200, 255, 256, 257, 320, 701}) {
         Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + n * Eigen::MatrixXd::Identity(n, n) * 0.1;
         const Eigen::VectorXd b = Eigen::VectorXd::Random(n);
         const Eigen::VectorXd expected = a.partialPivLu().solve(b);
@@ -24,22 +25,26 @@ TEST(DenseLU, SolvesLikeEigenPartialPivLU)
             EXPECT_GT(lu.pivotRatio(), 0.0);
         }
     }
-    // Anti-diagonal dominance: every column pivots on another row.
-    const int n = 130;
-    Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) * 1e-3;
-    for (int i = 0; i < n; ++i)
-        a(i, n - 1 - i) = 1.0 + i;
-    const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 2.0);
-    const DenseLU lu(a, &pool);
-    EXPECT_LT((a * lu.solve(b) - b).cwiseAbs().maxCoeff(), 1e-12);
+    // Anti-diagonal dominance: every column pivots on another row, across
+    // panels too.
+    for (const int n : {130, 333}) {
+        Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) * 1e-3;
+        for (int i = 0; i < n; ++i)
+            a(i, n - 1 - i) = 1.0 + i;
+        const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 2.0);
+        const DenseLU lu(a, &pool);
+        EXPECT_LT((a * lu.solve(b) - b).cwiseAbs().maxCoeff(), 1e-12) << n;
+    }
 }
 
 TEST(DenseLU, SingularMatrixHasZeroPivotRatio)
 {
-    Eigen::MatrixXd a = Eigen::MatrixXd::Random(100, 100);
-    a.row(70) = a.row(3);
     ThreadPool pool(3);
-    EXPECT_LT(DenseLU(a, &pool).pivotRatio(), 1e-13);
+    for (const int n : {100, 300}) {
+        Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
+        a.row(70) = a.row(3);
+        EXPECT_LT(DenseLU(a, &pool).pivotRatio(), 1e-13) << n;
+    }
 }
 
 // The factors multiply back to the matrix they came from (the solve takes
@@ -49,7 +54,7 @@ TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
 {
     ThreadPool pool(4);
     std::srand(5);
-    for (const int n : {1, 7, 300}) {
+    for (const int n : {1, 7, 300, 600}) {
         const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + Eigen::MatrixXd::Identity(n, n);
         const Eigen::VectorXd x = Eigen::VectorXd::Random(n);
         const Eigen::VectorXd expected = a * x;

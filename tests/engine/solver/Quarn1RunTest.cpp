@@ -916,6 +916,113 @@ TEST_F(Quarn1Run, StreamNetworkWithLakeAndGages)
         << readFile(path("QUARN.OPS"));
 }
 
+// A lake polygon fed by a routed stream flagged inlet and drained by one
+// flagged outlet with its stage table, solved conjunctively from the
+// command file as the writer writes it: the lake's balance closes in
+// Lakes.out, the outlet starts with its table's discharge at the stage, and
+// nothing is logged as left without effect.
+TEST_F(Quarn1Run, LakePolygonWithInletAndOutletStreams)
+{
+    std::vector<std::string> lines = kHeader;
+    for (const char* line : {
+             " modelorigin  0   0   2 ", " title basefile", " aquifer", " base .00000E+00",
+             " permeability 1.0000000E+01", " thickness 4.0000000E+01", " porosity 2.0000000E-01",
+             " reference    .0000000E+00 2.0000000E+04 5.0000000E+01 ", " quit ", " layout ",
+             " window -1500.00 -500.00 1500.00 500.00 ", " quit ", " Inhomogeneity",
+             " Lake 1.00000E+03 1.00000E-03 2.00000E-04 1.00000E+02  LK_000007_0000",
+             "  -1.500000E+02 -1.500000E+02 LK_000007_0001", "  1.500000E+02 -1.500000E+02 LK_000007_0002",
+             "  1.500000E+02 1.500000E+02 LK_000007_0003", "  -1.500000E+02 1.500000E+02 LK_000007_0004", " quit ",
+             " linesink ", "* stream parameter is End Inflow (L^3/day)", " stream 2.000000E+03", " Inlet ",
+             " overlandflow .000000E+00", " resistance 5.000000E+00 ", " width 2.00000E+00  1",
+             " depth 5.00000E-01 ", "  -1.150000E+03 .000000E+00 52.000000 LS_000001_0002",
+             "  -6.500000E+02 .000000E+00 51.000000 LS_000001_0003", " -1.000000E+02 .000000E+00 ",
+             "* stream parameter is End Inflow (L^3/day)", " stream .000000E+00", " end", " Outlet OUT1",
+             " overlandflow .000000E+00", " resistance 5.000000E+00 ", " width 2.00000E+00  1",
+             " depth 5.00000E-01 ", "  1.000000E+02 .000000E+00 49.000000 LS_000003_0002",
+             "  6.500000E+02 .000000E+00 48.000000 LS_000003_0003", " 1.150000E+03 .000000E+00 ", " quit ",
+             " time 0", " solve conjunctive 60 3 0 1", " ", " save basefile", "y", " extract", " file basefile",
+             " y", "  0.00 0.00 TP_000001", " linesink head", " quit", " stop"})
+        lines.push_back(line);
+    write("basefile.dat", crlf(lines));
+    write("out1.stg", "* stage discharge\r\n49 0\r\n59 5000\r\n");
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("error.log")), "*\r\n");
+    const std::string log = readFile(path("message.log"));
+    EXPECT_EQ(log.find("belongs to a lake polygon"), std::string::npos);
+    EXPECT_EQ(log.find("not applied"), std::string::npos);
+    EXPECT_NE(log.find("Lake polygon LK_000007_0000: 1 inlet and 1 outlet streams, stage from its water balance."),
+              std::string::npos)
+        << log;
+    // Lakes.out: the lake polygon's block, its balance closed.
+    const std::vector<std::string> lakes = fileLines(path("Lakes.out"));
+    ASSERT_EQ(lakes.size(), 11u);
+    EXPECT_EQ(lakes[0], "LK_000007_0000");
+    const double stage = leadingNumber(trim(lakes[2]));
+    EXPECT_GT(stage, 49.0);
+    EXPECT_NEAR(leadingNumber(trim(lakes[3])), 300.0 * 300.0, 1e-6);
+    const double streamIn = leadingNumber(trim(lakes[6]));
+    const double streamOut = leadingNumber(trim(lakes[7]));
+    EXPECT_GT(streamIn, 1000.0);
+    EXPECT_NEAR(streamOut, 500.0 * (stage - 49.0), 1e-4 * streamOut);
+    EXPECT_LT(std::fabs(leadingNumber(trim(lakes[10]))), 1e-3);
+    // The lake stands above the aquifer under it by its seepage through the
+    // bed, lambda^2 N / T in the zone's transmissivity (k 1000, 40 m).
+    const std::vector<std::string> xtr = fileLines(path("basefile.xtr"));
+    ASSERT_GE(xtr.size(), 2u);
+    const double head = leadingNumber(fields(xtr[1])[8]);
+    const double seepage = (leadingNumber(trim(lakes[5])) - leadingNumber(trim(lakes[4]))) / (300.0 * 300.0);
+    EXPECT_NEAR(stage - head, 1e4 * seepage / (1000.0 * 40.0), 1e-6);
+    // The point's extraction is the lake's seepage, negated, not its
+    // evaporation less rain.
+    EXPECT_NEAR(leadingNumber(fields(xtr[1])[6]), -seepage, 1e-9);
+    // The outlet's first segment carries the table's discharge and its gain.
+    const ExtractRecords records = readExtract(xtr);
+    const auto& outletFirst = records.elements.at("LS_000003_0002");
+    const double firstGain = leadingNumber(outletFirst.second[6]) * 550.0;
+    EXPECT_NEAR(leadingNumber(outletFirst.second[10]), streamOut + firstGain, 1e-4 * streamOut);
+
+    // The saved solution keeps the lake's seepage: a regrid repeats the extract.
+    const std::string first = readFile(path("basefile.xtr"));
+    std::filesystem::remove(path("basefile.xtr"));
+    write("regrid.dat", crlf({"* Written by QUARN for Windows 2.2.4", " error error_gr.log", " yes", " picture off",
+                              " quit", " bfname  basefile", " load basefile", " time          0 ", " extract",
+                              " file basefile", " y", "  0.00 0.00 TP_000001", " linesink head", " quit",
+                              " stop"}));
+    ASSERT_EQ(run("REGRID.DAT"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("basefile.xtr")), first);
+}
+
+// Inlet and outlet flags where no lake polygon is: the run goes on and the
+// error log says what became of the water and of the outlet's table.
+TEST_F(Quarn1Run, InletAndOutletFlagsAwayFromLakePolygons)
+{
+    std::vector<std::string> lines = kHeader;
+    for (const char* line : {
+             " modelorigin  0   0   2 ", " title basefile", " aquifer", " base .00000E+00",
+             " permeability 1.0000000E+01", " thickness 4.0000000E+01", " porosity 2.0000000E-01",
+             " reference    .0000000E+00 2.0000000E+04 5.0000000E+01 ", " quit ", " layout ",
+             " window -1500.00 -500.00 1500.00 500.00 ", " quit ", " linesink ",
+             "* stream parameter is End Inflow (L^3/day)", " stream 2.000000E+03", " Inlet ",
+             " overlandflow .000000E+00", " resistance 5.000000E+00 ", " width 2.00000E+00  1",
+             " depth 5.00000E-01 ", "  -1.150000E+03 .000000E+00 52.000000 LS_000001_0002",
+             " -6.500000E+02 .000000E+00 ", "* stream parameter is End Inflow (L^3/day)", " stream .000000E+00",
+             " end", " Outlet OUT1", " overlandflow .000000E+00", " resistance 5.000000E+00 ",
+             " width 2.00000E+00  1", " depth 5.00000E-01 ", "  1.000000E+02 .000000E+00 49.000000 LS_000003_0002",
+             " 6.500000E+02 .000000E+00 ", " quit ", " time 0", " solve conjunctive 10 3 0 1", " ", " stop"})
+        lines.push_back(line);
+    write("basefile.dat", crlf(lines));
+    write("out1.stg", "49 0\r\n59 5000\r\n");
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_EQ(readFile(path("error.log")),
+              "*\r\nThe inlet stream LS_000001_0002 does not end in a lake polygon: its water goes where its end "
+              "leads.\r\nThe outlet stream LS_000003_0002 does not start in a lake polygon or on a lake: its stage "
+              "table OUT1 is not used.\r\n");
+    EXPECT_NE(readFile(path("message.log"))
+                  .find("The stream LS_000001_0002 touches no other stream or lake at its end: its water leaves the "
+                        "model there."),
+              std::string::npos);
+}
+
 // The inspector's script with the saltwater interface on: its extra line
 // " interface X Y" answers with a three-field record, the interface's
 // elevation alpha (h - hs) below the sea; a grid of the interface agrees.

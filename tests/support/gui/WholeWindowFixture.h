@@ -7,11 +7,11 @@
 // commands and the project they were made from.
 
 #include "app/gui/SubsystemCommands.h"
-#include "app/main_window/gui/EditCommands.h"
-#include "app/main_window/gui/MapCommands.h"
+#include "view/gui/MapCommands.h"
 #include "view/MapController.h"
 #include "view/MapView.h"
 #include "view/VGraphGDI.h"
+#include "view/gui/MapCommands.h"
 
 #include "MainWindowFixture.h"
 
@@ -31,19 +31,14 @@ protected:
         MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mMap = std::make_unique<MapCommands>(*mWindow, *mProject);
-        mEdit = std::make_unique<EditCommands>(*mWindow, *mProject, *mMap, *mModel);
-        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel, *mMap);
-        mMap->setDefaultStepSink([this](double step) { mModel->setDefaultStepSize(step); });
-        mMap->setComputePathsSource([this] { return mModel->computePaths(); });
-        mMap->setInvalidateSolution([this] { mModel->invalidateSolution(true, true); });
+        mSubsystems = std::make_unique<SubsystemCommands>(*mWindow, *mProject, *mModel);
+        mMap = mSubsystems->find<MapCommands>();
     }
 
     void releaseCommands() override
     {
+        mMap = nullptr;
         mSubsystems.reset();
-        mEdit.reset();
-        mMap.reset();
     }
 
     // One item of a shared menu array, by the array's name and the index.
@@ -92,9 +87,9 @@ protected:
         widget->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QLatin1Char('/') + QLatin1String(name));
     }
 
-    std::unique_ptr<MapCommands> mMap;
-    std::unique_ptr<EditCommands> mEdit;
     std::unique_ptr<SubsystemCommands> mSubsystems;
+    // The map's commands, made with the subsystems' (the map is one of them).
+    MapCommands *mMap = nullptr;
 };
 
 } // namespace quarn::test

@@ -13,6 +13,7 @@
 #include "app/project/ProjectShell.h"
 #include "app/project/ProjectState.h"
 #include "basemaps/BaseMapSet.h"
+#include "view/MapServices.h"
 #include "solver/run/gui/ModelHost.h"
 
 #include <QObject>
@@ -45,7 +46,7 @@ public:
     void addProjectOpenedHook(std::function<void()> hook) { mProjectOpened.push_back(std::move(hook)); }
     // The map's share of the lifecycle hooks (redraw, layers, extents, the
     // editor-grid ticks, display options).
-    void setMapShell(ProjectShell *map) { mMap = map; }
+    void setMapServices(MapServices *map) { mMap = map; }
     // The MODFLOW coupling grid's removal, which closing the project runs.
     void setCouplingGridUnload(std::function<void()> unload) { mCouplingUnload = std::move(unload); }
 
@@ -107,7 +108,7 @@ private:
     std::vector<std::function<void()>> mProjectOpened;
     std::function<void(bool, bool)> mInvalidate;
     std::function<void()> mCouplingUnload;
-    ProjectShell *mMap = nullptr;
+    MapServices *mMap = nullptr;
 };
 
 } // namespace quarn

@@ -1,17 +1,18 @@
-#include "app/main_window/MapShell.h"
+#include "view/MapShell.h"
 
+#include "base/CommandRegistry.h"
 #include "base/QuarnError.h"
 
 namespace quarn {
 
-MapShell::MapShell(ShellState &shell, ProjectState &project, Hooks hooks)
+MapShell::MapShell(MapShellState &shell, MapProjectState &project, Hooks hooks)
     : mShell(shell), mProject(project), mHooks(std::move(hooks))
 {
 }
 
 bool MapShell::projectIsOpen() const
 {
-    return mProject.ProjectIsOpen;
+    return mHooks.projectOpen && mHooks.projectOpen();
 }
 
 Database &MapShell::database()
@@ -24,20 +25,18 @@ Database &MapShell::database()
 
 bool MapShell::validSolution() const
 {
-    return mProject.solver.flags.validSolution;
+    return mHooks.validSolution && mHooks.validSolution();
 }
 
 bool MapShell::validGrid() const
 {
-    return mProject.solver.flags.validGrid;
+    return mHooks.validGrid && mHooks.validGrid();
 }
 
 void MapShell::clearSolutionDisplayFlags()
 {
-    SolutionState &flags = mProject.solver.flags;
-    flags.validPath = false;
-    flags.validContour = false;
-    flags.validGrid = false;
+    if (mHooks.clearSolutionDisplayFlags)
+        mHooks.clearSolutionDisplayFlags();
 }
 
 void MapShell::modelCheckExtents()
@@ -48,13 +47,13 @@ void MapShell::modelCheckExtents()
 
 bool MapShell::mustRedraw() const
 {
-    return mProject.projectSettings && mProject.projectSettings->mustRedraw();
+    return mHooks.mustRedraw && mHooks.mustRedraw();
 }
 
 void MapShell::clearMustRedraw()
 {
-    if (mProject.projectSettings)
-        mProject.projectSettings->setMustRedraw(false);
+    if (mHooks.clearMustRedraw)
+        mHooks.clearMustRedraw();
 }
 
 EditorGridView MapShell::editorGrid() const

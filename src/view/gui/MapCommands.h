@@ -7,22 +7,22 @@
 // linkages, refresh).
 //
 // It owns the map view (MapView: pictures, cache, layer order), its widget,
-// the display options and the MapHost over the window's state (MapShell),
-// and gives the project lifecycle its map hooks (ZoomActions, SetUpLayers,
-// ModelCheckExtents, the editor-grid ticks, the display options' init).
-// It works on the open project's one connection, held by the program state.
-// Element kinds, base maps and result layers plug into map() through their
-// slots.
+// the display options and the MapHost over the shell's state (MapShell), and
+// gives the project lifecycle its map steps (MapServices: ZoomActions,
+// SetUpLayers, ModelCheckExtents, the editor-grid ticks, the display
+// options' init).  It works on the open project's one connection, which the
+// shell's services hold.  Element kinds, base maps and result layers plug
+// into map() through their slots; the commands that start an element's entry
+// are the elements' own (ElementEntryCommands).
 
 #include "elements/AppMapOperations.h"
-#include "app/main_window/MapShell.h"
-#include "view/ViewMenu.h"
-#include "app/project/ProjectShell.h"
 #include "results/display/ResultsOverlay.h"
 #include "view/DisplayOptions.h"
 #include "view/MapController.h"
 #include "view/MapServices.h"
+#include "view/MapShell.h"
 #include "view/MapView.h"
+#include "view/ViewMenu.h"
 #include "view/gui/MapWidget.h"
 
 #include <QObject>
@@ -34,17 +34,13 @@
 namespace quarn {
 
 class DisplayOptionsDialog;
-class MainWindow;
 class PageSetupDialog;
-class SelectAreaDialog;
-class SelectAreaOptionsDialog;
-class ProjectController;
 
-class MapCommands : public QObject, public ProjectShell, public MapServices
+class MapCommands : public QObject, public MapServices
 {
     Q_OBJECT
 public:
-    MapCommands(MainWindow &window, ProjectController &project);
+    explicit MapCommands(ShellServices &shell);
     ~MapCommands() override;
 
     MapView &map() override { return *mView; }
@@ -53,30 +49,23 @@ public:
     ResultOverlaySettings &overlaySettings() { return mOverlay; }
     DisplayOptions &displayOptions() { return mOptions; }
     // The tick-mark spacings the View menu set (the elevation one is kept in
-    // the project state as well).
+    // the project's map state as well).
     const TicSpacings &ticSpacings() const { return mTics; }
     MapWidget *widget() const { return mWidget; }
     // The map's mouse handlers and the operations they call.
-    MapController &controller() { return *mController; }
-    AppMapOperations &operations() { return *mOperations; }
-    // InvalidateSolution(True, True) of the solution's owner: what an element
-    // edit calls.
-    void setInvalidateSolution(std::function<void()> invalidate) { mInvalidate = std::move(invalidate); }
-    // ModelSettings.DefaultStepSize: where the redraw puts the default tracing step.
-    void setDefaultStepSink(std::function<void(double)> sink) { mDefaultStep = std::move(sink); }
-    // ModelSettings' "Compute Particle Paths": opening the View menu disables
-    // Pathlines while it is unticked.
-    void setComputePathsSource(std::function<bool()> source) { mComputePaths = std::move(source); }
+    MapController &controller() override { return *mController; }
+    AppMapOperations &operations() override { return *mOperations; }
     // The dialogs, for tests that drive them.
     void setRestoreWindowDialog(std::function<RestoreWindowAnswer()> dialog) { mRestoreDialog = std::move(dialog); }
 
-    // ProjectShell: the map hooks of the project lifecycle.
+    // MapServices: the map's steps of the project lifecycle.
     void zoomActions(int command) override;
     void setUpLayers() override;
-    void modelCheckExtents(ProjectState &state) override;
+    void modelCheckExtents(MapProjectState &state) override;
     void viewGraphicsInit() override;
     void guiOptionsInit() override;
     void elemTurnOffSelection() override { mHost->elemTurnOffSelection(); }
+    void setTurnOffSelection(std::function<void()> hook) override { mHost->setTurnOffSelection(std::move(hook)); }
 
     // MapServices: what the shell's services reach of the map.
     double timeTicSpacing() const override { return mTics.time; }
@@ -91,7 +80,6 @@ public:
 
 private:
     void registerCommands();
-    Database *database();
     void redrawRequest();
     void printMap();
     void pageSetup();
@@ -99,27 +87,20 @@ private:
     // What the layer routines and the element operations read of the window.
     MapLayerSources layerSources();
     AppMapSources operationSources();
-    void selectWithWindow();
 
-    MainWindow &mWindow;
-    ProjectController &mProject;
+    ShellServices &mShell;
     DisplayOptions mOptions;
     std::unique_ptr<MapView> mView;
     std::unique_ptr<MapShell> mHost;
     QPointer<MapWidget> mWidget;
     QPointer<PageSetupDialog> mPageSetup;
     QPointer<DisplayOptionsDialog> mOptionsDialog;
-    std::function<void(double)> mDefaultStep;
-    std::function<bool()> mComputePaths;
     std::function<RestoreWindowAnswer()> mRestoreDialog;
     TicSpacings mTics;
     ResultOverlaySettings mOverlay;
     ElementDisplay mTestPointDisplay;
     std::unique_ptr<AppMapOperations> mOperations;
     std::unique_ptr<MapController> mController;
-    QPointer<SelectAreaDialog> mSelectArea;
-    QPointer<SelectAreaOptionsDialog> mSelectAreaOptions;
-    std::function<void()> mInvalidate;
     bool mRedrawQueued = false;
 };
 

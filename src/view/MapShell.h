@@ -1,16 +1,16 @@
 #pragma once
 
-// The map view's MapHost over the main window's state: the shell state
-// (menus, toolbar, status bar, mouse mode, selection kind, the one
-// MouseDisabled flag) and the project state (open project, view window,
-// extents, BBMMapChange, editor grid, solution flags).  What only the window
-// knows (its sizes, the dialogs, the model settings, the extents
-// computation) comes in as hooks.  Nothing here touches a widget, so the map
-// commands are tested headless on a ShellState.
+// The map view's MapHost over the program's state: the shell state (menus,
+// toolbar, status bar, mouse mode, selection kind, the one MouseDisabled
+// flag) and the project's map state (view window, extents, BBMMapChange,
+// editor grid).  What only the program knows (whether a project is open,
+// the solution's flags, the window's sizes, the dialogs, the model settings,
+// the extents computation) comes in as hooks.  Nothing here touches a
+// widget, so the map commands are tested headless on a shell state.
 
-#include "app/main_window/ShellState.h"
-#include "app/project/ProjectState.h"
 #include "view/MapControlHost.h"
+#include "view/MapProjectState.h"
+#include "view/MapShellState.h"
 
 #include <functional>
 
@@ -23,6 +23,15 @@ public:
     {
         // The open project's connection; null while none is open.
         std::function<Database *()> database;
+        std::function<bool()> projectOpen;
+        // The solution's flags: valid solution, valid contour grid, and the
+        // contour, pathline and grid flags cleared for a new window.
+        std::function<bool()> validSolution;
+        std::function<bool()> validGrid;
+        std::function<void()> clearSolutionDisplayFlags;
+        // The project settings' MustRedraw, and its clearing.
+        std::function<bool()> mustRedraw;
+        std::function<void()> clearMustRedraw;
         std::function<void()> modelCheckExtents;
         std::function<RestoreWindowAnswer()> restoreWindow;
         std::function<void(double)> defaultStepSize;
@@ -34,10 +43,10 @@ public:
         std::function<void(const QRect &)> placeMap;
     };
 
-    MapShell(ShellState &shell, ProjectState &project, Hooks hooks);
+    MapShell(MapShellState &shell, MapProjectState &project, Hooks hooks);
 
-    ShellState &shell() { return mShell; }
-    ProjectState &project() { return mProject; }
+    MapShellState &shell() { return mShell; }
+    MapProjectState &project() { return mProject; }
     // Where the map's mouse handlers leave the last click and the dragged rectangle.
     void setLastMousePoint(MapPoint point) override { mLastMousePoint = point; }
     void setDragRectangle(const WorldWindow &rectangle) override { mDragRectangle = rectangle; }
@@ -94,8 +103,8 @@ public:
     void setDefaultStepSize(double step) override;
 
 private:
-    ShellState &mShell;
-    ProjectState &mProject;
+    MapShellState &mShell;
+    MapProjectState &mProject;
     Hooks mHooks;
     MapPoint mLastMousePoint;
     WorldWindow mDragRectangle;
