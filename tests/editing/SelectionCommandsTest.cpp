@@ -1,3 +1,4 @@
+#include "elements/ElementMapModes.h"
 #include "editing/SelectionCommands.h"
 
 #include "app/main_window/MenuTable.h"
@@ -97,9 +98,9 @@ TEST_F(SelectionCommandsTest, TheMenusTheToolbarAndTheStatusBarReadTheOneSelecti
 TEST_F(SelectionCommandsTest, EveryCommandThatStartsAnotherInteractionClearsTheSelection)
 {
     addWell(50, 50);
-    const MapModeStart starts[] = {ShellState::addWellMode(),        ShellState::addTestPointMode(),
-                                   ShellState::toolbarParticleMode(), ShellState::addTextMode(),
-                                   ShellState::particleGridMode()};
+    const MapModeStart starts[] = {addWellMode(),        addTestPointMode(),
+                                   toolbarParticleMode(), addTextMode(),
+                                   particleGridMode()};
     for (const MapModeStart &start : starts) {
         commands->select(0, MapPoint{50, 50});
         ASSERT_EQ(project.selection.kind, 1);

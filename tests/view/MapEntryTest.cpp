@@ -2,6 +2,7 @@
 // operations, on the window's own shell state and a project made as the
 // program makes it: events in, rows and messages out.
 
+#include "elements/ElementMapModes.h"
 #include "elements/AppMapOperations.h"
 #include "elements/MapLayerRoutines.h"
 #include "editing/SelectionState.h"
@@ -85,7 +86,7 @@ protected:
             e.count = QStringLiteral("4");
             return std::optional<ParticleGridEntry>(e);
         };
-        shell.startMapMode(ShellState::particleGridMode());
+        shell.startMapMode(particleGridMode());
         const QPoint a = view.gdi().vgGDIWorldToDevice(100, 200);
         const QPoint b = view.gdi().vgGDIWorldToDevice(200, 100);
         controller.Map_MouseDown(1, 0, float(a.x()), float(a.y()));
@@ -109,7 +110,7 @@ protected:
 
 TEST_F(MapEntryTest, PointElementsArePlacedByOneClickEachInOneRow)
 {
-    shell.startMapMode(ShellState::addWellMode());
+    shell.startMapMode(addWellMode());
     click(1, 100, 100);
     EXPECT_EQ(count("Wells"), 1);
     EXPECT_EQ(db.firstRow(QStringLiteral("SELECT X, Y, PID, Seq FROM Vertices")),
@@ -117,7 +118,7 @@ TEST_F(MapEntryTest, PointElementsArePlacedByOneClickEachInOneRow)
     EXPECT_EQ(invalidated, 1);
     expectSelectModeWithMenus();
 
-    shell.startMapMode(ShellState::addTestPointMode());
+    shell.startMapMode(addTestPointMode());
     click(1, 200, 150);
     EXPECT_EQ(count("TestPoints"), 1);
     expectSelectModeWithMenus();
@@ -134,7 +135,7 @@ TEST_F(MapEntryTest, ThePrintedMapHighlightsTheSelectedElement)
     layers.solutionFolder = [this] { return dir.path() + QLatin1Char('/'); };
     layers.solutionName = [] { return QStringLiteral("basefile"); };
     installElementLayers(view, layers);
-    shell.startMapMode(ShellState::addWellMode());
+    shell.startMapMode(addWellMode());
     click(1, 100, 100);
 
     // The pure red pixels of the printed page.
@@ -317,7 +318,7 @@ TEST_F(MapEntryTest, BarrierStarterEntersStringModeAndTheFinishStoresIt)
 TEST_F(MapEntryTest, AreaSelectionDeletesTheWellsInTheDraggedWindow)
 {
     for (double x : {100.0, 120.0, 300.0}) {
-        shell.startMapMode(ShellState::addWellMode());
+        shell.startMapMode(addWellMode());
         click(1, x, 100);
     }
     invalidated = 0;
@@ -473,7 +474,7 @@ TEST_F(MapEntryTest, DeleteParticleModeRemovesTheClickedParticleUntilARightClick
         "SELECT Vertices.VID, X, Y FROM Particles, Vertices WHERE Vertices.VID = Particles.VID ORDER BY Vertices.VID"));
     pathsStale = 0;
 
-    shell.startMapMode(ShellState::deleteParticleMode());
+    shell.startMapMode(deleteParticleMode());
     click(1, 390, 10); // nowhere near a particle
     EXPECT_EQ(count("Particles"), 4);
     EXPECT_EQ(pathsStale, 0);
@@ -511,7 +512,7 @@ TEST_F(MapEntryTest, ADeletedParticleLeavesTheBaseMapUnderIt)
     map.endPainting();
     ASSERT_NE(map.image().pixel(at), ground);
 
-    shell.startMapMode(ShellState::deleteParticleMode());
+    shell.startMapMode(deleteParticleMode());
     click(1, first[1].toDouble(), first[2].toDouble());
     ASSERT_EQ(count("Particles"), 3);
     map.endPainting();

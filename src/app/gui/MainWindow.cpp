@@ -339,28 +339,6 @@ void MainWindow::registerShellCommands()
         }
         requestRedraw();
     });
-    mCommands.setHandler(QStringLiteral("AddWell"),
-                         [this](int) { startMapMode(QStringLiteral("AddWell"), ShellState::addWellMode()); });
-    mCommands.setHandler(QStringLiteral("ModelAddTestPoint"), [this](int) {
-        startMapMode(QStringLiteral("ModelAddTestPoint"), ShellState::addTestPointMode());
-    });
-    mCommands.setHandler(QStringLiteral("ToolbarAddParticle"), [this](int) {
-        startMapMode(QStringLiteral("ToolbarAddParticle"), ShellState::toolbarParticleMode());
-    });
-    mCommands.setHandler(QStringLiteral("AddText"),
-                         [this](int) { startMapMode(QStringLiteral("AddText"), ShellState::addTextMode()); });
-    mCommands.setHandler(QStringLiteral("ModelAddParticleGrid"), [this](int) {
-        startMapMode(QStringLiteral("ModelAddParticleGrid"), ShellState::particleGridMode());
-    });
-    mCommands.setHandler(QStringLiteral("DeleteParticleMode"), [this](int) {
-        if (!mMapModesEnabled) {
-            notAvailable(QStringLiteral("DeleteParticleMode"));
-            return;
-        }
-        mPrompter->message(QStringLiteral("Click on particle to delete it.\rRight click to exit delete mode."),
-                           MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Delete Particle Mode"));
-        mState.startMapMode(ShellState::deleteParticleMode());
-    });
 }
 
 void MainWindow::chooseMenuItem(const QString &key)

@@ -141,13 +141,6 @@ public:
     void endMapMode();
     void setTurnOffSelection(std::function<void()> hook) override { mTurnOffSelection = std::move(hook); }
 
-    // The modes the menus and toolbar start.
-    static MapModeStart addWellMode();
-    static MapModeStart addTestPointMode();
-    static MapModeStart toolbarParticleMode();
-    static MapModeStart addTextMode();
-    static MapModeStart particleGridMode();
-    static MapModeStart deleteParticleMode();
 
 signals:
     void itemChanged(const QString &key);

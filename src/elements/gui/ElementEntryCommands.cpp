@@ -3,11 +3,14 @@
 #include "base/CommandRegistry.h"
 #include "base/ShellServices.h"
 #include "elements/AppMapOperations.h"
+#include "elements/ElementMapModes.h"
 #include "elements/gui/ElementEntryDialogs.h"
 #include "elements/gui/SelectAreaDialog.h"
 #include "view/MapController.h"
 #include "view/MapServices.h"
 #include "view/MapShellState.h"
+
+#include "base/Prompter.h"
 
 namespace quarn {
 
@@ -16,7 +19,8 @@ namespace {
 constexpr const char *kCommands[] = {"ElemAddInhomogeneity", "UniformFlow", "ModelAddFluxInspect",
                                      "ModelAddCapzone", "ModelAddDomain", "ModelAddFarFieldBoundary",
                                      "ModelAddModelBoundary", "ElemAddLinesinkString", "ElemAddNoFlowString",
-                                     "EditSelectWithWindow"};
+                                     "EditSelectWithWindow", "AddWell", "ModelAddTestPoint", "ToolbarAddParticle",
+                                     "AddText", "ModelAddParticleGrid", "DeleteParticleMode"};
 
 } // namespace
 
@@ -42,6 +46,20 @@ ElementEntryCommands::ElementEntryCommands(ShellServices &shell) : mShell(shell)
     commands.setHandler(QStringLiteral("EditSelectWithWindow"), [this](int) { selectWithWindow(); });
     commands.setHandler(QStringLiteral("ElemAddLinesinkString"), entry(&AppMapOperations::ElemAddLinesinkString));
     commands.setHandler(QStringLiteral("ElemAddNoFlowString"), entry(&AppMapOperations::ElemAddNoFlowString));
+    // The point elements are placed by the map's next clicks.
+    const auto place = [this](MapModeStart (*mode)()) {
+        return [this, mode](int) { mShell.shellState().startMapMode(mode()); };
+    };
+    commands.setHandler(QStringLiteral("AddWell"), place(&addWellMode));
+    commands.setHandler(QStringLiteral("ModelAddTestPoint"), place(&addTestPointMode));
+    commands.setHandler(QStringLiteral("ToolbarAddParticle"), place(&toolbarParticleMode));
+    commands.setHandler(QStringLiteral("AddText"), place(&addTextMode));
+    commands.setHandler(QStringLiteral("ModelAddParticleGrid"), place(&particleGridMode));
+    commands.setHandler(QStringLiteral("DeleteParticleMode"), [this](int) {
+        mShell.prompter().message(QStringLiteral("Click on particle to delete it.\rRight click to exit delete mode."),
+                                  MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Delete Particle Mode"));
+        mShell.shellState().startMapMode(deleteParticleMode());
+    });
 
     AppMapSources &sources = shell.mapSources();
     sources.namedFeatureDialog = [this](const NamedFeaturePreset &preset) -> std::optional<NamedFeature> {

@@ -1,3 +1,4 @@
+#include "elements/ElementMapModes.h"
 #include "app/gui/MainWindow.h"
 
 #include "app/main_window/StartupSettings.h"
@@ -321,7 +322,7 @@ TEST_F(MainWindowTest, KeysZoomOnlyWithAProjectAndFreeMenus)
     pressKey(*window, Qt::Key_Home);
     pressKey(*window, Qt::Key_Left);
     pressKey(*window, Qt::Key_A);
-    window->state().startMapMode(ShellState::addWellMode());
+    window->state().startMapMode(addWellMode());
     pressKey(*window, Qt::Key_PageUp); // menus off
     EXPECT_EQ(codes, (QList<int>{1, 3, 9}));
 }
@@ -343,7 +344,8 @@ TEST_F(MainWindowTest, ToolbarButtonsStartModesAndZooms)
     window->clickToolbarButton(QStringLiteral("WINDOWSCROLLUP"));
     window->clickToolbarButton(QStringLiteral("WINDOWRECENTER"));
     EXPECT_EQ(codes, (QList<int>{11, 13}));
-    window->clickToolbarButton(QStringLiteral("ELEMWELL"));
+    // The mode a button starts, as the element commands start it.
+    window->state().startMapMode(addWellMode());
     EXPECT_EQ(selectionOff, 1);
     EXPECT_EQ(window->state().mouseAction(), 1);
     EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Add Well"));
@@ -358,10 +360,7 @@ TEST_F(MainWindowTest, ResizeEndsDeleteParticleModeAndRedraws)
     QList<int> codes;
     window->commands().setHandler(QStringLiteral("ZoomActions"), [&](int code) { codes << code; });
     window->setMapModesEnabled(true);
-    mPrompter.expectMessage(QStringLiteral("Delete Particle Mode"),
-                            QStringLiteral("Click on particle to delete it.\rRight click to exit delete mode."),
-                            MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
-    window->chooseMenuItem(QStringLiteral("DeleteParticleMode"));
+    window->state().startMapMode(deleteParticleMode());
     ASSERT_EQ(window->state().mouseAction(), 33);
     ASSERT_FALSE(window->menu(QStringLiteral("TOOLSMENU"))->menuAction()->isEnabled());
 

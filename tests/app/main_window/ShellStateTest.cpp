@@ -1,3 +1,4 @@
+#include "elements/ElementMapModes.h"
 #include "app/main_window/ShellState.h"
 
 #include "app/main_window/ToolbarTable.h"
@@ -208,7 +209,7 @@ TEST(ShellState, ClearMouseModeResetsInteractionButNotMenus)
 {
     ShellState state;
     openProject(state);
-    state.startMapMode(ShellState::addWellMode());
+    state.startMapMode(addWellMode());
     ASSERT_TRUE(state.menusOff());
     state.setSelectedElementKind(1);
     state.clearMouseMode();
@@ -234,17 +235,17 @@ TEST(ShellState, MapModesSetModeActionTextsAndPointer)
         const char *feedback;
         MapPointer pointer;
     } cases[] = {
-        {ShellState::addWellMode(), 1, 1, true, true, true, "Add Well", "Click mouse at location for new well",
+        {addWellMode(), 1, 1, true, true, true, "Add Well", "Click mouse at location for new well",
          MapPointer::Crosshair},
-        {ShellState::addTestPointMode(), 1, 21, true, true, true, "Add Test Point",
+        {addTestPointMode(), 1, 21, true, true, true, "Add Test Point",
          "Click mouse at location for new test point", MapPointer::Crosshair},
-        {ShellState::toolbarParticleMode(), 1, 22, true, true, true, "Add Particle",
+        {toolbarParticleMode(), 1, 22, true, true, true, "Add Particle",
          "Click mouse at location for new particle", MapPointer::Crosshair},
-        {ShellState::addTextMode(), 1, 30, true, true, true, "Add Text", "Click mouse to add text, right-click to end",
+        {addTextMode(), 1, 30, true, true, true, "Add Text", "Click mouse to add text, right-click to end",
          MapPointer::IBeam},
-        {ShellState::particleGridMode(), 3, 32, false, true, true, "Add Particle Grid",
+        {particleGridMode(), 3, 32, false, true, true, "Add Particle Grid",
          "Click mouse at location to enter grid boundary", MapPointer::Crosshair},
-        {ShellState::deleteParticleMode(), 1, 33, false, false, false, "Delete Particles",
+        {deleteParticleMode(), 1, 33, false, false, false, "Delete Particles",
          "Click on a particle to delete it. Right click to abort delete mode.", MapPointer::Default},
     };
     for (const auto &c : cases) {
@@ -273,7 +274,7 @@ TEST(ShellState, EndingAModeWithoutAClickTurnsMenusAndToolsBackOn)
 {
     ShellState state;
     openProject(state);
-    state.startMapMode(ShellState::deleteParticleMode());
+    state.startMapMode(deleteParticleMode());
     ASSERT_FALSE(state.isEnabled(QStringLiteral("TOOLSMENU")));
     state.endMapMode();
     EXPECT_EQ(state.mouseMode(), 0);
