@@ -277,6 +277,19 @@ std::unique_ptr<LeakageGrid> readLeakageGrid(Reader& r)
 // A routed stream or lake: its routing, its rating table, a line per
 // vertex with the segment that starts there (head, strength, state) and,
 // for a lake, its stage's potential.
+// A lake's rating table of `count` lines "stage discharge", stages rising.
+std::vector<std::pair<double, double>> readRating(Reader& r, long long count)
+{
+    std::vector<std::pair<double, double>> rating;
+    for (long long k = 0; k < count; ++k) {
+        r.line("rating");
+        rating.emplace_back(r.num(1), r.num(2));
+        if (k > 0 && !(rating.back().first > rating[rating.size() - 2].first))
+            r.damaged("the stages of a rating table must rise");
+    }
+    return rating;
+}
+
 void writeStream(std::ostream& out, const Stream& s)
 {
     const auto& r = s.routing();
@@ -329,13 +342,7 @@ std::unique_ptr<Stream> readStream(Reader& r, bool& conjunctive)
     conjunctive = r.rest(20).empty() || r.num(20) != 0.0;
     if (vertexCount < (routing.lake ? 3 : 2) || vertexCount + ratingCount > r.remainingLines())
         r.damaged("the stream's vertex or rating count is wrong");
-    std::vector<std::pair<double, double>> rating;
-    for (long long k = 0; k < ratingCount; ++k) {
-        r.line("rating");
-        rating.emplace_back(r.num(1), r.num(2));
-        if (k > 0 && !(rating.back().first > rating[rating.size() - 2].first))
-            r.damaged("the stages of a rating table must rise");
-    }
+    std::vector<std::pair<double, double>> rating = readRating(r, ratingCount);
     std::vector<Complex> vertices;
     std::vector<double> heads;
     std::vector<double> strengths;
@@ -635,13 +642,7 @@ std::unique_ptr<Model> SolutionFile::read(const std::filesystem::path& path)
             const std::string label = r.label(13);
             if (ratingCount > r.remainingLines())
                 r.damaged("the lake's rating count is wrong");
-            std::vector<std::pair<double, double>> rating;
-            for (long long k = 0; k < ratingCount; ++k) {
-                r.line("rating");
-                rating.emplace_back(r.num(1), r.num(2));
-                if (k > 0 && !(rating.back().first > rating[rating.size() - 2].first))
-                    r.damaged("the stages of a rating table must rise");
-            }
+            std::vector<std::pair<double, double>> rating = readRating(r, ratingCount);
             std::vector<Complex> points;
             readVertices(r, vertices, points, nullptr);
             if (points.size() < 3)
