@@ -1,5 +1,7 @@
 #include "solver/IterativeSystem.h"
 
+#include "solver/GmresCycle.h"
+
 #include "solver/ThreadPool.h"
 
 #include <algorithm>
@@ -547,11 +549,6 @@ bool IterativeSystem::solve(const Eigen::VectorXd& rhs, Eigen::VectorXd& x, doub
         return true;
     }
     const int m = static_cast<int>(std::min<Eigen::Index>(kRestart, n));
-    Eigen::MatrixXd V(n, m + 1);
-    Eigen::MatrixXd H = Eigen::MatrixXd::Zero(m + 1, m);
-    Eigen::VectorXd g(m + 1);
-    Eigen::VectorXd cs(m);
-    Eigen::VectorXd sn(m);
     int done = 0;
     double previous = HUGE_VAL;
     while (done < kMostIterations) {
@@ -564,42 +561,8 @@ bool IterativeSystem::solve(const Eigen::VectorXd& rhs, Eigen::VectorXd& x, doub
         if (beta > 0.9 * previous)
             return false; // rounding stops it short of the tolerance
         previous = beta;
-        V.col(0) = r / beta;
-        H.setZero();
-        g.setZero();
-        g(0) = beta;
-        int k = 0;
-        for (int j = 0; j < m; ++j) {
-            Eigen::VectorXd w = multiply(precondition(V.col(j)));
-            for (int pass = 0; pass < 2; ++pass) // Gram-Schmidt twice keeps the basis orthogonal
-                for (int i = 0; i <= j; ++i) {
-                    const double h = V.col(i).dot(w);
-                    H(i, j) += h;
-                    w -= h * V.col(i);
-                }
-            const double norm = w.norm();
-            H(j + 1, j) = norm;
-            for (int i = 0; i < j; ++i) {
-                const double t = cs(i) * H(i, j) + sn(i) * H(i + 1, j);
-                H(i + 1, j) = -sn(i) * H(i, j) + cs(i) * H(i + 1, j);
-                H(i, j) = t;
-            }
-            const double d = std::hypot(H(j, j), H(j + 1, j));
-            cs(j) = d == 0.0 ? 1.0 : H(j, j) / d;
-            sn(j) = d == 0.0 ? 0.0 : H(j + 1, j) / d;
-            H(j, j) = d;
-            H(j + 1, j) = 0.0;
-            g(j + 1) = -sn(j) * g(j);
-            g(j) = cs(j) * g(j);
-            k = j + 1;
-            ++done;
-            if (norm == 0.0 || std::fabs(g(j + 1)) <= 0.1 * tolerance * bnorm)
-                break;
-            V.col(j + 1) = w / norm;
-        }
-        const Eigen::VectorXd y =
-            H.topLeftCorner(k, k).triangularView<Eigen::Upper>().solve(g.head(k));
-        x += precondition(V.leftCols(k) * y);
+        const auto apply = [this](const Eigen::VectorXd& v) { return multiply(precondition(v)); };
+        x += precondition(gmresCycle(r, beta, m, 0.1 * tolerance * bnorm, apply, done));
     }
     return (rhs - multiply(x)).norm() <= tolerance * bnorm;
 }

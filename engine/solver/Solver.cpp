@@ -4,6 +4,7 @@
 #include "solver/DoubletString.h"
 #include "solver/FarField.h"
 #include "solver/Gallery.h"
+#include "solver/GmresCycle.h"
 #include "solver/LakePolygon.h"
 #include "solver/IterativeSystem.h"
 #include "solver/LineSink.h"
@@ -153,50 +154,17 @@ Eigen::VectorXd product(const Influence& influence, const Difference& difference
 Eigen::VectorXd correction(const Influence& influence, const Difference& difference, const Eigen::VectorXd& r,
                            double tolerance, int most, int& solves)
 {
-    const Eigen::Index n = r.size();
     const double beta = r.norm();
     if (beta == 0.0 || !std::isfinite(beta))
-        return beta == 0.0 ? Eigen::VectorXd::Zero(n) : r;
-    Eigen::MatrixXd basis(n, most + 1);
-    Eigen::MatrixXd h = Eigen::MatrixXd::Zero(most + 1, most);
-    Eigen::VectorXd g = Eigen::VectorXd::Zero(most + 1);
-    Eigen::VectorXd cs(most);
-    Eigen::VectorXd sn(most);
-    basis.col(0) = r / beta;
-    g(0) = beta;
-    int k = 0;
-    for (int j = 0; j < most; ++j) {
-        ++solves;
-        Eigen::VectorXd w = basis.col(j);
-        difference.addTo(influence.lu.solve(basis.col(j)), w);
-        for (int pass = 0; pass < 2; ++pass) // Gram-Schmidt twice keeps the basis orthogonal
-            for (int i = 0; i <= j; ++i) {
-                const double dot = basis.col(i).dot(w);
-                h(i, j) += dot;
-                w -= dot * basis.col(i);
-            }
-        const double norm = w.norm();
-        h(j + 1, j) = norm;
-        for (int i = 0; i < j; ++i) {
-            const double t = cs(i) * h(i, j) + sn(i) * h(i + 1, j);
-            h(i + 1, j) = -sn(i) * h(i, j) + cs(i) * h(i + 1, j);
-            h(i, j) = t;
-        }
-        const double d = std::hypot(h(j, j), h(j + 1, j));
-        cs(j) = d == 0.0 ? 1.0 : h(j, j) / d;
-        sn(j) = d == 0.0 ? 0.0 : h(j + 1, j) / d;
-        h(j, j) = d;
-        h(j + 1, j) = 0.0;
-        g(j + 1) = -sn(j) * g(j);
-        g(j) = cs(j) * g(j);
-        k = j + 1;
-        if (norm == 0.0 || std::fabs(g(j + 1)) <= tolerance * beta)
-            break;
-        basis.col(j + 1) = w / norm;
-    }
-    const Eigen::VectorXd y = h.topLeftCorner(k, k).triangularView<Eigen::Upper>().solve(g.head(k));
+        return beta == 0.0 ? Eigen::VectorXd::Zero(r.size()) : r;
+    const auto apply = [&](const Eigen::VectorXd& v) {
+        Eigen::VectorXd w = v;
+        difference.addTo(influence.lu.solve(v), w);
+        return w;
+    };
+    const Eigen::VectorXd u = gmresCycle(r, beta, most, tolerance * beta, apply, solves);
     ++solves;
-    return influence.lu.solve(basis.leftCols(k) * y);
+    return influence.lu.solve(u);
 }
 
 // At most this many solves with the factors for one refinement, and this
