@@ -72,14 +72,12 @@ protected:
             return {};
         return QString::fromLatin1(file.readAll());
     }
-};
 
-} // namespace
-
-TEST_F(ConjunctiveSolve, RoutedStreamIntoANewLakeSolvesWithTheBoxChecked)
-{
-    createProject();
+    // A new project with a 40 m aquifer of conductivity 10 and a reference
+    // head of 50 m far to the north.
+    void createProjectWithAquifer()
     {
+        createProject();
         Database &db = *state().database;
         for (const char *statement : {
                  "UPDATE Model SET AQBase = 0, AQThickness = '40', AQHydCond = 10, SOLVERIterations = 20",
@@ -92,6 +90,13 @@ TEST_F(ConjunctiveSolve, RoutedStreamIntoANewLakeSolvesWithTheBoxChecked)
         if (mModel->settingsLoaded())
             mModel->settingsForm().load(db);
     }
+};
+
+} // namespace
+
+TEST_F(ConjunctiveSolve, RoutedStreamIntoANewLakeSolvesWithTheBoxChecked)
+{
+    createProjectWithAquifer();
     checkConjunctiveBox();
 
     // A new lake: the dialog as it opens, the Lake option chosen and its
@@ -165,16 +170,7 @@ TEST_F(ConjunctiveSolve, RoutedStreamIntoANewLakeSolvesWithTheBoxChecked)
 // its table's discharge at the lake's stage, and the balance closes.
 TEST_F(ConjunctiveSolve, LakePolygonBetweenAnInletAndAnOutletStream)
 {
-    createProject();
-    {
-        Database &db = *state().database;
-        for (const char *statement : {
-                 "UPDATE Model SET AQBase = 0, AQThickness = '40', AQHydCond = 10, SOLVERIterations = 20",
-                 "INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (31, -10, 0, 1000, 20000)",
-                 "UPDATE Model SET UNIFLOWCompute = 1, UNIFLOWRefX = 1000, UNIFLOWRefY = 20000, "
-                 "UNIFLOWRefHead = 50, UNIFLOWGradient = 0, UNIFLOWOrientation = 0"})
-            db.execute(QString::fromLatin1(statement));
-    }
+    createProjectWithAquifer();
     checkConjunctiveBox();
     {
         Database &db = *state().database;
