@@ -17,9 +17,12 @@
 
 #include <Eigen/Dense>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -275,6 +278,26 @@ void influenceRow(const Layout& layout, const Probe& probe, Eigen::VectorXd& row
     }
 }
 
+// Asks the kernel to back a large fresh buffer with huge pages before it is
+// first written.  In 4 KB pages the first fill of a system of a thousand
+// unknowns takes 2,000 page faults, which cost more than all its kernel
+// evaluations (a fault is dear in a virtual machine, and the threads of the
+// fill queue for them); in 2 MB pages it takes a few.  Only advice: the
+// contents and the results are the same without it.
+void adviseHugePages(void* data, std::size_t bytes)
+{
+    constexpr std::uintptr_t kPage = 4096;
+    if (bytes < (std::size_t{4} << 20))
+        return;
+    // The whole pages the buffer touches: a buffer this large is usually a
+    // mapping of its own, whose first and last pages hold only the
+    // allocator's bookkeeping besides it; advice on a neighbour's page in
+    // the heap does it no harm.
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + kPage - 1) & ~(kPage - 1);
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // Fills the buffer column by column (each unknown element down every row:
 // contiguous writes), weighs and edits it in place and factors it.
 void fillAndFactor(const Model& model, const Layout& layout, const std::vector<Row>& rows, Influence& influence,
@@ -282,7 +305,10 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
 {
     const Eigen::Index n = layout.columns;
     Eigen::MatrixXd buffer = influence.lu.release();
-    buffer.resize(n, n);
+    if (buffer.size() != n * n) {
+        buffer.resize(n, n);
+        adviseHugePages(buffer.data(), static_cast<std::size_t>(buffer.size()) * sizeof(double));
+    }
     influence.known.resize(n);
     influence.probes.resize(rows.size());
     influence.edits.resize(rows.size());
