@@ -18,9 +18,12 @@
 
 #include <Eigen/Dense>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -243,6 +246,31 @@ void influenceRow(const Layout& layout, const Probe& probe, Eigen::VectorXd& row
     }
 }
 
+// Maps a large fresh buffer in before it is first written: in huge pages
+// where the kernel has them, and all at once.  Faulted in page by page, the
+// first fill of a system of a thousand unknowns takes 2,000 page faults,
+// which cost several times its kernel evaluations (a fault is dear in a
+// virtual machine, and the threads of the fill queue for them); one call
+// maps the whole buffer in a millisecond.  Only advice: a kernel that takes
+// neither leaves the faults, and the contents and the results are the same.
+void mapIn(void* data, std::size_t bytes)
+{
+    constexpr std::uintptr_t kPage = 4096;
+    if (bytes < (std::size_t{1} << 20))
+        return;
+    // The whole pages the buffer touches: a buffer this large is usually a
+    // mapping of its own, whose first and last pages hold only the
+    // allocator's bookkeeping besides it; a neighbour's page in the heap
+    // is mapped in with it, unchanged.
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + kPage - 1) & ~(kPage - 1);
+    void* const first = reinterpret_cast<void*>(begin);
+    madvise(first, end - begin, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    madvise(first, end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
 // Fills the buffer column by column (each unknown element down every row:
 // contiguous writes), weighs and edits it in place and factors it.
 void fillAndFactor(const Model& model, const Layout& layout, const std::vector<Row>& rows, Influence& influence,
@@ -250,7 +278,10 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
 {
     const Eigen::Index n = layout.columns;
     Eigen::MatrixXd buffer = influence.lu.release();
-    buffer.resize(n, n);
+    if (buffer.size() != n * n) {
+        buffer.resize(n, n);
+        mapIn(buffer.data(), static_cast<std::size_t>(buffer.size()) * sizeof(double));
+    }
     influence.known.resize(n);
     influence.probes.resize(rows.size());
     influence.edits.resize(rows.size());
