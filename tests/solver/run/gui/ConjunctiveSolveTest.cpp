@@ -73,6 +73,18 @@ protected:
         return QString::fromLatin1(file.readAll());
     }
 
+    // Model > Solve, its logs read and closed; the command file it wrote.
+    // The solver left no QUARN.OPS (its report of a failed run).
+    QString solveThroughMenu()
+    {
+        mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
+        EXPECT_TRUE(mPrompter.allPlayed());
+        closeLogViewers();
+        EXPECT_FALSE(QFileInfo::exists(state().solutionPath() + QStringLiteral("QUARN.OPS")))
+            << runFile(QStringLiteral("QUARN.OPS")).toStdString();
+        return runFile(state().solutionName() + QStringLiteral(".dat"));
+    }
+
     // A new project with a 40 m aquifer of conductivity 10 and a reference
     // head of 50 m far to the north.
     void createProjectWithAquifer()
@@ -132,15 +144,9 @@ TEST_F(ConjunctiveSolve, RoutedStreamIntoANewLakeSolvesWithTheBoxChecked)
     state().ViewWindow.Y1 = 0;
     state().ViewWindow.Y2 = 2000;
 
-    // Model > Solve.
-    mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
-    EXPECT_TRUE(mPrompter.allPlayed());
-    closeLogViewers();
-    const QString dat = runFile(state().solutionName() + QStringLiteral(".dat"));
+    const QString dat = solveThroughMenu();
     EXPECT_TRUE(dat.contains(QStringLiteral("\r\n solve conjunctive 20 ")));
     EXPECT_TRUE(dat.contains(QStringLiteral("\r\n Lake __NONE__\r\n")));
-    EXPECT_FALSE(QFileInfo::exists(state().solutionPath() + QStringLiteral("QUARN.OPS")))
-        << runFile(QStringLiteral("QUARN.OPS")).toStdString();
     ASSERT_TRUE(state().solver.flags.validSolution);
     EXPECT_TRUE(runFile(QStringLiteral("message.log"))
                     .contains(QStringLiteral("Solving with the conjunctive surface water - groundwater solution")));
@@ -223,14 +229,9 @@ TEST_F(ConjunctiveSolve, LakePolygonBetweenAnInletAndAnOutletStream)
         table.write("49 0\r\n59 4000\r\n");
     }
 
-    mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
-    EXPECT_TRUE(mPrompter.allPlayed());
-    closeLogViewers();
-    const QString dat = runFile(state().solutionName() + QStringLiteral(".dat"));
+    const QString dat = solveThroughMenu();
     EXPECT_TRUE(dat.contains(QStringLiteral("\r\n Inlet \r\n")));
     EXPECT_TRUE(dat.contains(QStringLiteral("\r\n Outlet OUT1\r\n")));
-    EXPECT_FALSE(QFileInfo::exists(state().solutionPath() + QStringLiteral("QUARN.OPS")))
-        << runFile(QStringLiteral("QUARN.OPS")).toStdString();
     ASSERT_TRUE(state().solver.flags.validSolution);
     EXPECT_TRUE(runFile(QStringLiteral("message.log"))
                     .contains(QStringLiteral("Lake polygon LK_000020_0000: 1 inlet and 1 outlet streams, stage from "
