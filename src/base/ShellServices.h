@@ -191,8 +191,8 @@ public:
     virtual BaseMapPainter &baseMaps() = 0;
     // The owner of the map (its view, operations and mouse handlers).
     virtual MapServices &mapServices() = 0;
-    // The map widget put in the window's centre (nullptr puts the blank area
-    // back); while it is there the map modes the menus start are available.
+    // The map widget put in the window's centre (nullptr leaves the window as
+    // it is).
     virtual void setMapWidget(QWidget *map) = 0;
     // The heights of the toolbar (as it shows when visible) and of the status bar, in pixels.
     virtual int toolbarHeight() const = 0;

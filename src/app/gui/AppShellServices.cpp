@@ -174,7 +174,6 @@ void AppShellServices::setMapWidget(QWidget *map)
 {
     if (map)
         mWindow.setMapWidget(map);
-    mWindow.setMapModesEnabled(map != nullptr);
 }
 
 // Model, query and menu commands

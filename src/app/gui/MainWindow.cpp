@@ -259,14 +259,6 @@ void MainWindow::notAvailable(const QString &)
     mPrompter->message(notAvailableText(), MsgButtons::Ok, MsgIcon::Information);
 }
 
-void MainWindow::startMapMode(const QString &command, const MapModeStart &start)
-{
-    if (mMapModesEnabled)
-        mState.startMapMode(start);
-    else
-        notAvailable(command);
-}
-
 void MainWindow::requestRedraw()
 {
     // Redraws belong to the map view; until it has registered, there is nothing to draw.

@@ -82,11 +82,6 @@ public:
     void setSolutionLocator(std::function<SolutionLocation()> locator) { mSolutionLocator = std::move(locator); }
     // Puts the map in the window's centre (the window keeps a blank area until then).
     void setMapWidget(QWidget *map);
-    // The map modes that the menus and toolbar start (placing a well, a test
-    // point, text, particles) end on the map.  Until the map view says it
-    // handles them, those commands are not available, so that no mode is
-    // started that nothing could end.
-    void setMapModesEnabled(bool enabled) { mMapModesEnabled = enabled; }
     QWidget *mapWidget() const { return mMap; }
 
     // For the window's own tests and for callers that need the widgets.
@@ -126,7 +121,6 @@ private:
     void applyPlacement();
     void requestRedraw();
     void notAvailable(const QString &command);
-    void startMapMode(const QString &command, const MapModeStart &start);
     void handleKey(int qtKey);
     double dpi() const;
 
@@ -153,7 +147,6 @@ private:
     StatusPanels *mStatusPanels = nullptr;
     QString mAppDataPath;
     bool mStarted = false;
-    bool mMapModesEnabled = false;
     std::function<void(const QString &)> mOpenAtStart;
     std::function<void()> mCloseAll;
     std::function<void(int)> mHelpTopic;

@@ -335,12 +335,11 @@ TEST_F(MainWindowTest, ToolbarButtonsStartModesAndZooms)
     int selectionOff = 0;
     window->commands().setHandler(QStringLiteral("ZoomActions"), [&](int code) { codes << code; });
     window->state().setTurnOffSelection([&] { ++selectionOff; });
-    // Without a map that ends the mode, no mode starts.
+    // Without the element commands that place a well, no mode starts.
     mPrompter.expectMessage(QString(), QStringLiteral("Not available yet"));
     window->clickToolbarButton(QStringLiteral("ELEMWELL"));
     EXPECT_EQ(window->state().mouseAction(), 0);
     EXPECT_FALSE(window->state().menusOff());
-    window->setMapModesEnabled(true);
     window->clickToolbarButton(QStringLiteral("WINDOWSCROLLUP"));
     window->clickToolbarButton(QStringLiteral("WINDOWRECENTER"));
     EXPECT_EQ(codes, (QList<int>{11, 13}));
@@ -359,7 +358,6 @@ TEST_F(MainWindowTest, ResizeEndsDeleteParticleModeAndRedraws)
     openProject(*window);
     QList<int> codes;
     window->commands().setHandler(QStringLiteral("ZoomActions"), [&](int code) { codes << code; });
-    window->setMapModesEnabled(true);
     window->state().startMapMode(deleteParticleMode());
     ASSERT_EQ(window->state().mouseAction(), 33);
     ASSERT_FALSE(window->menu(QStringLiteral("TOOLSMENU"))->menuAction()->isEnabled());
