@@ -30,7 +30,7 @@ ProcessOutputWindow::ProcessOutputWindow(ProcessOutputFeed &feed, QWidget *paren
     connect(&feed, &ProcessOutputFeed::started, this, &ProcessOutputWindow::showRun);
     connect(&feed, &ProcessOutputFeed::appended, this, &ProcessOutputWindow::add);
     connect(&feed, &ProcessOutputFeed::titleChanged, this, &QWidget::setWindowTitle);
-    sizeAndCentreOn(*this, QSize(760, 480), parent ? parent->window()->frameGeometry() : QRect());
+    resize(760, 480);
 }
 
 QString ProcessOutputWindow::text() const
@@ -41,6 +41,12 @@ QString ProcessOutputWindow::text() const
 void ProcessOutputWindow::showRun()
 {
     mView->clear();
+    // Placed over the window that started the run as it stands now; once
+    // shown, it stays where the user put it.
+    if (!isVisible()) {
+        QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+        sizeAndCentreOn(*this, size(), over ? over->frameGeometry() : QRect());
+    }
     show();
     raise();
 }
