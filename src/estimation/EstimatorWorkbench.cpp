@@ -254,6 +254,8 @@ void EstimatorWorkbench::viewManual()
         const ProcessResult result = mContext.runner->runAndWait(request);
         if (!result.succeeded())
             failure = QStringLiteral("xdg-open could not open %1 (%2).").arg(manual, ProcessOutputFeed::endText(result));
+    } else {
+        failure = QStringLiteral("No program is set up to open %1.").arg(manual);
     }
     if (!failure.isEmpty())
         ShowUnhandledError(prompter(), failureName(QStringLiteral("ViewManual")), FailureForm::Long, failure);

@@ -15,6 +15,12 @@
 // solver's fatal-error file QUARN.OPS lands where the dialog looks for it.
 // Files are found and deleted by their exact names, without regard to letter
 // case.
+//
+// The estimator's output goes to an output feed (estimatorOutput) piece by
+// piece as it runs, for the dialog's window that shows it live and keeps the
+// exit status in its title.  Each run is recorded (EstimatorRunRecord): a
+// result file that the last run did not write, or wrote without finishing,
+// is not imported.  A missing estimator is named with the folder looked in.
 
 #include "platform/ProcessOutputFeed.h"
 #include "platform/ProcessRunner.h"

@@ -158,7 +158,7 @@ void PestWorkbench::runChecker()
         if (!QFileInfo(request.program).isFile())
             missing = QStringLiteral("\r") + missingProgramText(request.program);
         else if (!result.started)
-            missing = QStringLiteral("\r") + result.errorText;
+            missing = QStringLiteral("\r") + request.program + QStringLiteral(" could not be started: ") + result.errorText;
         if (runFileExists(mRunFolder, checkerReportName())) {
             mKind = Kind::Neither;
             showFile(checkerReportName());
