@@ -10,6 +10,7 @@
 #include "estimation/Observations.h"
 #include "estimation/ScenarioParameters.h"
 #include "estimation/TemplateExport.h"
+#include "platform/ProgramFolder.h"
 #include "solver/run/ModelRunQuarn.h"
 #include "solver/run/RunFiles.h"
 #include "solver/run/SolverSession.h"
@@ -237,17 +238,27 @@ void EstimatorWorkbench::done()
 void EstimatorWorkbench::viewManual()
 {
     const QString manual = manualPath();
-    bool opened = false;
-    if (FileExists(manual) && mContext.runner) {
+    const QFileInfo info(manual);
+    // The box names what failed: the manual that is not where it is looked
+    // for, or the desktop's opener.
+    QString failure;
+    if (!FileExists(manual)) {
+        failure = QStringLiteral("The manual %1 was not found in the folder %2/.")
+                      .arg(info.fileName(), info.absolutePath());
+    } else if (mContext.runner) {
         ProcessRequest request;
         request.program = QStringLiteral("xdg-open");
         request.arguments = {manual};
-        request.workingFolder = QFileInfo(manual).absolutePath();
+        request.workingFolder = info.absolutePath();
         request.timeoutMs = 60000;
-        opened = mContext.runner->runAndWait(request).succeeded();
+        const ProcessResult result = mContext.runner->runAndWait(request);
+        if (!result.succeeded())
+            failure = QStringLiteral("xdg-open could not open %1 (%2).").arg(manual, ProcessOutputFeed::endText(result));
+    } else {
+        failure = QStringLiteral("No program is set up to open %1.").arg(manual);
     }
-    if (!opened)
-        ShowUnhandledError(prompter(), failureName(QStringLiteral("ViewManual")), FailureForm::Long, QString());
+    if (!failure.isEmpty())
+        ShowUnhandledError(prompter(), failureName(QStringLiteral("ViewManual")), FailureForm::Long, failure);
 }
 
 void EstimatorWorkbench::assignWeights()
@@ -322,6 +333,35 @@ void EstimatorWorkbench::deleteFiles(const QStringList &names)
         removeRunFile(mRunFolder, name);
 }
 
+EstimatorRunRecord &EstimatorWorkbench::lastRun()
+{
+    return mContext.lastRun ? *mContext.lastRun : mOwnRun;
+}
+
+const EstimatorRunRecord &EstimatorWorkbench::lastRun() const
+{
+    return mContext.lastRun ? *mContext.lastRun : mOwnRun;
+}
+
+QString EstimatorWorkbench::staleResultReason() const
+{
+    const QString name = resultFileName();
+    const EstimatorRunRecord &run = lastRun();
+    if (name.isEmpty() || run.parameterFile.compare(mRunFolder + name, Qt::CaseInsensitive) != 0)
+        return QString();
+    const QFileInfo info(path(name));
+    if (!info.exists())
+        return QString(); // the import's own box says so
+    if (!run.finished)
+        return QStringLiteral("The last %1 run did not finish (%2): %3 is not its result.")
+            .arg(formName(), run.ending, info.fileName());
+    const QDateTime written = info.lastModified();
+    if (written < run.started || (run.fileBefore.isValid() && written == run.fileBefore && info.size() == run.sizeBefore))
+        return QStringLiteral("%1 is older than the last %2 run, which did not write it.")
+            .arg(info.fileName(), formName());
+    return QString();
+}
+
 void EstimatorWorkbench::runEstimator()
 {
     bool busy = false;
@@ -336,18 +376,46 @@ void EstimatorWorkbench::runEstimator()
                 return;
         }
         savePrompt(MsgIcon::Question);
+        ProcessRequest request = estimatorRequest();
+        // A program that is not there is named with the folder looked in.
+        if (!QFileInfo(request.program).isFile())
+            throw QuarnError(53, missingProgramText(request.program));
         // A fatal-error file left by an earlier run must not be taken for this run's.
         removeRunFile(mRunFolder, QStringLiteral("QUARN.OPS"));
+
+        // The record of this run: when it started and what result file was
+        // there before it, so that a file it did not write is not imported.
+        const EstimatorRunRecord previous = lastRun();
+        EstimatorRunRecord run;
+        if (!resultFileName().isEmpty()) {
+            run.parameterFile = mRunFolder + resultFileName();
+            const QFileInfo before(path(resultFileName()));
+            if (before.exists()) {
+                run.fileBefore = before.lastModified();
+                run.sizeBefore = before.size();
+            }
+        }
+        run.started = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+
+        request.onOutput = mOutput.sink();
+        mOutput.begin(request);
         if (mContext.host) {
             mContext.host->setBusy(true);
             busy = true;
         }
-        const ProcessResult result = mContext.runner->runAndWait(estimatorRequest());
+        const ProcessResult result = mContext.runner->runAndWait(request);
         if (mContext.host)
             mContext.host->setBusy(false);
         busy = false;
-        if (!result.started)
-            throw QuarnError(53, result.errorText.isEmpty() ? QStringLiteral("File not found") : result.errorText);
+        mOutput.finish(result);
+        if (!result.started) {
+            lastRun() = previous;
+            throw QuarnError(53, request.program + QStringLiteral(" could not be started: ")
+                                     + (result.errorText.isEmpty() ? QStringLiteral("File not found") : result.errorText));
+        }
+        run.finished = result.succeeded();
+        run.ending = ProcessOutputFeed::endText(result);
+        lastRun() = run;
 
         if (runFileExists(mRunFolder, QStringLiteral("QUARN.OPS"))) {
             const QStringList lines = readFileLines(findRunFile(mRunFolder, QStringLiteral("QUARN.OPS")));

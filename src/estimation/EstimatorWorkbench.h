@@ -15,9 +15,17 @@
 // solver's fatal-error file QUARN.OPS lands where the dialog looks for it.
 // Files are found and deleted by their exact names, without regard to letter
 // case.
+//
+// The estimator's output goes to an output feed (estimatorOutput) piece by
+// piece as it runs, for the dialog's window that shows it live and keeps the
+// exit status in its title.  Each run is recorded (EstimatorRunRecord): a
+// result file that the last run did not write, or wrote without finishing,
+// is not imported.  A missing estimator is named with the folder looked in.
 
+#include "platform/ProcessOutputFeed.h"
 #include "platform/ProcessRunner.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +61,20 @@ public:
     virtual ModelSettingsForm *modelSettings() = 0;
 };
 
+// What is known of the last estimator run of a set; it outlives the dialog,
+// so that a parameter file the run did not write is not taken for its
+// result when the dialog is opened again.
+struct EstimatorRunRecord
+{
+    QString parameterFile; // the absolute path of the file the run was to write
+    QDateTime started;     // whole seconds, rounded down (file times may be so coarse)
+    // The parameter file as it was before the run (absent: invalid time).
+    QDateTime fileBefore;
+    qint64 sizeBefore = -1;
+    bool finished = false; // the estimator ended with exit status 0
+    QString ending;        // how it ended, as the output window's title says
+};
+
 struct EstimatorContext
 {
     Database *database = nullptr;   // the open project
@@ -61,6 +83,8 @@ struct EstimatorContext
     ProcessRunner *runner = nullptr;
     EstimatorHost *host = nullptr;
     QString applicationDataFolder; // ends in "/"
+    // The record of the last run; null: the workbench keeps its own.
+    EstimatorRunRecord *lastRun = nullptr;
 };
 
 class EstimatorWorkbench
@@ -115,6 +139,9 @@ public:
     // Write <Estimator> Input Files and Run <Estimator>.
     virtual void writeInputFiles() = 0;
     void runEstimator();
+    // The estimator's output, live while it runs (a window of the dialog
+    // follows it and stays open after the run).
+    ProcessOutputFeed &estimatorOutput() { return mOutput; }
 
     // Limit on the characters of line text the viewer takes.
     static constexpr qint64 kViewerLimit = 65535;
@@ -128,6 +155,16 @@ protected:
     virtual ProcessRequest estimatorRequest() const = 0;
     // After a run without a fatal error, before the solution is dropped.
     virtual void afterRun() {}
+    // The file the estimator writes its result to (for the run's record);
+    // empty when it writes none the dialog imports.
+    virtual QString resultFileName() const { return QString(); }
+
+    // Why the result file may not be taken for the last run's result: the
+    // run did not finish, or did not write it (it is older than the run).
+    // Empty when it may be (or no run of this set is known).
+    QString staleResultReason() const;
+    EstimatorRunRecord &lastRun();
+    const EstimatorRunRecord &lastRun() const;
 
     // The hourglass on the dialog for the length of a scope (or until done()).
     class BusyScope
@@ -183,6 +220,8 @@ protected:
     Kind mKind = Kind::None;
     QString mInputSelection;
     QString mOutputSelection;
+    ProcessOutputFeed mOutput;
+    EstimatorRunRecord mOwnRun;
 };
 
 } // namespace quarn

@@ -4,6 +4,10 @@
 #include "base/NumberFormat.h"
 #include "platform/ProgramFolder.h"
 
+#include <QHash>
+
+#include <utility>
+
 namespace quarn {
 
 namespace {
@@ -16,11 +20,19 @@ bool logGroup(ScenarioKind kind)
     return kind == ScenarioKind::AquiferHydCond || kind == ScenarioKind::InhomogeneityHydCond;
 }
 
-// Kinds whose value cannot be below 0: a zero value's lower bound is 0.
-bool nonNegativeKind(ScenarioKind kind)
+QString kindText(ScenarioKind kind)
 {
-    return logGroup(kind) || kind == ScenarioKind::LinesinkResistance;
+    switch (kind) {
+    case ScenarioKind::AquiferHydCond: return QStringLiteral("Model Aquifer Hydraulic Conductivity");
+    case ScenarioKind::AquiferBase: return QStringLiteral("Model Aquifer Base Elevation");
+    case ScenarioKind::InhomogeneityHydCond: return QStringLiteral("Inhomogeneity Hydraulic Conductivity");
+    case ScenarioKind::InhomogeneityRecharge: return QStringLiteral("Inhomogeneity Recharge");
+    case ScenarioKind::LinesinkResistance: return QStringLiteral("Linesink Resistance");
+    }
+    return QString();
 }
+
+const QString kNoPestFiles = QStringLiteral("No PEST Input files will be written.");
 
 QString groupTail(ScenarioKind kind)
 {
@@ -68,30 +80,75 @@ QString pestParameterLine(const EstimationParameter &parameter)
     // A recharge of exactly 0 stands as 1E-25, the base of its bounds too.
     if (parameter.kind == ScenarioKind::InhomogeneityRecharge && value == 0)
         value = 1E-25;
-    double lower = 0;
-    double upper = 0;
-    QString transform;
-    if (value > 0) {
-        lower = value * kBoundFactor;
-        upper = value / kBoundFactor;
-    } else if (value < 0) {
-        lower = value / kBoundFactor;
-        upper = value * kBoundFactor;
-    } else {
-        // No factor of 0 encloses anything: one unit either side, none below
-        // 0 for a value that cannot be negative.
-        lower = nonNegativeKind(parameter.kind) ? 0.0 : -1.0;
-        upper = 1.0;
-    }
-    if (value == 0)
-        transform = QStringLiteral("none  relative");
-    else if (logGroup(parameter.kind) && value > 0)
-        transform = QStringLiteral("log   factor  ");
-    else
-        transform = QStringLiteral("none  factor  ");
+    double lower = value * kBoundFactor;
+    double upper = value / kBoundFactor;
+    if (value < 0)
+        std::swap(lower, upper);
+    const QString transform = logGroup(parameter.kind) ? QStringLiteral("log   factor  ") : QStringLiteral("none  factor  ");
     const QChar tab = QLatin1Char('\t');
     return parameter.name + tab + transform + strNumber(value) + tab + strNumber(lower) + tab + strNumber(upper) + tab
            + groupTail(parameter.kind);
+}
+
+QString pestUnestimableReason(const EstimationParameter &parameter)
+{
+    if (logGroup(parameter.kind) && !(parameter.value > 0))
+        return QStringLiteral("a hydraulic conductivity of %1 (it must be above 0)").arg(cstrNumber(parameter.value));
+    if (parameter.kind == ScenarioKind::InhomogeneityRecharge && parameter.value == 0)
+        return QStringLiteral("a recharge of 0 is written as 1E-25 between 1E-26 and 1E-24 and cannot change");
+    if (parameter.value == 0)
+        return QStringLiteral("a value of 0 cannot change by a factor");
+    return QString();
+}
+
+QString pestUnestimableText(const QList<EstimationParameter> &parameters)
+{
+    QStringList lines;
+    for (const EstimationParameter &p : parameters) {
+        const QString reason = pestUnestimableReason(p);
+        if (!reason.isEmpty())
+            lines << QStringLiteral("%1 (%2, tag %3): %4.").arg(p.name, kindText(p.kind), p.tag, reason);
+    }
+    if (lines.isEmpty())
+        return QString();
+    lines.prepend(QStringLiteral("PEST cannot estimate these scenario parameters from their values:"));
+    lines << QStringLiteral("Give each a starting value PEST can change (Model > Implement Scenario).") << kNoPestFiles;
+    return lines.join(QLatin1Char('\r'));
+}
+
+QString pestObservationProblemText(const QList<Observation> &observations)
+{
+    if (observations.isEmpty())
+        return QStringLiteral("There are no test points in this project!\rPEST needs at least one observation.\r")
+               + kNoPestFiles;
+    QStringList lines;
+    for (const Observation &o : observations)
+        if (o.label.compare(QLatin1String("dum"), Qt::CaseInsensitive) == 0)
+            lines << QStringLiteral("\"%1\" (%2): PEST reserves the name dum.").arg(o.label, observationTypeText(o.kind));
+    // PEST compares observation names without regard to letter case.
+    QHash<QString, QList<int>> byName;
+    QStringList order;
+    for (int i = 0; i < observations.size(); ++i) {
+        const QString key = observations.at(i).label.toLower();
+        QList<int> &same = byName[key];
+        if (same.isEmpty())
+            order << key;
+        same << i;
+    }
+    for (const QString &key : order) {
+        const QList<int> &same = byName.value(key);
+        if (same.size() < 2)
+            continue;
+        QStringList names;
+        for (const int i : same)
+            names << QStringLiteral("\"%1\" (%2)").arg(observations.at(i).label, observationTypeText(observations.at(i).kind));
+        lines << names.join(QStringLiteral(", ")) + QStringLiteral(": one observation name for several test points.");
+    }
+    if (lines.isEmpty())
+        return QString();
+    lines.prepend(QStringLiteral("These test points cannot name observations:"));
+    lines << QStringLiteral("Give each of them a label of its own.") << kNoPestFiles;
+    return lines.join(QLatin1Char('\r'));
 }
 
 QString pestObservationLine(const Observation &observation)

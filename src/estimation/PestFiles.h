@@ -15,10 +15,13 @@
 // after the extract file's first line holding a "*".
 //
 // Bounds: a factor of ten either side of the initial value (lower below
-// upper whatever the sign); a value of 0 gets bounds that enclose it and a
-// relative change limit (PEST cannot limit a zero value by a factor); a
-// recharge of 0 is written as 1E-25, as its group always did.  The log
-// transform (conductivities) is used only for a positive value.
+// upper whatever the sign), every parameter limited by a factor; a recharge
+// of 0 would be written as 1E-25.  A parameter that cannot be estimated from
+// its starting value (0 under a factor limit, a recharge of 0 held between
+// 1E-26 and 1E-24, a conductivity of 0 or below for the log transform) and
+// observations an estimator refuses (none at all, two names equal without
+// regard to letter case, the instruction language's reserved "dum") are
+// refused before any file of the set is written, each named.
 
 #include "estimation/Observations.h"
 #include "estimation/ScenarioParameters.h"
@@ -40,6 +43,17 @@ QString pestGroupLine(ScenarioKind kind);
 QString pestParameterLine(const EstimationParameter &parameter);
 // The observation data line of an observation.
 QString pestObservationLine(const Observation &observation);
+
+// Why PEST cannot estimate the parameter from its starting value; empty
+// when it can.
+QString pestUnestimableReason(const EstimationParameter &parameter);
+// The "Bad Entry" text refusing every parameter of the list that cannot be
+// estimated, a line each; empty when all can.
+QString pestUnestimableText(const QList<EstimationParameter> &parameters);
+// The "Bad Entry" text refusing observations PEST cannot take (no test point
+// at all, test points whose labels are one name to PEST, the name "dum");
+// empty when it can take them.
+QString pestObservationProblemText(const QList<Observation> &observations);
 
 // The control file's lines.
 QStringList pestControlFileLines(const QList<EstimationParameter> &parameters,

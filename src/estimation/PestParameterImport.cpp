@@ -1,6 +1,7 @@
 #include "estimation/PestParameterImport.h"
 
 #include "base/Prompter.h"
+#include "base/FailureReport.h"
 #include "base/QuarnError.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -116,6 +117,12 @@ PestImportResult ImportPestParameters(Database &db, const QString &runFolder, co
     }
 
     QStringList logLines;
+    // The log says what the project holds: an earlier log goes before the
+    // values change, and the new one is written only once they are committed,
+    // so that a failed or interrupted import leaves no log claiming values.
+    removeRunFile(runFolder, pestImportLogName());
+    if (runFileExists(runFolder, pestImportLogName()))
+        throw QuarnError(75, QStringLiteral("Path/File access error: ") + pestImportLogName());
     {
         Transaction tx(db);
         for (int i = 0; i < targets.size(); ++i) {
@@ -135,13 +142,16 @@ PestImportResult ImportPestParameters(Database &db, const QString &runFolder, co
                 result.aquiferBase = v.value;
             logLines << pestImportLogLabel(p.kind) + p.tag + QStringLiteral(" = ") + v.valueText.trimmed();
         }
-        QStringList log{QStringLiteral("The following are the optimized parameters read in from the PEST run:"),
-                        QString()};
-        log << logLines << QString();
-        // The log goes with the values: a log that cannot be written undoes them.
-        writeWholeFile(joinRunPath(runFolder, pestImportLogName()), crlfText(log));
         tx.commit();
-        result.logLines = log;
+    }
+    QStringList log{QStringLiteral("The following are the optimized parameters read in from the PEST run:"),
+                    QString()};
+    log << logLines << QString();
+    result.logLines = log;
+    try {
+        writeWholeFile(joinRunPath(runFolder, pestImportLogName()), crlfText(log));
+    } catch (...) {
+        result.logFailure = failureFrom(std::current_exception()).description();
     }
     result.outcome = PestImportOutcome::Imported;
     return result;

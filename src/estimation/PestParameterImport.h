@@ -10,7 +10,9 @@
 // and each of them must be in the file.  A file that is not whole, names a
 // parameter the project does not have or lacks one it has is refused with a
 // message, and nothing changes; otherwise every value is written in one
-// transaction, so the project never holds half an import.
+// transaction, so the project never holds half an import.  The log is
+// written after the commit (an earlier log removed before it), so that no
+// log claims values the project does not hold.
 
 #include "estimation/ScenarioParameters.h"
 
@@ -36,6 +38,9 @@ struct PestImportResult
 {
     PestImportOutcome outcome = PestImportOutcome::FileMissing;
     QStringList logLines; // the log's lines (the file's content), when imported
+    // Why the log could not be written after the values were committed;
+    // empty when it was.
+    QString logFailure;
     // The two model-wide values when they took one: the live model settings'
     // boxes show them (as plain text).
     std::optional<double> aquiferHydCond;
@@ -51,7 +56,7 @@ inline QString pestImportLogName() { return QStringLiteral("PEST2QUARN.log"); }
 // empty file and for no parameters, and a refusal box for a file that does
 // not match; on success writes the values and the log <runFolder>/PEST2QUARN.log.
 // `solutionName` names the file in the "No Parameters" box.  Throws QuarnError
-// on a database or file failure (nothing is changed then).
+// on a database or file failure before the commit (nothing is changed then).
 PestImportResult ImportPestParameters(Database &db, const QString &runFolder, const QString &baseName,
                                       const QString &solutionName, Prompter &prompter);
 

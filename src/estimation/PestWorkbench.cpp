@@ -14,6 +14,8 @@
 #include "solver/run/RunFiles.h"
 #include "solver/run/SolverSession.h"
 
+#include <QFileInfo>
+
 namespace quarn {
 
 QStringList PestWorkbench::inputNames() const
@@ -39,7 +41,7 @@ bool PestWorkbench::load()
         for (const QString &name : inputNames())
             all = all && runFileExists(mRunFolder, name);
         mRunEnabled = all;
-        mImportEnabled = runFileExists(mRunFolder, mBase + QStringLiteral(".par"));
+        mImportEnabled = runFileExists(mRunFolder, resultFileName()) && staleResultReason().isEmpty();
     });
 }
 
@@ -74,8 +76,20 @@ ProcessRequest PestWorkbench::estimatorRequest() const
 
 void PestWorkbench::afterRun()
 {
-    if (runFileExists(mRunFolder, mBase + QStringLiteral(".par")))
-        mImportEnabled = true;
+    // Only a parameter file this run wrote, and finished, can be imported.
+    mImportEnabled = runFileExists(mRunFolder, resultFileName()) && staleResultReason().isEmpty();
+}
+
+bool PestWorkbench::refusedForPest()
+{
+    Database &database = db();
+    QString text = pestObservationProblemText(loadObservations(database));
+    if (text.isEmpty())
+        text = pestUnestimableText(estimationParameters(database));
+    if (text.isEmpty())
+        return false;
+    prompter().message(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Bad Entry"));
+    return true;
 }
 
 bool PestWorkbench::writeInstructionFile()
@@ -104,7 +118,7 @@ void PestWorkbench::writeInputFiles()
 {
     try {
         BusyScope busy(mContext.host);
-        if (!readyToWrite(QStringLiteral("PEST")))
+        if (!readyToWrite(QStringLiteral("PEST")) || refusedForPest())
             return;
         // Each step reports its own failure; a set with a failed file is not
         // reported as written.
@@ -140,6 +154,11 @@ void PestWorkbench::runChecker()
             mContext.host->setBusy(false);
         if (result.started)
             writeWholeFile(mRunFolder + checkerReportName(), result.output);
+        QString missing;
+        if (!QFileInfo(request.program).isFile())
+            missing = QStringLiteral("\r") + missingProgramText(request.program);
+        else if (!result.started)
+            missing = QStringLiteral("\r") + request.program + QStringLiteral(" could not be started: ") + result.errorText;
         if (runFileExists(mRunFolder, checkerReportName())) {
             mKind = Kind::Neither;
             showFile(checkerReportName());
@@ -147,7 +166,8 @@ void PestWorkbench::runChecker()
             mEditable = false;
         } else {
             prompter().message(QStringLiteral("Error running the Pestcheck utility.\rPestcheck did not return any "
-                                              "information."),
+                                              "information.")
+                                   + missing,
                                MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Pestcheck Failed"));
         }
     });
@@ -157,6 +177,16 @@ void PestWorkbench::importParameters()
 {
     trapFailures(prompter(), QStringLiteral("PEST_ImportPEST"), FailureForm::Long, [&] {
         savePrompt(MsgIcon::Question);
+        // A parameter file the last run did not write (or did not finish)
+        // is not its result, whatever the file says.
+        const QString stale = staleResultReason();
+        if (!stale.isEmpty()) {
+            prompter().message(QStringLiteral("Error Importing Pest Parameters.\r") + stale
+                                   + QStringLiteral("\rNo Parameters were imported."),
+                               MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Bad Parameter File"));
+            mImportEnabled = false;
+            return;
+        }
         const PestImportResult result = ImportPestParameters(db(), mRunFolder, mBase, mBase, prompter());
         switch (result.outcome) {
         case PestImportOutcome::FileMissing:
@@ -178,6 +208,11 @@ void PestWorkbench::importParameters()
                 mContext.session->params.AQHydCond = *result.aquiferHydCond;
             if (result.aquiferBase)
                 mContext.session->params.AQBase = *result.aquiferBase;
+        }
+        if (!result.logFailure.isEmpty()) {
+            // The values are in; only the log is missing.
+            ShowUnhandledError(prompter(), QStringLiteral("PEST_ImportPEST"), FailureForm::Long, result.logFailure);
+            return;
         }
         showFile(pestImportLogName());
         mInputSelection.clear();

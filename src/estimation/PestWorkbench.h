@@ -8,9 +8,11 @@
 // PEST is started as the program folder's "pest" with the base name as its
 // one argument, in the run-file folder, and waited for; PESTCHEK as
 // "pestchek" with the base name, its report (its standard output) kept in
-// pestcheck.txt of the run-file folder.  A missing program is reported by the
-// dialog's own checks: the failure box of Run PEST, the "Pestcheck Failed"
-// box.
+// pestcheck.txt of the run-file folder.  A missing program is named, with the
+// folder looked in, in the dialog's own boxes: the failure box of Run PEST,
+// the "Pestcheck Failed" box.  PEST's output shows live in the workbench's
+// output feed; a parameter file that the last run did not write, or wrote
+// without finishing, is not imported.
 
 #include "estimation/EstimatorWorkbench.h"
 
@@ -45,10 +47,13 @@ protected:
     QString manualPath() const override;
     ProcessRequest estimatorRequest() const override;
     void afterRun() override;
+    QString resultFileName() const override { return mBase + QStringLiteral(".par"); }
 
 private:
     bool writeInstructionFile();
     bool writeControlFile();
+    // The set's own refusals before anything is written; true when refused.
+    bool refusedForPest();
     bool mRunEnabled = false;
     bool mImportEnabled = false;
 };

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quarn {
 
 struct ProcessRequest
@@ -18,6 +20,10 @@ struct ProcessRequest
     bool captureOutput = false; // true: standard output and error are kept in
                                 // ProcessResult::output; false: they pass through
                                 // to our own.
+    // When set, standard output and error, merged, are handed over piece by
+    // piece as the program writes them (a window that shows them live); they
+    // no longer pass through to our own.
+    std::function<void(const QByteArray &)> onOutput;
 };
 
 struct ProcessResult

@@ -87,6 +87,13 @@ QString configurationFolder()
     return isFolderWritable(folder) ? folder : userConfigurationFolder();
 }
 
+QString missingProgramText(const QString &executablePath)
+{
+    const QFileInfo info(executablePath);
+    return QStringLiteral("The program %1 was not found in the folder %2.")
+        .arg(info.fileName(), withSlash(info.absolutePath()));
+}
+
 bool noexecutable(Prompter &prompter, const QString &execname)
 {
     if (FileExists(programExecutable(execname)))

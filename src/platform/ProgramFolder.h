@@ -26,6 +26,11 @@ void setProgramFolderOverride(const QString &folder);
 QString programExecutableName(const QString &programName);
 QString programExecutable(const QString &programName);
 
+// The description of an outside program that is not there: its file name
+// and the folder looked in ("The program pest was not found in the folder
+// /opt/quarn/.").
+QString missingProgramText(const QString &executablePath);
+
 // True when a file can be created in folder (it exists and is writable).
 bool isFolderWritable(const QString &folder);
 

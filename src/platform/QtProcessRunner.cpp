@@ -32,8 +32,8 @@ ProcessResult QtProcessRunner::runAndWait(const ProcessRequest &request)
     process.setArguments(request.arguments);
     if (!request.workingFolder.isEmpty())
         process.setWorkingDirectory(request.workingFolder);
-    process.setProcessChannelMode(request.captureOutput ? QProcess::MergedChannels
-                                                        : QProcess::ForwardedChannels);
+    const bool merged = request.captureOutput || request.onOutput;
+    process.setProcessChannelMode(merged ? QProcess::MergedChannels : QProcess::ForwardedChannels);
     // The children read no input; a closed channel keeps one that tries from hanging.
     process.setStandardInputFile(QProcess::nullDevice());
 
@@ -49,10 +49,17 @@ ProcessResult QtProcessRunner::runAndWait(const ProcessRequest &request)
             loop.quit();
         }
     });
-    if (request.captureOutput) {
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop,
-                         [&] { result.output += process.readAllStandardOutput(); });
-    }
+    const auto take = [&] {
+        const QByteArray piece = process.readAllStandardOutput();
+        if (piece.isEmpty())
+            return;
+        if (request.captureOutput)
+            result.output += piece;
+        if (request.onOutput)
+            request.onOutput(piece);
+    };
+    if (merged)
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, take);
 
     QTimer timeout;
     timeout.setSingleShot(true);
@@ -76,8 +83,8 @@ ProcessResult QtProcessRunner::runAndWait(const ProcessRequest &request)
         return result;
     }
     result.started = true;
-    if (request.captureOutput)
-        result.output += process.readAllStandardOutput();
+    if (merged)
+        take();
     if (result.timedOut) {
         result.errorText = QStringLiteral("Timed out after %1 ms").arg(request.timeoutMs);
         return result;

@@ -9,6 +9,7 @@
 #include "estimation/gui/ObservationWeightsDialog.h"
 #include "estimation/gui/ScenariosDialog.h"
 #include "estimation/gui/TemplateReminderDialog.h"
+#include "platform/gui/ProcessOutputWindow.h"
 
 #include "DialogDriver.h"
 #include "WorkbenchFixture.h"
@@ -142,7 +143,7 @@ TEST_F(EstimationDialogs, ReminderShowsTheEstimatorsTextAndBox)
 
 TEST_F(EstimationDialogs, PestDialogShowsTheSetAndItsViewer)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     PestWorkbench bench(context);
     bench.load();
     EstimatorDialog dialog(bench, prompter);
@@ -183,6 +184,48 @@ TEST_F(EstimationDialogs, PestDialogShowsTheSetAndItsViewer)
 
     onNextDialog([](QWidget *shown) { clickButton(shown, QStringLiteral("Done")); });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+}
+
+// A run that fails: the output window of the dialog shows the estimator's
+// message and its exit status, stays open after the run, and the import of
+// the earlier run's parameter file is refused.
+TEST_F(EstimationDialogs, FailedRunShowsItsOutputInAWindowOfTheDialog)
+{
+    fillEstimableModel();
+    PestWorkbench bench(context);
+    bench.load();
+    EstimatorDialog dialog(bench, prompter);
+    ProcessOutputWindow *output = dialog.outputWindow();
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(output->isWindow());
+    EXPECT_EQ(output->parentWidget(), &dialog); // usable while the modal dialog is open
+    EXPECT_FALSE(output->isVisible());
+    prompter.expectMessage("Write PEST", "The following files were written:\r\r- " + folder + "basefile.tpl\r\r- " + folder
+                                             + "basefile.ins\r\r- " + folder + "basefile.pst\r\r- " + folder + "q-pest.sh");
+    dialog.button("Write PEST Input Files")->click();
+    dialog.show();
+    dialog.button("Run PEST -->")->click();
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_EQ(output->windowTitle(), "pest basefile - exit status 0");
+    EXPECT_TRUE(dialog.button("Import Optimized Parameters")->isEnabled());
+
+    // The user reverses the bounds of a parameter in the control file and saves it.
+    emit dialog.inputList()->itemDoubleClicked(dialog.inputList()->findItems("basefile.pst", Qt::MatchExactly).value(0));
+    dialog.viewer()->setPlainText(dialog.viewer()->toPlainText().replace("k2__________\tlog   factor   5\t .5\t 50\t",
+                                                                         "k2__________\tlog   factor   5\t 50\t .5\t"));
+    dialog.button("Save")->click();
+    output->close();
+    dialog.button("Run PEST -->")->click();
+    ASSERT_TRUE(prompter.allPlayed());
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_EQ(output->windowTitle(), "pest basefile - exit status 1");
+    EXPECT_EQ(output->text(), "pest: the bounds of k2__________ do not enclose its value\n"
+                              "Errors in basefile: the bounds of k2__________ do not enclose its value\n");
+    EXPECT_FALSE(dialog.button("Import Optimized Parameters")->isEnabled());
+    // The window stays open after the run.
+    QApplication::processEvents();
+    EXPECT_TRUE(output->isVisible());
+    dialog.hide();
 }
 
 TEST_F(EstimationDialogs, UcodeDialogHasOneRunButton)

@@ -59,6 +59,13 @@ inline QStringList taggedModelStatements()
     };
 }
 
+// The statement that makes every parameter of the tagged model one PEST can
+// estimate: the second zone's recharge, 0 in the tagged model, set.
+inline QString estimableRechargeStatement()
+{
+    return QStringLiteral("UPDATE Inhomogeneities SET Recharge = 0.0004 WHERE PID = 8");
+}
+
 class EstimationProject : public ::testing::Test
 {
 protected:
@@ -96,6 +103,7 @@ protected:
         loadParams();
     }
     void fillTaggedModel() { sql(taggedModelStatements()); }
+    void fillEstimableModel() { sql(taggedModelStatements() << estimableRechargeStatement()); }
     void loadParams() { session.params = loadModelParameters(db); }
 
     QVariant scalar(const QString &statement) { return db.scalar(statement); }

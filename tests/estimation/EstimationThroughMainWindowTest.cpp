@@ -12,6 +12,7 @@
 #include "dialogs/gui/InhomogeneityPropertiesDialog.h"
 #include "dialogs/gui/LinesinkStringDialog.h"
 #include "estimation/gui/EstimatorDialog.h"
+#include "platform/gui/ProcessOutputWindow.h"
 #include "estimation/gui/ObservationWeightsDialog.h"
 #include "estimation/gui/ScenariosDialog.h"
 #include "estimation/gui/TemplateReminderDialog.h"
@@ -183,7 +184,8 @@ TEST_F(EstimationThroughMainWindow, PestSetCheckedRunAndImported)
 {
     createProject();
     // The rows of each parameter agree, so the stand-in's trial is the model as solved.
-    enterModel({"UPDATE Inhomogeneities SET HydCond = 5", "UPDATE LinesinkStrings SET Resistance = 1"});
+    enterModel({"UPDATE Inhomogeneities SET HydCond = 5", "UPDATE LinesinkStrings SET Resistance = 1",
+                quarn::test::estimableRechargeStatement()});
     solve();
     // What the solve computed at the test points.
     QMap<QString, double> solved;
@@ -230,6 +232,12 @@ TEST_F(EstimationThroughMainWindow, PestSetCheckedRunAndImported)
         EXPECT_TRUE(pest->viewer()->toPlainText().contains(checked));
         shot(pest, "pest-checked");
         pest->button(QStringLiteral("Run PEST -->"))->click();
+        // PEST's output in the window of the run, kept open with its exit status.
+        ASSERT_NE(pest->outputWindow(), nullptr);
+        EXPECT_TRUE(pest->outputWindow()->isVisible());
+        EXPECT_TRUE(pest->outputWindow()->windowTitle().endsWith(" - exit status 0"));
+        EXPECT_TRUE(pest->outputWindow()->text().startsWith("PEST stand-in: 6 parameters, 4 observations;"));
+        shot(pest->outputWindow(), "pest-output");
         ASSERT_TRUE(pest->button(QStringLiteral("Import Optimized Parameters"))->isEnabled());
         pest->button(QStringLiteral("Import Optimized Parameters"))->click();
         EXPECT_TRUE(pest->viewer()->toPlainText().startsWith("The following are the optimized parameters"));

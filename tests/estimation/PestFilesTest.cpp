@@ -123,12 +123,8 @@ TEST(PestParameterLines, BoundsAndTransforms)
         {ScenarioKind::InhomogeneityRecharge, -0.001,
          "p___________\tnone  factor  -.001\t-.01\t-.0001\tRch    -1.0     0.0 1"},
         {ScenarioKind::InhomogeneityRecharge, 0, "p___________\tnone  factor   1E-25\t 1E-26\t 1E-24\tRch    -1.0     0.0 1"},
-        // A value of 0 is enclosed by its bounds and limited relatively, not by a factor.
-        {ScenarioKind::AquiferBase, 0, "p___________\tnone  relative 0\t-1\t 1\tBase   1.0      0.0 1"},
-        {ScenarioKind::AquiferHydCond, 0, "p___________\tnone  relative 0\t 0\t 1\tKh     1.0      0.0 1"},
-        {ScenarioKind::LinesinkResistance, 0, "p___________\tnone  relative 0\t 0\t 1\tRes    1.0      0.0 1"},
-        // The log transform only takes a positive value; bounds stay in order.
-        {ScenarioKind::InhomogeneityHydCond, -5, "p___________\tnone  factor  -5\t-50\t-.5\tKhi    1.0      0.0 1"},
+        // A base of 0 is not replaced: bounds 0 and 0 (such a parameter is refused before it is written).
+        {ScenarioKind::AquiferBase, 0, "p___________\tnone  factor   0\t 0\t 0\tBase   1.0      0.0 1"},
         // Three exponent digits: the number text keeps them whole.
         {ScenarioKind::InhomogeneityRecharge, 1e-100,
          "p___________\tnone  factor   1E-100\t 1E-101\t 1E-99\tRch    -1.0     0.0 1"},
@@ -137,6 +133,82 @@ TEST(PestParameterLines, BoundsAndTransforms)
     };
     for (const Case &c : cases)
         EXPECT_EQ(pestParameterLine(parameter(c.kind, c.value)), QLatin1String(c.line)) << c.line;
+}
+
+// What PEST cannot estimate from its starting value: a value of 0 under the
+// factor limit, a recharge of 0 held at 1E-25, a conductivity the log
+// transform cannot take.
+TEST(PestRefusals, ParametersThatCannotBeEstimated)
+{
+    struct Case
+    {
+        ScenarioKind kind;
+        double value;
+        const char *reason; // empty: estimable
+    };
+    const Case cases[] = {
+        {ScenarioKind::AquiferHydCond, 10, ""},
+        {ScenarioKind::AquiferHydCond, 0, "a hydraulic conductivity of 0 (it must be above 0)"},
+        {ScenarioKind::InhomogeneityHydCond, -5, "a hydraulic conductivity of -5 (it must be above 0)"},
+        {ScenarioKind::InhomogeneityHydCond, 1e-30, ""},
+        {ScenarioKind::AquiferBase, -20, ""},
+        {ScenarioKind::AquiferBase, 0, "a value of 0 cannot change by a factor"},
+        {ScenarioKind::InhomogeneityRecharge, -0.001, ""},
+        {ScenarioKind::InhomogeneityRecharge, 0,
+         "a recharge of 0 is written as 1E-25 between 1E-26 and 1E-24 and cannot change"},
+        {ScenarioKind::LinesinkResistance, 0, "a value of 0 cannot change by a factor"},
+        {ScenarioKind::LinesinkResistance, 2, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pestUnestimableReason(parameter(c.kind, c.value)), QLatin1String(c.reason)) << c.reason;
+
+    EXPECT_EQ(pestUnestimableText({parameter(ScenarioKind::AquiferHydCond, 10)}), QString());
+    EstimationParameter recharge = parameter(ScenarioKind::InhomogeneityRecharge, 0, "kaq_______rc");
+    recharge.tag = "kaq";
+    EstimationParameter base = parameter(ScenarioKind::AquiferBase, 0, "base________");
+    base.tag = "base";
+    EXPECT_EQ(pestUnestimableText({base, parameter(ScenarioKind::AquiferHydCond, 10), recharge}),
+              "PEST cannot estimate these scenario parameters from their values:\r"
+              "base________ (Model Aquifer Base Elevation, tag base): a value of 0 cannot change by a factor.\r"
+              "kaq_______rc (Inhomogeneity Recharge, tag kaq): a recharge of 0 is written as 1E-25 between 1E-26 and "
+              "1E-24 and cannot change.\r"
+              "Give each a starting value PEST can change (Model > Implement Scenario).\r"
+              "No PEST Input files will be written.");
+}
+
+TEST(PestRefusals, ObservationsPestCannotTake)
+{
+    const auto observation = [](const char *label, ObservationKind kind) {
+        Observation o;
+        o.label = QLatin1String(label);
+        o.kind = kind;
+        return o;
+    };
+    const Observation pz1 = observation("PZ1", ObservationKind::Piezometer);
+    const Observation pz2 = observation("PZ2", ObservationKind::Piezometer);
+    const Observation g7 = observation("G7", ObservationKind::Gage);
+    const QString tail = "Give each of them a label of its own.\rNo PEST Input files will be written.";
+    struct Case
+    {
+        QList<Observation> observations;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {{pz1, pz2, g7}, QString()},
+        {{}, "There are no test points in this project!\rPEST needs at least one observation.\rNo PEST Input files will "
+             "be written."},
+        // PEST takes names without regard to letter case.
+        {{pz1, g7, observation("pz1", ObservationKind::LakeStage), pz2, observation("g7", ObservationKind::Piezometer)},
+         "These test points cannot name observations:\r"
+         "\"PZ1\" (Piezometer), \"pz1\" (Lake Stage): one observation name for several test points.\r"
+         "\"G7\" (Gage), \"g7\" (Piezometer): one observation name for several test points.\r"
+             + tail},
+        {{pz1, observation("DUM", ObservationKind::Gage)},
+         "These test points cannot name observations:\r\"DUM\" (Gage): PEST reserves the name dum.\r" + tail},
+        {{observation("dummy", ObservationKind::Gage), pz1}, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pestObservationProblemText(c.observations), c.text) << c.text.toStdString();
 }
 
 TEST(PestParameterLines, ATwelveCharacterTagIsTheNameUnchanged)

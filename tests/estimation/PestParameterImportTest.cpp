@@ -9,6 +9,8 @@
 #include "EstimationProject.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace quarn;
 using quarn::test::EstimationProject;
@@ -203,15 +205,48 @@ TEST_F(PestImport, FaultyFilesChangeNothing)
     EXPECT_FALSE(exists(QStringLiteral("PEST2QUARN.log")));
 }
 
-// A log that cannot be written takes the values back with it.
-TEST_F(PestImport, LogThatCannotBeWrittenUndoesTheValues)
+// The log is written after the values are committed, and an earlier log
+// goes first: a failed commit leaves no log claiming values the project
+// does not hold.
+TEST_F(PestImport, FailedCommitLeavesNoLog)
 {
     fillTaggedModel();
     const QStringList before = values();
     writePar(wholeSet);
-    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("PEST2QUARN.log")));
+    QFile old(folder + "PEST2QUARN.log");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("The following are the optimized parameters read in from the PEST run:\r\n\r\nan earlier import\r\n");
+    old.close();
+    // Another connection reading the project holds off the commit.
+    db.scalar(QStringLiteral("PRAGMA busy_timeout = 100"));
+    Database reader = Database::open(dbPath);
+    reader.beginTransaction();
+    reader.scalar(QStringLiteral("SELECT count(*) FROM Model"));
     EXPECT_THROW(import(), QuarnError);
+    reader.rollback();
     EXPECT_EQ(values(), before);
+    EXPECT_FALSE(exists(QStringLiteral("PEST2QUARN.log")));
+
+    // The same import once the project is free: the values and then their log.
+    const PestImportResult result = import();
+    ASSERT_EQ(result.outcome, PestImportOutcome::Imported);
+    EXPECT_NE(values(), before);
+    EXPECT_EQ(lines(QStringLiteral("PEST2QUARN.log")), result.logLines);
+}
+
+// A log that cannot be written after the commit: the values stand, the
+// caller is told, and no log claims anything.
+TEST_F(PestImport, LogThatCannotBeWrittenIsReportedAfterTheValues)
+{
+    fillTaggedModel();
+    writePar(wholeSet);
+    // A folder in the log's place.
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("PEST2QUARN.log")));
+    const PestImportResult result = import();
+    EXPECT_EQ(result.outcome, PestImportOutcome::Imported);
+    EXPECT_EQ(values(), QStringList({"12.5 -20.0", "6.0 0.002", "6.0 0.0001", "3", "3"}));
+    EXPECT_FALSE(result.logFailure.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder + "PEST2QUARN.log").isDir());
 }
 
 } // namespace

@@ -210,6 +210,8 @@ ControlFile readControlFile(const std::string &path)
             throw Fault("log-transformed parameter " + p.name + " is not positive");
         if (p.limit == "factor" && p.value == 0)
             throw Fault("factor-limited parameter " + p.name + " is zero");
+        if (p.limit == "relative" && p.value == 0)
+            throw Fault("Relative parchglim not defined for zero-valued parameter " + p.name);
         file.parameters.push_back(p);
     }
 
@@ -428,7 +430,12 @@ int estimate(const std::string &base)
         std::snprintf(buffer, sizeof buffer, "%-12s  %22.15E  %12.6E  %12.6E\n", p.name.c_str(), v, p.scale, p.offset);
         par << buffer;
     }
-    return par ? 0 : 1;
+    if (!par)
+        throw Fault("cannot write " + base + ".par");
+    par.close();
+    std::cout << "PEST stand-in: " << file.parameters.size() << " parameters, " << file.observations.size()
+              << " observations; " << base << ".par written.\n";
+    return 0;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 using namespace quarn;
 using quarn::test::WorkbenchFixture;
+using quarn::test::estimableRechargeStatement;
 
 namespace {
 
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(PestBench, WritesTheSetAndEnablesTheRuns)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     PestWorkbench bench(context);
     ASSERT_TRUE(bench.load());
     EXPECT_FALSE(bench.runEnabled());
@@ -98,7 +99,7 @@ TEST_F(PestBench, NoScenariosWritesNothing)
 // execute without a shell, and the script is executable.
 TEST_F(PestBench, ModelCommandIsAnExecutableScriptByItsPath)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     PestWorkbench bench(context);
     bench.load();
     writeSet(bench);
@@ -118,7 +119,7 @@ TEST_F(PestBench, ModelCommandIsAnExecutableScriptByItsPath)
 // return would reach the solver as part of the command file's name.
 TEST_F(PestBench, ScriptLinesEndInLineFeedsAlone)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     PestWorkbench bench(context);
     bench.load();
     writeSet(bench);
@@ -143,7 +144,7 @@ TEST_F(PestBench, ScriptLinesEndInLineFeedsAlone)
 // just written and not a stale file of another spelling.
 TEST_F(PestBench, ModelFilesNamedAsTheSolverSpellsThem)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     PestWorkbench bench(context);
     bench.load();
     writeSet(bench);
@@ -171,7 +172,7 @@ TEST_F(PestBench, ModelFilesNamedAsTheSolverSpellsThem)
 // field of the template and the parameter file on its way back.
 TEST_F(PestBench, ThreeDigitExponentsFitTheirFields)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     sql({"UPDATE Inhomogeneities SET Recharge = 2e-100 WHERE PID = 7"});
     PestWorkbench bench(context);
     bench.load();
@@ -197,7 +198,7 @@ TEST_F(PestBench, ThreeDigitExponentsFitTheirFields)
 // label has one is refused where the set is written.
 TEST_F(PestBench, LabelWithABlankIsRefused)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     sql({"UPDATE TestPoints SET Label = 'PZ 2' WHERE Label = 'PZ2'"});
     PestWorkbench bench(context);
     bench.load();
@@ -211,9 +212,140 @@ TEST_F(PestBench, LabelWithABlankIsRefused)
     EXPECT_TRUE(host.calls.isEmpty()); // the solution was not dropped either
 }
 
+// What PEST would refuse, or could not estimate, is refused before any file
+// of the set is written (and before the solution is dropped), each named.
+TEST_F(PestBench, SetsPestCannotRunAreRefusedBeforeWriting)
+{
+    const QString noFiles = "No PEST Input files will be written.";
+    const QString names = "These test points cannot name observations:\r";
+    const QString own = "Give each of them a label of its own.\r" + noFiles;
+    const QString parameters = "PEST cannot estimate these scenario parameters from their values:\r";
+    const QString give = "Give each a starting value PEST can change (Model > Implement Scenario).\r" + noFiles;
+    struct Case
+    {
+        QStringList statements;
+        QString text;
+    };
+    const QList<Case> cases = {
+        // The tagged model as it is: the second zone's recharge of 0.
+        {{}, parameters + "kaq_______rc (Inhomogeneity Recharge, tag kaq): a recharge of 0 is written as 1E-25 between "
+                          "1E-26 and 1E-24 and cannot change.\r" + give},
+        {{estimableRechargeStatement(), "UPDATE Inhomogeneities SET HydCond = 0 WHERE PID = 7",
+          "UPDATE Model SET AQBase = 0"},
+         parameters + "base________ (Model Aquifer Base Elevation, tag base): a value of 0 cannot change by a factor.\r"
+                      "k2__________ (Inhomogeneity Hydraulic Conductivity, tag k2): a hydraulic conductivity of 0 (it "
+                      "must be above 0).\r" + give},
+        {{estimableRechargeStatement(), "UPDATE LinesinkStrings SET Resistance = 0 WHERE PID = 5"},
+         parameters + "res_________ (Linesink Resistance, tag res): a value of 0 cannot change by a factor.\r" + give},
+        // Labels that a project file brought in, which the open only warns of.
+        {{estimableRechargeStatement(), "UPDATE TestPoints SET Label = 'pz1' WHERE Label = 'PZ2'"},
+         names + "\"PZ1\" (Piezometer), \"pz1\" (Piezometer): one observation name for several test points.\r" + own},
+        {{estimableRechargeStatement(), "UPDATE TestPoints SET Label = 'dum' WHERE Label = 'G7'"},
+         names + "\"dum\" (Gage): PEST reserves the name dum.\r" + own},
+        {{estimableRechargeStatement(), "DELETE FROM TestPoints"},
+         "There are no test points in this project!\rPEST needs at least one observation.\r" + noFiles},
+    };
+    fillTaggedModel();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        // Each case's changes are taken back after it.
+        db.beginTransaction();
+        sql(c.statements);
+        PestWorkbench bench(context);
+        bench.load();
+        prompter.expectMessage("Bad Entry", c.text, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        bench.writeInputFiles();
+        EXPECT_TRUE(prompter.allPlayed());
+        EXPECT_TRUE(bench.inputList().isEmpty());
+        EXPECT_FALSE(bench.runEnabled());
+        EXPECT_TRUE(host.calls.isEmpty()); // the solution was not dropped either
+        EXPECT_EQ(host.depth, 0);
+        db.rollback();
+    }
+}
+
+// An estimator that fails: its message and exit status show in the run's
+// output, and a parameter file of an earlier run is not taken for this one's.
+TEST_F(PestBench, FailedRunShowsItsMessageAndRefusesTheOldParameterFile)
+{
+    fillEstimableModel();
+    EstimatorRunRecord record;
+    context.lastRun = &record;
+    PestWorkbench bench(context);
+    bench.load();
+    writeSet(bench);
+    bench.runEstimator();
+    ASSERT_TRUE(bench.importEnabled());
+    const QByteArray earlier = bytes("basefile.par");
+    const QStringList before = {scalar("SELECT AQHydCond FROM Model").toString(),
+                                scalar("SELECT group_concat(HydCond) FROM Inhomogeneities").toString()};
+
+    // Bounds reversed by hand in the control file.
+    QByteArray pst = bytes("basefile.pst");
+    pst.replace("k2__________\tlog   factor   5\t .5\t 50\t", "k2__________\tlog   factor   5\t 50\t .5\t");
+    QFile f(folder + "basefile.pst");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pst);
+    f.close();
+    bench.runEstimator();
+    EXPECT_EQ(bench.estimatorOutput().title(), "pest basefile - exit status 1");
+    EXPECT_EQ(bench.estimatorOutput().text(), "pest: the bounds of k2__________ do not enclose its value\n"
+                                              "Errors in basefile: the bounds of k2__________ do not enclose its value\n");
+    EXPECT_FALSE(bench.importEnabled());
+    EXPECT_EQ(bytes("basefile.par"), earlier);
+
+    const QString refused = "Error Importing Pest Parameters.\rThe last PEST run did not finish (exit status 1): "
+                            "basefile.par is not its result.\rNo Parameters were imported.";
+    prompter.expectMessage("Bad Parameter File", refused, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    bench.importParameters();
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_EQ(before, QStringList({scalar("SELECT AQHydCond FROM Model").toString(),
+                                   scalar("SELECT group_concat(HydCond) FROM Inhomogeneities").toString()}));
+    EXPECT_FALSE(exists("PEST2QUARN.log"));
+
+    // The dialog opened again keeps the import off, and still refuses it.
+    PestWorkbench again(context);
+    again.load();
+    EXPECT_FALSE(again.importEnabled());
+    prompter.expectMessage("Bad Parameter File", refused, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    again.importParameters();
+    EXPECT_TRUE(prompter.allPlayed());
+}
+
+// An estimator that ends well without writing the parameter file leaves the
+// earlier one, which is not its result.
+TEST_F(PestBench, ParameterFileOlderThanTheRunIsNotImported)
+{
+    fillEstimableModel();
+    PestWorkbench bench(context);
+    bench.load();
+    writeSet(bench);
+    QFile par(folder + "basefile.par");
+    ASSERT_TRUE(par.open(QIODevice::WriteOnly));
+    par.write("single point\nkaq_________ 99 1 0\n");
+    par.close();
+    installScript("pest", "echo \"estimating $1\"\n");
+    bench.runEstimator();
+    EXPECT_EQ(bench.estimatorOutput().title(), "pest basefile - exit status 0");
+    EXPECT_EQ(bench.estimatorOutput().text(), "estimating basefile\n");
+    EXPECT_FALSE(bench.importEnabled());
+    prompter.expectMessage("Bad Parameter File",
+                           "Error Importing Pest Parameters.\rbasefile.par is older than the last PEST run, which did "
+                           "not write it.\rNo Parameters were imported.",
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    bench.importParameters();
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_EQ(scalar("SELECT AQHydCond FROM Model").toDouble(), 10);
+
+    // A run that writes it makes it importable again.
+    installScript("pest", "sleep 1\nprintf 'single point\\nkaq_________ 12 1 0\\n' > \"$1.par\"\n");
+    bench.runEstimator();
+    EXPECT_TRUE(bench.importEnabled());
+}
+
 TEST_F(PestBench, CheckerReportShownReadOnly)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     PestWorkbench bench(context);
     bench.load();
     writeSet(bench);
@@ -224,10 +356,12 @@ TEST_F(PestBench, CheckerReportShownReadOnly)
     EXPECT_FALSE(bench.viewerEditable());
     EXPECT_EQ(bench.fileLabel(), "File: " + folder + "pestcheck.txt");
 
-    // Without the checker in the program folder: no report, and the box says so.
+    // Without the checker in the program folder: no report, and the box names
+    // the program and the folder looked in.
     QFile::remove(program + "/pestchek");
     prompter.expectMessage("Pestcheck Failed", "Error running the Pestcheck utility.\rPestcheck did not return any "
-                                               "information.",
+                                               "information.\rThe program pestchek was not found in the folder "
+                                               + program + "/.",
                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     bench.runChecker();
     EXPECT_TRUE(prompter.allPlayed());
@@ -236,7 +370,7 @@ TEST_F(PestBench, CheckerReportShownReadOnly)
 
 TEST_F(PestBench, RunThenImportChangesExactlyTheTaggedRows)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     sql({"UPDATE LinesinkStrings SET chkScenario = 0 WHERE PID = 6"});
     session.flags.validSolution = true;
     PestWorkbench bench(context);
@@ -253,6 +387,10 @@ TEST_F(PestBench, RunThenImportChangesExactlyTheTaggedRows)
     EXPECT_EQ(host.calls, QStringList({"drop", "invalidate"}));
     EXPECT_FALSE(runFileExists(folder, "basefile.SOL"));
     EXPECT_TRUE(bench.outputList().contains("basefile.par"));
+    // The estimator's output, as the window of the run shows it.
+    EXPECT_EQ(bench.estimatorOutput().title(), "pest basefile - exit status 0");
+    EXPECT_EQ(bench.estimatorOutput().text(), "PEST stand-in: 6 parameters, 4 observations; basefile.par written.\n");
+    EXPECT_FALSE(bench.estimatorOutput().running());
 
     const QString before = scalar("SELECT group_concat(Label || '=' || Resistance) FROM LinesinkStrings").toString();
     prompter.expectMessage("PEST Parameters Imported",
@@ -265,7 +403,7 @@ TEST_F(PestBench, RunThenImportChangesExactlyTheTaggedRows)
     // One and a half times each initial value: the river carries the flag, the creek does not.
     EXPECT_EQ(scalar("SELECT AQHydCond || ' ' || AQBase FROM Model").toString(), "15.0 -15.0");
     EXPECT_EQ(scalar("SELECT group_concat(HydCond || ' ' || Recharge, ', ') FROM Inhomogeneities").toString(),
-              "7.5 0.0015, 7.5 1.5e-25");
+              "7.5 0.0015, 7.5 0.0006");
     EXPECT_NE(before, scalar("SELECT group_concat(Label || '=' || Resistance) FROM LinesinkStrings").toString());
     EXPECT_EQ(scalar("SELECT group_concat(Label || '=' || Resistance) FROM LinesinkStrings").toString(),
               "River=1.5,Creek=2.0");
@@ -276,7 +414,7 @@ TEST_F(PestBench, RunThenImportChangesExactlyTheTaggedRows)
 
 TEST_F(PestBench, FatalSolverErrorIsShownAndTheFileRemoved)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     PestWorkbench bench(context);
     bench.load();
     writeSet(bench);
@@ -296,7 +434,7 @@ TEST_F(PestBench, FatalSolverErrorIsShownAndTheFileRemoved)
 
 TEST_F(PestBench, MissingPestIsReportedByTheRunsFailureBox)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     QFile::remove(program + "/pest");
     quarn::test::RecordingPrompter recording;
     context.prompter = &recording;
@@ -304,15 +442,18 @@ TEST_F(PestBench, MissingPestIsReportedByTheRunsFailureBox)
     bench.load();
     bench.runEstimator();
     ASSERT_EQ(recording.texts.size(), 1);
-    EXPECT_TRUE(recording.texts[0].startsWith(kFailureTitle + "|Unhandled error in PEST_RunPEST\rQUARN may have become "
-                                                              "unstable."));
+    EXPECT_EQ(recording.texts[0], kFailureTitle + "|Unhandled error in PEST_RunPEST\rQUARN may have become unstable.  For "
+                                                  "best results, exit QUARN and restart\rIf the problem persists, contact "
+                                                  "the authors\rThe program pest was not found in the folder "
+                                      + program + "/.");
+    EXPECT_TRUE(bench.estimatorOutput().title().isEmpty()); // nothing was started
     EXPECT_EQ(host.depth, 0);
     EXPECT_TRUE(host.calls.isEmpty());
 }
 
 TEST_F(PestBench, ViewerEditsOnlyTheControlFileAndAsksBeforeLeavingAnEdit)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     PestWorkbench bench(context);
     bench.load();
     writeSet(bench);
@@ -356,7 +497,7 @@ TEST_F(PestBench, ViewerEditsOnlyTheControlFileAndAsksBeforeLeavingAnEdit)
 
 TEST_F(PestBench, LargeFilesGoToTheTextViewer)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     PestWorkbench bench(context);
     bench.load();
     QFile f(folder + "basefile.rec");
@@ -377,7 +518,7 @@ TEST_F(PestBench, LargeFilesGoToTheTextViewer)
 
 TEST_F(PestBench, DeleteAllRemovesTheSetButNotTheCheckersFiles)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     PestWorkbench bench(context);
     bench.load();
     writeSet(bench);
@@ -409,7 +550,8 @@ TEST_F(PestBench, ManualAndWeights)
     bench.load();
     prompter.expectMessage(kFailureTitle, "Unhandled error in PEST_ViewManual\rQUARN may have become unstable.  For best "
                                           "results, exit QUARN and restart\rIf the problem persists, contact the "
-                                          "authors\r");
+                                          "authors\rThe manual PEST manual.pdf was not found in the folder "
+                                              + dir.filePath("appdata") + "/.");
     bench.viewManual();
     EXPECT_TRUE(prompter.allPlayed());
     bench.assignWeights();

@@ -1,3 +1,4 @@
+#include "platform/ProcessOutputFeed.h"
 #include "platform/QtProcessRunner.h"
 
 #include <QDir>
@@ -138,4 +139,72 @@ TEST_F(ProcessRunnerTest, StartDetachedReturnsAtOnce)
     while (!QFile::exists(marker) && clock.elapsed() < 5000)
         QThread::msleep(10);
     EXPECT_TRUE(QFile::exists(marker));
+}
+
+// A program's output handed over as it is written, for a window that shows
+// it live: standard output and error merged in the order written, the
+// pieces before the end, and the feed's title saying how the run ended.
+TEST_F(ProcessRunnerTest, OutputArrivesPieceByPieceInTheFeed)
+{
+    ProcessOutputFeed feed;
+    QStringList titles;
+    QObject::connect(&feed, &ProcessOutputFeed::titleChanged, [&](const QString &t) { titles << t; });
+    ProcessRequest request;
+    // The second line comes only after the first has been read.
+    request.program = script(QStringLiteral("talk.sh"), "echo 'first line'\nwhile [ ! -e seen ]; do sleep 0.05; done\n"
+                                                        "echo 'Fehler: Grundwasserstand' >&2\nexit 3\n");
+    request.arguments = {QStringLiteral("a b"), QStringLiteral("c")};
+    request.workingFolder = mDir.path();
+    request.timeoutMs = 20000; // were the first line held back, the script would wait for ever
+    const auto sink = feed.sink();
+    request.onOutput = [&](const QByteArray &piece) {
+        sink(piece);
+        QFile seen(mDir.filePath(QStringLiteral("seen")));
+        if (feed.text().contains(QLatin1String("first line")) && !seen.exists() && seen.open(QIODevice::WriteOnly))
+            seen.close();
+    };
+    feed.begin(request);
+    EXPECT_TRUE(feed.running());
+    const ProcessResult result = mRunner.runAndWait(request);
+    feed.finish(result);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_TRUE(result.output.isEmpty()); // kept only when asked
+    EXPECT_EQ(feed.text(), "first line\nFehler: Grundwasserstand\n");
+    EXPECT_FALSE(feed.running());
+    EXPECT_EQ(titles, QStringList({"talk.sh \"a b\" c - running", "talk.sh \"a b\" c - exit status 3"}));
+}
+
+TEST(ProcessOutputFeed, JoinsSplitCharactersAndDropsCarriageReturns)
+{
+    ProcessOutputFeed feed;
+    ProcessRequest request;
+    request.program = QStringLiteral("/opt/x/pest");
+    feed.begin(request);
+    const QByteArray text = QStringLiteral("Höhe\r\nok\n").toUtf8();
+    for (const char c : text)
+        feed.append(QByteArray(1, c));
+    EXPECT_EQ(feed.text(), QStringLiteral("Höhe\nok\n"));
+    // A new run starts empty.
+    feed.begin(request);
+    EXPECT_EQ(feed.text(), QString());
+    EXPECT_EQ(feed.title(), "pest - running");
+
+    struct Case
+    {
+        ProcessResult result;
+        const char *ending;
+    };
+    ProcessResult notStarted;
+    ProcessResult crashed;
+    crashed.started = crashed.crashed = true;
+    ProcessResult timedOut;
+    timedOut.started = timedOut.timedOut = true;
+    ProcessResult ok;
+    ok.started = true;
+    ok.exitCode = 0;
+    for (const Case &c : {Case{notStarted, "could not be started"}, Case{crashed, "ended by a signal"},
+                          Case{timedOut, "stopped after its time limit"}, Case{ok, "exit status 0"}}) {
+        feed.finish(c.result);
+        EXPECT_EQ(feed.title(), QStringLiteral("pest - ") + QLatin1String(c.ending));
+    }
 }

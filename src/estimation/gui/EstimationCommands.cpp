@@ -79,6 +79,7 @@ void EstimationCommands::showEstimator(bool pest)
                      context.runner = &mShell.processRunner();
                      context.host = this;
                      context.applicationDataFolder = mShell.applicationDataFolder();
+                     context.lastRun = pest ? &mPestRun : &mUcodeRun;
                      std::unique_ptr<EstimatorWorkbench> workbench;
                      if (pest)
                          workbench = std::make_unique<PestWorkbench>(context);

@@ -44,6 +44,9 @@ private:
     ShellServices &mShell;
     QPointer<TemplateReminderDialog> mReminder;
     int mBusy = 0;
+    // The last run of each estimator, kept while the program runs.
+    EstimatorRunRecord mPestRun;
+    EstimatorRunRecord mUcodeRun;
 };
 
 } // namespace quarn

@@ -3,6 +3,7 @@
 #include "base/FailureReport.h"
 #include "estimation/EstimatorWorkbench.h"
 #include "estimation/PestWorkbench.h"
+#include "platform/gui/ProcessOutputWindow.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -157,6 +158,10 @@ EstimatorDialog::EstimatorDialog(EstimatorWorkbench &workbench, Prompter &prompt
         if (!mShowing)
             mWorkbench.textEdited(mViewer->toPlainText());
     });
+
+    // A child window of the modal dialog, so that it can be read and
+    // scrolled while the dialog is open; it shows itself when a run starts.
+    mOutputWindow = new ProcessOutputWindow(mWorkbench.estimatorOutput(), this);
 
     refresh();
     resize(820, 660);

@@ -4,7 +4,9 @@
 // PestWorkbench or UcodeWorkbench): the set's buttons on the left, the input
 // files, the run buttons, the output files, the viewer of the file shown with
 // Save, and Done, which is the only way out.  The widget only shows the
-// workbench's state and forwards the user's actions.
+// workbench's state and forwards the user's actions.  The estimator's output
+// shows live in a window of the dialog's own, which stays open after the run
+// with the exit status in its title.
 
 #include <QDialog>
 
@@ -19,6 +21,7 @@ namespace quarn {
 
 class EstimatorWorkbench;
 class PestWorkbench;
+class ProcessOutputWindow;
 class Prompter;
 
 class EstimatorDialog : public QDialog
@@ -33,6 +36,7 @@ public:
     QPlainTextEdit *viewer() const { return mViewer; }
     QLabel *fileLabel() const { return mFile; }
     QPushButton *button(const QString &text) const;
+    ProcessOutputWindow *outputWindow() const { return mOutputWindow; }
 
     // Shows the workbench's state.
     void refresh();
@@ -53,6 +57,7 @@ private:
     QPlainTextEdit *mViewer = nullptr;
     QPushButton *mSave = nullptr;
     QList<QPushButton *> mButtons;
+    ProcessOutputWindow *mOutputWindow = nullptr;
     bool mShowing = false;
 };
 
