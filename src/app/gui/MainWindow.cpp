@@ -286,8 +286,11 @@ void MainWindow::openHelp(const QString &address, QWidget *dialog)
         mHelp->setParent(owner, mHelp->windowFlags());
     if (!mHelp)
         mHelp = new HelpViewer(owner);
-    if (dialog)
+    if (dialog) {
+        // Each dialog's help opens at the viewer's own size, then fits beside it.
+        mHelp->resize(HelpViewer::openingSize());
         placeBeside(*mHelp, *dialog);
+    }
     mHelp->showPage(address);
 }
 
