@@ -6,10 +6,11 @@
 // caption's name (the text before the run of blanks), so that the help pages
 // and the windows can be matched without looking through every dialog.  A
 // window whose topic is set by its caller (the named line and polygon dialog)
-// carries it itself (platform/gui/HelpTopic.h) and is not in the table.  A
-// dialog's own entry in the page of windows is found by its class name.
+// carries it itself (platform/gui/HelpTopic.h).  A window without a topic
+// finds its entry in the page of windows by its class name.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,8 +24,12 @@ QString captionName(const QString &caption);
 std::optional<int> helpTopicOfCaption(const QString &caption);
 
 // The page of a help topic: 10 the manual, 10500 modeling, 10300 the
-// tutorial; any other topic the manual.  A "qrc:" address.
+// tutorial, a window's topic its own entry ("qrc:/help/windows.html#..."); an
+// unknown topic the manual.  A "qrc:" address.
 QString helpPageForTopic(int topic);
+
+// Every window's entry, once each: what the pages must hold.
+QStringList helpEntries();
 
 // The entry of a window in the page of windows, by its class name (without
 // namespace); the manual when the page has no entry for it.

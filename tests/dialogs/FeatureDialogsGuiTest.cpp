@@ -258,5 +258,22 @@ TEST_F(FeatureWidgets, InformationPopUpHidesOnAClick)
     EXPECT_FALSE(w->isVisible());
 }
 
+// The pop-up opens at its designed place on the screen (2760, 3750 twips),
+// wherever the main window is, and keeps the place the user moves it to.
+TEST_F(FeatureWidgets, InformationPopUpOpensAtItsDesignedPlace)
+{
+    db.execute("INSERT INTO Inhomogeneities (PID, HydCond, Recharge, Label) VALUES (4, 2, 0.5, 'Sand')");
+    const std::int32_t vid = addVertex(4, 0, 0, 1);
+    features.showInhomogeneityInfo(db, vid, false);
+    InhomogeneityInfoWindow *w = features.infoWindow();
+    const double dpi = w->logicalDpiX();
+    const QPoint corner = w->screen()->geometry().topLeft();
+    EXPECT_EQ(w->pos(), corner + QPoint(qRound(2760 * dpi / 1440), qRound(3750 * dpi / 1440)));
+    w->hide();
+    w->move(corner + QPoint(300, 40));
+    features.showInhomogeneityInfo(db, vid, false);
+    EXPECT_EQ(w->pos(), corner + QPoint(300, 40));
+}
+
 } // namespace
 } // namespace quarn::test

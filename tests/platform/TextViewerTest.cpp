@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -33,6 +35,33 @@ TEST(TextViewer, ShowsTheFileReadOnlyUnderItsName)
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isReadOnly());
     EXPECT_TRUE(view->font().fixedPitch());
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(viewer);
+}
+
+// A viewer opened for a window stays in front of it (its transient window), a
+// maximised main window included: logs never pile up behind it.
+TEST(TextViewer, OpensInFrontOfItsWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("import.log"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Imported 3 wells\r\n");
+    file.close();
+    QWidget main;
+    main.showMaximized();
+    QPointer<TextViewer> viewer = TextViewer::showFile(path, &main);
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->isWindow());
+    ASSERT_NE(viewer->windowHandle(), nullptr);
+    EXPECT_EQ(viewer->windowHandle()->transientParent(), main.windowHandle());
+    // Window managers keep only a window of dialog type above its parent.
+    EXPECT_EQ(viewer->windowHandle()->type(), Qt::Dialog);
+    EXPECT_EQ(viewer->text(), QStringLiteral("Imported 3 wells\n"));
     viewer->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(viewer);

@@ -65,3 +65,37 @@ TEST(WindowPlacement, ADialogOpensAtItsOwnPositionAndStaysWhereItWasLeft)
     dialog.show();
     EXPECT_EQ(dialog.pos(), main.frameGeometry().topLeft() + QPoint(300, 250));
 }
+
+// A help window goes beside the dialog it explains: to its right where the
+// screen has room, else to its left, else narrowed to the wider side while
+// it stays readable, else to the far side; always whole on the screen.
+TEST(WindowPlacement, PlacesAWindowBesideAnother)
+{
+    const QRect free = screenArea();
+    const int w = free.width();
+    const struct
+    {
+        int dialogLeft; // from the screen's left edge
+        int dialogWidth;
+        int helpWidth;
+        int expectedLeft; // -1: flush with the screen's right edge
+        int expectedWidth;
+    } rows[] = {
+        {10, 200, 300, 210, 300},                 // room on the right
+        {w - 220, 200, 300, w - 220 - 300, 300},  // only on the left
+        {10, w - 500, 640, w - 490, 490},         // narrowed to the right side
+        {10, w - 300, 640, -1, 640},              // too little room to read: the far side
+        {0, w - 20, 300, -1, 300},                // no room either side: the far side
+    };
+    for (const auto &row : rows) {
+        QWidget dialog;
+        dialog.setGeometry(free.left() + row.dialogLeft, free.top() + 20, row.dialogWidth, 150);
+        QWidget help;
+        help.resize(row.helpWidth, 200);
+        placeBeside(help, dialog);
+        const int expected = row.expectedLeft < 0 ? free.right() + 1 - row.expectedWidth : free.left() + row.expectedLeft;
+        EXPECT_EQ(help.pos(), QPoint(expected, free.top() + 20)) << row.dialogLeft;
+        EXPECT_EQ(help.width(), row.expectedWidth) << row.dialogLeft;
+        EXPECT_TRUE(free.contains(QRect(help.pos(), help.size()))) << row.dialogLeft;
+    }
+}

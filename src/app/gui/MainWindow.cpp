@@ -36,6 +36,8 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace quarn {
 
 namespace {
@@ -268,20 +270,31 @@ void MainWindow::requestRedraw()
 
 void MainWindow::showHelpTopic(int topic)
 {
-    if (mHelpTopic)
-        mHelpTopic(topic);
-    else
-        showHelpPage(helpPageForTopic(topic));
+    showHelpPage(helpPageForTopic(topic));
 }
 
-void MainWindow::showHelpPage(const QString &address)
+void MainWindow::showHelpPage(const QString &address, QWidget *dialog)
 {
-    trapFailures(*mPrompter, QStringLiteral("HELP_CMDS_Click"), FailureForm::Long, [&] {
-        if (!mHelp)
-            mHelp = new HelpViewer(this);
-        mHelp->showPage(address);
-    });
+    trapFailures(*mPrompter, QStringLiteral("HELP_CMDS_Click"), FailureForm::Long,
+                 [&] { openHelp(address, dialog); });
 }
+
+void MainWindow::openHelp(const QString &address, QWidget *dialog)
+{
+    QWidget *owner = dialog ? dialog : this;
+    if (mHelp && mHelp->parentWidget() != owner)
+        mHelp->setParent(owner, mHelp->windowFlags());
+    if (!mHelp)
+        mHelp = new HelpViewer(owner);
+    if (dialog) {
+        // Each dialog's help opens at the viewer's own size, then fits beside it.
+        mHelp->resize(HelpViewer::openingSize());
+        placeBeside(*mHelp, *dialog);
+    }
+    mHelp->showPage(address);
+}
+
+HelpViewer *MainWindow::helpViewer() const { return mHelp; }
 
 void MainWindow::registerShellCommands()
 {
@@ -394,15 +407,20 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // is looked at here and then passed on, not consumed.
     if (event->type() == QEvent::KeyPress && mStarted && watched == windowHandle())
         handleKey(static_cast<QKeyEvent *>(event)->key());
-    // Every other window shows its whole title at the desktop's font.
-    if (event->type() == QEvent::Show) {
+    // Every other window shows its whole title at the desktop's font; a
+    // dialog shown again comes back where it was.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->isWindow() && widget != this)
-            fitTitle(*widget);
+        if (widget && widget->isWindow() && widget != this) {
+            if (event->type() == QEvent::Show)
+                fitTitle(*widget);
+            if (qobject_cast<QDialog *>(widget))
+                keepPlaceBetweenShowings(*widget, *event);
+        }
     }
-    // F1 in a dialog opens the help topic its caption announces (or its
-    // caller set); a window without a numbered topic opens its own entry of
-    // the page of windows.
+    // F1 in a dialog opens its own entry of the help: the topic its caption
+    // announces or its caller set, else the entry of its class in the page of
+    // windows.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
         auto *widget = qobject_cast<QWidget *>(watched);
         QWidget *top = widget ? widget->window() : nullptr;
@@ -411,16 +429,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             if (!topic)
                 topic = helpTopicOfCaption(top->windowTitle());
             if (topic || qobject_cast<QDialog *>(top)) {
-                trapFailures(*mPrompter, QStringLiteral("Form_KeyDown"), FailureForm::Long, [&] {
-                    if (topic && mHelpTopic) {
-                        mHelpTopic(*topic);
-                        return;
-                    }
-                    QString page = helpPageForWindow(QString::fromLatin1(top->metaObject()->className()));
-                    if (topic && page == helpPageForTopic(10))
-                        page = helpPageForTopic(*topic);
-                    showHelpPage(page);
-                });
+                const QString page = topic ? helpPageForTopic(*topic)
+                                           : helpPageForWindow(QString::fromLatin1(top->metaObject()->className()));
+                trapFailures(*mPrompter, QStringLiteral("Form_KeyDown"), FailureForm::Long,
+                             [&] { openHelp(page, top); });
                 return true;
             }
         }
@@ -441,7 +453,18 @@ void MainWindow::applyPlacement()
     // The stored placement is where the window's frame starts and the size
     // of the window itself (without the frame the window manager adds), so
     // it comes back the same under any manager.
-    const QRect placed = placeOnScreen(placementToPixels(values.placement, dpi()), screens);
+    QRect wanted = placementToPixels(values.placement, dpi());
+    if (!values.sizeStored) {
+        // At the first start the design's square would hide the last menus
+        // behind the menu bar's extension mark: the window opens as wide as
+        // its whole menu bar and as high as wide, as far as the screen allows.
+        const int menus = menuBar()->sizeHint().width();
+        wanted.setWidth(std::max(wanted.width(), menus));
+        wanted.setHeight(std::max(wanted.height(), wanted.width()));
+        if (!screens.isEmpty())
+            wanted.setSize(wanted.size().boundedTo(screens.first().size() - QSize(16, 48)));
+    }
+    const QRect placed = placeOnScreen(wanted, screens);
     resize(placed.size());
     move(placed.topLeft());
 }

@@ -12,7 +12,7 @@
 // available yet" rather than pretend to work.
 //
 // Hooks for the project lifecycle: setStartupProjectOpener (the command-line
-// project), setCloseAll (shut-down), setHelpTopicHandler, setMapWidget.
+// project), setCloseAll (shut-down), setMapWidget.
 
 #include "base/CommandRegistry.h"
 #include "app/main_window/ShellState.h"
@@ -71,7 +71,6 @@ public:
 
     void setStartupProjectOpener(std::function<void(const QString &path)> opener) { mOpenAtStart = std::move(opener); }
     void setCloseAll(std::function<void()> closeAll) { mCloseAll = std::move(closeAll); }
-    void setHelpTopicHandler(std::function<void(int topic)> handler) { mHelpTopic = std::move(handler); }
     // Where the current run files lie (run folder and base name); Model > View
     // Model Run Files opens them in the text viewer once this is set.
     struct SolutionLocation
@@ -98,9 +97,12 @@ public:
     void chooseMenuItem(const QString &key);
     // Opens the help page of a topic (the Help menu, the Welcome box).
     void showHelpTopic(int topic);
-    // Opens a help page by its address ("qrc:/help/windows.html#WellDialog").
-    void showHelpPage(const QString &address);
-    HelpViewer *helpViewer() const { return mHelp; }
+    // Opens a help page by its address ("qrc:/help/windows.html#ModelSettings").
+    // The help of a dialog opens beside it, as a window of that dialog: a modal
+    // dialog blocks every window but its own, and its help must be read while
+    // the dialog is open.
+    void showHelpPage(const QString &address, QWidget *dialog = nullptr);
+    HelpViewer *helpViewer() const;
     void clickToolbarButton(const QString &key);
 
 protected:
@@ -122,6 +124,7 @@ private:
     void requestRedraw();
     void notAvailable(const QString &command);
     void handleKey(int qtKey);
+    void openHelp(const QString &address, QWidget *dialog);
     double dpi() const;
 
     ShellState mState;
@@ -137,7 +140,7 @@ private:
     AboutBox *mAbout = nullptr;
     WelcomeBox *mWelcome = nullptr;
     BrowsePdf *mBrowsePdf = nullptr;
-    HelpViewer *mHelp = nullptr;
+    QPointer<HelpViewer> mHelp; // goes with the dialog that owns it
     QToolBar *mToolbar = nullptr;
     QPointer<QWidget> mMap; // the map widget goes with the map commands that made it
     QHash<QString, QAction *> mActions;
@@ -149,7 +152,6 @@ private:
     bool mStarted = false;
     std::function<void(const QString &)> mOpenAtStart;
     std::function<void()> mCloseAll;
-    std::function<void(int)> mHelpTopic;
     std::function<SolutionLocation()> mSolutionLocator;
     // The reporter of failures that leave a handler before this window set its own.
     std::function<void(QObject *, std::exception_ptr)> mOuterReporter;

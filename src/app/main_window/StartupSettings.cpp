@@ -61,6 +61,7 @@ StartupValues readStartupValues(const SettingsStore &store)
     p.top = readTwips(store, QStringLiteral("Top"), 0, values);
     p.left = readTwips(store, QStringLiteral("Left"), 0, values);
     p.width = readTwips(store, QStringLiteral("Width"), 6400, values);
+    values.sizeStored = !startupValue(store, QStringLiteral("Width")).trimmed().isEmpty();
     p.height = readTwips(store, QStringLiteral("Height"), 6400, values);
     if (p.width <= 0)
         p.width = 6400;

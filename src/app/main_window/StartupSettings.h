@@ -32,6 +32,7 @@ struct StartupValues
 {
     WindowPlacement placement;
     bool toolbar = true;
+    bool sizeStored = false; // a width was stored: not the first start
     QStringList badKeys; // keys whose stored text could not be read (defaults used)
 };
 

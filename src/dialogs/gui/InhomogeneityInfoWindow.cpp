@@ -1,6 +1,10 @@
 #include "dialogs/gui/InhomogeneityInfoWindow.h"
 
+#include "platform/PromptMapping.h"
+
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -36,6 +40,14 @@ InhomogeneityInfoWindow::InhomogeneityInfoWindow(QWidget *parent) : QDialog(pare
     }
     grid->setColumnMinimumWidth(1, 140);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    // Its designed place on the screen (2760, 3750 twips from the corner), not
+    // centred on the main window as Qt places a dialog; after its first
+    // showing it stays where the user leaves it.
+    const double dpi = logicalDpiX();
+    QPoint corner;
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        corner = screen->geometry().topLeft();
+    move(corner + QPoint(twipsToPixels(2760, dpi), twipsToPixels(3750, dpi)));
 }
 
 void InhomogeneityInfoWindow::fill(const InhomogeneityInfo &info)

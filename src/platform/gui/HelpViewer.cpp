@@ -24,7 +24,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QDialog(parent), mBrowser(new QTextBro
     layout->addWidget(mBrowser);
     mBrowser->setOpenLinks(true);
     mBrowser->setOpenExternalLinks(false);
-    resize(640, 560);
+    resize(openingSize());
 }
 
 void HelpViewer::showPage(const QString &address)

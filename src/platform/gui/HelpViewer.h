@@ -14,6 +14,7 @@ class HelpViewer : public QDialog
     Q_OBJECT
 public:
     explicit HelpViewer(QWidget *parent = nullptr);
+    static QSize openingSize() { return {640, 560}; }
 
     // Shows a page ("qrc:/help/manual.html", with an optional "#entry").
     void showPage(const QString &address);

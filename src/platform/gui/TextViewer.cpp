@@ -13,7 +13,14 @@
 
 namespace quarn {
 
-TextViewer::TextViewer(QWidget *parent) : QWidget(parent, Qt::Window), mView(new QPlainTextEdit(this))
+// A viewer of a window is kept in front of it by the window manager (a
+// window of its own: some managers put a new plain window behind the active
+// one, where the logs an import opens would pile up unseen).
+TextViewer::TextViewer(QWidget *parent)
+    : QWidget(parent, parent ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                             : Qt::Window),
+      mView(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("TextViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -70,6 +77,8 @@ TextViewer *TextViewer::showFile(const QString &path, QWidget *parent)
     const QSize wanted(std::max(720, longest + chrome), 520);
     sizeAndCentreOn(*viewer, wanted, parent ? parent->window()->frameGeometry() : QRect());
     viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
     return viewer;
 }
 

@@ -25,18 +25,24 @@ int titleBarWidth(const QWidget &window)
 
 void fitTitle(QWidget &window)
 {
-    if (!window.isWindow() || window.windowTitle().isEmpty() || qobject_cast<QMessageBox *>(&window))
+    if (!window.isWindow() || window.windowTitle().isEmpty())
         return;
     const int need = titleBarWidth(window);
     if (window.property("quarnTitleWidth").toInt() >= need)
         return;
     window.setProperty("quarnTitleWidth", need);
-    if (window.minimumWidth() == window.maximumWidth()) {
+    QLayout *layout = window.layout();
+    // A message box and a layout of fixed size set the window's size from the
+    // layout at every showing, over any width given to the window itself: the
+    // title's width must be part of the layout.
+    const bool layoutSizes =
+        layout && (layout->sizeConstraint() == QLayout::SetFixedSize || qobject_cast<QMessageBox *>(&window));
+    if (!layoutSizes && window.minimumWidth() == window.maximumWidth()) {
         if (window.width() < need)
             window.setFixedWidth(need);
         return;
     }
-    if (QLayout *layout = window.layout()) {
+    if (layout) {
         const QMargins m = layout->contentsMargins();
         const int inner = need - m.left() - m.right();
         if (auto *box = qobject_cast<QBoxLayout *>(layout);
@@ -54,6 +60,20 @@ void fitTitle(QWidget &window)
     }
     if (window.width() < need)
         window.resize(need, window.height());
+}
+
+void keepPlaceBetweenShowings(QWidget &window, const QEvent &event)
+{
+    static constexpr const char *kPlace = "quarnPlaceWhenHidden";
+    if (!window.isWindow() || event.spontaneous())
+        return;
+    if (event.type() == QEvent::Hide) {
+        window.setProperty(kPlace, window.frameGeometry().topLeft());
+    } else if (event.type() == QEvent::Show) {
+        const QVariant place = window.property(kPlace);
+        if (place.isValid() && !window.testAttribute(Qt::WA_Moved))
+            window.move(place.toPoint());
+    }
 }
 
 void centreOn(QWidget &window, const QRect &area)
@@ -77,6 +97,41 @@ void centreOn(QWidget &window, const QRect &area)
         topLeft.setY(std::max(free.top(), std::min(topLeft.y(), free.bottom() + 1 - outer.height())));
     }
     window.move(topLeft);
+}
+
+void placeBeside(QWidget &window, const QWidget &other)
+{
+    const QRect near = other.frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(near.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // Before its first show a window's frame is not known; the client size stands in.
+    QSize outer = window.frameGeometry().size().expandedTo(window.size());
+    const QRect free = screen ? screen->availableGeometry() : near.united(QRect(near.topRight(), outer));
+    const int roomRight = free.right() - near.right();
+    const int roomLeft = near.left() - free.left();
+    // A window too wide for either side is narrowed to the wider side while
+    // that leaves it a readable width; else it goes to the far side, over
+    // part of the other.
+    const int readable = std::min(outer.width(), 300);
+    if (outer.width() > roomRight && outer.width() > roomLeft && std::max(roomRight, roomLeft) >= readable) {
+        const int frame = outer.width() - window.width();
+        const int width = std::max(roomRight, roomLeft);
+        window.resize(std::max(window.minimumWidth(), width - frame), window.height());
+        outer.setWidth(window.width() + frame);
+    }
+    int left = 0;
+    if (outer.width() <= roomRight)
+        left = near.right() + 1;
+    else if (outer.width() <= roomLeft)
+        left = near.left() - outer.width();
+    else if (near.center().x() < free.center().x())
+        left = free.right() + 1 - outer.width();
+    else
+        left = free.left();
+    left = std::max(free.left(), std::min(left, free.right() + 1 - outer.width()));
+    const int top = std::max(free.top(), std::min(near.top(), free.bottom() + 1 - outer.height()));
+    window.move(left, top);
 }
 
 void sizeAndCentreOn(QWidget &window, const QSize &wanted, const QRect &area)

@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+class QEvent;
 class QWidget;
 
 namespace quarn {
@@ -24,6 +25,20 @@ void sizeAndCentreOn(QWidget &window, const QSize &wanted, const QRect &area);
 void openAtOwnPosition(QWidget &window);
 // Where such a window first opens.
 QPoint firstWindowPosition(const QWidget &window);
+
+// Moves a window beside another (to its right, else to its left, else
+// narrowed to the wider side, else as far from it as the screen allows),
+// whole on the other's screen: a help window must not hide the dialog it
+// explains.
+void placeBeside(QWidget &window, const QWidget &other);
+
+// A dialog hidden and shown again comes back where it was: Qt centres a
+// dialog on its owner at every showing, from frame sizes the window manager
+// may not have told yet, so that a dialog shown again under some managers
+// comes up lower each time.  Call with every show and hide event of a
+// dialog; a dialog its caller placed anew (moved since its hiding) keeps that
+// place.
+void keepPlaceBetweenShowings(QWidget &window, const QEvent &event);
 
 // The width a window needs to show its whole title in its title bar at the
 // desktop's default font: the title in bold, with room for the icon and the

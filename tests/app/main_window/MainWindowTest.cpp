@@ -9,6 +9,22 @@
 #include "platform/gui/TextViewer.h"
 #include "platform/gui/WindowPlacement.h"
 #include "platform/HelpTopics.h"
+#include "platform/ManualsBrowser.h"
+#include "platform/gui/HelpViewer.h"
+#include "dialogs/BarrierDialogValues.h"
+#include "dialogs/InhomogeneityDialogValues.h"
+#include "dialogs/LakeDialogValues.h"
+#include "dialogs/LinesinkDialogValues.h"
+#include "dialogs/ParticleDialogValues.h"
+#include "dialogs/TestPointDialogValues.h"
+#include "dialogs/TextLabelDialogValues.h"
+#include "dialogs/UniformFlowDialogValues.h"
+#include "dialogs/WellDialogValues.h"
+#include "settings/ContinueSolveForm.h"
+#include "settings/SolverTableEditor.h"
+#include "settings/UnitDialogs.h"
+#include "solver/input/IterationsPrompt.h"
+#include "solver/run/SolvePromptTexts.h"
 
 #include "ScriptedPrompter.h"
 
@@ -19,7 +35,15 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QMessageBox>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -119,11 +143,11 @@ TEST_F(MainWindowTest, StartWithoutProjectOffersTheWelcomeBoxAndRemembersItsTick
 TEST_F(MainWindowTest, TutorialOpensItsHelpTopic)
 {
     MainWindow window(mStore.get(), &mPrompter);
-    QList<int> topics;
-    window.setHelpTopicHandler([&](int topic) { topics << topic; });
     onNextDialog([](QWidget *dialog) { qobject_cast<WelcomeBox *>(dialog)->tutorialButton()->click(); });
     window.startUp({{}, false});
-    EXPECT_EQ(topics, QList<int>{10300});
+    ASSERT_NE(window.helpViewer(), nullptr);
+    EXPECT_EQ(window.helpViewer()->currentPage(), QStringLiteral("qrc:/help/tutorial.html"));
+    EXPECT_TRUE(window.helpViewer()->isVisible());
     EXPECT_EQ(get("WelcomeBox"), QStringLiteral("0"));
 }
 
@@ -198,7 +222,9 @@ TEST_F(MainWindowTest, StatusPanelsWidenForTheirText)
 }
 
 // Every other window widens to show its whole title at the desktop's font:
-// fixed, laid out (box or grid) and free windows alike.
+// fixed, laid out (box or grid) and free windows alike, a layout of fixed
+// size that was laid out before its showing (it sets the window's size again
+// when shown) and a message box (it sizes itself at every showing).
 TEST_F(MainWindowTest, WindowsShowTheirWholeTitle)
 {
     auto window = startedWindow();
@@ -219,10 +245,18 @@ TEST_F(MainWindowTest, WindowsShowTheirWholeTitle)
     QDialog free(window.get());
     free.setWindowTitle(title);
     free.resize(100, 60);
-    for (QDialog *dialog : {&fixed, &boxed, &gridded, &free}) {
+    QDialog laidOut(window.get());
+    laidOut.setWindowTitle(title);
+    auto *fixedBox = new QVBoxLayout(&laidOut);
+    fixedBox->setSizeConstraint(QLayout::SetFixedSize);
+    fixedBox->addWidget(new QLabel(QStringLiteral("y"), &laidOut));
+    laidOut.adjustSize();
+    QMessageBox message(QMessageBox::Critical, QStringLiteral("Unhandled Error -- Contact the Authors"),
+                        QStringLiteral("Short"), QMessageBox::Ok, window.get());
+    for (QDialog *dialog : {&fixed, &boxed, &gridded, &free, &laidOut, static_cast<QDialog *>(&message)}) {
         dialog->show();
         QApplication::processEvents();
-        EXPECT_GE(dialog->width(), titleBarWidth(*dialog));
+        EXPECT_GE(dialog->width(), titleBarWidth(*dialog)) << dialog->windowTitle().toStdString();
         dialog->hide();
         dialog->show();
         QApplication::processEvents();
@@ -477,6 +511,47 @@ TEST_F(MainWindowTest, ShutDownWritesPlacementAndClosesTheProject)
     EXPECT_EQ(readStartupValues(*mStore).placement, stored);
 }
 
+// At the first start (nothing stored) the window shows its whole menu bar,
+// the last menu included, not behind the bar's extension mark.
+TEST_F(MainWindowTest, FirstStartShowsTheWholeMenuBar)
+{
+    auto window = startedWindow();
+    QApplication::processEvents();
+    QMenuBar *bar = window->menuBar();
+    const QRect help = bar->actionGeometry(window->menu(QStringLiteral("HELPMENU"))->menuAction());
+    EXPECT_FALSE(help.isEmpty());
+    EXPECT_TRUE(bar->rect().contains(help));
+    EXPECT_GE(window->width(), bar->sizeHint().width());
+}
+
+// A dialog hidden and shown again comes back where the user left it (Qt would
+// centre it anew at every showing, lower each time under some window
+// managers); a caller that places it anew keeps that place.
+TEST_F(MainWindowTest, ADialogShownAgainComesBackWhereItWas)
+{
+    auto window = startedWindow();
+    QDialog dialog(window.get());
+    dialog.resize(200, 100);
+    dialog.show();
+    QApplication::processEvents();
+    const QPoint centred = dialog.pos();
+    dialog.windowHandle()->setFramePosition(centred + QPoint(37, 23)); // the user drags it
+    QApplication::processEvents();
+    const QPoint dragged = dialog.pos();
+    ASSERT_NE(dragged, centred);
+    for (int showing = 0; showing < 2; ++showing) {
+        dialog.hide();
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.pos(), dragged) << showing;
+    }
+    dialog.hide();
+    dialog.move(dragged + QPoint(-20, 10));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.pos(), dragged + QPoint(-20, 10));
+}
+
 // A window maximised at shut-down stores its maximised bounds, not the
 // normal ones it would come back to.
 TEST_F(MainWindowTest, AMaximisedWindowStoresItsMaximisedBounds)
@@ -497,28 +572,117 @@ TEST_F(MainWindowTest, AMaximisedWindowStoresItsMaximisedBounds)
               placementFromPixels(maximised, window->screen()->logicalDotsPerInchX()));
 }
 
-// F1 in a dialog opens the topic of its caption, or the topic its caller set.
-TEST_F(MainWindowTest, F1InADialogOpensItsHelpTopic)
+// F1 in a dialog opens its own entry of the shipped pages, as a window of
+// that dialog placed beside it: the entry of its caption's topic, of the topic
+// its caller set, else of its class.
+TEST_F(MainWindowTest, F1InADialogOpensItsOwnEntryBesideIt)
 {
     auto window = startedWindow();
-    QList<int> opened;
-    window->setHelpTopicHandler([&opened](int topic) { opened << topic; });
-    const auto pressF1 = [](QWidget *target) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
+    const struct
+    {
+        QString title;
+        int topic;
+        const char *page;
+        const char *heading;
+    } rows[] = {
+        {QStringLiteral("GUI Options                                   (F1 for Help)"), 0,
+         "qrc:/help/windows.html#GuiOptions", "GUI Options"},
+        {wellDialogCaption(), 0, "qrc:/help/elements.html#WellProperties", "Well Properties"},
+        {barrierDialogCaption(), 0, "qrc:/help/elements.html#BarrierProperties", "Barrier Properties"},
+        {solvePromptCaption(), 0, "qrc:/help/windows.html#ValidSolutionPresent", "Valid Solution Present"},
+        {QStringLiteral("Flux Inspection Line Properties"), 10583, "qrc:/help/elements.html#NamedLinesAndPolygons",
+         "Flux Inspection Lines"},
+        {QStringLiteral("Something else"), 0, "qrc:/help/manual.html", "QUARN Manual"},
     };
-    QDialog options(window.get());
-    options.setWindowTitle(QStringLiteral("GUI Options                                   (F1 for Help)"));
-    auto *box = new QCheckBox(QStringLiteral("Suppress Coordinate Translation"), &options);
-    pressF1(box);
-    QDialog named(window.get());
-    named.setWindowTitle(QStringLiteral("Flux Inspection Line Properties"));
-    setHelpTopic(&named, 10583);
-    pressF1(&named);
-    QDialog other(window.get());
-    other.setWindowTitle(QStringLiteral("Something else"));
-    pressF1(&other);
-    EXPECT_EQ(opened, (QList<int>{20020, 10583}));
+    for (const auto &row : rows) {
+        QDialog dialog(window.get());
+        dialog.setWindowTitle(row.title);
+        if (row.topic)
+            setHelpTopic(&dialog, row.topic);
+        auto *box = new QCheckBox(QStringLiteral("Suppress Coordinate Translation"), &dialog);
+        dialog.resize(300, 200);
+        dialog.move(0, 40);
+        dialog.show();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        HelpViewer *viewer = window->helpViewer();
+        ASSERT_NE(viewer, nullptr) << row.title.toStdString();
+        EXPECT_EQ(viewer->currentPage(), QString::fromLatin1(row.page));
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_EQ(viewer->parentWidget(), &dialog);
+        EXPECT_FALSE(viewer->frameGeometry().intersects(dialog.frameGeometry()))
+            << "beside the dialog " << row.title.toStdString();
+        // The entry is on screen: its heading is the first text in view.
+        const QTextCursor top = viewer->browser()->cursorForPosition(QPoint(8, 8));
+        EXPECT_TRUE(top.block().text().startsWith(QString::fromLatin1(row.heading)))
+            << top.block().text().toStdString();
+    }
+    EXPECT_EQ(window->helpViewer(), nullptr) << "the help goes with its dialog";
+    window->chooseMenuItem(QStringLiteral("HELP_CMDS(1)"));
+    ASSERT_NE(window->helpViewer(), nullptr);
+    EXPECT_EQ(window->helpViewer()->parentWidget(), window.get());
+}
+
+// The help of a modal dialog can be scrolled while the dialog is open: a
+// click given to a window passes the modality check, which blocks every window
+// a modal dialog does not own.
+TEST_F(MainWindowTest, HelpOfAModalDialogCanBeScrolledWhileItIsOpen)
+{
+    auto window = startedWindow();
+    window->chooseMenuItem(QStringLiteral("HELP_CMDS(0)")); // a viewer of the main window exists already
+    QDialog dialog(window.get());
+    dialog.setWindowTitle(wellDialogCaption());
+    auto *field = new QLineEdit(&dialog);
+    bool scrolled = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+        HelpViewer *viewer = window->helpViewer();
+        if (viewer && viewer->windowHandle()) {
+            EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+            QScrollBar *bar = viewer->browser()->verticalScrollBar();
+            bar->setValue(0);
+            // A click on the page-down area of the scroll bar, given to the
+            // help's window as the window system gives it.
+            const QPoint local(bar->width() / 2, bar->height() - bar->width() - 4);
+            const QPointF at = bar->mapTo(viewer, local);
+            const QPointF global = bar->mapToGlobal(local);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(type, at, global, Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(viewer->windowHandle(), &click);
+            }
+            scrolled = bar->value() > 0;
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(scrolled);
+}
+
+// Every window's entry is in the shipped pages, with a heading and text.
+TEST_F(MainWindowTest, EveryHelpEntryIsInItsPage)
+{
+    HelpViewer viewer;
+    for (const QString &entry : helpEntries()) {
+        const QString file = entry.section(QLatin1Char('#'), 0, 0).replace(QLatin1String("qrc:"), QLatin1String(":"));
+        const QString anchor = entry.section(QLatin1Char('#'), 1);
+        QFile page(file);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QString html = QString::fromUtf8(page.readAll());
+        const int at = html.indexOf(QStringLiteral("<a name=\"%1\"></a>").arg(anchor));
+        ASSERT_GE(at, 0) << entry.toStdString();
+        EXPECT_GT(html.lastIndexOf(QStringLiteral("<h2>"), at), html.lastIndexOf(QStringLiteral("</h2>"), at))
+            << entry.toStdString() << ": the anchor opens a heading";
+    }
+    for (const QString &caption : {wellDialogCaption(), linesinkDialogCaption(), barrierDialogCaption(),
+                                   inhomogeneityDialogCaption(), lakeDialogCaption(), testPointDialogCaption(),
+                                   particleDialogCaption(), textLabelDialogCaption(), uniformFlowDialogCaption(),
+                                   solvePromptCaption(), iterationsPromptCaption(), newDatabaseWizardCaption(),
+                                   unitChangeCaption(), manualsBrowserCaption(), ContinueSolveForm::caption(),
+                                   solverTableCaption(SolverTable::Relax), solverTableCaption(SolverTable::Converge)})
+        EXPECT_NE(helpPageForTopic(helpTopicOfCaption(caption).value_or(10)), helpPageForTopic(10))
+            << caption.toStdString();
 }
 
 TEST(HelpTopics, CaptionsNameTheirTopics)

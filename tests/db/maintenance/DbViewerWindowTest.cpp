@@ -6,6 +6,8 @@
 #include "ScriptedPrompter.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -56,6 +58,38 @@ TEST(DbViewerWindow, ShowsATableAndWritesEditsOnlyWhenAllowed)
     window.tableActions().at(10)->trigger();
     EXPECT_FALSE(grid->isVisibleTo(&window));
     EXPECT_FALSE(window.tableActions().at(10)->isChecked());
+}
+
+// Long numbers and field names show whole: no cell or header is cut.
+TEST(DbViewerWindow, ShowsLongNumbersAndHeadersWhole)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(s("p.qrn"));
+    NewDatabaseSettings settings;
+    settings.currentFolder = s("/");
+    createProjectDatabase(file, settings);
+    {
+        Database db = Database::open(file);
+        db.execute(s("INSERT INTO Wells (VID, Head, Radius, Label) VALUES (1, 498811.0433112, -24937.25, 'MW1')"));
+    }
+    test::ScriptedPrompter prompter;
+    Database connection = Database::open(file);
+    DbViewerWindow window(connection, prompter);
+    window.show();
+    window.tableActions().at(10)->trigger();
+    QTableWidget *grid = window.gridWidget();
+    ASSERT_EQ(grid->rowCount(), 1);
+    const QFontMetrics cells(grid->font());
+    const QFontMetrics headers(grid->horizontalHeader()->font());
+    bool sawLongNumber = false;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QString text = grid->item(0, c) ? grid->item(0, c)->text() : QString();
+        sawLongNumber = sawLongNumber || text == s("498811.0433112");
+        EXPECT_GT(grid->columnWidth(c), cells.horizontalAdvance(text)) << text.toStdString();
+        const QString name = grid->horizontalHeaderItem(c)->text();
+        EXPECT_GT(grid->columnWidth(c), headers.horizontalAdvance(name)) << name.toStdString();
+    }
+    EXPECT_TRUE(sawLongNumber);
 }
 
 } // namespace

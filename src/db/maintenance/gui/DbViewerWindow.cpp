@@ -126,6 +126,9 @@ void DbViewerWindow::refreshGrid()
     }
     // Cells of a table or of a query of one table can be edited, only while
     // allowed; rows are never added or deleted.
+    // Every number and every field name whole: a cut coordinate reads as
+    // another number.
+    mGrid->resizeColumnsToContents();
     const bool editable = mViewer.cellsEditable();
     mGrid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::AnyKeyPressed
