@@ -116,6 +116,9 @@ TEST_F(Selection, ASelectedLinesinkShowsTheSegmentEndingAtThePickedVertex)
         ASSERT_EQ(selection.kind, SelLinesink);
         EXPECT_EQ(at(70, 100), c.first);
         EXPECT_EQ(at(130, 100), c.second);
+        if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
+            box->image().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR")
+                              + QStringLiteral("/linesink-selected-%1.png").arg(int(c.x)));
         ElemTurnOffSelection(ec());
     }
 }

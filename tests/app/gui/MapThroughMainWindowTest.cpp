@@ -190,6 +190,10 @@ TEST_F(MapThroughMainWindow, PrintWritesTheMapToAPdfFileWithoutAPrinter)
                 choice = printers->currentText();
             if (auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename")))
                 offered = file->text();
+            if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR")) {
+                QApplication::processEvents();
+                d->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QStringLiteral("/print.png"));
+            }
             if (print)
                 d->accept();
             else

@@ -298,6 +298,7 @@ TEST_F(MenusThroughMainWindow, ParticleGridCountMustBeANumber)
             EXPECT_TRUE(d->isVisible()) << bad;
             shown << d->countBox()->text();
         }
+        shoot(d, "particle-grid-refused.png");
         d->countBox()->setText(QStringLiteral("4"));
         emit d->countBox()->textEdited(QStringLiteral("4"));
         clickButton(d, QStringLiteral("OK"));
