@@ -310,8 +310,9 @@ bool ModelSettingsForm::followStoredRow(Database &db)
     const ModelParameters was = mRow;
     ModelSettingsValues &v = mValues;
     bool changed = false;
-    // A control follows a stored value only while it still shows the value
-    // last read or written: anything else is the user's own entry.
+    // A control follows a stored value only while it still holds the value
+    // last read or written (a box as typed then, "20.0" for 20, counts):
+    // anything else is the user's own entry.
     const auto text = [&](QString &box, const QString &before, const QString &now) {
         if (before == now || box != before)
             return false;
@@ -319,8 +320,18 @@ bool ModelSettingsForm::followStoredRow(Database &db)
         changed = true;
         return true;
     };
+    const auto numberText = [&](QString &box, const QString &before, double beforeValue, const QString &now) {
+        if (before == now)
+            return false;
+        const std::optional<double> shown = parseNumber(box);
+        if (box != before && !(shown && *shown == beforeValue))
+            return false;
+        box = now;
+        changed = true;
+        return true;
+    };
     const auto number = [&](QString &box, double before, double now) {
-        return text(box, fieldText(before), fieldText(now));
+        return numberText(box, fieldText(before), before, fieldText(now));
     };
     const auto flag = [&](bool &box, bool before, bool now) {
         if (before == now || box != before)
@@ -330,7 +341,7 @@ bool ModelSettingsForm::followStoredRow(Database &db)
     };
 
     number(v.base, was.AQBase, row.AQBase);
-    text(v.thickness, was.AQThickness, row.AQThickness);
+    numberText(v.thickness, was.AQThickness, was.aquiferThickness(), row.AQThickness);
     number(v.hydCond, was.AQHydCond, row.AQHydCond);
     number(v.recharge, was.AQRecharge, row.AQRecharge);
     number(v.porosity, was.AQPorosity, row.AQPorosity);

@@ -483,7 +483,7 @@ TEST_F(CommitTest, TheLiveParametersFollowWhatOthersStore)
     EXPECT_FALSE(fresh.flags().modelSettingsChanged) << "the user changed nothing";
 
     // A value the user typed since stays the user's, and OK stores it.
-    fresh.setText(SettingsBox::HydCond, QStringLiteral("3"));
+    fresh.setText(SettingsBox::HydCond, QStringLiteral("3.0"));
     setField(QStringLiteral("AQHydCond"), 20.0);
     EXPECT_FALSE(fresh.followStoredRow(project));
     EXPECT_EQ(fresh.parameters().AQHydCond, 3.0);
@@ -492,6 +492,14 @@ TEST_F(CommitTest, TheLiveParametersFollowWhatOthersStore)
     EXPECT_EQ(field(QStringLiteral("AQHydCond")).toDouble(), 3.0);
     EXPECT_EQ(field(QStringLiteral("AQBase")).toDouble(), -15.0);
     EXPECT_EQ(field(QStringLiteral("UNIFLOWRefHead")).toDouble(), 114.0);
+
+    // Stored, "3.0" is the value 3: what another dialog stores next is followed.
+    setField(QStringLiteral("AQHydCond"), 4.0);
+    setField(QStringLiteral("AQThickness"), QStringLiteral("25"));
+    EXPECT_TRUE(fresh.followStoredRow(project));
+    EXPECT_EQ(fresh.values().hydCond, QStringLiteral("4"));
+    EXPECT_EQ(fresh.parameters().AQHydCond, 4.0);
+    EXPECT_EQ(fresh.parameters().aquiferThickness(), 25.0);
 }
 
 } // namespace
