@@ -1,6 +1,7 @@
 // The toolbar buttons and menu items that place point elements start their
 // map mode in a new project through the whole window, as the program makes
-// it; Delete Particle Mode first says how it ends.
+// it; Delete Particle Mode first says how it ends; a string whose finish
+// failed does not hold the map against the next command.
 
 #include "WholeWindowFixture.h"
 
