@@ -508,6 +508,14 @@ std::optional<double> parseNumber(const QString &text)
     }
 }
 
+std::optional<double> parseDecimalNumber(const QString &text)
+{
+    for (const QChar c : text)
+        if (c == u'&' || c == u'D' || c == u'd')
+            return std::nullopt;
+    return parseNumber(text);
+}
+
 double roundHalfEven(double value, int decimals)
 {
     const DecimalDigits d = detail::toDecimalDigits(value);

@@ -100,6 +100,11 @@ double leadingNumber(const QString &text);
 // is not a number (empty, "abc", "12abc", "1 2") or beyond the double range.
 std::optional<double> parseNumber(const QString &text);
 inline bool isNumericText(const QString &text) { return parseNumber(text).has_value(); }
+// A decimal number only, as a user types one into a search or a count: an
+// optional sign, digits with "." as the decimal point, an optional exponent
+// with "E", blanks around it.  The classic "&H" and "&O" forms and the "D"
+// exponent, which parseNumber takes, are refused: "&H12C" is not 300 here.
+std::optional<double> parseDecimalNumber(const QString &text);
 
 // Round(value, decimals): halves (of the 15-digit decimal value) to the even
 // neighbour: roundHalfEven(12.25, 1) is 12.2, roundHalfEven(12.35, 1) is 12.4.

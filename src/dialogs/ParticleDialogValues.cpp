@@ -64,18 +64,29 @@ void ParticleDialogForm::accept()
     mStored.Forward = mValues.forwardOption ? 1 : 0;
     mStored.SatdThick = mValues.satdThick ? 1 : 0;
     mStored.Elevation = parseNumber(mValues.elevation).value_or(mStored.Elevation);
+    if (mValues.countEnabled)
+        mStoredCount = mValues.count;
 }
 
 void ParticleDialogForm::restoreElevation() { mValues.elevation = particleElevationText(mStored.Elevation); }
+
+void ParticleDialogForm::restoreCount() { mValues.count = mStoredCount; }
 
 std::optional<DialogCheckFailure> checkParticleDialog(const ParticleDialogValues &values)
 {
     if (!values.forwardOption && !values.backwardOption)
         return DialogCheckFailure{QStringLiteral("Tracing Direction"),
                                   QStringLiteral("Please choose a tracing direction."), -1, kNoBox};
-    if (!parseNumber(values.elevation))
+    const auto invalidEntry = [](int box) {
         return DialogCheckFailure{QStringLiteral("Invalid Entry"), QStringLiteral("Invalid data value.  Please re-enter"),
-                                  -1, 0};
+                                  -1, box};
+    };
+    // The grid lays out as many particles as the count says: a count that is
+    // no number would end the grid in a failure after the dialog has closed.
+    if (values.countEnabled && !parseDecimalNumber(values.count))
+        return invalidEntry(kParticleCountBox);
+    if (!parseNumber(values.elevation))
+        return invalidEntry(kParticleElevationBox);
     return std::nullopt;
 }
 

@@ -50,13 +50,23 @@ public:
     void accept();
     // "Invalid Entry": the last accepted elevation back into the box.
     void restoreElevation();
+    // "Invalid Entry" for the grid's count: the last accepted count back into the box.
+    void restoreCount();
     ParticleRow gets() const { return mStored; }
 
 private:
     ParticleDialogValues mValues;
     ParticleRow mStored;
+    QString mStoredCount = QStringLiteral("0");
 };
 
+// The boxes an "Invalid Entry" refusal names.
+inline constexpr int kParticleElevationBox = 0;
+inline constexpr int kParticleCountBox = 1;
+
+// The checks of OK in order: a tracing direction; while the count box is
+// open for a particle grid, a count that is a decimal number; an elevation
+// that is a number.
 std::optional<DialogCheckFailure> checkParticleDialog(const ParticleDialogValues &values);
 
 QString particleDialogCaption();

@@ -71,7 +71,8 @@ void ElementDrawEditingView::drawElement(const ElementRef &e, int mode)
     if (isStringOrPolygonSelection(e.kind)) {
         switch (e.kind) {
         case SelLinesink:
-            ElemDrawLinesinkString(mCtx, e.pid, mode);
+            // Selected, the segment that ends at the picked vertex shows in its own colour.
+            ElemDrawLinesinkString(mCtx, e.pid, mode, mode == DrawSelected ? e.vid : 0);
             return;
         case SelNoFlow:
             ElemDrawNoFlowString(

@@ -207,7 +207,7 @@ private:
 
     LinesinkProperties mLastLinesink;
     NoFlowProperties mLastNoFlow;
-    QString mGridCount; // the particle grid's count box keeps its text
+    QString mGridCount = QStringLiteral("0"); // the particle grid's count box keeps its text
 };
 
 } // namespace quarn

@@ -11,6 +11,7 @@
 #include "estimation/ScenarioParameters.h"
 #include "estimation/TemplateExport.h"
 #include "platform/ProgramFolder.h"
+#include "settings/ModelSettingsForm.h"
 #include "solver/run/ModelRunQuarn.h"
 #include "solver/run/RunFiles.h"
 #include "solver/run/SolverSession.h"
@@ -296,6 +297,11 @@ bool EstimatorWorkbench::exportTemplate(bool pest)
         if (mContext.host)
             mContext.host->dropSolution();
     };
+    // The template is written from what the project holds now: the dialogs
+    // opened since this window came up (or the parameters just imported) may
+    // have stored other values.
+    if (ModelSettingsForm *settings = mContext.host ? mContext.host->modelSettings() : nullptr)
+        mContext.session->params = settings->parameters();
     return ToolsExportQuarn(pest, *mContext.session, services).has_value();
 }
 

@@ -202,13 +202,6 @@ void PestWorkbench::importParameters()
             if (result.aquiferBase)
                 settings->setText(SettingsBox::Base, ModelSettingsForm::fieldText(*result.aquiferBase));
         }
-        if (mContext.session) {
-            // The live parameters of the next write follow the stored values.
-            if (result.aquiferHydCond)
-                mContext.session->params.AQHydCond = *result.aquiferHydCond;
-            if (result.aquiferBase)
-                mContext.session->params.AQBase = *result.aquiferBase;
-        }
         if (!result.logFailure.isEmpty()) {
             // The values are in; only the log is missing.
             ShowUnhandledError(prompter(), QStringLiteral("PEST_ImportPEST"), FailureForm::Long, result.logFailure);

@@ -302,22 +302,103 @@ void ModelSettingsForm::setIterations(double value)
     setText(SettingsBox::Iterations, value < 1 ? QStringLiteral("1") : fieldText(value));
 }
 
-bool ModelSettingsForm::followStoredIterations(Database &db)
+bool ModelSettingsForm::followStoredRow(Database &db)
 {
     if (!mLoaded)
         return false;
-    const QVariant stored = db.scalar(QStringLiteral("SELECT SOLVERIterations FROM Model"));
-    if (stored.isNull())
-        return false;
-    const int count = stored.toInt();
-    if (count == mRow.SOLVERIterations)
-        return false;
-    const bool untouched = mValues.iterations == fieldText(mRow.SOLVERIterations);
-    mRow.SOLVERIterations = count;
-    if (!untouched)
-        return false;
-    mValues.iterations = fieldText(count);
-    return true;
+    const ModelParameters row = loadModelParameters(db);
+    const ModelParameters was = mRow;
+    ModelSettingsValues &v = mValues;
+    bool changed = false;
+    // A control follows a stored value only while it still holds the value
+    // last read or written (a box as typed then, "20.0" for 20, counts):
+    // anything else is the user's own entry.
+    const auto text = [&](QString &box, const QString &before, const QString &now) {
+        if (before == now || box != before)
+            return false;
+        box = now;
+        changed = true;
+        return true;
+    };
+    const auto numberText = [&](QString &box, const QString &before, double beforeValue, const QString &now) {
+        if (before == now)
+            return false;
+        const std::optional<double> shown = parseNumber(box);
+        if (box != before && !(shown && *shown == beforeValue))
+            return false;
+        box = now;
+        changed = true;
+        return true;
+    };
+    const auto number = [&](QString &box, double before, double now) {
+        return numberText(box, fieldText(before), before, fieldText(now));
+    };
+    const auto flag = [&](bool &box, bool before, bool now) {
+        if (before == now || box != before)
+            return;
+        box = now;
+        changed = true;
+    };
+
+    number(v.base, was.AQBase, row.AQBase);
+    numberText(v.thickness, was.AQThickness, was.aquiferThickness(), row.AQThickness);
+    number(v.hydCond, was.AQHydCond, row.AQHydCond);
+    number(v.recharge, was.AQRecharge, row.AQRecharge);
+    number(v.porosity, was.AQPorosity, row.AQPorosity);
+    flag(v.saltwaterInterface, was.AddASaltWaterInterface != 0, row.AddASaltWaterInterface != 0);
+    number(v.freshGravity, was.FreshWSpecGravity, row.FreshWSpecGravity);
+    number(v.saltGravity, was.SaltWSpecGravity, row.SaltWSpecGravity);
+    number(v.avgSeaLevel, was.LocalSeaLevel, row.LocalSeaLevel);
+    number(v.contourMin, was.CONTOURMinimum, row.CONTOURMinimum);
+    number(v.contourMax, was.CONTOURMaximum, row.CONTOURMaximum);
+    if (number(v.contourLevel, was.CONTOURLevel, row.CONTOURLevel)) {
+        const auto resolution = [](int level) {
+            return level == 40 ? GridResolution::Coarse
+                   : level == 80 ? GridResolution::Detailed
+                                 : GridResolution::Custom;
+        };
+        if (v.gridResolution == resolution(was.CONTOURLevel))
+            v.gridResolution = resolution(row.CONTOURLevel);
+    }
+    number(v.maxTime, was.TRACEMaxTime, row.TRACEMaxTime);
+    number(v.stepSize, was.TRACEStep, row.TRACEStep);
+    flag(v.computePaths, was.TRACECompute != 0, row.TRACECompute != 0);
+    number(v.iterations, was.SOLVERIterations, row.SOLVERIterations);
+    number(v.outerIterations, was.OuterIterations, row.OuterIterations);
+    flag(v.outsideLoop, was.OuterIterationsFlag, row.OuterIterationsFlag);
+    flag(v.fastSolution, was.FastSolution, row.FastSolution);
+    flag(v.conjunctive, was.SOLVERConjunctive != 0, row.SOLVERConjunctive != 0);
+    flag(v.storeMatrixOnDisk, was.StoreMatrixOnDisk != 0, row.StoreMatrixOnDisk != 0);
+    flag(v.viewErrorLog, was.ViewErrorLog != 0, row.ViewErrorLog != 0);
+    flag(v.viewMessageLog, was.ViewMessageLog != 0, row.ViewMessageLog != 0);
+    flag(v.scenarioHydCond, was.chkScenarioHydCond, row.chkScenarioHydCond);
+    flag(v.scenarioBaseElev, was.chkScenarioBaseElev, row.chkScenarioBaseElev);
+    text(v.scenarioHydCondTag, was.ScenHydCond, row.ScenHydCond);
+    text(v.scenarioBaseElevTag, was.ScenBaseElev, row.ScenBaseElev);
+
+    // The interval box holds the number of stream lines while Stream
+    // Function is chosen, the contour interval otherwise.
+    const bool typeUntouched = mValues.contourType == ContourType(was.contourTypeIndex())
+                               && mValues.computeContours == was.computeContours();
+    mRow = row;
+    if (was.CONTOURShow != row.CONTOURShow && typeUntouched) {
+        const int magnitude = std::abs(row.CONTOURShow);
+        if (magnitude >= 1 && magnitude <= 6) {
+            const bool streamLinesBefore = mStreamLineLayout;
+            const QString intervalBefore = v.contourInt;
+            fillContourType(row.CONTOURShow, false);
+            if (streamLinesBefore && !mStreamLineLayout)
+                v.contourInt = fieldText(row.CONTOURInterval);
+            if (!mStreamLineLayout && !streamLinesBefore)
+                v.contourInt = intervalBefore;
+            changed = true;
+        }
+    }
+    if (mStreamLineLayout)
+        number(v.contourInt, was.NumberStreamLines, row.NumberStreamLines);
+    else
+        number(v.contourInt, was.CONTOURInterval, row.CONTOURInterval);
+    return changed;
 }
 
 void ModelSettingsForm::setDefaultStepSize(double value)

@@ -143,12 +143,17 @@ public:
     const ModelParameters &storedRow() const { return mRow; }
     // Called by the commit after it has stored the row.
     void rowStored(const ModelParameters &row) { mRow = row; }
-    // Other operations store the inner-loop count in the row (the
-    // recommended-iterations prompt, the continue dialog).  The form takes the
-    // stored count over unless the user has typed another one since the form
-    // last read or wrote the row, so that no later commit writes an old count
-    // back.  Change flags are left as they are.  Returns whether it changed.
-    bool followStoredIterations(Database &db);
+    // Other operations store fields of the row: the uniform flow and its
+    // reference point, the scenario values, the recommended-iterations
+    // prompt, the continue dialog, an import, a cell edited in the database
+    // viewer.  The form takes the stored row over: at once every field that no
+    // control holds, and a control's value unless the user has changed that
+    // control since the form last read or wrote the row.  The live parameters
+    // are then what the project holds, and no later commit writes an old
+    // value back.  Change flags are left as they are.  Returns whether a
+    // control changed (the dialog then shows it again).  Throws QuarnError
+    // as load() does, the form unchanged.
+    bool followStoredRow(Database &db);
 
     // The text a stored number shows in a box: the general number form.
     static QString fieldText(double value);

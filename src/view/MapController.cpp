@@ -104,6 +104,19 @@ void MapController::recoverAfterFailure()
     mHost.enableMouse();
 }
 
+bool MapController::dropAbandonedEntry()
+{
+    // An entry that a failed finish left open keeps string entry with the
+    // menus on.  A command chosen since then has set its own mode: the entry
+    // is dropped as Escape drops it, and the press belongs to that command.
+    if (mHost.mouseMode() == MouseStringEntry || !mOps->ElemEntryActive())
+        return false;
+    mOps->ElemCancelEntry();
+    mState.RubberBandActive = false;
+    mState.PressActive = false;
+    return true;
+}
+
 MapPoint MapController::toWorld(QPointF pixel, bool snap) const
 {
     const VGraphGDI &gdi = mView.gdi();
@@ -189,6 +202,19 @@ void MapController::Map_MouseDown(int Button, int Shift, float X, float Y)
 }
 
 void MapController::press(int Button, int Shift, QPointF pixel)
+{
+    const int modeBefore = mHost.mouseMode();
+    const bool dropped = dropAbandonedEntry();
+    // The dropped entry's drawing goes with a redraw; a redraw ends a placing
+    // mode, so a command's mode gets its click first.
+    if (dropped && modeBefore == MouseSelect)
+        mView.ZoomActions(mHost, ZoomCmdRedraw);
+    pressIn(Button, Shift, pixel);
+    if (dropped && modeBefore != MouseSelect && mHost.mouseMode() == MouseSelect)
+        mView.ZoomActions(mHost, ZoomCmdRedraw);
+}
+
+void MapController::pressIn(int Button, int Shift, QPointF pixel)
 {
     const bool snap = mHost.snapToGrid();
     const MapPoint world = toWorld(pixel, snap);

@@ -102,6 +102,7 @@ public:
 
 private:
     void press(int Button, int Shift, QPointF pixel);
+    void pressIn(int Button, int Shift, QPointF pixel);
     void subsequentPress(int Shift, const MapPoint &world);
     void firstPress(QPointF pixel, const MapPoint &world);
     // Appends the next vertex of the entry under way at LastMousePoint; true
@@ -122,6 +123,9 @@ private:
     template <typename Work>
     void guarded(const char *handler, Work &&work);
     void recoverAfterFailure();
+    // Ends a string entry left open by a failure once another mode holds the
+    // map; true when it did.
+    bool dropAbandonedEntry();
 
     MapPoint toWorld(QPointF pixel, bool snap) const;
     QPointF snapped(QPointF pixel) const;

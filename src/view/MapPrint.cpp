@@ -55,6 +55,17 @@ bool Fileprint(QPagedPaintDevice &printer, const QImage &picture, const PrintMar
     });
 }
 
+QString noPrinterTitle()
+{
+    return QStringLiteral("Print");
+}
+
+QString noPrinterText()
+{
+    return QStringLiteral("No printer is set up, so nothing was printed.\r"
+                          "To print the map to a PDF file, choose \"Print to File (PDF)\" in the Print dialog.");
+}
+
 PageSetupTexts pageSetupTexts(const PrintMargins &m, int drawBox)
 {
     return {cstrNumber(m.left), cstrNumber(m.right), cstrNumber(m.top), cstrNumber(m.bottom), drawBox != 0 ? 1 : 0};

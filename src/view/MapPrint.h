@@ -30,6 +30,11 @@ std::optional<QRectF> printFit(const PrinterMetrics &metrics, const PrintMargins
 bool Fileprint(QPagedPaintDevice &printer, const QImage &picture, const PrintMargins &margins, int drawBox,
                Prompter &prompter);
 
+// The box of File > Print when the print dialog was confirmed without a
+// printer to print on (none set up, and its "Print to File (PDF)" not chosen).
+QString noPrinterTitle();
+QString noPrinterText();
+
 // The page-setup dialog's values as typed.
 struct PageSetupTexts
 {

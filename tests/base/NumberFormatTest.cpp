@@ -299,6 +299,19 @@ TEST(ParseNumber, WholeTextOnly)
     }
 }
 
+TEST(ParseDecimalNumber, DecimalTextOnly)
+{
+    const ValCase good[] = {{" 12.5 ", 12.5}, {"-1e3", -1000}, {"+.5E-1", 0.05}, {"300", 300}};
+    for (const ValCase &c : good) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseDecimalNumber(QString::fromLatin1(c.text)), std::optional<double>(c.value));
+    }
+    for (const char *bad : {"&H12C", "&hff", "&O17", "1D2", "2d0", "", "abc", "1 2"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(parseDecimalNumber(QString::fromLatin1(bad)).has_value());
+    }
+}
+
 TEST(Rounding, HalvesGoToTheEvenNeighbour)
 {
     struct Case

@@ -345,6 +345,37 @@ TEST(ParticleDialog, DirectionElevationAndMultiple)
     EXPECT_EQ(form.gets().Elevation, 4);
 }
 
+// The grid's count box is checked while it is open: a count that is no
+// decimal number goes back to the last one accepted; a closed box holds any
+// text ("Not Applicable").
+TEST(ParticleDialog, AGridCountMustBeADecimalNumber)
+{
+    ParticleDialogForm form;
+    const QString invalid = "Invalid Entry: Invalid data value.  Please re-enter";
+    for (const char *bad : {"abc", "&H4", "2D1", ""}) {
+        SCOPED_TRACE(bad);
+        form.setCount(QString::fromLatin1(bad), true);
+        const auto failure = checkParticleDialog(form.values());
+        EXPECT_EQ(failureText(failure), invalid);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->box, kParticleCountBox);
+        form.restoreCount();
+        EXPECT_EQ(form.values().count, "0");
+    }
+    form.setCount(" 12 ", true);
+    EXPECT_EQ(failureText(checkParticleDialog(form.values())), "ok");
+    form.accept();
+    form.setCount("twelve", true);
+    form.restoreCount();
+    EXPECT_EQ(form.values().count, " 12 ");
+    form.setCount("Not Applicable", false);
+    EXPECT_EQ(failureText(checkParticleDialog(form.values())), "ok");
+    // The count is checked before the elevation.
+    form.setCount("x", true);
+    form.setElevationText("y");
+    EXPECT_EQ(checkParticleDialog(form.values())->box, kParticleCountBox);
+}
+
 TEST(UniformFlowPropertiesDialog, ChecksInOrder)
 {
     struct Case

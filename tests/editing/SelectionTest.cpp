@@ -97,6 +97,32 @@ TEST_F(Selection, ASelectedElementIsDrawnInTheHighlightColour)
     EXPECT_NE(at(100, 100), rgb(255, 0, 0));
 }
 
+// A selected line-sink string is red, and the segment that ends at the
+// picked vertex yellow; picking the first vertex turns no segment yellow.
+TEST_F(Selection, ASelectedLinesinkShowsTheSegmentEndingAtThePickedVertex)
+{
+    addElement(QStringLiteral("LinesinkStrings"), QStringLiteral("S1"), {{40, 100}, {100, 100}, {160, 100}},
+               QStringLiteral("HeadSpecified, StartingHead, EndingHead"), {1, 12.5, 10});
+    const QRgb red = rgb(255, 0, 0), yellow = rgb(255, 255, 0);
+    struct Case
+    {
+        double x; // the vertex picked
+        QRgb first, second; // the middle of each segment
+    };
+    const Case cases[] = {{100, yellow, red}, {160, red, yellow}, {40, red, red}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.x);
+        select(c.x, 100);
+        ASSERT_EQ(selection.kind, SelLinesink);
+        EXPECT_EQ(at(70, 100), c.first);
+        EXPECT_EQ(at(130, 100), c.second);
+        if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR"))
+            box->image().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR")
+                              + QStringLiteral("/linesink-selected-%1.png").arg(int(c.x)));
+        ElemTurnOffSelection(ec());
+    }
+}
+
 // While a solution is valid the selected test point shows its result: with
 // View > Test Points > Numerical Values the residual stands beside the
 // highlighted symbol, as the layer draws it.

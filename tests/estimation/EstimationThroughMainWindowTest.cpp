@@ -291,6 +291,44 @@ TEST_F(EstimationThroughMainWindow, PestSetCheckedRunAndImported)
     ASSERT_TRUE(mPrompter.allPlayed());
 }
 
+// The uniform flow placed through its own dialog is in the next template at
+// once, with the rate from the stored aquifer and the reference head typed.
+TEST_F(EstimationThroughMainWindow, TheTemplateCarriesTheUniformFlowJustPlaced)
+{
+    createProject();
+    enterModel();
+    const VGraphGDI &gdi = mMap->map().gdi();
+    const QSize size = mMap->map().map().size();
+    placeUniformFlow(gdi.vgGDIDeviceToWorldX(float(size.width()) / 3, false),
+                     gdi.vgGDIDeviceToWorldY(float(size.height()) / 3, false), QStringLiteral("17"),
+                     QStringLiteral("0.001"), QStringLiteral("45"));
+    onNextDialog([](QWidget *dialog) {
+        auto *ucode = qobject_cast<EstimatorDialog *>(dialog);
+        ASSERT_NE(ucode, nullptr);
+        onNextDialog([](QWidget *reminder) { clickButton(reminder, QStringLiteral("OK")); });
+        ucode->button(QStringLiteral("Write UCODE Input Files"))->click();
+        ucode->button(QStringLiteral("Done"))->click();
+    });
+    const QString base = folder() + state().solver.runBaseName;
+    mPrompter.expectMessage(QStringLiteral("Write UCODE"),
+                            "The following files were written:\r\r- " + base + ".tpl\r\r- " + base + ".fnc\r\r- " + base
+                                + ".pre\r\r- " + base + ".uni\r\r- " + base + ".ext\r\r- " + folder() + "q-ucode.sh",
+                            MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+    EXPECT_TRUE(mWindow->commands().run(QStringLiteral("UcodeMenu")));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    QStringList uniform, reference;
+    for (const QString &line : read(state().solver.runBaseName + ".tpl").split('\n')) {
+        if (line.startsWith(" uniflow"))
+            uniform << QString(line).remove('\r');
+        if (line.startsWith(" reference"))
+            reference << QString(line).remove('\r');
+    }
+    // 20 m saturated (the thickness caps 17 - -10), 10 m/d, 0.001, at 45 degrees.
+    EXPECT_EQ(uniform, QStringList{" uniflow      1.4142136E-01 1.4142136E-01 "});
+    ASSERT_EQ(reference.size(), 1);
+    EXPECT_TRUE(reference[0].endsWith(" 1.7000000E+01 ")) << reference[0].toStdString();
+}
+
 // The UCODE item stays hidden; its handler opens the dialog all the same.
 TEST_F(EstimationThroughMainWindow, UcodeFromItsHandler)
 {

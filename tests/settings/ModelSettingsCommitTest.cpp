@@ -428,9 +428,9 @@ TEST_F(CommitTest, ACountStoredByAnotherOperationIsNotWrittenBack)
     fresh.load(project);
     // The recommended-iterations prompt (or the continue dialog) stored another count.
     setField(QStringLiteral("SOLVERIterations"), 8);
-    EXPECT_TRUE(fresh.followStoredIterations(project));
+    EXPECT_TRUE(fresh.followStoredRow(project));
     EXPECT_EQ(fresh.iterationsText(), QStringLiteral("8"));
-    EXPECT_FALSE(fresh.followStoredIterations(project));
+    EXPECT_FALSE(fresh.followStoredRow(project));
     fresh.setViewErrorLog(true);
     ScriptedPrompter prompter;
     ASSERT_TRUE(commitModelSettings(fresh, solution(false), prompter).stored());
@@ -439,8 +439,67 @@ TEST_F(CommitTest, ACountStoredByAnotherOperationIsNotWrittenBack)
     // A count the user has typed since stays the user's.
     fresh.setText(SettingsBox::Iterations, QStringLiteral("6"));
     setField(QStringLiteral("SOLVERIterations"), 9);
-    EXPECT_FALSE(fresh.followStoredIterations(project));
+    EXPECT_FALSE(fresh.followStoredRow(project));
     EXPECT_EQ(fresh.iterationsText(), QStringLiteral("6"));
+}
+
+// What other dialogs and operations store in the row reaches the live
+// parameters at once: a field no control holds always, a control's value
+// while the user has not typed another since.  The form then shows it, and
+// a later OK does not write the old value back.
+TEST_F(CommitTest, TheLiveParametersFollowWhatOthersStore)
+{
+    ModelSettingsForm fresh;
+    fresh.load(project);
+    using Read = std::function<double(const ModelParameters &)>;
+    struct Case
+    {
+        const char *field; // as the other dialog or operation stores it
+        double value;
+        Read live;
+        bool shown; // a control of the settings dialog holds it
+    };
+    const Case cases[] = {
+        {"UNIFLOWCompute", 1, [](const ModelParameters &p) { return double(p.UNIFLOWCompute); }, false},
+        {"UNIFLOWRefHead", 114, [](const ModelParameters &p) { return p.UNIFLOWRefHead; }, false},
+        {"UNIFLOWGradient", 0.002, [](const ModelParameters &p) { return p.UNIFLOWGradient; }, false},
+        {"UNIFLOWRefX", 1500, [](const ModelParameters &p) { return p.UNIFLOWRefX; }, false},
+        {"MARGINLeft", 2, [](const ModelParameters &p) { return p.MARGINLeft; }, false},
+        {"AQHydCond", 12.5, [](const ModelParameters &p) { return p.AQHydCond; }, true},
+        {"AQBase", -15, [](const ModelParameters &p) { return p.AQBase; }, true},
+        {"FastSolution", 1, [](const ModelParameters &p) { return double(p.FastSolution); }, true},
+        {"OuterIterations", 3, [](const ModelParameters &p) { return double(p.OuterIterations); }, true},
+        {"OuterIterationsFlag", 1, [](const ModelParameters &p) { return double(p.OuterIterationsFlag); }, true},
+        {"CONTOURLevel", 80, [](const ModelParameters &p) { return double(p.CONTOURLevel); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        setField(QString::fromLatin1(c.field), c.value);
+        EXPECT_EQ(fresh.followStoredRow(project), c.shown);
+        EXPECT_EQ(c.live(fresh.parameters()), c.value);
+    }
+    EXPECT_EQ(fresh.values().hydCond, QStringLiteral("12.5"));
+    EXPECT_EQ(fresh.values().gridResolution, GridResolution::Detailed);
+    EXPECT_FALSE(fresh.flags().modelSettingsChanged) << "the user changed nothing";
+
+    // A value the user typed since stays the user's, and OK stores it.
+    fresh.setText(SettingsBox::HydCond, QStringLiteral("3.0"));
+    setField(QStringLiteral("AQHydCond"), 20.0);
+    EXPECT_FALSE(fresh.followStoredRow(project));
+    EXPECT_EQ(fresh.parameters().AQHydCond, 3.0);
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(commitModelSettings(fresh, solution(false), prompter).stored());
+    EXPECT_EQ(field(QStringLiteral("AQHydCond")).toDouble(), 3.0);
+    EXPECT_EQ(field(QStringLiteral("AQBase")).toDouble(), -15.0);
+    EXPECT_EQ(field(QStringLiteral("UNIFLOWRefHead")).toDouble(), 114.0);
+
+    // Stored, "3.0" is the value 3: what another dialog stores next is followed.
+    setField(QStringLiteral("AQHydCond"), 4.0);
+    setField(QStringLiteral("AQThickness"), QStringLiteral("25"));
+    EXPECT_TRUE(fresh.followStoredRow(project));
+    EXPECT_EQ(fresh.values().hydCond, QStringLiteral("4"));
+    EXPECT_EQ(fresh.parameters().AQHydCond, 4.0);
+    EXPECT_EQ(fresh.parameters().aquiferThickness(), 25.0);
 }
 
 } // namespace

@@ -214,6 +214,49 @@ TEST_F(MapEntryTest, AFailedFinishKeepsTheEntryAndItsVertices)
     expectSelectModeWithMenus();
 }
 
+// After a finish that failed, the entry waits with the menus on.  The next
+// command that takes the map drops it (nothing of it is stored, its drawing
+// goes) and gets its click, and the commands after it work as ever.
+TEST_F(MapEntryTest, ACommandChosenAfterAFailedFinishDropsTheEntryAndGetsItsClick)
+{
+    struct Case
+    {
+        const char *name;
+        MapModeStart (*mode)();
+        const char *table;
+    };
+    const Case cases[] = {{"test point", addTestPointMode, "TestPoints"}, {"well", addWellMode, "Wells"}};
+    const auto pixelAt = [this](double x, double y) {
+        view.map().endPainting();
+        return view.map().image().pixel(view.gdi().vgGDIWorldToDevice(x, y));
+    };
+    const QRgb ground = pixelAt(380, 280);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startString(StringEntryKind::Barrier);
+        click(1, 50, 50);
+        click(1, 150, 60);
+        test::refuseWrites(db, QStringLiteral("NoFlowStrings"));
+        prompter.expectMessage(unhandledErrorTitle(),
+                               unhandledErrorText(QStringLiteral("ElemAddNoFlowString"), FailureForm::Long,
+                                                  QStringLiteral("The row is refused")));
+        click(2, 150, 60);
+        ASSERT_TRUE(prompter.allPlayed());
+        ASSERT_EQ(shell.mouseMode(), 5);
+        ASSERT_FALSE(shell.menusOff());
+        ASSERT_NE(pixelAt(100, 55), ground) << "the entered segment is on the map";
+        test::acceptWrites(db, QStringLiteral("NoFlowStrings"));
+
+        shell.startMapMode(c.mode());
+        click(1, 250, 200);
+        EXPECT_EQ(count(c.table), 1);
+        EXPECT_EQ(count("NoFlowStrings"), 0);
+        EXPECT_FALSE(ops.ElemEntryActive());
+        expectSelectModeWithMenus();
+        EXPECT_EQ(pixelAt(100, 55), ground) << "the dropped entry's segment is gone";
+    }
+}
+
 // Cancel in the string's finishing dialog stores the string as it was
 // started, redraws nothing and keeps the solution; OK drops the solution only
 // when the dialog reports a change.

@@ -112,8 +112,15 @@ void ParticlePropertiesDialog::onOk()
         mPrompter.message(failure->message, MsgButtons::Ok, entry ? MsgIcon::None : MsgIcon::Exclamation,
                           failure->title);
         if (entry) {
-            mForm->restoreElevation();
-            refresh();
+            if (failure->box == kParticleCountBox) {
+                mForm->restoreCount();
+                refresh();
+                mCount->setFocus();
+                mCount->selectAll();
+            } else {
+                mForm->restoreElevation();
+                refresh();
+            }
         }
         return;
     }

@@ -300,12 +300,12 @@ std::optional<SearchQuery> buildSearchQuery(const QString &category, const QStri
             q.params << containsPattern(value1);
         }
     } else {
-        const std::optional<double> v1 = parseNumber(value1);
+        const std::optional<double> v1 = parseDecimalNumber(value1);
         if (!v1)
             return std::nullopt;
         std::optional<double> v2;
         if (op == SearchOperator::Between) {
-            v2 = parseNumber(value2);
+            v2 = parseDecimalNumber(value2);
             if (!v2)
                 return std::nullopt;
         }

@@ -20,7 +20,9 @@
 
 #include <QMenu>
 #include <QPrintDialog>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTimer>
 
 namespace quarn {
@@ -235,11 +237,23 @@ void MapCommands::printMap()
         return;
     MapProjectState &state = mShell.mapState();
     QPrinter printer(QPrinter::HighResolution);
+    // The dialog keeps its "Print to File (PDF)": on a desktop without a
+    // printer it is the one way to put the map on paper, and the file it
+    // offers lies beside the project, named after it.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        const Database *db = mShell.database();
+        const QString name = db ? QFileInfo(db->path()).completeBaseName() : QString();
+        if (!name.isEmpty())
+            printer.setOutputFileName(mShell.projectFolder() + name + QStringLiteral(".pdf"));
+    }
     QPrintDialog dialog(&printer, mShell.dialogParent());
-    // Printing goes to a printer only: no print-to-file choice.
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // A page of no size would print nothing without a word.
+    if (!printer.isValid()) {
+        mShell.prompter().message(noPrinterText(), MsgButtons::Ok, MsgIcon::Exclamation, noPrinterTitle());
+        return;
+    }
     Fileprint(printer, mView->map().image(), state.printMargins, state.printDrawBox, mShell.prompter());
 }
 

@@ -20,7 +20,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWindow>
@@ -164,19 +170,45 @@ TEST_F(MapThroughMainWindow, OneMouseDisabledFlag)
 
 } // namespace
 
-// Project > Print offers printers only: the print dialog has no print-to-file
-// choice.  Cancel prints nothing and says nothing.
-TEST_F(MapThroughMainWindow, PrintDialogOffersNoPrintToFile)
+// File > Print on a desktop without a printer: the print dialog comes with
+// its own "Print to File (PDF)" chosen and offers a file beside the project,
+// named after it.  Cancel prints nothing and says nothing; Print writes the
+// map on one page of a PDF file that the PDF tools read.
+TEST_F(MapThroughMainWindow, PrintWritesTheMapToAPdfFileWithoutAPrinter)
 {
-    bool shown = false;
-    quarn::test::onNextDialog([&shown](QWidget *dialog) {
-        auto *print = qobject_cast<QPrintDialog *>(dialog);
-        ASSERT_NE(print, nullptr);
-        shown = true;
-        EXPECT_FALSE(print->testOption(QAbstractPrintDialog::PrintToFile));
-        print->reject();
-    });
-    mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 7));
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(mPrompter.records().isEmpty());
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is set up here: a test sends nothing to it";
+    const QString pdf = mDir.filePath(QStringLiteral("map.pdf"));
+    for (const bool print : {false, true}) {
+        SCOPED_TRACE(print ? "Print" : "Cancel");
+        QString choice, offered;
+        quarn::test::onNextDialog([&](QWidget *dialog) {
+            auto *d = qobject_cast<QPrintDialog *>(dialog);
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintToFile));
+            if (auto *printers = d->findChild<QComboBox *>(QStringLiteral("printers")))
+                choice = printers->currentText();
+            if (auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename")))
+                offered = file->text();
+            if (qEnvironmentVariableIsSet("QUARN_SCREENSHOT_DIR")) {
+                QApplication::processEvents();
+                d->grab().save(qEnvironmentVariable("QUARN_SCREENSHOT_DIR") + QStringLiteral("/print.png"));
+            }
+            if (print)
+                d->accept();
+            else
+                d->reject();
+        });
+        mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 7));
+        EXPECT_EQ(choice, QStringLiteral("Print to File (PDF)"));
+        EXPECT_EQ(offered, pdf);
+        EXPECT_TRUE(mPrompter.records().isEmpty());
+        EXPECT_EQ(QFileInfo::exists(pdf), print);
+    }
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_EQ(info.exitCode(), 0);
+    const QString text = QString::fromLatin1(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << text.toStdString();
 }

@@ -52,7 +52,7 @@ using quarn::test::onNextDialog;
 
 namespace {
 
-QString uniformFlowWarning()
+QString uniformFlowWarningText()
 {
     return QStringLiteral("Uniform flow is not an analytic element, but an approximation\r"
                           "of local ambient flow used for conceptual modeling purposes.\r"
@@ -274,6 +274,46 @@ TEST_F(MenusThroughMainWindow, ParticleDialogsShowTheirCount)
     }
 }
 
+// Model > Add Particle Grid: the count box opens with its "0"; a count that
+// is no (decimal) number is refused in the dialog, which keeps the count it
+// had and stays open; 4 then fills the dragged rectangle with four particles.
+TEST_F(MenusThroughMainWindow, ParticleGridCountMustBeANumber)
+{
+    open();
+    const int before = count("select count(*) from Particles");
+    mWindow->chooseMenuItem(k("MODEL_CMDS", 6));
+    ASSERT_EQ(mWindow->state().mouseAction(), 32);
+    QStringList shown;
+    onNextDialog([&](QWidget *dialog) {
+        auto *d = qobject_cast<ParticlePropertiesDialog *>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->countBox()->isEnabled());
+        shown << d->countBox()->text();
+        for (const char *bad : {"abc", "&H4", ""}) {
+            d->countBox()->setText(QString::fromLatin1(bad));
+            emit d->countBox()->textEdited(d->countBox()->text());
+            mPrompter.expectMessage(QStringLiteral("Invalid Entry"), QStringLiteral("Invalid data value.  Please re-enter"),
+                                    MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+            clickButton(d, QStringLiteral("OK"));
+            EXPECT_TRUE(d->isVisible()) << bad;
+            shown << d->countBox()->text();
+        }
+        shoot(d, "particle-grid-refused.png");
+        d->countBox()->setText(QStringLiteral("4"));
+        emit d->countBox()->textEdited(QStringLiteral("4"));
+        clickButton(d, QStringLiteral("OK"));
+    });
+    const QPointF a = pixel(1000, 2200), b = pixel(1100, 2300);
+    mMap->controller().Map_MouseDown(1, 0, float(a.x()), float(a.y()));
+    mMap->controller().Map_MouseMove(1, 0, float(b.x()), float(b.y()));
+    mMap->controller().Map_MouseUp(1, 0, float(b.x()), float(b.y()));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(shown, (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(count("select count(*) from Particles"), before + 4);
+    EXPECT_EQ(mWindow->state().mouseAction(), 0);
+    EXPECT_FALSE(mWindow->state().menusOff());
+}
+
 TEST_F(MenusThroughMainWindow, DeleteAllTestPointsInvalidatesTheSolution)
 {
     open();
@@ -310,7 +350,7 @@ TEST_F(MenusThroughMainWindow, TimeUniformFlowCopyAndBbmGroups)
     EXPECT_TRUE(mPrompter.allPlayed());
 
     // Uniform Flow, Yes: the placing mode with menus left on.
-    mPrompter.expectMessage(QStringLiteral("Warning - Uniform Flow"), uniformFlowWarning(), MsgButtons::YesNoCancel,
+    mPrompter.expectMessage(QStringLiteral("Warning - Uniform Flow"), uniformFlowWarningText(), MsgButtons::YesNoCancel,
                             MsgIcon::Exclamation, MsgAnswer::Yes);
     mWindow->chooseMenuItem(k("ELEM_CMDS", 3));
     EXPECT_TRUE(mPrompter.allPlayed());

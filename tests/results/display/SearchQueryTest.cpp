@@ -87,6 +87,11 @@ TEST_F(SearchQueryTest, ComparisonsFindTheirRows)
         // Invalid searches: no number, a text field with "<", a missing column.
         {"Linesink Strings (All)", "Depth", Op::Equal, "Enter Value", "", {"<invalid>"}},
         {"Linesink Strings (All)", "Depth", Op::Between, "1", "abc", {"<invalid>"}},
+        // Decimal text only: the classic radix and "D" exponent forms are no numbers here.
+        {"Wells", "Calculated Discharge", Op::Equal, "&H12C", "", {"<invalid>"}},
+        {"Linesink Strings (All)", "Depth", Op::Between, "&O1", "5", {"<invalid>"}},
+        {"Linesink Strings (All)", "Depth", Op::Equal, "2D0", "", {"<invalid>"}},
+        {"Wells", "Calculated Discharge", Op::Equal, "3E2", "", {"HW1"}},
         {"Linesink Strings (All)", "Label", Op::Less, "a", "", {"<invalid>"}},
         {"Wells", "% error", Op::Less, "5", "", {"<invalid>"}},
     };

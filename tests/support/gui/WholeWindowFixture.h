@@ -7,6 +7,9 @@
 // commands and the project they were made from.
 
 #include "app/gui/SubsystemCommands.h"
+#include "base/Prompter.h"
+#include "dialogs/gui/UniformFlowPropertiesDialog.h"
+#include "elements/UniformFlow.h"
 #include "view/gui/MapCommands.h"
 #include "view/MapController.h"
 #include "view/MapView.h"
@@ -16,7 +19,9 @@
 #include "MainWindowFixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointF>
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
@@ -68,6 +73,29 @@ protected:
     {
         moveTo(x, y);
         click(x, y, button);
+    }
+
+    // Element > Uniform Flow..., Yes to its warning, a click at a world point
+    // and the three values typed into its dialog, confirmed with OK.
+    void placeUniformFlow(double x, double y, const QString &head, const QString &gradient,
+                          const QString &orientation)
+    {
+        mPrompter.expectMessage(QStringLiteral("Warning - Uniform Flow"), uniformFlowWarning(),
+                                MsgButtons::YesNoCancel, MsgIcon::Exclamation, MsgAnswer::Yes);
+        mWindow->chooseMenuItem(k("ELEM_CMDS", 3));
+        ASSERT_TRUE(mPrompter.allPlayed());
+        bool shown = false;
+        onNextDialog([&](QWidget *dialog) {
+            auto *uniform = qobject_cast<UniformFlowPropertiesDialog *>(dialog);
+            ASSERT_NE(uniform, nullptr);
+            shown = true;
+            const QString texts[] = {head, gradient, orientation};
+            for (int i = 0; i < 3; ++i)
+                uniform->box(i)->setText(texts[i]);
+            uniform->okButton()->click();
+        });
+        moveAndClick(x, y);
+        ASSERT_TRUE(shown);
     }
 
     // The colour the map shows at a world point, without its alpha.

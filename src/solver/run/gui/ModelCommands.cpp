@@ -72,8 +72,8 @@ ModelSettingsForm &ModelCommands::settingsForm()
         mSettings->load(db);
         if (mSettingsDialog)
             mSettingsDialog->refresh();
-    } else if (mSettings->followStoredIterations(db) && mSettingsDialog) {
-        // The iterations prompt or the continue dialog stored another count.
+    } else if (mSettings->followStoredRow(db) && mSettingsDialog) {
+        // Another dialog or operation stored a value the dialog shows.
         mSettingsDialog->refresh();
     }
     return *mSettings;
@@ -188,8 +188,9 @@ void ModelCommands::syncSession()
 {
     SolverSession &s = mHost.solver();
     s.write.database = mHost.database();
-    // The run reads the model-settings dialog's values, committed or not
-    // (with a count another operation stored taken over).
+    // The run reads the model-settings dialog's values, committed or not,
+    // over the Model row as it is stored now (the uniform flow, the reference
+    // point, whatever another dialog stored since).
     s.params = settingsForm().parameters();
     const WorldWindow view = mHost.viewWindow();
     s.write.viewWindow.X1 = view.X1;

@@ -7,6 +7,7 @@
 
 #include "results/display/gui/QueryCommands.h"
 #include "app/project/ProjectLifecycle.h"
+#include "base/NumberFormat.h"
 #include "db/Database.h"
 #include "settings/ModelSettingsCommit.h"
 #include "settings/ModelSettingsForm.h"
@@ -407,4 +408,90 @@ TEST_F(SolveThroughMainWindow, PointQueriesOnTheSolvedModel)
     queries.traceFrom(MapPoint{1206, 2250});
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_GT(QFileInfo(pth).size(), before);
+}
+
+namespace {
+
+// The lines of a command file that hold `keyword` at their start.
+QStringList commandLines(const QString &path, const QString &keyword)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no file)")};
+    QStringList lines;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith(keyword.toLatin1()))
+            lines << QString::fromLatin1(line).remove(QLatin1Char('\r'));
+    return lines;
+}
+
+} // namespace
+
+// The uniform flow that its own dialog stores is what the next solve writes,
+// with no visit to Model > Settings in between: placed through Element >
+// Uniform Flow..., solved with Model > Solve, then removed through the same
+// command and solved again.  Each solve's command file carries what the
+// project held at that moment.
+TEST_F(SolveThroughMainWindow, TheUniformFlowItsDialogStoresIsSolvedAtOnce)
+{
+    createProject();
+    // A new project at its defaults with one small pumping well, as its dialog stores it.
+    const WorldWindow view = state().ViewWindow;
+    const double cx = (view.X1 + view.X2) / 2, cy = (view.Y1 + view.Y2) / 2;
+    const double dx = (view.X2 - view.X1) / 8, dy = (view.Y2 - view.Y1) / 8;
+    state().database->execute(QStringLiteral("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, ?, ?)"),
+                              {cx - dx, cy - dy});
+    state().database->execute(QStringLiteral("INSERT INTO Wells (VID, Label, Head, Radius) VALUES (11, 'Pump', 1, 0.3)"));
+    // The live settings are in use before the uniform flow exists.
+    ASSERT_TRUE(mModel->settingsLoaded());
+
+    placeUniformFlow(cx + dx, cy + dy, QStringLiteral("114"), QStringLiteral("0"), QStringLiteral("0"));
+    EXPECT_EQ(state().database->firstRow(QStringLiteral("SELECT UNIFLOWCompute, UNIFLOWRefHead FROM Model")),
+              (QVariantList{1, 114.0}));
+
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    ASSERT_TRUE(state().validSolution());
+    closeLogViewers();
+    const QString commandFile = state().solutionPath() + state().solutionName() + QStringLiteral(".dat");
+    // The reference point in model coordinates: from the origin the solve fixed.
+    const QVariantList origin = state().database->firstRow(QStringLiteral("SELECT SOLVERX0, SOLVERY0, UNIFLOWRefX, "
+                                                                          "UNIFLOWRefY FROM Model"));
+    const auto f7 = [](double v) { return formatNumber(v, QStringLiteral("#.0000000E+00")); };
+    EXPECT_EQ(commandLines(commandFile, QStringLiteral(" uniflow")),
+              QStringList{QStringLiteral(" uniflow      .0000000E+00 .0000000E+00 ")});
+    EXPECT_EQ(commandLines(commandFile, QStringLiteral(" reference")),
+              QStringList{QStringLiteral(" reference    ") + f7(origin[2].toDouble() - origin[0].toDouble())
+                          + QLatin1Char(' ') + f7(origin[3].toDouble() - origin[1].toDouble())
+                          + QStringLiteral(" 1.1400000E+02 ")});
+    // The model holds the reference head: the well draws the aquifer down from 114.
+    const double head = state().database->scalar(QStringLiteral("SELECT Head FROM WLResults")).toDouble();
+    EXPECT_LT(head, 114.0);
+    EXPECT_GT(head, 100.0);
+
+    // No, then Yes to the removal: the uniform flow goes, the solution with it,
+    // and the next solve takes the aquifer top as its reference head, far out.
+    mPrompter.expectMessage(QStringLiteral("Warning - Uniform Flow"), uniformFlowWarning(), MsgButtons::YesNoCancel,
+                            MsgIcon::Exclamation, MsgAnswer::No);
+    mPrompter.expectMessage(QStringLiteral("Remove function"), QStringLiteral("Remove the current uniform flow field?"),
+                            MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::Yes);
+    mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
+                            MsgAnswer::Yes);
+    mWindow->chooseMenuItem(k("ELEM_CMDS", 3));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(state().validSolution());
+    mPrompter.expectMessage(QStringLiteral("Warning"),
+                            QStringLiteral("No head-specified conditions exist.\rReference head will be set to "
+                                           "aquifer top."),
+                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    mWindow->chooseMenuItem(itemKey(QStringLiteral("MODEL_CMDS"), 2));
+    ASSERT_TRUE(mPrompter.allPlayed());
+    ASSERT_TRUE(state().validSolution());
+    closeLogViewers();
+    EXPECT_TRUE(commandLines(commandFile, QStringLiteral(" uniflow")).isEmpty());
+    const QStringList reference = commandLines(commandFile, QStringLiteral(" reference"));
+    ASSERT_EQ(reference.size(), 1);
+    const QVariantList aquifer = state().database->firstRow(QStringLiteral("SELECT AQBase, AQThickness FROM Model"));
+    const QString top = f7(aquifer[0].toDouble() + aquifer[1].toString().toDouble());
+    EXPECT_TRUE(reference[0].endsWith(QLatin1Char(' ') + top + QLatin1Char(' '))) << reference[0].toStdString();
 }
