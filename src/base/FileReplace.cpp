@@ -1,10 +1,10 @@
 #include "base/FileReplace.h"
 
 #include "base/QuarnError.h"
+#include "base/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -64,7 +64,7 @@ bool canReplaceFile(const QString &target)
 
 void writeWholeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     const auto fail = [&] {
         throw QuarnError(75, QStringLiteral("Path/File access error (") + path + QStringLiteral(": ")
                                  + file.errorString() + QLatin1Char(')'));

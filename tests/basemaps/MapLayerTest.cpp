@@ -12,6 +12,12 @@
 
 #include <gdal.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <functional>
 #include <vector>
 
@@ -382,6 +388,71 @@ TEST_F(MapLayerTest, ControlKeepsTheLastAddedFirstAndImagesCanGoBeneath)
     control.moveToBottom(0);
     EXPECT_EQ(control.layer(0).name(), QStringLiteral("a.shp"));
     EXPECT_EQ(control.positionOfFile(file(QStringLiteral("b.tif"))), 1);
+}
+
+// An image base map is a plain image file of this machine.  A virtual raster
+// (which reads any other file as pixels), a web-service description (which
+// sends requests) and a name of GDAL's network file systems are refused like
+// a damaged image, and nothing reaches the network while they are tried.
+TEST_F(MapLayerTest, ImagesOpenOnlyWithThePlainImageReaders)
+{
+    // A listening socket on the loopback stands in for a web server: after
+    // the layers are made and drawn, no request may have come to it.
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(ntohs(address.sin_port));
+
+    const double geo[6] = {0, 1, 0, 10, 0, -1};
+    writeGeoTiff(file(QStringLiteral("secret.tif")), 10, 10, geo, qRgb(255, 0, 0));
+    const QString vrt = QStringLiteral(
+        "<VRTDataset rasterXSize=\"10\" rasterYSize=\"10\"><VRTRasterBand dataType=\"Byte\" band=\"1\">"
+        "<SimpleSource><SourceFilename relativeToVRT=\"1\">secret.tif</SourceFilename><SourceBand>1</SourceBand>"
+        "</SimpleSource></VRTRasterBand></VRTDataset>\n");
+    const QString wms = QStringLiteral(
+        "<GDAL_WMS><Service name=\"WMS\"><ServerUrl>%1wms?</ServerUrl><Layers>x</Layers></Service>"
+        "<DataWindow><UpperLeftX>0</UpperLeftX><UpperLeftY>10</UpperLeftY><LowerRightX>10</LowerRightX>"
+        "<LowerRightY>0</LowerRightY><SizeX>10</SizeX><SizeY>10</SizeY></DataWindow>"
+        "<BandsCount>3</BandsCount></GDAL_WMS>\n")
+                            .arg(url);
+    const auto write = [&](const QString &name, const QString &text) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    write(QStringLiteral("virtual.tif"), vrt);
+    write(QStringLiteral("virtual.vrt"), vrt);
+    write(QStringLiteral("service.jpg"), wms);
+    write(QStringLiteral("service.xml"), wms);
+
+    struct Case {
+        QString path;
+        bool opens;
+    };
+    const Case cases[] = {
+        {file(QStringLiteral("secret.tif")), true},
+        {file(QStringLiteral("virtual.tif")), false},
+        {file(QStringLiteral("virtual.vrt")), false},
+        {file(QStringLiteral("service.jpg")), false},
+        {file(QStringLiteral("service.xml")), false},
+        {QStringLiteral("/vsicurl/") + url + QStringLiteral("map.tif"), false},
+        {url + QStringLiteral("map.tif"), false},
+    };
+    for (const Case &c : cases) {
+        ImageLayer layer(c.path);
+        EXPECT_EQ(layer.valid(), c.opens) << c.path.toStdString();
+        if (layer.valid())
+            render(layer, WorldWindow{0, 10, 10, 0});
+    }
+    pollfd waiting{server, POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 100), 0) << "a reader connected to " << url.toStdString();
+    ::close(server);
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+DROP TABLE Model; DROP TABLE Vertices;

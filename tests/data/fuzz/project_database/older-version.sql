@@ -1,0 +1,1 @@
+UPDATE Project SET ProjectVersion = 118;
