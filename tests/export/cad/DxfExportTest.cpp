@@ -263,6 +263,26 @@ TEST_F(DxfExport, ElementsTakeTheirLayersAndTheCounterSkipsAsTheDrawingsAlwaysDi
     EXPECT_EQ(lines[lines.indexOf(QStringLiteral("$HANDSEED")) + 2], "34653CD4");
 }
 
+TEST_F(DxfExport, EveryClosedBarrierIsDrawnClosed)
+{
+    // Closed 2 and 3 are closed barriers too (bounding the domain, one side
+    // ignored): drawn closed, as the boundary-line file writes them.
+    for (int closed : {0, 1, 2, 3})
+        project.barrier({{1, 1}, {2, 2}, {3, 1}}, closed);
+    expectWritten(3, "DXF element file export is complete");
+    const std::vector<Entity> all = entities(out);
+    ASSERT_EQ(all.size(), 4u);
+    const int counts[] = {3, 4, 4, 4};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(all[std::size_t(i)].count, counts[i]) << "Closed " << i;
+    EXPECT_EQ(all[2].values.mid(6), (QStringList{"1.0", "1.0"}));
+    const QStringList read = audited();
+    ASSERT_EQ(read.size(), 4);
+    EXPECT_TRUE(read[0].endsWith(QStringLiteral("[Horizontal Barriers] 3 1,1 2,2 3,1"))) << read[0].toStdString();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(read[i].endsWith(QStringLiteral("[Horizontal Barriers] 4 1,1 2,2 3,1 1,1"))) << read[i].toStdString();
+}
+
 TEST_F(DxfExport, KindsWithNothingToWriteSayWhyAndWriteNothing)
 {
     struct Case
