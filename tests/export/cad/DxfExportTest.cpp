@@ -16,7 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +284,28 @@ TEST_F(DxfExport, EveryClosedBarrierIsDrawnClosed)
     EXPECT_TRUE(read[0].endsWith(QStringLiteral("[Horizontal Barriers] 3 1,1 2,2 3,1"))) << read[0].toStdString();
     for (int i = 1; i < 4; ++i)
         EXPECT_TRUE(read[i].endsWith(QStringLiteral("[Horizontal Barriers] 4 1,1 2,2 3,1 1,1"))) << read[i].toStdString();
+}
+
+TEST_F(DxfExport, AFullDiskIsSaidToBeFull)
+{
+    // A disk smaller than the drawing: made where the test may mount one (as root).
+    const QString disk = project.folder() + QStringLiteral("disk");
+    QDir().mkpath(disk);
+    if (::getuid() != 0 || QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                                      QStringLiteral("-o"), QStringLiteral("size=4k"),
+                                                                      QStringLiteral("tmpfs"), disk}) != 0)
+        GTEST_SKIP() << "no small disk can be made here";
+    project.barrier({{1, 1}, {2, 2}, {3, 1}}, 1);
+    out = disk + QStringLiteral("/out.dxf");
+    // The write that finds the disk full is the first the file's buffer passes on.
+    prompter.expectMessage(QString(),
+                           QStringLiteral("An Unhandled Error occured while attempting to write the Tables Section in "
+                                          "the Dxf file.\r\nDisk full"),
+                           MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    EXPECT_FALSE(writeDxfDrawing(3, out, model, prompter));
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_FALSE(QFileInfo::exists(out));
+    QProcess::execute(QStringLiteral("umount"), {disk});
 }
 
 TEST_F(DxfExport, KindsWithNothingToWriteSayWhyAndWriteNothing)
