@@ -66,8 +66,12 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
         }
         ctx.commitLayer = nullptr;
         if (completed) {
+            // The path lines are put in place before their tick marks, which
+            // are then the files written last.
+            const bool placed = !ctx.writtenName.isEmpty();
             stage.commit();
-            ctx.writtenName = shapePath;
+            if (!placed)
+                ctx.writtenName = shapePath;
         }
     } catch (...) {
         ctx.commitLayer = nullptr;

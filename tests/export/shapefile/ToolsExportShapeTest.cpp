@@ -207,25 +207,37 @@ TEST_F(ToolsExportShapeTest, TickMarksOnlyWhereTheMapDrewThem)
     }
 }
 
-TEST_F(ToolsExportShapeTest, PathLinesWrittenBeforeAFailedTickTableAreReported)
+TEST_F(ToolsExportShapeTest, TheCompletionBoxNamesTheSetWrittenLast)
 {
     writeRunFile(QStringLiteral("basename.PTH"), "START\r\n      +1.0 +2.0\r\nEND\r\n");
-    writeRunFile(QStringLiteral("TICMARKSZ.TIC"), "");
+    writeRunFile(QStringLiteral("TICMARKSZ.TIC"), "  1010.5  2020.5\r\n");
     ShapeExportContext ctx = context();
     const QString shp = path(QStringLiteral("p.shp"));
+    const QString ticks = path(QStringLiteral("z.shp"));
+
+    // Both written: the box names the tick marks.
     expectSave(ShapeExportKind::PathLines, shp);
-    mPrompter.expectSaveFile(QStringLiteral("Output ShapeFile name for tick marks"), path(QStringLiteral("z.shp")));
-    mPrompter.expectMessage(QStringLiteral("Export Failed"), QStringLiteral("Export Failed - The table has no records."),
-                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
-    mPrompter.expectMessage(QStringLiteral("Export Complete"), shp + QStringLiteral(" has been written."),
+    mPrompter.expectSaveFile(QStringLiteral("Output ShapeFile name for tick marks"), ticks);
+    mPrompter.expectMessage(QStringLiteral("Export Complete"), ticks + QStringLiteral(" has been written."),
                             MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
     ExportShapefileValues chosen;
     chosen.Exp_Opt = 2;
     chosen.Exp_zTic = 6;
+    EXPECT_TRUE(ToolsExportShape(chosen, ctx, mBusy));
+
+    // The tick marks' table fails: their box, then the path lines named as written.
+    writeRunFile(QStringLiteral("TICMARKSZ.TIC"), "");
+    QFile::remove(ticks);
+    expectSave(ShapeExportKind::PathLines, shp);
+    mPrompter.expectSaveFile(QStringLiteral("Output ShapeFile name for tick marks"), ticks);
+    mPrompter.expectMessage(QStringLiteral("Export Failed"), QStringLiteral("Export Failed - The table has no records."),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    mPrompter.expectMessage(QStringLiteral("Export Complete"), shp + QStringLiteral(" has been written."),
+                            MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
     EXPECT_FALSE(ToolsExportShape(chosen, ctx, mBusy));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("p.dbf"))));
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("z.shp"))));
+    EXPECT_FALSE(QFile::exists(ticks));
 }
 
 TEST_F(ToolsExportShapeTest, SilentEnds)
