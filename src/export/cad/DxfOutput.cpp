@@ -82,7 +82,13 @@ QByteArray dxfGroupCode(int groupCode)
     return padded(QByteArray::number(groupCode), groupCode >= 1000 ? 4 : 3);
 }
 
-QString dxfReal(double value) { return formatNumber(value, QStringLiteral("0.0")); }
+QString dxfReal(double value)
+{
+    QString text = fixedNumber(value);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
+}
 
 quint64 dxfHandleValue(const QString &hexDigits)
 {

@@ -49,33 +49,6 @@ QByteArray encodedValue(const QString &text, const QString &field)
     return bytes;
 }
 
-// The exponent form of the general number form ("1E-05", "-2.5E+20") in
-// fixed notation ("0.00001", "-250000000000000000000"), digit for digit;
-// a text without exponent unchanged.
-QString fixedNotation(const QString &general)
-{
-    const qsizetype e = general.indexOf(QLatin1Char('E'));
-    if (e < 0)
-        return general;
-    QString mantissa = general.left(e);
-    const int exponent = general.mid(e + 1).toInt();
-    QString sign;
-    if (mantissa.startsWith(QLatin1Char('-'))) {
-        sign = QStringLiteral("-");
-        mantissa.remove(0, 1);
-    }
-    qsizetype point = mantissa.indexOf(QLatin1Char('.'));
-    if (point < 0)
-        point = mantissa.size();
-    const QString digits = QString(mantissa).remove(QLatin1Char('.'));
-    const qsizetype at = point + exponent; // the point's place among the digits
-    if (at <= 0)
-        return sign + QStringLiteral("0.") + QString(-at, QLatin1Char('0')) + digits;
-    if (at >= digits.size())
-        return sign + digits + QString(at - digits.size(), QLatin1Char('0'));
-    return sign + digits.left(at) + QLatin1Char('.') + digits.mid(at);
-}
-
 // The digits after the point of a number text (its mantissa only).
 int decimalsOf(const QString &text)
 {
@@ -379,14 +352,18 @@ DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, cons
             // counted there; only a column that would grow too wide for that
             // keeps the exponent form, declared with decimals so that it is
             // read as reals.
+            std::vector<QString> fixedTexts;
             int fixedWidth = 1;
             if (exponentForm)
-                for (const QString &text : texts)
-                    fixedWidth = std::max(fixedWidth, int(fixedNotation(text).size()));
+                for (qint32 r = 0; r < recordCount; ++r) {
+                    const std::optional<double> number = numberOf(column.at(r));
+                    fixedTexts.push_back(number ? fixedNumber(*number) : QString());
+                    fixedWidth = std::max(fixedWidth, int(fixedTexts.back().size()));
+                }
             const bool fixed = fixedWidth <= kMaxFixedWidth;
+            if (exponentForm && fixed)
+                texts = std::move(fixedTexts);
             for (QString &text : texts) {
-                if (fixed)
-                    text = fixedNotation(text);
                 width = std::max(width, int(text.size()));
                 decimals = std::max(decimals, decimalsOf(text.left(text.indexOf(QLatin1Char('E')))));
             }

@@ -170,7 +170,7 @@ TEST_F(DxfExport, ContourLinesAreOpenPolylinesInWorldCoordinatesWithHandlesFromT
                              "          +16.000000    +26.000000\r\n"));
     expectWritten(0, "DXF contour file export is complete");
     const std::vector<Entity> expected = {
-        {"LWPOLYLINE", "101", "Contours", 3, {"1012.3", "1979.9", "1013.0", "2021.0", "1014.0", "2022.0"}},
+        {"LWPOLYLINE", "101", "Contours", 3, {"1012.34", "1979.94", "1013.0", "2021.0", "1014.0", "2022.0"}},
         {"LWPOLYLINE", "105", "Contours", 2, {"1015.0", "2025.0", "1016.0", "2026.0"}}};
     EXPECT_EQ(entities(out), expected);
     EXPECT_EQ(audited().size(), 2);
@@ -201,7 +201,7 @@ TEST_F(DxfExport, PathlinesCarryTheirStartPointAndTheTicMarksFollowAsCircles)
     const std::vector<Entity> expected = {
         {"LWPOLYLINE", "101", "Pathlines", 3, {"1001.0", "2002.0", "1003.0", "2004.0", "1005.0", "2006.0"}},
         {"LWPOLYLINE", "106", "Pathlines", 2, {"1007.0", "2008.0", "1009.0", "2010.0"}},
-        {"CIRCLE", "111", "Time Ticmarks", 0, {"1003.0", "2004.0", "1.0"}},
+        {"CIRCLE", "111", "Time Ticmarks", 0, {"1003.04", "2004.0", "1.0"}},
         {"CIRCLE", "112", "Time Ticmarks", 0, {"1005.0", "2006.0", "1.0"}},
         {"CIRCLE", "113", "Vertical Ticmarks Up", 0, {"1.0", "2.0", "1.0"}},
         {"CIRCLE", "114", "Vertical Ticmarks Down", 0, {"3.0", "4.0", "1.0"}}};
