@@ -426,6 +426,31 @@ QString cstrNumber(double value)
     return d.negative ? u'-' + text : text;
 }
 
+QString fixedNumber(double value)
+{
+    const QString general = cstrNumber(value);
+    const qsizetype e = general.indexOf(u'E');
+    if (e < 0)
+        return general;
+    QString mantissa = general.left(e);
+    const int exponent = general.mid(e + 1).toInt();
+    QString sign;
+    if (mantissa.startsWith(u'-')) {
+        sign = QStringLiteral("-");
+        mantissa.remove(0, 1);
+    }
+    qsizetype point = mantissa.indexOf(u'.');
+    if (point < 0)
+        point = mantissa.size();
+    const QString digits = QString(mantissa).remove(u'.');
+    const qsizetype at = point + exponent; // the point's place among the digits
+    if (at <= 0)
+        return sign + QStringLiteral("0.") + QString(-at, u'0') + digits;
+    if (at >= digits.size())
+        return sign + digits + QString(at - digits.size(), u'0');
+    return sign + digits.left(at) + u'.' + digits.mid(at);
+}
+
 QString formatNumber(double value, const QString &picture)
 {
     if (picture.isEmpty())

@@ -57,6 +57,10 @@ QString printNumber(double value);
 // of a magnitude below 1 ("0.25", "-0.25").
 QString cstrNumber(double value);
 
+// cstrNumber's digits without its exponent form, for readers that take no
+// exponent: 1E-05 gives "0.00001", 1.5E+20 "150000000000000000000".
+QString fixedNumber(double value);
+
 // Format(value, picture) for numeric pictures.
 //   "0"  a digit, or a zero where the value has none;
 //   "#"  a digit, or nothing;

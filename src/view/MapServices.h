@@ -44,8 +44,8 @@ public:
     // The map's steps of the project's open and close: the layers of the
     // View menu (SetUpLayers), the data extents into state.ModelExtents
     // (ModelCheckExtents), the editor-grid ticks (ViewGraphics_Init) and the
-    // display options (GUIOptions_init).
-    virtual void setUpLayers() = 0;
+    // display options (GUIOptions_init).  keepTimeTics: SetUpLayers' own.
+    virtual void setUpLayers(bool keepTimeTics = false) = 0;
     virtual void modelCheckExtents(MapProjectState &state) = 0;
     virtual void viewGraphicsInit() = 0;
     virtual void guiOptionsInit() = 0;

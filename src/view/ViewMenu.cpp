@@ -22,7 +22,7 @@ int count(Database &db, const char *table)
 
 } // namespace
 
-void SetUpLayers(Database &db, MenuItemStates &shell)
+void SetUpLayers(Database &db, MenuItemStates &shell, bool keepTimeTics)
 {
     shell.setChecked(k("Layermenu", 2), true);
     shell.setEnabled(k("Layermenu", 2), true);
@@ -36,7 +36,7 @@ void SetUpLayers(Database &db, MenuItemStates &shell)
         shell.setChecked(k("Layermenu", 1), true);
     }
     shell.setChecked(k("PATHLINES", 1), true);
-    for (int i = 0; i <= 4; ++i)
+    for (int i = 0; i <= 4 && !keepTimeTics; ++i)
         shell.setChecked(k("TMARKS", i), false);
     for (int i = 1; i <= 3; ++i) {
         shell.setChecked(k("TPSCALING", i), i == 2);

@@ -15,8 +15,10 @@ class Prompter;
 class MenuItemStates;
 
 // SetUpLayers: the layer items after a project was opened and after the
-// project and model settings dialogs.
-void SetUpLayers(Database &db, MenuItemStates &shell);
+// project and model settings dialogs.  keepTimeTics leaves the
+// Time-of-Travel Tics items as the user set them (after the project
+// settings, which change nothing the tick marks are drawn from).
+void SetUpLayers(Database &db, MenuItemStates &shell, bool keepTimeTics = false);
 
 // Spacings of the pathline tic marks; TimeTicSpacing lasts the program run.
 struct TicSpacings

@@ -187,6 +187,25 @@ TEST(GeneralForm, StrAndCStr)
     }
 }
 
+TEST(GeneralForm, FixedNumberWritesTheExponentFormOut)
+{
+    // The general form's digits, never its exponent: every digit kept.
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {{12.5, "12.5"},
+                 {-0.25, "-0.25"},
+                 {1e-5, "0.00001"},
+                 {-2.5e-7, "-0.00000025"},
+                 {1.23456789012345e-5, "0.0000123456789012345"},
+                 {1e15, "1000000000000000"},
+                 {-1.5e20, "-150000000000000000000"},
+                 {0, "0"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(fixedNumber(c.value), QString::fromLatin1(c.text)) << c.text;
+}
+
 TEST(GeneralForm, PrintedItemEndsInOneBlank)
 {
     EXPECT_EQ(printNumber(0.5), QStringLiteral(" .5 "));

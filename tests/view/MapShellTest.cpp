@@ -91,6 +91,18 @@ TEST_F(MapShellTest, SetUpLayersFollowsTheProject)
     EXPECT_TRUE(shell.isChecked(k("TGSCALING", 2)));
 }
 
+TEST_F(MapShellTest, SetUpLayersResetsTheTimeTicsUnlessAskedToKeepThem)
+{
+    for (const bool keep : {false, true}) {
+        shell.setChecked(k("TMARKS", 0), true);
+        shell.setChecked(k("TMARKS", 2), true);
+        SetUpLayers(db, shell, keep);
+        EXPECT_EQ(shell.isChecked(k("TMARKS", 0)), keep);
+        EXPECT_EQ(shell.isChecked(k("TMARKS", 2)), keep);
+        EXPECT_TRUE(shell.isChecked(k("TPSCALING", 2))) << keep; // the rest set up all the same
+    }
+}
+
 TEST_F(MapShellTest, ViewMenuTicsAndEditorGrid)
 {
     TicSpacings tics;

@@ -618,11 +618,13 @@ bool ProjectLifecycle::FileProjectSettings()
             mShell.loadBaseMaps(mState);
             mState.ViewWindow = keep;
             mShell.loadDataControls();
-            mShell.setUpLayers();
+            // The time tick marks the user shows stay shown: they go with the
+            // path lines, which the redraw draws only while they are valid.
+            mShell.setUpLayers(true);
             mShell.zoomActions(3);
         } else {
             mShell.loadDataControls();
-            mShell.setUpLayers();
+            mShell.setUpLayers(true);
             mShell.zoomActions(0);
         }
     });

@@ -46,7 +46,8 @@ public:
     // their union extent in state.ModelExtents.
     virtual int loadBaseMaps(ProjectState &state) { (void)state; return 0; }
     virtual void loadDataControls() {}
-    virtual void setUpLayers() {}
+    // SetUpLayers; keepTimeTics leaves the time tick-mark items as they are.
+    virtual void setUpLayers(bool keepTimeTics = false) { (void)keepTimeTics; }
     virtual void elemTurnOffSelection() {}
     virtual void modelCheckExtents(ProjectState &state) { (void)state; }
     virtual void viewGraphicsInit() {}

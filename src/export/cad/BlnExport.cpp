@@ -182,7 +182,16 @@ bool captureZones(const QString &path, const CadExportModel &model, Prompter &pr
 bool elements(const QString &path, const CadExportModel &model, Prompter &prompter)
 {
     Database &db = *model.database;
-    AtomicOutput out(path); // a failure here goes to the command's own box
+    // A file that cannot be made is said in the box of the other kinds: the
+    // folder is the user's to mend, not a fault of the program.
+    std::optional<AtomicOutput> file;
+    try {
+        file.emplace(path);
+    } catch (...) {
+        showIoError(prompter, failureFrom(std::current_exception()));
+        return false;
+    }
+    AtomicOutput &out = *file;
     try {
         for (const MapPoint &w : wellVertices(db)) {
             out.line(QStringLiteral(" 5 1"));

@@ -90,9 +90,8 @@ QString dxfLinesinkLayer(const LinesinkKind &kind);
 void ToolsExportBLN(CadExportServices &services, const CadExportModel &model);
 
 // The boundary-line file of kind mode written to path, with the export's
-// messages (the completion box included).  True when it was written.  The
-// element kind does not report a file it cannot create: that QuarnError goes
-// to the command's own box ("Unhandled error in Export_Click").
+// messages (the completion box included).  True when it was written.  A file
+// that cannot be created is reported in the box "I/O Error" for every kind.
 bool writeBlnFile(int mode, const QString &path, const CadExportModel &model, Prompter &prompter,
                   const std::function<void(bool)> &hourglass = {});
 
@@ -103,7 +102,11 @@ QString blnEForm(double value);
 // --- Surfer grid ----------------------------------------------------------------
 
 // Tools > Export > SURFER Grid...: the solver's grid of the last run copied to
-// a chosen file with its x and y ranges in world coordinates.
+// a chosen file with its x and y ranges in world coordinates.  Without a grid
+// of the last run it says so ("Can't Export") before asking for a file; a
+// file that cannot be written (a folder missing or closed to writing, a full
+// disk) is said in the box "I/O Error", as the other exports say it; any
+// other failure ends in the export's failure box.
 void ToolsExportGrid(CadExportServices &services, const CadExportModel &model);
 
 // The grid's name of a contour type: "Heads" ... "Drawdowns", empty for none.

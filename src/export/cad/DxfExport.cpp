@@ -249,7 +249,7 @@ struct DrawingWriter
             const Outline points = outlineVertices(db, barrier.pid);
             if (points.empty())
                 continue;
-            elementPolyline(QStringLiteral("Horizontal Barriers"), handle, points, barrier.closed == 1);
+            elementPolyline(QStringLiteral("Horizontal Barriers"), handle, points, barrier.closed != 0);
             handle.grow();
         }
     }

@@ -4,6 +4,7 @@
 #include "base/ErrorCatalogue.h"
 #include "base/NumberFormat.h"
 #include "base/QuarnError.h"
+#include "export/cad/ExportFiles.h"
 
 #include <QFileDevice>
 #include <QIODevice>
@@ -11,13 +12,6 @@
 namespace quarn {
 
 namespace {
-
-QuarnError writeFailure(QIODevice &device)
-{
-    const auto *file = qobject_cast<QFileDevice *>(&device);
-    const int number = file && file->error() == QFileDevice::ResourceError ? 61 : 57;
-    return QuarnError(number, standardErrorDescription(number));
-}
 
 QByteArray padded(const QByteArray &digits, int width)
 {
@@ -44,7 +38,7 @@ void DxfOutput::line(const QByteArray &bytes)
     if (!mDevice)
         return;
     if (mDevice->write(bytes) != bytes.size() || mDevice->write("\r\n", 2) != 2)
-        throw writeFailure(*mDevice);
+        throw writeFailureOf(*mDevice);
 }
 
 void DxfOutput::code(int groupCode) { line(dxfGroupCode(groupCode)); }
@@ -88,7 +82,13 @@ QByteArray dxfGroupCode(int groupCode)
     return padded(QByteArray::number(groupCode), groupCode >= 1000 ? 4 : 3);
 }
 
-QString dxfReal(double value) { return formatNumber(value, QStringLiteral("0.0")); }
+QString dxfReal(double value)
+{
+    QString text = fixedNumber(value);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
+}
 
 quint64 dxfHandleValue(const QString &hexDigits)
 {

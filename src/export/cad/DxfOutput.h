@@ -9,7 +9,8 @@
 // right-aligned in six characters ("     0"), those of the class flags (90)
 // and of code 1071 in nine; texts, handles and reals start in the first
 // column, and an empty value is an empty line.  Reals that the exports
-// compute take the form "0.0": one decimal, "." whatever the locale.
+// compute carry every digit they hold, with at least one decimal ("100.0",
+// "12.34"), "." whatever the locale.
 //
 // DxfOutput also notes the largest handle it writes, so that the header's
 // handle seed can name the first handle not in use.  An output without a
@@ -64,9 +65,10 @@ private:
 // The group-code line of a code: "  0", " 70", "100", "1001".
 QByteArray dxfGroupCode(int groupCode);
 
-// A real in the form "0.0": rounded to one decimal (halves away from zero,
-// of the value taken to 15 significant digits), a "-" for a negative value,
-// at least one digit before the point, no grouping, no exponent.
+// A real with every digit it holds (15 significant, as every number the
+// program writes) and at least one decimal: "12.34", "100.0", "0.0001",
+// "-0.5"; at least one digit before the point, no grouping, no exponent.
+// A drawing's coordinates are no rougher than the model's.
 QString dxfReal(double value);
 
 // A handle as a number: its hexadecimal digits read in base 16 (either case).

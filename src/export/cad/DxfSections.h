@@ -47,7 +47,7 @@ inline QString dxfCaptureZonesLayerSet() { return QStringLiteral("Capture Zones"
 inline QString dxfElementsLayerSet() { return QStringLiteral("Elements"); }
 
 // HEADER: 198 variables, 902 lines.  "$EXTMIN" is (X1, Y1) and "$EXTMAX"
-// (X2, Y2), each rounded to one decimal; the bottom bound comes first.
+// (X2, Y2), each written as dxfReal writes it; the bottom bound comes first.
 // handleSeed is the value of "$HANDSEED" (upper-case hexadecimal digits).
 void DxfWriteHeader(DxfOutput &file, Prompter &prompter, double Y1, double X1, double X2, double Y2,
                     const QString &handleSeed);

@@ -2,6 +2,7 @@
 
 #include "base/CodePage1252.h"
 #include "base/ErrorCatalogue.h"
+#include "base/FileReplace.h"
 #include "base/QuarnError.h"
 
 #include <QFileInfo>
@@ -12,12 +13,15 @@ namespace {
 
 QuarnError numbered(int number) { return QuarnError(number, standardErrorDescription(number)); }
 
-QuarnError writeFailure(const QFileDevice &file)
-{
-    return numbered(file.error() == QFileDevice::ResourceError ? 61 : 57);
-}
-
 } // namespace
+
+QuarnError writeFailureOf(QIODevice &device)
+{
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (file && file->error() != QFileDevice::ResourceError)
+        file->flush();
+    return numbered(file && file->error() == QFileDevice::ResourceError ? 61 : 57);
+}
 
 InputLines::InputLines(const QString &path) : mFile(path)
 {
@@ -41,21 +45,22 @@ AtomicOutput::AtomicOutput(const QString &path) : mFile(path)
 {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         throw numbered(76);
-    if (!mFile.open(QIODevice::WriteOnly))
-        throw numbered(75);
+    if (folderStateOf(path) == FolderState::NotWritable || !mFile.open(QIODevice::WriteOnly))
+        throw QuarnError(75, standardErrorDescription(75) + QStringLiteral(" (the folder ") +
+                                 QFileInfo(path).absolutePath() + QStringLiteral(" cannot be written)"));
 }
 
 void AtomicOutput::line(const QString &text)
 {
     const QByteArray bytes = toCp1252(text) + "\r\n";
     if (mFile.write(bytes) != bytes.size())
-        throw writeFailure(mFile);
+        throw writeFailureOf(mFile);
 }
 
 void AtomicOutput::commit()
 {
     if (!mFile.commit())
-        throw writeFailure(mFile);
+        throw writeFailureOf(mFile);
 }
 
 const QString &parsedField(const QStringList &fields, int count, int index)

@@ -4,6 +4,8 @@
 // hundreds of thousands of lines), output written under a temporary name and
 // renamed over the chosen file once complete.
 
+#include "base/QuarnError.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -27,9 +29,15 @@ private:
     qint64 mCount = 0;
 };
 
+// The failure of a write to device: 61 "Disk full" when the disk ran out of
+// room, 57 "Device I/O error" otherwise.  A file that keeps what it is given
+// in a buffer (QSaveFile) learns why only when it passes it on, so it is
+// asked to do that first.
+QuarnError writeFailureOf(QIODevice &device);
+
 // The chosen output file, replaced only by commit().  Throws QuarnError 76
 // "Path not found" when its folder is missing, 75 "Path/File access error"
-// when it cannot be created there.
+// (naming the folder) when it cannot be created there.
 class AtomicOutput
 {
 public:

@@ -46,7 +46,9 @@ std::vector<LinesinkKind> linesinkKinds(Database &db);
 struct BarrierRow
 {
     qint64 pid = 0;
-    qint64 closed = 0; // 0 open, 1 closed
+    // 0 open; any other value closed (2 and 3 are closed barriers that
+    // bound the domain or ignore one side: drawn closed all the same).
+    qint64 closed = 0;
 };
 std::vector<BarrierRow> barrierRows(Database &db);
 

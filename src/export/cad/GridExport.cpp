@@ -25,6 +25,10 @@ QString worldRange(double low, double high)
     return QStringLiteral("  ") + formatNumber(low, picture) + QStringLiteral("  ") + formatNumber(high, picture);
 }
 
+// What the user can mend: a full disk (61), a file or folder that cannot be
+// written (75), a missing folder (76), a device failure (57).
+bool isFileSystemFailure(int number) { return number == 57 || number == 61 || number == 75 || number == 76; }
+
 } // namespace
 
 QString gridQuantityName(int contourType)
@@ -79,7 +83,8 @@ void ToolsExportGrid(CadExportServices &services, const CadExportModel &model)
     // Without a grid of the last run there is nothing to copy: say so before
     // asking for a file, and leave any file of the chosen name alone.
     if (!QFileInfo(source).isFile()) {
-        ShowUnhandledError(prompter, kOperation, FailureForm::Long, standardErrorDescription(53));
+        prompter.message(QStringLiteral("No grid of the last run to be exported"), MsgButtons::Ok,
+                         MsgIcon::Exclamation, QStringLiteral("Can't Export"));
         return;
     }
     prompter.message(QStringLiteral("A Surfer Grid file will be written with the\rcurrent contour grid data: ") +
@@ -91,8 +96,19 @@ void ToolsExportGrid(CadExportServices &services, const CadExportModel &model)
                                            QStringLiteral("Grid Format Files|*.GRD"), QStringLiteral("GRD")});
     if (path.isEmpty())
         return;
-    if (!trapFailures(prompter, kOperation, FailureForm::Long, [&] { writeWorldGrid(source, path, model.frame); }))
+    try {
+        writeWorldGrid(source, path, model.frame);
+    } catch (...) {
+        const QuarnError error = failureFrom(std::current_exception());
+        if (!isFileSystemFailure(error.number())) {
+            ShowUnhandledError(prompter, kOperation, FailureForm::Long, error);
+            return;
+        }
+        prompter.message(QStringLiteral("Internal error ") + QString::number(error.number()) +
+                             QStringLiteral(" occurred during grid file export\r") + error.description(),
+                         MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("I/O Error"));
         return;
+    }
     prompter.message(QStringLiteral("Grid file export is complete"), MsgButtons::Ok, MsgIcon::Information,
                      QStringLiteral("Export Complete"));
 }

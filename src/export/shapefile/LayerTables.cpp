@@ -102,6 +102,22 @@ std::shared_ptr<CPart> partThrough(const std::vector<std::pair<double, double>> 
     return part;
 }
 
+std::shared_ptr<CPart> outerRingThrough(const std::vector<std::pair<double, double>> &vertices)
+{
+    // Twice the signed area: positive for a counter-clockwise ring.
+    double area = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const auto &[x0, y0] = vertices[i];
+        const auto &[x1, y1] = vertices[(i + 1) % vertices.size()];
+        area += x0 * y1 - x1 * y0;
+    }
+    if (area <= 0)
+        return partThrough(vertices, true);
+    std::vector<std::pair<double, double>> clockwise{vertices.front()};
+    clockwise.insert(clockwise.end(), vertices.rbegin(), vertices.rend() - 1);
+    return partThrough(clockwise, true);
+}
+
 bool writeLayerTable(Prompter &prompter, const QString &dbfPath, const LayerAttributes &attributes)
 {
     if (attributes.count == 0)

@@ -57,6 +57,12 @@ private:
 // when `closed` (a ring).
 std::shared_ptr<CPart> partThrough(const std::vector<std::pair<double, double>> &vertices, bool closed);
 
+// The outer ring of a polygon through the vertices: closed on its first
+// vertex and running clockwise, as readers of the format take an outer ring
+// (a counter-clockwise one is a hole to them); the vertices of a
+// counter-clockwise element are taken in reverse, from the same first vertex.
+std::shared_ptr<CPart> outerRingThrough(const std::vector<std::pair<double, double>> &vertices);
+
 // The attribute table of a layer, written once its shapes are: a table with
 // no rows writes none.  False when the dBase writer has shown its failure.
 bool writeLayerTable(Prompter &prompter, const QString &dbfPath, const LayerAttributes &attributes);

@@ -1,5 +1,6 @@
 #include "export/shapefile/ResultLayers.h"
 
+#include "base/CodePage1252.h"
 #include "base/NumberFormat.h"
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
@@ -78,6 +79,18 @@ QString saveName(ShapeExportContext &ctx, const QString &title, const QString &d
 
 } // namespace
 
+bool tickMarksDrawn(const QString &solutionPath, TickKind kind)
+{
+    QFile file(findRunFile(solutionPath, kind == TickKind::Time ? QStringLiteral("TICMARKST.TIC")
+                                                                : QStringLiteral("TICMARKSZ.TIC")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    while (!file.atEnd())
+        if (!file.readLine().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 QString contourLevelAttribute(const QString &text)
 {
     const std::optional<double> level = parseNumber(text);
@@ -140,7 +153,7 @@ bool ExportPathLayer(ShapeExportContext &ctx, const CFileName &shapeFile, const 
             if (line.startsWith("END")) {
                 if (!open || ended)
                     throw QuarnError(9, QStringLiteral("The path-line file holds an END line without its START line."));
-                labels << QString::fromLatin1(line.mid(96));
+                labels << fromCp1252(line.mid(96)); // as the solver's input spelt it
                 ended = true;
                 continue;
             }
@@ -180,11 +193,12 @@ bool ExportTickLayer(ShapeExportContext &ctx, TickKind kind, const QString &path
     const QString chosen = saveName(ctx, QStringLiteral("Output ShapeFile name for tick marks"), defaultName);
     if (chosen.isEmpty())
         throw QuarnError(32755, QStringLiteral("Cancel was selected."));
-    ctx.outputName = chosen;
     if (chosen.size() < 4)
         throw QuarnError(5, QStringLiteral("Invalid procedure call or argument"));
-    const QString dbfPath = chosen.left(chosen.size() - 4) + QStringLiteral(".dbf");
-    ShapefileStage stage(chosen, dbfPath);
+    CFileName().SetFileSpec(chosen);
+    const QString shapePath = ShapefileStage::memberPath(chosen, QStringLiteral("shp"));
+    ctx.outputName = shapePath;
+    ShapefileStage stage(shapePath);
 
     int count = 0;
     {
@@ -213,6 +227,7 @@ bool ExportTickLayer(ShapeExportContext &ctx, TickKind kind, const QString &path
                                        {QStringLiteral("C")}, QStringList(count, value), count))
         return false;
     stage.commit();
+    ctx.writtenName = shapePath;
     return true;
 }
 
@@ -232,7 +247,7 @@ bool ExportCapzoneLayer(ShapeExportContext &ctx, const CFileName &shapeFile, con
         if (ring.empty())
             polygon.MakeNull(true); // kept, so that shape r stays attribute record r
         else
-            polygon.Add(partThrough(ring, true));
+            polygon.Add(outerRingThrough(ring));
         shapes.Add(&polygon);
     }
     shapes.Close();

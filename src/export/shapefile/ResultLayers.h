@@ -39,8 +39,14 @@ bool ExportPathLayer(ShapeExportContext &ctx, const CFileName &shapeFile, const 
 // spacing and "day-tics.shp" or "elevation-tics.shp"); one field
 // "T_Interval" ("365 Days") or "Z_Interval" (the elevation spacing).
 bool ExportTickLayer(ShapeExportContext &ctx, TickKind kind, const QString &pathName);
-// Every column of Capzones; each zone's ring closed on its first vertex.
+// Every column of Capzones; each zone's ring closed on its first vertex and
+// running clockwise.
 bool ExportCapzoneLayer(ShapeExportContext &ctx, const CFileName &shapeFile, const QString &dbfPath);
+
+// Whether the path-line drawing left tick marks of the kind in the solution
+// folder (solutionPath ends in "/"): its tick file holds a line with a
+// point.  A 2-D model draws no elevation tick marks, however they are shown.
+bool tickMarksDrawn(const QString &solutionPath, TickKind kind);
 
 // The level text of a contour: the text as a number under "######.#0", or
 // the text itself when it is not a number.

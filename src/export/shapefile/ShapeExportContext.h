@@ -42,6 +42,8 @@ struct ShapeExportContext
 
     // The last chosen output file (the tick-mark save dialogs replace it).
     QString outputName;
+    // The main file of the set put in place last; empty while none is.
+    QString writtenName;
     // The start of the failure box's text for the step now running.
     QString failureMessage;
     // Puts the layer's files in place of the chosen ones (the export writes

@@ -32,19 +32,24 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
     const QString chosenName = ctx.prompter.saveFile(request);
     if (chosenName.size() < 4)
         return false; // cancelled
-    if (!CFileName::isValidFileSpec(chosenName))
-        return false;
-    ctx.outputName = chosenName;
-    const QString dbfPath = chosenName.left(chosenName.size() - 4) + QStringLiteral(".dbf");
+    const QString shapePath = ShapefileStage::memberPath(chosenName, QStringLiteral("shp"));
     ctx.timeTics = chosen.Exp_tTic == qint16(MsgAnswer::Yes);
     ctx.elevationTics = chosen.Exp_zTic == qint16(MsgAnswer::Yes);
 
     busy.PleaseWaitShow(QStringLiteral("Exporting..."), BusyBox::DefaultWidthTwips);
     ctx.failureMessage = info.failure;
+    ctx.writtenName.clear();
     bool completed = false;
     try {
-        ShapefileStage stage(chosenName, dbfPath);
-        ctx.commitLayer = [&stage] { stage.commit(); };
+        // A name the file specification refuses is reported like any failure
+        // of the layer: ending silently would look as if it had been written.
+        CFileName().SetFileSpec(chosenName);
+        ctx.outputName = shapePath;
+        ShapefileStage stage(shapePath);
+        ctx.commitLayer = [&] {
+            stage.commit();
+            ctx.writtenName = shapePath;
+        };
         switch (kind) {
         case ShapeExportKind::Contours:
             completed = ExportContourLayer(ctx, stage.shapeFile(), stage.dbfPath());
@@ -60,8 +65,14 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
             break;
         }
         ctx.commitLayer = nullptr;
-        if (completed)
+        if (completed) {
+            // The path lines are put in place before their tick marks, which
+            // are then the files written last.
+            const bool placed = !ctx.writtenName.isEmpty();
             stage.commit();
+            if (!placed)
+                ctx.writtenName = shapePath;
+        }
     } catch (...) {
         ctx.commitLayer = nullptr;
         const QuarnError failure = failureFrom(std::current_exception());
@@ -71,11 +82,14 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
         return false;
     }
     busy.PleaseWaitHide();
-    if (!completed)
-        return false; // the attribute table's own box has been shown
-    ctx.prompter.message(ctx.outputName + QStringLiteral(" has been written."), MsgButtons::Ok, MsgIcon::Information,
-                         QStringLiteral("Export Complete"));
-    return true;
+    // An attribute table that failed has shown its own box; the sets put in
+    // place before it (the path lines of failed tick marks) are written all
+    // the same, and the box says so.
+    if (ctx.writtenName.isEmpty())
+        return false;
+    ctx.prompter.message(ctx.writtenName + QStringLiteral(" has been written."), MsgButtons::Ok,
+                         MsgIcon::Information, QStringLiteral("Export Complete"));
+    return completed;
 }
 
 } // namespace quarn

@@ -1,5 +1,6 @@
 #include "export/shapefile/WriteDBF.h"
 
+#include "base/CodePage1252.h"
 #include "base/FileReplace.h"
 #include "base/NumberFormat.h"
 #include "base/Prompter.h"
@@ -26,15 +27,25 @@ constexpr int kMaxRecordLength = 32767;
 constexpr int kMaxNameLength = 10;
 // A memo field holds the number of its block in a memo file; none is written.
 constexpr int kMemoWidth = 10;
+// The widest numeric field dBase readers take: a column whose numbers need
+// more in fixed notation keeps their exponent form.
+constexpr int kMaxFixedWidth = 20;
 
 [[noreturn]] void fail(const QString &description) { throw QuarnError(5, description); }
 
-// One character a byte: the low eight bits of its code (Latin-1 as it is).
-QByteArray bytesOf(const QString &text)
+// A field name's bytes: the program's own names, plain ASCII.
+QByteArray bytesOf(const QString &text) { return text.toLatin1(); }
+
+// A value's bytes in the table's code page.  A character the code page lacks
+// would come out as another (a "?"), and so the value as another value: the
+// table is refused instead, naming the value.
+QByteArray encodedValue(const QString &text, const QString &field)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        bytes[i] = char(text.at(i).unicode() & 0xFF);
+    bool lossless = true;
+    QByteArray bytes = toCp1252(text, &lossless);
+    if (!lossless)
+        fail(QStringLiteral("The value \"") + text + QStringLiteral("\" of field ") + field +
+             QStringLiteral(" holds a character that the attribute table's code page (Windows-1252) lacks."));
     return bytes;
 }
 
@@ -270,7 +281,7 @@ DbfTable dbfTableFromColumns(int fieldCount, const QStringList &fieldNames, cons
     // A value runs on into the next field when it is longer than its own.
     const std::size_t n = table.fields.size();
     for (qint32 r = 0; r < recordCount; ++r) {
-        const QByteArray bytes = bytesOf(values.at(r));
+        const QByteArray bytes = encodedValue(values.at(r), table.fields.front().name);
         qsizetype at = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const int width = table.fields[i].width;
@@ -295,10 +306,12 @@ DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, cons
         DbfField &field = table.fields[i];
         int width = 1;
         int decimals = 0;
+        std::vector<QString> texts(static_cast<std::size_t>(recordCount));
+        bool exponentForm = false;
         for (qint32 r = 0; r < recordCount; ++r) {
             const QVariant &value = column.at(r);
             const std::size_t cell = std::size_t(r) * n + i;
-            QString text;
+            QString &text = texts[std::size_t(r)];
             bool null = value.isNull();
             switch (field.type) {
             case 'C':
@@ -314,8 +327,10 @@ DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, cons
                 // written ("12", "-0.5"), so that nothing is ever cut.
                 const QString passed = isNumber(value) ? QString() : value.toString();
                 text = cstrNumber(*number);
+                exponentForm = exponentForm || text.contains(QLatin1Char('E'));
                 width = std::max({width, int(text.size()), int(passed.size())});
-                decimals = std::max({decimals, decimalsOf(text), decimalsOf(passed)});
+                if (!passed.contains(QLatin1Char('E')))
+                    decimals = std::max(decimals, decimalsOf(passed));
                 break;
             }
             case 'L':
@@ -329,8 +344,34 @@ DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, cons
                 break;
             }
             table.nulls[cell] = null;
-            table.cells[cell] = bytesOf(text);
         }
+        if (field.type == 'N') {
+            // A reader takes the column's decimal count for its type: a column
+            // of whole numbers is read as integers, and "1E-05" in it as 1.  So
+            // every number is written in fixed notation, and the decimals
+            // counted there; only a column that would grow too wide for that
+            // keeps the exponent form, declared with decimals so that it is
+            // read as reals.
+            std::vector<QString> fixedTexts;
+            int fixedWidth = 1;
+            if (exponentForm)
+                for (qint32 r = 0; r < recordCount; ++r) {
+                    const std::optional<double> number = numberOf(column.at(r));
+                    fixedTexts.push_back(number ? fixedNumber(*number) : QString());
+                    fixedWidth = std::max(fixedWidth, int(fixedTexts.back().size()));
+                }
+            const bool fixed = fixedWidth <= kMaxFixedWidth;
+            if (exponentForm && fixed)
+                texts = std::move(fixedTexts);
+            for (QString &text : texts) {
+                width = std::max(width, int(text.size()));
+                decimals = std::max(decimals, decimalsOf(text.left(text.indexOf(QLatin1Char('E')))));
+            }
+            if (!fixed)
+                decimals = std::max(decimals, 1);
+        }
+        for (qint32 r = 0; r < recordCount; ++r)
+            table.cells[std::size_t(r) * n + i] = encodedValue(texts[std::size_t(r)], field.name);
         switch (field.type) {
         case 'L':
             width = 1;
@@ -371,7 +412,7 @@ void writeDbfTable(const QString &path, const DbfTable &table, const QDate &date
         throw QuarnError(75, reason.isEmpty() ? QStringLiteral("Path/File access error") : reason);
     };
     {
-        dbf.reset(DBFCreateLL(QFile::encodeName(temporary).constData(), nullptr, &hooks));
+        dbf.reset(DBFCreateLL(QFile::encodeName(temporary).constData(), WriteDBF::kLanguageDriver, &hooks));
         if (!dbf)
             failWriting();
         DBFSetLastModifiedDate(dbf.get(), date.year() - 1900, date.month(), date.day());

@@ -18,10 +18,14 @@
 // end).  What the table holds:
 //   - field names of at most 10 characters, unique in the table, letter case
 //     kept (dbfFieldNames);
+//   - texts in the code page Windows-1252 (the header's language driver 3);
+//     a text holding a character the code page lacks refuses the table;
 //   - "C" fields as wide as their longest text (at least 1), left-aligned;
-//   - "N" fields left-aligned in the general number form ("." always),
-//     wide enough for every value as written and as passed, with as many
-//     decimals as the longest fraction;
+//   - "N" fields left-aligned in the general number form ("." always) with
+//     its exponent form written out in fixed notation, wide enough for every
+//     value as written and as passed, with as many decimals as the longest
+//     fraction; a column too wide for fixed notation keeps the exponent form
+//     and at least one decimal, so that readers take it as reals;
 //   - "L" fields "T" or "F"; "D" fields "yyyymmdd";
 //   - a null, or a number that is infinite or not a number, as the format's
 //     empty value (blanks in "C", "*" in "N", "?" in "L", "0" in "D");
@@ -60,6 +64,12 @@ struct DbfTable
 };
 
 namespace WriteDBF {
+
+// The code page of every text in the tables (Windows-1252): as the code-page
+// file beside the set says it, and as the header's language-driver byte
+// (3) does for readers that look only there.
+constexpr const char *kCodePage = "1252";
+constexpr const char *kLanguageDriver = "LDID/3";
 
 // The dBase type letter of a project column type code: "L" for Boolean (1),
 // "N" for Integer (3), Long (4), Single (6) and Double (7), "C" for every

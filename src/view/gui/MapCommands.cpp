@@ -195,11 +195,11 @@ void MapCommands::zoomActions(int command)
     mRedrawQueued = false;
 }
 
-void MapCommands::setUpLayers()
+void MapCommands::setUpLayers(bool keepTimeTics)
 {
     trapFailures(mShell.prompter(), QStringLiteral("SetupLayers"), FailureForm::Long, [&] {
         if (Database *db = mShell.database())
-            SetUpLayers(*db, mShell.shellState());
+            SetUpLayers(*db, mShell.shellState(), keepTimeTics);
     });
 }
 

@@ -60,7 +60,7 @@ public:
 
     // MapServices: the map's steps of the project lifecycle.
     void zoomActions(int command) override;
-    void setUpLayers() override;
+    void setUpLayers(bool keepTimeTics = false) override;
     void modelCheckExtents(MapProjectState &state) override;
     void viewGraphicsInit() override;
     void guiOptionsInit() override;

@@ -43,6 +43,10 @@ public:
     void turnOffMenus() override { calls << QStringLiteral("turnOffMenus"); }
     void setCaption(const QString &c) override { caption = c; }
     void zoomActions(int command) override { calls << QStringLiteral("zoom%1").arg(command); }
+    void setUpLayers(bool keepTimeTics) override
+    {
+        calls << (keepTimeTics ? QStringLiteral("setUpLayers keeping time tics") : QStringLiteral("setUpLayers"));
+    }
     void closeAllEveryCase() override { calls << QStringLiteral("closeAllEveryCase"); }
     void unloadProjectDialogs() override { calls << QStringLiteral("unloadProjectDialogs"); }
     void closeDataSources() override { calls << QStringLiteral("closeDataSources"); }

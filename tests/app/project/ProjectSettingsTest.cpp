@@ -202,6 +202,19 @@ TEST_F(ProjectSettingsTest, ChangedRunFolderInvalidatesTheSolution)
     EXPECT_EQ(state.solutionPath(), programDir);
 }
 
+TEST_F(ProjectSettingsTest, OkKeepsTheTimeTickMarksShown)
+{
+    // The open sets the View menu up afresh; the settings' Ok leaves the
+    // time tick marks the user shows.
+    const QString path = makeProject();
+    openQuietly(path);
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("setUpLayers")));
+    shell.calls.clear();
+    ASSERT_TRUE(life.FileProjectSettings());
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("setUpLayers keeping time tics"))) << shell.calls.join(u',').toStdString();
+    EXPECT_FALSE(shell.calls.contains(QStringLiteral("setUpLayers")));
+}
+
 TEST(UnitDialogTextsTest, CaptionsAndWarning)
 {
     EXPECT_EQ(newDatabaseWizardCaption(), QStringLiteral("New Database Wizard") + QString(36, u' ')

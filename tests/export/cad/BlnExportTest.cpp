@@ -236,15 +236,39 @@ TEST_F(BlnExport, ARunFileThatStopsTheReadingNamesItsLine)
     EXPECT_FALSE(writeBlnFile(0, out, model, prompter));
 }
 
-TEST_F(BlnExport, ElementsThatCannotBeCreatedGoToTheCommandsOwnBox)
+TEST_F(BlnExport, AFileThatCannotBeCreatedIsSaidInTheIoErrorBox)
 {
-    try {
-        writeBlnFile(3, project.folder() + QStringLiteral("gone/out.bln"), model, prompter);
-        ADD_FAILURE() << "the failure was not passed on";
-    } catch (const QuarnError &e) {
-        EXPECT_EQ(e.number(), 76);
+    // A folder closed to writing (held to its permission bits whoever runs)
+    // and one that is missing, for the elements and the protection areas.
+    project.well(100, 200);
+    project.capzone({{1, 1}, {2, 2}});
+    const QString closed = project.folder() + QStringLiteral("closed");
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    struct Case
+    {
+        int mode;
+        QString path;
+        QString text;
+    };
+    const Case cases[] = {
+        {3, closed + QStringLiteral("/out.bln"),
+         QStringLiteral("Internal error 75 occurred during boundary line file export\rPath/File access error (the "
+                        "folder ") + closed + QStringLiteral(" cannot be written)")},
+        {2, closed + QStringLiteral("/out.bln"),
+         QStringLiteral("Internal error 75 occurred during boundary line file export\rPath/File access error (the "
+                        "folder ") + closed + QStringLiteral(" cannot be written)")},
+        {3, project.folder() + QStringLiteral("gone/out.bln"),
+         QStringLiteral("Internal error 76 occurred during boundary line file export\rPath not found")},
+    };
+    for (const Case &c : cases) {
+        prompter.expectMessage(QStringLiteral("I/O Error"), c.text, MsgButtons::Ok, MsgIcon::Exclamation,
+                               MsgAnswer::Ok);
+        EXPECT_FALSE(writeBlnFile(c.mode, c.path, model, prompter)) << c.mode;
+        EXPECT_FALSE(QFileInfo::exists(c.path));
     }
-    EXPECT_TRUE(prompter.records().isEmpty());
+    EXPECT_TRUE(prompter.allPlayed());
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(BlnExport, NumbersKeepThePointUnderAGermanLocale)

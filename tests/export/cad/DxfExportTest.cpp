@@ -16,7 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -167,7 +170,7 @@ TEST_F(DxfExport, ContourLinesAreOpenPolylinesInWorldCoordinatesWithHandlesFromT
                              "          +16.000000    +26.000000\r\n"));
     expectWritten(0, "DXF contour file export is complete");
     const std::vector<Entity> expected = {
-        {"LWPOLYLINE", "101", "Contours", 3, {"1012.3", "1979.9", "1013.0", "2021.0", "1014.0", "2022.0"}},
+        {"LWPOLYLINE", "101", "Contours", 3, {"1012.34", "1979.94", "1013.0", "2021.0", "1014.0", "2022.0"}},
         {"LWPOLYLINE", "105", "Contours", 2, {"1015.0", "2025.0", "1016.0", "2026.0"}}};
     EXPECT_EQ(entities(out), expected);
     EXPECT_EQ(audited().size(), 2);
@@ -198,7 +201,7 @@ TEST_F(DxfExport, PathlinesCarryTheirStartPointAndTheTicMarksFollowAsCircles)
     const std::vector<Entity> expected = {
         {"LWPOLYLINE", "101", "Pathlines", 3, {"1001.0", "2002.0", "1003.0", "2004.0", "1005.0", "2006.0"}},
         {"LWPOLYLINE", "106", "Pathlines", 2, {"1007.0", "2008.0", "1009.0", "2010.0"}},
-        {"CIRCLE", "111", "Time Ticmarks", 0, {"1003.0", "2004.0", "1.0"}},
+        {"CIRCLE", "111", "Time Ticmarks", 0, {"1003.04", "2004.0", "1.0"}},
         {"CIRCLE", "112", "Time Ticmarks", 0, {"1005.0", "2006.0", "1.0"}},
         {"CIRCLE", "113", "Vertical Ticmarks Up", 0, {"1.0", "2.0", "1.0"}},
         {"CIRCLE", "114", "Vertical Ticmarks Down", 0, {"3.0", "4.0", "1.0"}}};
@@ -261,6 +264,48 @@ TEST_F(DxfExport, ElementsTakeTheirLayersAndTheCounterSkipsAsTheDrawingsAlwaysDi
     // The seed lies above the layer "Horizontal Barriers" (34653cd3).
     const QStringList lines = crlfLines(readBytes(out));
     EXPECT_EQ(lines[lines.indexOf(QStringLiteral("$HANDSEED")) + 2], "34653CD4");
+}
+
+TEST_F(DxfExport, EveryClosedBarrierIsDrawnClosed)
+{
+    // Closed 2 and 3 are closed barriers too (bounding the domain, one side
+    // ignored): drawn closed, as the boundary-line file writes them.
+    for (int closed : {0, 1, 2, 3})
+        project.barrier({{1, 1}, {2, 2}, {3, 1}}, closed);
+    expectWritten(3, "DXF element file export is complete");
+    const std::vector<Entity> all = entities(out);
+    ASSERT_EQ(all.size(), 4u);
+    const int counts[] = {3, 4, 4, 4};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(all[std::size_t(i)].count, counts[i]) << "Closed " << i;
+    EXPECT_EQ(all[2].values.mid(6), (QStringList{"1.0", "1.0"}));
+    const QStringList read = audited();
+    ASSERT_EQ(read.size(), 4);
+    EXPECT_TRUE(read[0].endsWith(QStringLiteral("[Horizontal Barriers] 3 1,1 2,2 3,1"))) << read[0].toStdString();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(read[i].endsWith(QStringLiteral("[Horizontal Barriers] 4 1,1 2,2 3,1 1,1"))) << read[i].toStdString();
+}
+
+TEST_F(DxfExport, AFullDiskIsSaidToBeFull)
+{
+    // A disk smaller than the drawing: made where the test may mount one (as root).
+    const QString disk = project.folder() + QStringLiteral("disk");
+    QDir().mkpath(disk);
+    if (::getuid() != 0 || QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                                      QStringLiteral("-o"), QStringLiteral("size=4k"),
+                                                                      QStringLiteral("tmpfs"), disk}) != 0)
+        GTEST_SKIP() << "no small disk can be made here";
+    project.barrier({{1, 1}, {2, 2}, {3, 1}}, 1);
+    out = disk + QStringLiteral("/out.dxf");
+    // The write that finds the disk full is the first the file's buffer passes on.
+    prompter.expectMessage(QString(),
+                           QStringLiteral("An Unhandled Error occured while attempting to write the Tables Section in "
+                                          "the Dxf file.\r\nDisk full"),
+                           MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    EXPECT_FALSE(writeDxfDrawing(3, out, model, prompter));
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_FALSE(QFileInfo::exists(out));
+    QProcess::execute(QStringLiteral("umount"), {disk});
 }
 
 TEST_F(DxfExport, KindsWithNothingToWriteSayWhyAndWriteNothing)

@@ -55,9 +55,10 @@ TEST(DxfHeaderSection, IsTheKnownTextWithTheWindowsExtentsAndTheSeedGiven)
     QStringList expected = expectedSection(QStringLiteral("header.txt"));
     const qsizetype extMin = valueIndex(expected, QStringLiteral("  9"), QStringLiteral("$EXTMIN"));
     const qsizetype extMax = valueIndex(expected, QStringLiteral("  9"), QStringLiteral("$EXTMAX"));
-    expected[extMin + 2] = QStringLiteral("7.3"); // halves away from zero
+    // Every digit the extents hold, at least one decimal.
+    expected[extMin + 2] = QStringLiteral("7.25");
     expected[extMin + 4] = QStringLiteral("-5.0");
-    expected[extMax + 2] = QStringLiteral("-3.1");
+    expected[extMax + 2] = QStringLiteral("-3.05");
     expected[extMax + 4] = QStringLiteral("10000000.0");
     expected[valueIndex(expected, QStringLiteral("  9"), QStringLiteral("$HANDSEED")) + 2] = QStringLiteral("34653CD4");
     EXPECT_EQ(other, expected);
@@ -70,7 +71,7 @@ TEST(DxfHeaderSection, ExtentsKeepThePointUnderAnyLocale)
         [](DxfOutput &f, Prompter &p) { DxfWriteHeader(f, p, 0.5, 1234.56, 2, 3, QStringLiteral("95")); });
     QLocale::setDefault(QLocale::c());
     const qsizetype extMin = valueIndex(lines, QStringLiteral("  9"), QStringLiteral("$EXTMIN"));
-    EXPECT_EQ(lines[extMin + 2], "1234.6");
+    EXPECT_EQ(lines[extMin + 2], "1234.56");
     EXPECT_EQ(lines[extMin + 4], "0.5");
 }
 
@@ -158,16 +159,16 @@ TEST(DxfEntityRecords, PolylineAndCircleAsTheReadersTakeThem)
         DxfWriteVertex(f, p, -0.04, 1e6);
     });
     EXPECT_EQ(polyline, (QStringList{"  0", "LWPOLYLINE", "  5", "101", "100", "AcDbEntity", "  8", "Contours", "  6",
-                                     "Continuous", "100", "AcDbPolyline", " 90", " 2 ", " 70", "     0", " 10", "12.3",
-                                     " 20", "-20.1", " 10", "-0.0", " 20", "1000000.0"}));
+                                     "Continuous", "100", "AcDbPolyline", " 90", " 2 ", " 70", "     0", " 10", "12.34",
+                                     " 20", "-20.06", " 10", "-0.04", " 20", "1000000.0"}));
     const QStringList circle = written([](DxfOutput &f, Prompter &p) {
         DxfWriteEntityHeader(f, p, QStringLiteral("Wells"), QStringLiteral("CIRCLE"), QStringLiteral("AcDbCircle"), 1000,
                              12);
         DxfWriteCircle(f, p, 100, 200.05, 0.04);
     });
     EXPECT_EQ(circle, (QStringList{"  0", "CIRCLE", "  5", "1000", "100", "AcDbEntity", "  8", "Wells", "  6",
-                                   "Continuous", "100", "AcDbCircle", " 10", "100.0", " 20", "200.1", " 30", "0.0",
-                                   " 40", "0.0"}));
+                                   "Continuous", "100", "AcDbCircle", " 10", "100.0", " 20", "200.05", " 30", "0.0",
+                                   " 40", "0.04"}));
     const QStringList frame = written([](DxfOutput &f, Prompter &p) {
         DxfWriteEntityHeader(f, p, QStringLiteral("any"), QStringLiteral("Section Header"), QStringLiteral("x"), 7, 9);
         DxfWriteEntityEnd(f, p, QStringLiteral("Section End"));

@@ -12,9 +12,13 @@
 #include "CadTestSupport.h"
 #include "ScriptedPrompter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -194,24 +198,60 @@ TEST_F(GridCommand, EveryQuantityHasItsNameAndNoneLeavesItEmpty)
 TEST_F(GridCommand, WithoutAGridOfTheLastRunItSaysSoAndWritesNothing)
 {
     writeBytes(path("out.grd"), "the user's grid");
-    prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"), failureText(QStringLiteral("File not found")),
-                           MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    prompter.expectMessage(QStringLiteral("Can't Export"), QStringLiteral("No grid of the last run to be exported"),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     ToolsExportGrid(services, model);
     EXPECT_TRUE(prompter.allPlayed());
     EXPECT_TRUE(folders.read.isEmpty());
     EXPECT_EQ(readBytes(path("out.grd")), "the user's grid");
 }
 
-TEST_F(GridCommand, AFileThatCannotBeWrittenEndsInTheFailureBox)
+TEST_F(GridCommand, AFileThatCannotBeWrittenIsSaidInTheIoErrorBox)
 {
+    // A missing folder, a folder closed to writing, and (where a small disk
+    // can be made: as root) a full disk.
     writeBytes(path("valley.grd"), kGrid);
-    prompter.expectMessage(QStringLiteral("Grid Export"), infoText(QStringLiteral("Drawdowns")), MsgButtons::Ok,
-                           MsgIcon::Information, MsgAnswer::Ok);
-    prompter.expectSaveFile(QStringLiteral("Write SURFER(tm) Grid File"), path("missing/out.grd"));
-    prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"), failureText(QStringLiteral("Path not found")),
-                           MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
-    ToolsExportGrid(services, model);
+    const QString closed = path("closed");
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    struct Case
+    {
+        QString target;
+        QString text;
+    };
+    std::vector<Case> cases = {
+        {path("missing/out.grd"), QStringLiteral("Internal error 76 occurred during grid file export\rPath not found")},
+        {closed + QStringLiteral("/out.grd"),
+         QStringLiteral("Internal error 75 occurred during grid file export\rPath/File access error (the folder ") +
+             closed + QStringLiteral(" cannot be written)")},
+    };
+    // A grid larger than the disk it is written to.
+    const QString disk = path("disk");
+    QDir().mkpath(disk);
+    const bool mounted = ::getuid() == 0 &&
+                         QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                                     QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                                                     QStringLiteral("tmpfs"), disk}) == 0;
+    if (mounted) {
+        QByteArray big = kGrid;
+        for (int i = 0; i < 20000; ++i)
+            big += "1.5 2.5 3.5 4.5\r\n";
+        writeBytes(path("valley.grd"), big);
+        cases.push_back({disk + QStringLiteral("/out.grd"),
+                         QStringLiteral("Internal error 61 occurred during grid file export\rDisk full")});
+    }
+    for (const Case &c : cases) {
+        prompter.expectMessage(QStringLiteral("Grid Export"), infoText(QStringLiteral("Drawdowns")), MsgButtons::Ok,
+                               MsgIcon::Information, MsgAnswer::Ok);
+        prompter.expectSaveFile(QStringLiteral("Write SURFER(tm) Grid File"), c.target);
+        prompter.expectMessage(QStringLiteral("I/O Error"), c.text, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        ToolsExportGrid(services, model);
+        EXPECT_FALSE(QFileInfo::exists(c.target)) << c.target.toStdString();
+    }
     EXPECT_TRUE(prompter.allPlayed());
+    if (mounted)
+        QProcess::execute(QStringLiteral("umount"), {disk});
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace

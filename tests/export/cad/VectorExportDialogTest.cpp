@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quarn;
 using namespace quarn::test;
 
@@ -109,3 +111,38 @@ TEST_F(VectorExportDialogTest, BlnModeKeepsTheChoiceOfTheLastShowingAndCancelGiv
 }
 
 } // namespace
+
+TEST_F(VectorExportDialogTest, OkExportsTheOptionTheButtonsShowHoweverItWasChecked)
+{
+    // Checked without a click: programmatically, as the accessibility path
+    // does, and by the arrow keys.
+    struct Case
+    {
+        const char *how;
+        std::function<void(VectorExportDialog &)> check;
+        int mode;
+        const char *layer;
+    };
+    const Case cases[] = {
+        {"setChecked", [](VectorExportDialog &d) { d.option(2)->setChecked(true); }, 2, "CAPZONES"},
+        {"toggle", [](VectorExportDialog &d) { d.option(3)->toggle(); }, 3, "ELEMENTS"},
+        {"arrow key",
+         [](VectorExportDialog &d) {
+             d.option(0)->setFocus();
+             key(d.option(0), Qt::Key_Down);
+         },
+         1, "PATHLINES"},
+    };
+    dialog.setSolutionOptionsEnabled(true);
+    for (const Case &c : cases) {
+        onNextDialog([&](QWidget *) {
+            dialog.option(0)->click();
+            c.check(dialog);
+            EXPECT_EQ(dialog.layerNameBox()->text(), QLatin1String(c.layer)) << c.how;
+            dialog.okButton()->click();
+        });
+        dialog.setFileMode(QStringLiteral("DXF"));
+        EXPECT_EQ(dialog.result(), 1) << c.how;
+        EXPECT_EQ(dialog.mode(), c.mode) << c.how;
+    }
+}

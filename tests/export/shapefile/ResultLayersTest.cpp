@@ -232,3 +232,22 @@ TEST_F(ResultLayersTest, CaptureZonesAsClosedRings)
     EXPECT_EQ(fileBytes(shp).size(), 100);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("valley_whps.dbf"))));
 }
+
+TEST_F(ResultLayersTest, OuterRingsRunClockwiseFromTheirFirstVertex)
+{
+    // Drawn counter-clockwise and clockwise: both written clockwise, as the
+    // format's readers take an outer ring.
+    sql("INSERT INTO Capzones (Label, PID) VALUES ('Ccw', 5), ('Cw', 6)");
+    sql("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (5, 1, 0, 0), (5, 2, 10, 0), (5, 3, 10, 10), (5, 4, 0, 10), "
+        "(6, 1, 20, 0), (6, 2, 20, 10), (6, 3, 30, 10), (6, 4, 30, 0)");
+    ShapeExportContext ctx = context();
+    const QString shp = path(QStringLiteral("zones.shp"));
+    ASSERT_TRUE(ExportCapzoneLayer(ctx, spec(shp), path(QStringLiteral("zones.dbf"))));
+    const ToolRun dump = runReader(QStringLiteral("shpdump"), {QStringLiteral("-validate"), shp});
+    EXPECT_TRUE(dump.out.contains(QStringLiteral("0 object has invalid ring orderings."))) << dump.out.toStdString();
+    EXPECT_FALSE(dump.out.contains(QStringLiteral("wound in the wrong direction"))) << dump.out.toStdString();
+    const QString info = ogrinfo(shp);
+    EXPECT_TRUE(info.contains(QStringLiteral("Label (String) = Ccw\n  PID (Integer) = 5\n  POLYGON ((0 0,0 10,10 10,10 0,0 0))")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("POLYGON ((20 0,20 10,30 10,30 0,20 0))"))) << info.toStdString();
+}

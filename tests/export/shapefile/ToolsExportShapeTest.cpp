@@ -4,6 +4,7 @@
 
 #include "base/BusyBox.h"
 #include "base/BusyView.h"
+#include "export/shapefile/ResultLayers.h"
 #include "export/shapefile/ToolsExportShape.h"
 
 #include "ExportFixture.h"
@@ -113,14 +114,130 @@ TEST_F(ToolsExportShapeTest, CompletedExport)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("out.shx"))));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("out.dbf"))));
 
-    // A name without the usual extension: the table is named from its first
-    // characters, the pair from its base name.
+    // A name without the usual extension: every file of the set shares its
+    // stem, so that a reader finds the table beside the shapes, and the box
+    // names the main file written.
     const QString odd = path(QStringLiteral("zones.shapes"));
     expectSave(ShapeExportKind::Wells, odd);
-    mPrompter.expectMessage(QStringLiteral("Export Complete"), odd + QStringLiteral(" has been written."));
+    mPrompter.expectMessage(QStringLiteral("Export Complete"), path(QStringLiteral("zones.shp")) +
+                                                                   QStringLiteral(" has been written."));
     EXPECT_TRUE(run(ShapeExportKind::Wells, ctx));
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("zones.sh.dbf"))));
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("zones.shp"))));
+    EXPECT_EQ(QDir(mDir.path()).entryList({QStringLiteral("zones*")}, QDir::Files),
+              (QStringList{"zones.cpg", "zones.dbf", "zones.shp", "zones.shx"}));
+    const QString info = ogrinfo(path(QStringLiteral("zones.shp")));
+    EXPECT_TRUE(info.contains(QStringLiteral("Label (String) = w"))) << info.toStdString();
+}
+
+TEST_F(ToolsExportShapeTest, NamesTheFileSpecificationRefusesAreReported)
+{
+    sql("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1, 2)");
+    sql("INSERT INTO Wells (VID, Label) VALUES (11, 'w')");
+    ShapeExportContext ctx = context();
+    for (const char *name : {"wells..v2.shp", "wells:v2.shp"}) {
+        expectSave(ShapeExportKind::Wells, path(QString::fromLatin1(name)));
+        mPrompter.expectMessage(QStringLiteral("Export Failed"),
+                                QStringLiteral("Well Export Failed - The FileSpec is invalid"), MsgButtons::Ok,
+                                MsgIcon::Critical, MsgAnswer::Ok);
+        EXPECT_FALSE(run(ShapeExportKind::Wells, ctx)) << name;
+    }
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(mView.calls.last(), QStringLiteral("hide"));
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"run", "valley.qrn"}));
+}
+
+TEST_F(ToolsExportShapeTest, LabelsReadBackInTheCodePageTheSetDeclares)
+{
+    const QString accented = QString::fromUtf8("R\u00edo Grand\u00e9");
+    sql("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1, 2), (12, -1, 0, 3, 4)");
+    sql("INSERT INTO Wells (VID, Label) VALUES (11, ?), (12, 'plain')", {accented});
+    ShapeExportContext ctx = context();
+    const QString shp = path(QStringLiteral("wells.shp"));
+    expectSave(ShapeExportKind::Wells, shp);
+    mPrompter.expectMessage(QStringLiteral("Export Complete"), shp + QStringLiteral(" has been written."));
+    ASSERT_TRUE(run(ShapeExportKind::Wells, ctx));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("wells.cpg"))), QByteArray("1252\r\n"));
+    // Through GDAL into a GeoPackage: the label arrives whole, as UTF-8.
+    const QString gpkg = path(QStringLiteral("wells.gpkg"));
+    const ToolRun convert = runReader(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, shp});
+    ASSERT_EQ(convert.exitCode, 0) << convert.err.toStdString();
+    const QString info = QString::fromUtf8(ogrinfo(gpkg).toLatin1());
+    EXPECT_TRUE(info.contains(QStringLiteral("Label (String) = ") + accented + QLatin1Char('\n'))) << info.toStdString();
+
+    // A label the code page cannot hold is not written as another: the
+    // export is refused and the set keeps its labels.
+    const QByteArray before = fileBytes(path(QStringLiteral("wells.dbf")));
+    const QString well = QString::fromUtf8("\u4e95\u6238");
+    sql("UPDATE Wells SET Label = ? WHERE VID = 12", {well});
+    expectSave(ShapeExportKind::Wells, shp);
+    mPrompter.expectMessage(QStringLiteral("Export Failed"),
+                            QStringLiteral("Export Failed - The value \"") + well +
+                                QStringLiteral("\" of field Label holds a character that the attribute table's code "
+                                               "page (Windows-1252) lacks."),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    EXPECT_FALSE(run(ShapeExportKind::Wells, ctx));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(fileBytes(path(QStringLiteral("wells.dbf"))), before);
+}
+
+TEST_F(ToolsExportShapeTest, TickMarksOnlyWhereTheMapDrewThem)
+{
+    struct Case
+    {
+        const char *file;
+        const char *text; // nullptr: no file
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"TICMARKSZ.TIC", nullptr, false},
+        {"TICMARKSZ.TIC", "", false},
+        {"TICMARKSZ.TIC", "\r\n  \r\n", false}, // a 2-D model's path-line drawing
+        {"TICMARKSZ.TIC", "  1010.5  2020.5\r\n", true},
+        {"ticmarkst.tic", "  1010.5  2020.5\r\n", true},
+    };
+    for (const Case &c : cases) {
+        QDir(mSolution).removeRecursively();
+        QDir().mkpath(mSolution);
+        if (c.text)
+            writeRunFile(QString::fromLatin1(c.file), c.text);
+        const TickKind kind = QString::fromLatin1(c.file).contains(QLatin1Char('Z'), Qt::CaseInsensitive)
+                                  ? TickKind::Elevation
+                                  : TickKind::Time;
+        EXPECT_EQ(tickMarksDrawn(mSolution, kind), c.drawn) << c.file << " " << (c.text ? c.text : "none");
+    }
+}
+
+TEST_F(ToolsExportShapeTest, TheCompletionBoxNamesTheSetWrittenLast)
+{
+    writeRunFile(QStringLiteral("basename.PTH"), "START\r\n      +1.0 +2.0\r\nEND\r\n");
+    writeRunFile(QStringLiteral("TICMARKSZ.TIC"), "  1010.5  2020.5\r\n");
+    ShapeExportContext ctx = context();
+    const QString shp = path(QStringLiteral("p.shp"));
+    const QString ticks = path(QStringLiteral("z.shp"));
+
+    // Both written: the box names the tick marks.
+    expectSave(ShapeExportKind::PathLines, shp);
+    mPrompter.expectSaveFile(QStringLiteral("Output ShapeFile name for tick marks"), ticks);
+    mPrompter.expectMessage(QStringLiteral("Export Complete"), ticks + QStringLiteral(" has been written."),
+                            MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+    ExportShapefileValues chosen;
+    chosen.Exp_Opt = 2;
+    chosen.Exp_zTic = 6;
+    EXPECT_TRUE(ToolsExportShape(chosen, ctx, mBusy));
+
+    // The tick marks' table fails: their box, then the path lines named as written.
+    writeRunFile(QStringLiteral("TICMARKSZ.TIC"), "");
+    QFile::remove(ticks);
+    expectSave(ShapeExportKind::PathLines, shp);
+    mPrompter.expectSaveFile(QStringLiteral("Output ShapeFile name for tick marks"), ticks);
+    mPrompter.expectMessage(QStringLiteral("Export Failed"), QStringLiteral("Export Failed - The table has no records."),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    mPrompter.expectMessage(QStringLiteral("Export Complete"), shp + QStringLiteral(" has been written."),
+                            MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+    EXPECT_FALSE(ToolsExportShape(chosen, ctx, mBusy));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("p.dbf"))));
+    EXPECT_FALSE(QFile::exists(ticks));
 }
 
 TEST_F(ToolsExportShapeTest, SilentEnds)
@@ -128,8 +245,6 @@ TEST_F(ToolsExportShapeTest, SilentEnds)
     ShapeExportContext ctx = context();
     EXPECT_FALSE(ToolsExportShape(ExportShapefileValues{}, ctx, mBusy));
     expectSave(ShapeExportKind::Wells, QString()); // Cancel
-    EXPECT_FALSE(run(ShapeExportKind::Wells, ctx));
-    expectSave(ShapeExportKind::Wells, path(QStringLiteral("a:b.shp"))); // a name no file specification takes
     EXPECT_FALSE(run(ShapeExportKind::Wells, ctx));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_TRUE(mView.calls.isEmpty());
@@ -183,12 +298,14 @@ TEST_F(ToolsExportShapeTest, AFailedLayerLeavesTheFilesOfItsNameAsTheyWere)
     expectSave(ShapeExportKind::Contours, shp);
     mPrompter.expectMessage(QStringLiteral("Export Complete"), shp + QStringLiteral(" has been written."));
     ASSERT_TRUE(run(ShapeExportKind::Contours, ctx));
-    const QStringList names = {QStringLiteral("heads.shp"), QStringLiteral("heads.shx"), QStringLiteral("heads.dbf")};
+    const QStringList names = {QStringLiteral("heads.shp"), QStringLiteral("heads.shx"), QStringLiteral("heads.dbf"),
+                               QStringLiteral("heads.cpg")};
     QList<QByteArray> before;
     for (const QString &name : names)
         before << fileBytes(path(name));
     ASSERT_GT(before[2].size(), 0);
-    EXPECT_EQ(QDir(mDir.path()).entryList({QStringLiteral("heads.*")}, QDir::Files), (QStringList{"heads.dbf", "heads.shp", "heads.shx"}));
+    EXPECT_EQ(QDir(mDir.path()).entryList({QStringLiteral("heads.*")}, QDir::Files),
+              (QStringList{"heads.cpg", "heads.dbf", "heads.shp", "heads.shx"}));
 
     // ... then one of a solution without contours, to the same name: its
     // table fails, and the three files keep the two contours and their levels.

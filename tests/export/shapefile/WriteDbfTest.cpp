@@ -50,7 +50,8 @@ TEST_F(WriteDbfTest, BytesOfASmallTable)
                   dbfTableFromColumns(1, {QStringLiteral("LABEL")}, {QStringLiteral("C")},
                                       {QStringLiteral("P1"), QStringLiteral("P10")}, 2),
                   kDay);
-    const QByteArray expected = hexBytes("037e0c0f" "02000000" "4100" "0400") + QByteArray(20, '\0') +
+    // Byte 29: the language driver of the code page Windows-1252.
+    const QByteArray expected = hexBytes("037e0c0f" "02000000" "4100" "0400") + QByteArray(17, '\0') + hexBytes("030000") +
                                 QByteArray("LABEL") + QByteArray(6, '\0') + QByteArray("C") + QByteArray(4, '\0') +
                                 hexBytes("0300") + QByteArray(14, '\0') + hexBytes("0d" "20503120" "20503130" "1a");
     EXPECT_EQ(fileBytes(path("labels.dbf")), expected);
@@ -80,7 +81,8 @@ TEST_F(WriteDbfTest, NumericWidthsHoldEveryValue)
         {{QStringLiteral("-.5"), QStringLiteral(" 1")}, 4, 1, {"-0.5", "1"}},
         // A large discharge is never cut.
         {{QStringLiteral("-123456789.125"), QStringLiteral(" 1E+20")}, 14, 3, {"-123456789.125", "1E+20"}},
-        {{-2.5, 1e-7, 7}, 5, 1, {"-2.5", "1E-07", "7"}},
+        // The exponent form is written out, so that readers take the column's decimals.
+        {{-2.5, 1e-7, 7}, 9, 7, {"-2.5", "0.0000001", "7"}},
     };
     for (const Row &row : rows) {
         const DbfTable table = column('N', row.values);
@@ -93,6 +95,91 @@ TEST_F(WriteDbfTest, NumericWidthsHoldEveryValue)
     const QByteArray file = fileBytes(path("n.dbf"));
     EXPECT_EQ(record(file, 1, 5, 1), QByteArray(" 5   "));
     EXPECT_EQ(record(file, 1, 5, 2), QByteArray(" -2.5"));
+}
+
+TEST_F(WriteDbfTest, SmallAndLargeNumbersReadBackAsTheyAre)
+{
+    // Columns as the element layers pass them: the sign position and no zero
+    // before the point.  Each reads back through GDAL as the value held.
+    struct Column
+    {
+        const char *name;
+        QVariantList values;
+        int width;
+        int decimals;
+        QList<QByteArray> cells;
+        // The telling value as GDAL reads it: ogrinfo's text to the declared
+        // decimals, or (an exponent-form column) GeoJSON's of the whole value.
+        const char *readBack;
+        bool geoJson;
+    };
+    const Column columns[] = {
+        // A barrier's conductivity among whole numbers.
+        {"HydCond", {QStringLiteral(" 5"), QStringLiteral(" 1E-05"), QStringLiteral(" 12")}, 7, 5,
+         {"5", "0.00001", "12"}, "HydCond (Real) = 0.00001\n", false},
+        {"Recharge", {QStringLiteral(" 5E-05"), QStringLiteral("-2.5E-05")}, 9, 6, {"0.00005", "-0.000025"},
+         "Recharge (Real) = 0.000050\n", false},
+        {"Big", {QStringLiteral(" 1E+15"), QStringLiteral(" 3")}, 16, 0, {"1000000000000000", "3"},
+         "Big (Integer64) = 1000000000000000\n", false},
+        // Too many digits for fixed notation: the exponent form, declared real.
+        {"SS", {QStringLiteral("-1E-300"), QStringLiteral(" 2")}, 7, 1, {"-1E-300", "2"}, "\"SS\": -1e-300 }", true},
+        {"Huge", {QStringLiteral(" 1.25E+40")}, 9, 2, {"1.25E+40"}, "\"Huge\": 1.25e+40 }", true},
+    };
+    for (const Column &c : columns) {
+        const QString name = QString::fromLatin1(c.name);
+        const DbfTable table = dbfTableFromRecords(1, {name}, {QStringLiteral("N")}, {c.values}, qint32(c.values.size()));
+        EXPECT_EQ(table.fields[0].width, c.width) << c.name;
+        EXPECT_EQ(table.fields[0].decimals, c.decimals) << c.name;
+        for (int r = 0; r < c.cells.size(); ++r)
+            EXPECT_EQ(table.cells[std::size_t(r)], c.cells.at(r)) << c.name;
+        const QString file = path(c.name) + QStringLiteral(".dbf");
+        writeDbfTable(file, table, kDay);
+        const ToolRun info = runReader(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), file});
+        EXPECT_TRUE(info.out.contains(name + QStringLiteral(": ") +
+                                      QLatin1String(c.decimals > 0 || c.geoJson ? "Real" : "Integer64")))
+            << info.out.toStdString();
+        EXPECT_FALSE(info.err.contains(QStringLiteral("parsed incompletely"))) << info.err.toStdString();
+        const QString read = c.geoJson ? runReader(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GeoJSON"),
+                                                                             QStringLiteral("/vsistdout/"), file})
+                                             .out
+                                       : info.out;
+        EXPECT_TRUE(read.contains(QLatin1String(c.readBack))) << read.toStdString();
+    }
+}
+
+TEST_F(WriteDbfTest, TextsAreInTheCodePageTheHeaderNames)
+{
+    // GDAL decodes the bytes by the header's language driver alone.
+    const QString accented = QString::fromUtf8("R\u00edo Grand\u00e9 \u20ac5");
+    writeDbfTable(path("labels.dbf"),
+                  dbfTableFromRecords(1, {QStringLiteral("Label")}, {QStringLiteral("C")}, {{accented}}, 1), kDay);
+    const QByteArray file = fileBytes(path("labels.dbf"));
+    EXPECT_EQ(int(quint8(file[29])), 3);
+    EXPECT_EQ(record(file, 1, 14, 1), QByteArray(" R\xedo Grand\xe9 \x80" "5"));
+    const ToolRun info = runReader(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), path("labels.dbf")});
+    EXPECT_TRUE(QString::fromUtf8(info.out.toLatin1()).contains(QStringLiteral("Label (String) = ") + accented))
+        << info.out.toStdString();
+
+    // A character the code page lacks is not written as another: the table is refused.
+    ScriptedPrompter prompter;
+    const QString well = QString::fromUtf8("\u4e95\u6238 7");
+    prompter.expectMessage(QStringLiteral("Export Failed"),
+                           QStringLiteral("Export Failed - The value \"") + well +
+                               QStringLiteral("\" of field Label holds a character that the attribute table's code "
+                                              "page (Windows-1252) lacks."),
+                           MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    EXPECT_FALSE(WriteDBF::WriteDbfFromRecords(prompter, path("wells.dbf"), 1, {QStringLiteral("Label")},
+                                               {QStringLiteral("C")}, {{QStringLiteral("a"), well}}, 2));
+    prompter.expectMessage(QStringLiteral("Export Failed"),
+                           QStringLiteral("Export Failed - The value \"") + well +
+                               QStringLiteral("\" of field LABEL holds a character that the attribute table's code "
+                                              "page (Windows-1252) lacks."),
+                           MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    EXPECT_FALSE(WriteDBF::WriteDbfFromColumns(prompter, path("paths.dbf"), 1, {QStringLiteral("LABEL")},
+                                               {QStringLiteral("C")}, {well}, 1));
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_FALSE(QFile::exists(path("wells.dbf")));
+    EXPECT_FALSE(QFile::exists(path("paths.dbf")));
 }
 
 TEST_F(WriteDbfTest, NumbersUseThePointUnderAnyLocale)

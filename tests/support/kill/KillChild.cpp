@@ -14,6 +14,9 @@
 //   kill_child import <project> <folder> <name> <x0> <y0>
 //                                               the extract <folder>/<name>.xtr
 //                                               imported, model origin (x0, y0)
+//   kill_child shapefile <project> <kind> <target>
+//                                               Tools > Export > Shapefile of
+//                                               kind (ShapeExportKind) to <target>
 //
 // QUARN_KILL_PROGRAM_FOLDER, when set, is the program folder (as the tests'
 // own override), so settings go where the test looks.
@@ -34,6 +37,7 @@
 #include "editing/ElemRefine.h"
 #include "editing/ElementSelection.h"
 #include "elements/VertexRecords.h"
+#include "export/shapefile/ToolsExportShape.h"
 #include "platform/ProgramFolder.h"
 #include "results/import/ResultImport.h"
 
@@ -161,6 +165,23 @@ int import(const QStringList &args)
     return finished(result.outcome == ResultImportOutcome::Loaded);
 }
 
+int exportShapefile(const QStringList &args)
+{
+    if (args.size() != 4)
+        return 2;
+    Database db = Database::open(args[1]);
+    AnsweringPrompter prompter;
+    prompter.saveTarget = args[3];
+    QuietBusy busyView;
+    BusyBox busy(busyView, prompter);
+    ShapeExportContext ctx(prompter, db);
+    ctx.projectPath = args[1];
+    ExportShapefileValues chosen;
+    chosen.Exp_Opt = qint16(args[2].toInt());
+    test::killpoints::arm();
+    return finished(ToolsExportShape(chosen, ctx, busy));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -185,6 +206,8 @@ int main(int argc, char **argv)
             return edit(args);
         if (what == QLatin1String("import"))
             return import(args);
+        if (what == QLatin1String("shapefile"))
+            return exportShapefile(args);
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 3;

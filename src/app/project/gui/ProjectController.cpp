@@ -215,10 +215,10 @@ void ProjectController::zoomActions(int command)
         map->update();
 }
 
-void ProjectController::setUpLayers()
+void ProjectController::setUpLayers(bool keepTimeTics)
 {
     if (mMap)
-        mMap->setUpLayers();
+        mMap->setUpLayers(keepTimeTics);
 }
 
 void ProjectController::modelCheckExtents(ProjectState &state)

@@ -64,7 +64,8 @@ public:
     void viewGraphicsInit() override;
     void closeAllEveryCase() override;
     void zoomActions(int command) override;
-    void setUpLayers() override;
+    void setUpLayers() override { setUpLayers(false); } // after a solve
+    void setUpLayers(bool keepTimeTics) override;
     void modelCheckExtents(ProjectState &state) override;
     void guiOptionsInit() override;
     void projectOpened() override;

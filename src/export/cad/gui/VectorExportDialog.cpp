@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -45,6 +46,12 @@ VectorExportDialog::VectorExportDialog(Prompter &prompter, std::function<bool()>
         options->addWidget(mOptions[std::size_t(i)]);
     }
     connect(mGroup, &QButtonGroup::idClicked, this, &VectorExportDialog::onOption);
+    // An option checked without a click (the keyboard's accessibility path, a
+    // program) is the choice all the same: OK exports what the buttons show.
+    connect(mGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !mShowingState && id != mState.selected)
+            onOption(id);
+    });
 
     mLayerLabel = new QLabel(QStringLiteral("Layer Name"));
     mLayerName = new QLineEdit;
@@ -76,6 +83,7 @@ VectorExportDialog::VectorExportDialog(Prompter &prompter, std::function<bool()>
 void VectorExportDialog::toControls()
 {
     setWindowTitle(mState.caption);
+    const QScopedValueRollback<bool> showing(mShowingState, true);
     mGroup->setExclusive(false); // so that no option can be selected at all
     for (int i = 0; i < 4; ++i) {
         mOptions[std::size_t(i)]->setChecked(mState.selected == i);

@@ -54,6 +54,8 @@ private:
     std::function<bool()> mValidSolution;
     VectorExportState mState;
     QButtonGroup *mGroup;
+    // The controls being set from the state: their signals are not choices.
+    bool mShowingState = false;
     std::array<QRadioButton *, 4> mOptions{};
     QLabel *mLayerLabel;
     QLineEdit *mLayerName;

@@ -5,6 +5,7 @@
 #include "base/PathHelpers.h"
 #include "base/ShellServices.h"
 #include "db/Database.h"
+#include "export/shapefile/ResultLayers.h"
 #include "export/shapefile/ToolsExportShape.h"
 #include "export/shapefile/gui/ExportShapefileDialog.h"
 #include "settings/ModelParameters.h"
@@ -30,7 +31,11 @@ void ShapefileExportCommands::ToolsExportShape()
             ExportShapefileDialog dialog(
                 exportShapefileOptions(db, solution.write.solutionPath, solution.write.solutionName,
                                        solution.flags.validSolution),
-                mShell.isItemChecked(QStringLiteral("TMARKS(0)")), mShell.isItemChecked(QStringLiteral("ZMARKS(0)")),
+                // Asked about only when the map drew some: a 2-D model shows no elevation tick marks.
+                mShell.isItemChecked(QStringLiteral("TMARKS(0)")) &&
+                    tickMarksDrawn(solution.write.solutionPath, TickKind::Time),
+                mShell.isItemChecked(QStringLiteral("ZMARKS(0)")) &&
+                    tickMarksDrawn(solution.write.solutionPath, TickKind::Elevation),
                 prompter, mShell.dialogParent());
             chosen = dialog.run();
         }
