@@ -621,7 +621,13 @@ bool ProjectLifecycle::FileProjectSettings()
             // The time tick marks the user shows stay shown: they go with the
             // path lines, which the redraw draws only while they are valid.
             mShell.setUpLayers(true);
-            mShell.zoomActions(3);
+            // The map goes to the new extents by a redraw rather than the
+            // zoom command: a base map added or removed changes no result, so
+            // the run's grid, contours and path lines stay current (the
+            // Surfer grid export among them), which every zoom command clears.
+            mShell.modelCheckExtents(mState);
+            mState.ViewWindow = mState.ModelExtents;
+            mShell.zoomActions(0);
         } else {
             mShell.loadDataControls();
             mShell.setUpLayers(true);

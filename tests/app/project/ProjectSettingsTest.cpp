@@ -215,6 +215,42 @@ TEST_F(ProjectSettingsTest, OkKeepsTheTimeTickMarksShown)
     EXPECT_FALSE(shell.calls.contains(QStringLiteral("setUpLayers")));
 }
 
+// A base map added in the project settings changes no result: the map goes
+// to the new extents, and the run's grid, contours and path lines stay
+// current (the Surfer grid export stays offered).  The shell clears them on
+// every zoom command but the redraw, as the map does.
+class BaseMapAddingShell : public RecordingShell
+{
+public:
+    ProjectState *state = nullptr;
+    void showProjectSettings(ProjectSettings &settings, Prompter &, bool) override { settings.setReload(true); }
+    void zoomActions(int command) override
+    {
+        RecordingShell::zoomActions(command);
+        if (command != 0 && command != 5)
+            state->solver.flags.validGrid = state->solver.flags.validContour = state->solver.flags.validPath = false;
+    }
+};
+
+TEST_F(ProjectSettingsTest, ABaseMapAddedKeepsTheRunsGridContoursAndPaths)
+{
+    const QString path = makeProject();
+    BaseMapAddingShell mapShell;
+    mapShell.state = &state;
+    ProjectLifecycle lifecycle(state, prompter, busy, mapShell);
+    ASSERT_TRUE(lifecycle.FileOpenProject(path));
+    SolutionState &flags = state.solver.flags;
+    flags.validSolution = flags.validGrid = flags.validContour = flags.validPath = true;
+    mapShell.baseMaps = 1;
+    mapShell.baseMapExtents = WorldWindow{.X1 = -500, .X2 = 4500, .Y2 = 3000, .Y1 = -1000};
+    ASSERT_TRUE(lifecycle.FileProjectSettings());
+    EXPECT_TRUE(flags.validSolution);
+    EXPECT_TRUE(flags.validGrid);
+    EXPECT_TRUE(flags.validContour);
+    EXPECT_TRUE(flags.validPath);
+    EXPECT_EQ(state.ViewWindow, mapShell.baseMapExtents);
+}
+
 TEST(UnitDialogTextsTest, CaptionsAndWarning)
 {
     EXPECT_EQ(newDatabaseWizardCaption(), QStringLiteral("New Database Wizard") + QString(36, u' ')
