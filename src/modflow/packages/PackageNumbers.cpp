@@ -3,6 +3,7 @@
 #include "base/NumberFormat.h"
 #include "base/QuarnError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -73,13 +74,15 @@ std::string tidy(std::string text)
 // The plain text with the most decimals that fits the width; empty when none does.
 std::string widestPlain(double x, int width)
 {
-    for (int decimals = kMaxDigits + 310; decimals >= 0; --decimals) {
-        // Past 17 significant digits more decimals only add noise: start there.
-        const double magnitude = std::fabs(x);
-        if (magnitude > 0 && decimals > kMaxDigits - 1 - int(std::floor(std::log10(magnitude))))
-            continue;
-        if (magnitude == 0 && decimals > width)
-            continue;
+    const double magnitude = std::fabs(x);
+    const int exponent = magnitude > 0 ? int(std::floor(std::log10(magnitude))) : 0;
+    const int sign = x < 0 ? 1 : 0;
+    const int whole = std::max(1, exponent + 1);
+    // Past 17 significant digits more decimals only add noise.
+    int decimals = std::min(width - sign - whole - 1, std::max(0, kMaxDigits - 1 - exponent));
+    // Rounding can carry into one more whole digit (99.96 to 100.0): one
+    // decimal less then.
+    for (; decimals >= 0; --decimals) {
         std::string text = charsOf(x, std::chars_format::fixed, decimals);
         if (decimals == 0)
             text += '.';
@@ -91,7 +94,12 @@ std::string widestPlain(double x, int width)
 
 std::string widestExponent(double x, int width)
 {
-    for (int decimals = kMaxDigits - 1; decimals >= 0; --decimals) {
+    const int sign = x < 0 ? 1 : 0;
+    // "d." and "E+dd" (three exponent digits from 1E100 on) around the decimals.
+    const double magnitude = std::fabs(x);
+    const int exponentDigits = magnitude > 0 && std::fabs(std::log10(magnitude)) >= 99 ? 3 : 2;
+    int decimals = std::min(width - sign - 4 - exponentDigits, kMaxDigits - 1);
+    for (; decimals >= 0; --decimals) {
         std::string text = charsOf(x, std::chars_format::scientific, decimals);
         for (char &ch : text)
             if (ch == 'e')
