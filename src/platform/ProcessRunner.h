@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quarn {
 
 struct ProcessRequest
@@ -18,6 +20,9 @@ struct ProcessRequest
     bool captureOutput = false; // true: standard output and error are kept in
                                 // ProcessResult::output; false: they pass through
                                 // to our own.
+    // When set: standard output and error, merged, handed over piece by piece
+    // as the program writes them (for a window that shows them live).
+    std::function<void(const QByteArray &)> liveOutput;
 };
 
 struct ProcessResult

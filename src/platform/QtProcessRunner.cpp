@@ -32,8 +32,8 @@ ProcessResult QtProcessRunner::runAndWait(const ProcessRequest &request)
     process.setArguments(request.arguments);
     if (!request.workingFolder.isEmpty())
         process.setWorkingDirectory(request.workingFolder);
-    process.setProcessChannelMode(request.captureOutput ? QProcess::MergedChannels
-                                                        : QProcess::ForwardedChannels);
+    const bool read = request.captureOutput || request.liveOutput;
+    process.setProcessChannelMode(read ? QProcess::MergedChannels : QProcess::ForwardedChannels);
     // The children read no input; a closed channel keeps one that tries from hanging.
     process.setStandardInputFile(QProcess::nullDevice());
 
@@ -49,10 +49,17 @@ ProcessResult QtProcessRunner::runAndWait(const ProcessRequest &request)
             loop.quit();
         }
     });
-    if (request.captureOutput) {
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop,
-                         [&] { result.output += process.readAllStandardOutput(); });
-    }
+    const auto take = [&] {
+        const QByteArray chunk = process.readAllStandardOutput();
+        if (chunk.isEmpty())
+            return;
+        if (request.liveOutput)
+            request.liveOutput(chunk);
+        if (request.captureOutput)
+            result.output += chunk;
+    };
+    if (read)
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, take);
 
     QTimer timeout;
     timeout.setSingleShot(true);
@@ -76,8 +83,8 @@ ProcessResult QtProcessRunner::runAndWait(const ProcessRequest &request)
         return result;
     }
     result.started = true;
-    if (request.captureOutput)
-        result.output += process.readAllStandardOutput();
+    if (read)
+        take();
     if (result.timedOut) {
         result.errorText = QStringLiteral("Timed out after %1 ms").arg(request.timeoutMs);
         return result;

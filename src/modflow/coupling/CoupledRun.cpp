@@ -58,7 +58,8 @@ private:
 
 // The programs are looked for before they start (noexecutableFile); a
 // missing one then fails to start.
-ProcessResult runProgram(const SolverRunServices &services, const ProgramCall &call, Busy &busy, const QString &text)
+ProcessResult runProgram(const SolverRunServices &services, const ProgramCall &call, Busy &busy, const QString &text,
+    ProgramOutputView *output = nullptr)
 {
     busy.show(text);
     services.host->repaint();
@@ -67,6 +68,8 @@ ProcessResult runProgram(const SolverRunServices &services, const ProgramCall &c
     request.arguments = call.arguments;
     request.workingFolder = call.workingFolder;
     request.timeoutMs = call.timeoutMs;
+    if (output)
+        request.liveOutput = [output](const QByteArray &chunk) { output->programOutput(QString::fromLocal8Bit(chunk)); };
     const ProcessResult result = services.runner->runAndWait(request);
     busy.hide();
     services.host->repaint();
@@ -103,7 +106,8 @@ QString coupledHeadsName(const SolverSession &session)
     return base + QStringLiteral(".fmt");
 }
 
-RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const SolverRunServices &services)
+RunOutcome ConjunctiveQuarnModflow(
+    double niter, SolverSession &session, const SolverRunServices &services, ProgramOutputView *output)
 {
     Prompter &prompter = *services.prompter;
     Busy busy(services.busy);
@@ -159,16 +163,20 @@ RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const S
                 const QString heads = coupledHeadsName(session);
                 const auto headsBefore = writtenAt(findRunFile(folder, heads));
                 noexecutableFile(prompter, modflow.programName);
+                if (output)
+                    output->programStarted(script + QStringLiteral(", pass ") + QString::number(pass)
+                        + QStringLiteral(", in ") + folder);
                 const ProcessResult launched
-                    = runProgram(services, modflow, busy, QStringLiteral("Running MODFLOW..."));
-                if (!launched.started)
-                    throw QuarnError(script + QStringLiteral(" could not be started"));
+                    = runProgram(services, modflow, busy, QStringLiteral("Running MODFLOW..."), output);
+                const QString ending = !launched.started ? script + QStringLiteral(" could not be started")
+                    : launched.timedOut                 ? script + QStringLiteral(" did not end in time and was stopped")
+                    : launched.crashed                  ? script + QStringLiteral(" ended abnormally")
+                                       : script + QStringLiteral(" ended with exit status %1").arg(launched.exitCode);
+                if (output)
+                    output->programEnded(ending);
                 // The next pass would read heads the MODFLOW side never wrote.
-                if (launched.timedOut || launched.crashed || launched.exitCode != 0)
-                    throw QuarnError(launched.timedOut ? script + QStringLiteral(" did not end in time and was stopped")
-                            : launched.crashed ? script + QStringLiteral(" ended abnormally")
-                                               : script + QStringLiteral(" ended with exit status %1")
-                                                     .arg(launched.exitCode));
+                if (!launched.succeeded())
+                    throw QuarnError(ending);
                 const auto headsAfter = writtenAt(findRunFile(folder, heads));
                 if (!headsAfter || headsAfter == headsBefore)
                     throw QuarnError(script + QStringLiteral(" ended without writing ") + heads

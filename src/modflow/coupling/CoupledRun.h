@@ -22,6 +22,7 @@
 // are installed here (quarn1, mflaunch.sh).
 
 #include "solver/run/ModelRunQuarn.h"
+#include "solver/run/ProgramOutputView.h"
 
 #include <QString>
 
@@ -37,6 +38,9 @@ QString coupledHeadsName(const SolverSession &session);
 
 // niter: the settings' number of passes (rounded, halves to even; none
 // below 1, and then only the results of earlier runs are processed).
-RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const SolverRunServices &services);
+// output: where the MODFLOW script's output is shown live, pass by pass,
+// with how it ended (none: it goes nowhere).
+RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const SolverRunServices &services,
+    ProgramOutputView *output = nullptr);
 
 } // namespace quarn

@@ -25,6 +25,22 @@ std::vector<double> numbersOf(const QByteArray &text)
     return values;
 }
 
+// The output window's side: what it was told, one entry a call.
+class RecordedOutput : public ProgramOutputView
+{
+public:
+    QStringList calls;
+    void programStarted(const QString &heading) override { calls << QStringLiteral("start ") + heading; }
+    void programOutput(const QString &text) override
+    {
+        if (!calls.isEmpty() && calls.last().startsWith(QLatin1String("out ")))
+            calls.last() += text;
+        else
+            calls << QStringLiteral("out ") + text;
+    }
+    void programEnded(const QString &status) override { calls << QStringLiteral("end ") + status; }
+};
+
 class CoupledRun : public RunFixture
 {
 protected:
@@ -66,6 +82,8 @@ protected:
     void writeModflow(const QByteArray &more = QByteArray())
     {
         writeProgram(QStringLiteral("mflaunch.sh"),
+            "echo MODFLOW-2000 stand-in\n"
+            "echo heads written >&2\n"
             "pwd >> modflow.txt\n"
             "cat basefile.vlk >> passes.txt\n"
             "echo == >> passes.txt\n"
@@ -93,7 +111,8 @@ protected:
 TEST_F(CoupledRun, ThreePassesConvergeAndTheLeakagesAreReadBack)
 {
     writeModflow();
-    EXPECT_EQ(ConjunctiveQuarnModflow(3, mSession, mServices), RunOutcome::Solved);
+    RecordedOutput output;
+    EXPECT_EQ(ConjunctiveQuarnModflow(3, mSession, mServices, &output), RunOutcome::Solved);
     EXPECT_TRUE(mPrompter.allPlayed());
     ASSERT_TRUE(mSession.flags.validSolution);
     EXPECT_TRUE(mSession.flags.validContour);
@@ -131,6 +150,14 @@ TEST_F(CoupledRun, ThreePassesConvergeAndTheLeakagesAreReadBack)
         const double consistent = (heads[k] - solvedWith[2][k]) / 100;
         EXPECT_NEAR(handed[2][k], consistent, 5e-3 * std::fabs(consistent)) << k;
     }
+
+    // The script's output, both its channels, shown pass by pass with how it ended.
+    QStringList shown;
+    for (int pass = 1; pass <= 3; ++pass)
+        shown << QStringLiteral("start mflaunch.sh, pass %1, in %2").arg(pass).arg(mSession.runFolder)
+              << QStringLiteral("out MODFLOW-2000 stand-in\nheads written\n")
+              << QStringLiteral("end mflaunch.sh ended with exit status 0");
+    EXPECT_EQ(output.calls, shown);
 
     // The busy boxes of the passes, then the post-run step with the leakages.
     const QStringList expected { QStringLiteral("show Running QUARN, iteration  1 2520"),
@@ -179,7 +206,9 @@ TEST_F(CoupledRun, AFailingModflowScriptOrSolverEndsTheRun)
     writeModflow("exit 3\n");
     mPrompter.expectMessage(unhandledErrorTitle(),
         failureText(QStringLiteral("ConjunctiveQuarnModflow"), QStringLiteral("mflaunch.sh ended with exit status 3")));
-    EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices), RunOutcome::Failed);
+    RecordedOutput output;
+    EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices, &output), RunOutcome::Failed);
+    EXPECT_EQ(output.calls.value(2), QStringLiteral("end mflaunch.sh ended with exit status 3"));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_FALSE(mSession.flags.validSolution);
     EXPECT_EQ(passes().size(), 1u); // no second pass
