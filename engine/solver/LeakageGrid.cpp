@@ -87,13 +87,12 @@ double LeakageGrid::cellArea(int k) const
 
 void LeakageGrid::configure(const LeakageSettings& settings)
 {
-    mSettings = settings;
-    mPatches.clear();
-    mFirstPatch.assign(static_cast<std::size_t>(cellCount()), 0);
+    std::vector<Patch> patches;
+    std::vector<int> firstPatch(static_cast<std::size_t>(cellCount()), 0);
     std::vector<double> rates;
     const bool split = settings.solve && settings.subGrid;
     for (int k = 0; k < cellCount(); ++k) {
-        mFirstPatch[static_cast<std::size_t>(k)] = static_cast<int>(mPatches.size());
+        firstPatch[static_cast<std::size_t>(k)] = static_cast<int>(patches.size());
         const int n = split ? std::max(1, mResolution[static_cast<std::size_t>(k)]) : 1;
         const Complex low = cellLow(k);
         const Complex size = cellHigh(k) - low;
@@ -109,13 +108,52 @@ void LeakageGrid::configure(const LeakageSettings& settings)
                 patch.sink = std::make_unique<AreaSink>(
                     std::vector<Complex>{a, Complex(b.real(), a.imag()), b, Complex(a.real(), b.imag())}, 1.0,
                     std::string());
-                mPatches.push_back(std::move(patch));
+                patches.push_back(std::move(patch));
                 rates.push_back(mGiven[static_cast<std::size_t>(k)]);
             }
         }
     }
+    // A solve that starts from a solution (a continue) starts from the state
+    // that solution settled: the transmissivity at its heads, not the
+    // confined one, which only further iterations would correct.  The field
+    // is read before anything of the grid changes, while it is still the
+    // solution's.
+    std::vector<PatchState> states(patches.size());
+    if (settings.solve && mModel && mModel->solved) {
+        const bool averaged = settings.averageHeads && !settings.subGrid;
+        const bool updated = settings.updateResistances;
+        for (std::size_t p = 0; p < patches.size(); ++p)
+            states[p] = settledState(patches[p], *mModel, averaged, updated);
+    }
+    mSettings = settings;
+    mPatches = std::move(patches);
+    mFirstPatch = std::move(firstPatch);
     mStrengths = std::move(rates);
-    mStates.assign(mPatches.size(), PatchState{});
+    mStates = std::move(states);
+}
+
+LeakageGrid::PatchState LeakageGrid::settledState(const Patch& patch, const FieldView& field, bool averaged,
+                                                  bool updateResistances) const
+{
+    const int k = patch.cell;
+    const Aquifer& a = aquiferAt(patch.centre, field.aquifer());
+    const double hl = mLowerHead[static_cast<std::size_t>(k)];
+    const double centre = field.potential(patch.centre);
+    double potential = centre;
+    PatchState state;
+    const int res = mResolution[static_cast<std::size_t>(k)];
+    if (averaged && res > 1) {
+        double sum = 0.0;
+        const std::vector<Complex> points = cellPoints(k, res);
+        for (const Complex z : points)
+            sum += potentialAt(z, &field);
+        potential = sum / static_cast<double>(points.size());
+        state.defect = centre - potential;
+    }
+    const double head = a.headAtPotential(potential);
+    state.transmissivity = a.secantTransmissivity(head, hl);
+    state.resistance = resistanceAt(k, head, updateResistances);
+    return state;
 }
 
 void LeakageGrid::setRates(const std::vector<double>& rates)
@@ -169,8 +207,13 @@ std::vector<Complex> LeakageGrid::cellPoints(int k, int res) const
 
 double LeakageGrid::usedResistance(int k, double head) const
 {
+    return resistanceAt(k, head, mSettings.updateResistances);
+}
+
+double LeakageGrid::resistanceAt(int k, double head, bool updateResistances) const
+{
     double c = mResistance[static_cast<std::size_t>(k)];
-    if (mSettings.updateResistances) {
+    if (updateResistances) {
         const Aquifer& a = aquiferAt(cellCentre(k), defaultAquifer());
         c += a.saturatedThickness(head) / (2.0 * a.conductivity);
     }
@@ -210,33 +253,18 @@ Element::StateChange LeakageGrid::updateState(const FieldView& field)
         const int k = patch.cell;
         const Aquifer& a = aquiferAt(patch.centre, field.aquifer());
         const double hl = mLowerHead[static_cast<std::size_t>(k)];
-        const double centre = field.potential(patch.centre);
-        double potential = centre;
-        double defect = 0.0;
-        const int res = mResolution[static_cast<std::size_t>(k)];
-        if (averaged && res > 1) {
-            double sum = 0.0;
-            const std::vector<Complex> points = cellPoints(k, res);
-            for (const Complex z : points)
-                sum += potentialAt(z, &field);
-            potential = sum / static_cast<double>(points.size());
-            defect = centre - potential;
-        }
-        const double head = a.headAtPotential(potential);
+        const PatchState now = settledState(patch, field, averaged, mSettings.updateResistances);
         PatchState& s = mStates[p];
-        const double t = a.secantTransmissivity(head, hl);
-        const double c = usedResistance(k, head);
         const double scale = std::fabs(a.potentialAtHead(hl)) + a.conductivity * a.thickness;
-        if (s.transmissivity <= 0.0 ? t != a.conductivity * a.thickness : moved(t, s.transmissivity, 0.0))
+        if (s.transmissivity <= 0.0 ? now.transmissivity != a.conductivity * a.thickness
+                                    : moved(now.transmissivity, s.transmissivity, 0.0))
             adjusted = true;
-        if (s.resistance < 0.0 ? c != usedResistance(k, a.top()) : moved(c, s.resistance, 0.0))
+        if (s.resistance < 0.0 ? now.resistance != usedResistance(k, a.top()) : moved(now.resistance, s.resistance, 0.0))
             adjusted = true;
         // The mean settles by fixed-point steps: a millionth of the potential is plenty.
-        if (std::fabs(defect - s.defect) > 1e-6 * scale)
+        if (std::fabs(now.defect - s.defect) > 1e-6 * scale)
             adjusted = true;
-        s.transmissivity = t;
-        s.resistance = c;
-        s.defect = defect;
+        s = now;
     }
     return adjusted ? StateChange::Adjusted : StateChange::None;
 }

@@ -98,7 +98,9 @@ public:
     bool hasLowerHeads = false;
 
     // The way of the next solve: rebuilds the sub-cells and starts every
-    // rate from its cell's given rate (the solved ones from it too).
+    // rate from its cell's given rate (the solved ones from it too).  On a
+    // solved model (a continue) each cell's condition starts from the state
+    // the solution's heads give, as the solve that made it left it.
     void configure(const LeakageSettings& settings);
     const LeakageSettings& settings() const { return mSettings; }
     // Restores the rates of a saved solution (one per sub-cell) after configure.
@@ -139,6 +141,9 @@ private:
         double defect = 0.0;         // centre potential less the cell's mean potential
     };
 
+    // The condition's coefficients at the field's heads.
+    PatchState settledState(const Patch& patch, const FieldView& field, bool averaged, bool updateResistances) const;
+    double resistanceAt(int k, double head, bool updateResistances) const;
     const Aquifer& aquiferAt(Complex point, const Aquifer& fallback) const;
     double potentialAt(Complex point, const FieldView* field) const;
     std::vector<Complex> cellPoints(int k, int res) const;

@@ -103,4 +103,15 @@ bool noexecutable(Prompter &prompter, const QString &execname)
     return false;
 }
 
+bool noexecutableFile(Prompter &prompter, const QString &programName)
+{
+    const QString path = programExecutable(programName);
+    if (FileExists(path))
+        return true;
+    prompter.message(programExecutableName(programName) + QStringLiteral(" does not exist in the quarn directory!\r")
+                         + QStringLiteral("Looked in: ") + programFolder(),
+                     MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Executable Missing"));
+    return false;
+}
+
 } // namespace quarn

@@ -110,6 +110,32 @@ TEST_F(ProcessRunnerTest, ArgumentsWithBlanksQuotesAndShellSignsArriveIntact)
                                         "[C:\\path\\file.dat]\n"));
 }
 
+TEST_F(ProcessRunnerTest, LiveOutputArrivesWhileTheProgramRuns)
+{
+    // The first line is handed over before the program ends: the second
+    // waits for a file that only the receiver of the first creates.
+    ProcessRequest request;
+    const QString go = mDir.filePath(QStringLiteral("go"));
+    request.program = script(QStringLiteral("live.sh"),
+        "echo first\nwhile [ ! -e \"$1\" ]; do sleep 0.05; done\necho second >&2\nexit 4\n");
+    request.arguments = {go};
+    request.timeoutMs = 20000;
+    request.captureOutput = true;
+    QByteArray live;
+    request.onOutput = [&](const QByteArray &chunk) {
+        live += chunk;
+        if (live.contains("first\n")) {
+            QFile file(go);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    };
+    const ProcessResult result = mRunner.runAndWait(request);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(live, QByteArray("first\nsecond\n")); // both channels
+    EXPECT_EQ(result.output, live);
+}
+
 TEST_F(ProcessRunnerTest, MissingProgramOrFolderDoesNotStart)
 {
     ProcessRequest request;

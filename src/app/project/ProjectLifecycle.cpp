@@ -1,5 +1,7 @@
 #include "app/project/ProjectLifecycle.h"
 
+#include "modflow/packages/PackageSet.h"
+
 #include "platform/DefaultFolders.h"
 #include "solver/run/RunBaseName.h"
 #include "base/FailureReport.h"
@@ -314,6 +316,14 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         mState.solver.write.showIterations = showIterations;
         mState.solver.write.database = &db;
         mState.setRunFiles(settings.basePath(), settings.baseName());
+        // A MODFLOW data set whose write stopped part-way in the run folder
+        // (the options' first output folder) is finished or undone before
+        // anything reads it; a failure is the next write's to report.
+        try {
+            if (!settings.basePath().isEmpty())
+                recoverPackageSet(settings.basePath());
+        } catch (const QuarnError &) {
+        }
         mShell.solutionItemsOff();
         mState.ElevationTicSpacing = 1;
 

@@ -13,6 +13,11 @@
 #include "solver/run/RunFiles.h"
 #include "solver/run/SolverRunHost.h"
 
+#include <QFile>
+
+#include <filesystem>
+#include <optional>
+
 namespace quarn {
 
 namespace {
@@ -51,14 +56,34 @@ private:
     bool mShown = false;
 };
 
-ProcessResult runProgram(const SolverRunServices &services, const ProgramCall &call, Busy &busy, const QString &text)
+// The programs are looked for before they start (noexecutableFile); a
+// missing one then fails to start.
+ProcessResult runProgram(const SolverRunServices &services, const ProgramCall &call, Busy &busy, const QString &text,
+    ProgramOutputView *output = nullptr)
 {
     busy.show(text);
     services.host->repaint();
-    const ProcessResult result = startProgramAndWait(*services.runner, *services.prompter, call);
+    ProcessRequest request;
+    request.program = programExecutable(call.programName);
+    request.arguments = call.arguments;
+    request.workingFolder = call.workingFolder;
+    request.timeoutMs = call.timeoutMs;
+    if (output)
+        request.onOutput = [output](const QByteArray &chunk) { output->programOutput(QString::fromLocal8Bit(chunk)); };
+    const ProcessResult result = services.runner->runAndWait(request);
     busy.hide();
     services.host->repaint();
     return result;
+}
+
+// When a file was last written, to the nanosecond; none for a missing file.
+std::optional<std::filesystem::file_time_type> writtenAt(const QString &path)
+{
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(QFile::encodeName(path).toStdString(), error);
+    if (error)
+        return std::nullopt;
+    return time;
 }
 
 } // namespace
@@ -75,14 +100,22 @@ QString coupledSolutionText()
                           "'Grid>Leakage to MODFLOW>Solution Settings' dialog.");
 }
 
-RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const SolverRunServices &services)
+QString coupledHeadsName(const SolverSession &session)
+{
+    const QString base = session.write.baseName.isEmpty() ? session.write.solutionName : session.write.baseName;
+    return base + QStringLiteral(".fmt");
+}
+
+RunOutcome ConjunctiveQuarnModflow(
+    double niter, SolverSession &session, const SolverRunServices &services, ProgramOutputView *output)
 {
     Prompter &prompter = *services.prompter;
     Busy busy(services.busy);
     try {
-        // Each missing one is said; the run goes on and fails where it starts it.
+        // Each missing one is said, by the name it has here; the run goes on
+        // and fails where it starts it.
         for (const char *program : { "quarn1.EXE", "mf2k.EXE", "HDREAD.EXE" })
-            noexecutable(prompter, QLatin1String(program));
+            noexecutableFile(prompter, QLatin1String(program));
         const qint32 passes = cLng(niter);
         if (passes >= 1) {
             const auto [folder, base] = runPlace(session);
@@ -124,16 +157,30 @@ RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const S
                 modflow.programName = QStringLiteral("MFLAUNCH.BAT");
                 modflow.workingFolder = folder;
                 modflow.timeoutMs = session.solverTimeoutMs;
+                const QString script = programExecutableName(modflow.programName);
+                // The heads the MODFLOW side hands back: this pass's only
+                // when the script wrote them anew.
+                const QString heads = coupledHeadsName(session);
+                const auto headsBefore = writtenAt(findRunFile(folder, heads));
+                noexecutableFile(prompter, modflow.programName);
+                if (output)
+                    output->programStarted(script + QStringLiteral(", pass ") + QString::number(pass)
+                        + QStringLiteral(", in ") + folder);
                 const ProcessResult launched
-                    = runProgram(services, modflow, busy, QStringLiteral("Running MODFLOW..."));
-                if (!launched.started)
-                    throw QuarnError(QStringLiteral("MFLAUNCH.BAT could not be started"));
+                    = runProgram(services, modflow, busy, QStringLiteral("Running MODFLOW..."), output);
+                const QString ending = !launched.started ? script + QStringLiteral(" could not be started")
+                    : launched.timedOut                 ? script + QStringLiteral(" did not end in time and was stopped")
+                    : launched.crashed                  ? script + QStringLiteral(" ended abnormally")
+                                       : script + QStringLiteral(" ended with exit status %1").arg(launched.exitCode);
+                if (output)
+                    output->programEnded(ending);
                 // The next pass would read heads the MODFLOW side never wrote.
-                if (launched.timedOut || launched.crashed || launched.exitCode != 0)
-                    throw QuarnError(launched.timedOut ? QStringLiteral("MFLAUNCH.BAT did not end in time and was stopped")
-                            : launched.crashed ? QStringLiteral("MFLAUNCH.BAT ended abnormally")
-                                               : QStringLiteral("MFLAUNCH.BAT ended with exit status %1")
-                                                     .arg(launched.exitCode));
+                if (!launched.succeeded())
+                    throw QuarnError(ending);
+                const auto headsAfter = writtenAt(findRunFile(folder, heads));
+                if (!headsAfter || headsAfter == headsBefore)
+                    throw QuarnError(script + QStringLiteral(" ended without writing ") + heads
+                        + QStringLiteral(": the pass would go on with heads of the MODFLOW layer it did not compute"));
             }
         }
         PostRunOptions options;

@@ -5,7 +5,7 @@
 // first pass, a continue from the saved solution on the others; only the
 // last asks for the extract, the contour grid and the traces), runs the
 // solver quarn1 in the solution folder and then the program folder's
-// MFLAUNCH.BAT, the user's script that runs the MODFLOW side: it reads the
+// mflaunch.sh, the user's script that runs the MODFLOW side: it reads the
 // leakages quarn1 wrote for the coupling grid (<base>.vlk) and writes the
 // heads of the MODFLOW layer (<base>.fmt) that the next pass reads.  After the
 // passes the results are processed as after any solve, which also reads the
@@ -17,9 +17,12 @@
 // is ever taken for this run's; a solver that stops with QUARN.OPS shows it
 // and ends the run with the solution dropped; a program that cannot be
 // started, a solver that fails otherwise and a MODFLOW script that ends with
-// a failure status end the run with the failure box, the solution dropped.
+// a failure status or without writing the heads anew end the run with the
+// failure box, the solution dropped.  The boxes name the programs as they
+// are installed here (quarn1, mflaunch.sh).
 
 #include "solver/run/ModelRunQuarn.h"
+#include "solver/run/ProgramOutputView.h"
 
 #include <QString>
 
@@ -29,8 +32,15 @@ namespace quarn {
 QString coupledSolutionTitle(); // "Conjunctive QUARN MODFLOW Solution"
 QString coupledSolutionText();
 
+// The heads of the MODFLOW layer the script writes each pass: <base>.fmt,
+// named after the base name the solver's files carry.
+QString coupledHeadsName(const SolverSession &session);
+
 // niter: the settings' number of passes (rounded, halves to even; none
 // below 1, and then only the results of earlier runs are processed).
-RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const SolverRunServices &services);
+// output: where the MODFLOW script's output is shown live, pass by pass,
+// with how it ended (none: it goes nowhere).
+RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const SolverRunServices &services,
+    ProgramOutputView *output = nullptr);
 
 } // namespace quarn

@@ -98,6 +98,18 @@ void ModflowQuarn::setLeakageY(const QString &text)
 void ModflowQuarn::fill(CouplingSettings &settings) const
 {
     settings.GridPresent = mGridPresent;
+    if (mGridPresent) {
+        settings.GridFile = mLabels.filePath + mLabels.fileName;
+        // The solver reads the file again: it must still hold what the map shows.
+        const DelFileRead read = ReadDelFile(settings.GridFile);
+        bool same = read.ok && qint64(read.rowHeights.size()) == mGrid.NRows
+            && qint64(read.columnWidths.size()) == mGrid.NCols;
+        for (qint32 r = 1; same && r <= mGrid.NRows; ++r)
+            same = read.rowHeights[std::size_t(r - 1)] == mGrid.RowSpans[r].Size;
+        for (qint32 c = 1; same && c <= mGrid.NCols; ++c)
+            same = read.columnWidths[std::size_t(c - 1)] == mGrid.ColSpans[c].Size;
+        settings.GridFileChanged = !same;
+    }
     settings.LeakageX = LeakageX();
     settings.LeakageY = LeakageY();
     settings.NCells = NCells();
@@ -216,7 +228,10 @@ void ModflowQuarn::FormUnload()
 
 void ModflowQuarn::Unload()
 {
-    RemoveGrid();
+    // Without a grid there is nothing to remove, and no solution it could
+    // have changed: closing a project must not ask about one.
+    if (mGridPresent)
+        RemoveGrid();
 }
 
 void ModflowQuarn::CellSelect(int index)

@@ -152,7 +152,8 @@ public:
     // Let: the text into the box, the stored corner its numeric value.
     void setLeakageX(const QString &text);
     void setLeakageY(const QString &text);
-    // GridPresent, LeakageX, LeakageY and NCells for the command-file writer.
+    // GridPresent, the grid's file and whether it still holds the grid on the
+    // map, LeakageX, LeakageY and NCells for the command-file writer.
     void fill(CouplingSettings &settings) const;
     // The folder of the grid file and its base name, the start of every
     // matrix file's path.
@@ -168,7 +169,7 @@ public:
     void Select(); // the corner pick on the map
     void Update(); // the corner from the boxes
     void FormUnload(); // the map refreshed
-    // Closing the project: Remove Grid.
+    // Closing the project: Remove Grid, when a grid is loaded.
     void Unload();
     // The Edit menu's "Resolution of Cells" items 1 to 4.
     void CellSelect(int index);

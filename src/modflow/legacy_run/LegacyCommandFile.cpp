@@ -9,6 +9,7 @@
 #include "solver/input/CommandFileText.h"
 #include "solver/input/ElementLoader.h"
 #include "solver/input/ElementWriter.h"
+#include "solver/input/ModelWriteInputFile.h"
 #include "solver/input/SaveFileTarget.h"
 #include "solver/run/RunFiles.h"
 
@@ -47,6 +48,10 @@ LegacyWrite writeLegacyCommandFile(const LegacyCommandFileInput &in, ModelParame
         throw QuarnError(52, QStringLiteral("Bad file name or number: ") + ctx.solutionName);
     const ModelParameters row = loadModelParameters(db);
     const bool fresh = in.mode == LegacyRunMode::FreshSolve;
+    // The solver builds the coupling grid from <base>.del of the run folder:
+    // only the grid on the map may be solved.
+    if (fresh && ctx.coupling.GridPresent)
+        checkCouplingGridFile(ctx.coupling, ctx.solutionPath, ctx.baseName);
     const ModelElements elements = loadModelElements(db);
     if (fresh) {
         ModelFixOriginAndReferenceHead(db, params, ctx, prompter);

@@ -5,8 +5,12 @@
 #include "modflow/extract/ExtractGrid.h"
 #include "modflow/packages/ModflowOptions.h"
 #include "modflow/packages/PackageFiles.h"
+#include "modflow/packages/PackageSet.h"
 
-#include <QFile>
+#include <QDir>
+#include <QHash>
+
+#include <vector>
 
 namespace quarn {
 
@@ -20,42 +24,41 @@ QString ioErrorText(int number, const char *package)
         + QString::fromLatin1(package) + QStringLiteral(" file");
 }
 
-void writePackage(
+struct PackageFile
+{
+    QString path;
+    QByteArray text;
+};
+
+// The files of one package, the RIV file with its check file.
+std::vector<PackageFile> packageFiles(
     int package, const ExtractGrid &grid, const ModflowOptions &options, const PackageContext &context)
 {
     const QString path = options.filePath(package);
     switch (package) {
     case PkgBas:
-        writePackageFile(path, basFileText(grid, options, context.versionId));
-        break;
+        return { { path, basFileText(grid, options, context.versionId) } };
     case PkgBcf:
-        writePackageFile(path, bcfFileText(grid, options, context.aquiferTop));
-        break;
+        return { { path, bcfFileText(grid, options, context.aquiferTop) } };
     case PkgWel:
-        writePackageFile(path, welFileText(grid));
-        break;
+        return { { path, welFileText(grid) } };
     case PkgRiv: {
         const QString check = riverCheckFileName(path);
         if (check.isEmpty())
             throw QuarnError(52, QStringLiteral("Bad file name or number"));
-        const RiverFiles files = rivFileTexts(grid);
-        writePackageFile(path, files.riv);
-        writePackageFile(check, files.ckr);
-        break;
+        RiverFiles files = rivFileTexts(grid);
+        return { { path, std::move(files.riv) }, { check, std::move(files.ckr) } };
     }
     case PkgDrn:
-        writePackageFile(path, drnFileText(grid));
-        break;
+        return { { path, drnFileText(grid) } };
     case PkgRch:
-        writePackageFile(path, rchFileText(grid, options.RCH_LU()));
-        break;
+        return { { path, rchFileText(grid, options.RCH_LU()) } };
     case PkgPcg:
-        writePackageFile(path, pcgFileText());
-        break;
+        return { { path, pcgFileText() } };
     case PkgOc:
-        writePackageFile(path, ocFileText());
-        break;
+        return { { path, ocFileText() } };
     }
+    return {};
 }
 
 } // namespace
@@ -67,6 +70,23 @@ void MakeModflowFiles(const ExtractGrid &grid, const ModflowOptions &options, co
         if (caption)
             caption(text);
     };
+    const auto ioError = [&prompter](int number, int package) {
+        prompter.message(ioErrorText(number, kNames[package]), MsgButtons::Ok, MsgIcon::Exclamation,
+            QStringLiteral("Error"));
+    };
+    const QString folder = QDir(options.outputPath).absolutePath() + QLatin1Char('/');
+    // What a write stopped part-way left in the folder is finished or undone
+    // before anything new is staged there.
+    try {
+        recoverPackageSet(folder);
+    } catch (const PackageSetFailure &failure) {
+        ioError(failure.number(), PkgBas);
+        setCaption(previousCaption);
+        return;
+    }
+    // The set goes in place whole, after every package is staged.
+    PackageSet set(folder);
+    QHash<QString, int> packageOf;
     for (int package = 0; package < kModflowPackageCount; ++package) {
         const QString name = QString::fromLatin1(kNames[package]);
         if (options.unit(package) <= 0) {
@@ -75,17 +95,24 @@ void MakeModflowFiles(const ExtractGrid &grid, const ModflowOptions &options, co
         }
         setCaption(QStringLiteral("Writing ") + name + QStringLiteral(" file"));
         try {
-            writePackage(package, grid, options, context);
+            for (const PackageFile &file : packageFiles(package, grid, options, context)) {
+                const QString name = QDir(folder).relativeFilePath(file.path);
+                packageOf.insert(name, package);
+                set.stage(name, file.text);
+            }
         } catch (const VcontRefusal &refusal) {
             prompter.message(refusal.description() + QStringLiteral("\rThe BCF file was not written."),
                 MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Error"));
         } catch (const QuarnError &error) {
-            prompter.message(ioErrorText(error.number(), kNames[package]), MsgButtons::Ok,
-                MsgIcon::Exclamation, QStringLiteral("Error"));
+            ioError(error.number(), package);
         } catch (const std::bad_alloc &) {
-            prompter.message(ioErrorText(7, kNames[package]), MsgButtons::Ok, MsgIcon::Exclamation,
-                QStringLiteral("Error"));
+            ioError(7, package);
         }
+    }
+    try {
+        set.commit();
+    } catch (const PackageSetFailure &failure) {
+        ioError(failure.number(), packageOf.value(failure.name, PkgBas));
     }
     setCaption(previousCaption);
 }

@@ -6,8 +6,11 @@
 // (ModflowOptions::unit) is above 0 and skipped otherwise.  Each file goes to
 // its name in the output folder; our own working folder is not changed.
 //
-// A writer that fails shows its box ("I/O Error <n> encountered writing BAS
-// file", ...) and the next package is written all the same.  A vertical
+// The files are staged and put in place as one set (PackageSet): a write
+// stopped at any point leaves the old set or, once the next write finishes
+// it, the new one, never a mixture.  A package that fails shows its box ("I/O
+// Error <n> encountered writing BAS file", ...), keeps its old file and the
+// next package is written all the same.  A vertical
 // leakance that cannot be computed is refused in a box naming the cell, and
 // no BCF file is written.
 

@@ -1,6 +1,7 @@
 #include "modflow/packages/ModflowOptions.h"
 
 #include "base/NumberFormat.h"
+#include "base/Prompter.h"
 #include "base/QuarnError.h"
 
 #include <QDir>
@@ -85,6 +86,12 @@ int ModflowOptions::unit(int package) const
 QString ModflowOptions::filePath(int package) const
 {
     return QDir(outputPath).filePath(fileNames[package]);
+}
+
+void packageOptionsClick(Prompter &prompter)
+{
+    prompter.message(QStringLiteral("No package options are available at this time"), MsgButtons::Ok,
+        MsgIcon::Exclamation, QStringLiteral("Not yet implemented"));
 }
 
 } // namespace quarn

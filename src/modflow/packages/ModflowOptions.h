@@ -12,6 +12,8 @@
 
 namespace quarn {
 
+class Prompter;
+
 enum ModflowPackage : int { PkgBas = 0, PkgBcf, PkgWel, PkgRiv, PkgDrn, PkgRch, PkgPcg, PkgOc };
 inline constexpr int kModflowPackageCount = 8;
 
@@ -55,5 +57,10 @@ struct ModflowOptions
     // holding a folder of its own is taken as it is).
     QString filePath(int package) const;
 };
+
+// A package's "Options" button (disabled: no package has options yet): the
+// box "No package options are available at this time", exclamation icon,
+// titled "Not yet implemented".
+void packageOptionsClick(Prompter &prompter);
 
 } // namespace quarn

@@ -7,14 +7,14 @@
 // MODFLOW-96 reads.  Each writer reads the grid and the cells the processing
 // steps left; none changes them.
 //
-// The texts are built here (one record a line, CR LF) and written whole by
-// writePackageFile: a file is created anew, or left as it was when writing
-// fails.
+// The texts are built here (one record a line, CR LF); MakeModflowFiles
+// writes them as one set (PackageSet.h).
 //
 // The real-array record (array-control line and data) comes in a constant
-// form ("0000000000", the value under "0.000e+00", "(E10.4)", IPRN 0) and a
+// form ("0000000000", the value in ten columns, "(E10.4)", IPRN 0) and a
 // list form (the unit, the multiplier, "(6E12.5)", IPRN 0, then six values of
-// 12 characters a line, each row of a matrix on new lines).
+// 12 characters a line, each row of a matrix on new lines); every real fills
+// its field with all the digits it holds (FieldReal).
 
 #include "base/QuarnError.h"
 #include "modflow/extract/ExtractGrid.h"
@@ -75,9 +75,5 @@ QByteArray ocFileText();
 // The check file beside a RIV file: its name with the last four characters
 // replaced by ".ckr"; empty for a name of fewer than four characters.
 QString riverCheckFileName(const QString &rivPath);
-
-// Writes the file whole through a temporary name; throws QuarnError (75 when
-// it cannot be created or written).
-void writePackageFile(const QString &path, const QByteArray &text);
 
 } // namespace quarn

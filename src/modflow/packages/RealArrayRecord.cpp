@@ -1,6 +1,4 @@
-// The real-array record and the writing of one package file.
-#include "base/ErrorCatalogue.h"
-#include "modflow/extract/GridFile.h"
+// The real-array record.
 #include "modflow/packages/PackageFiles.h"
 #include "modflow/packages/PackageNumbers.h"
 
@@ -15,7 +13,8 @@ const QString kNoPrint = QStringLiteral("0000000000");
 
 QString constantRecord(double value)
 {
-    return kLocatConstant + FormatSignedReal(value, QStringLiteral("0.000e+00")) + kConstantFormat + kNoPrint;
+    // CNSTNT is read as F10.0: the value in all ten columns.
+    return kLocatConstant + FieldReal(value, 10) + kConstantFormat + kNoPrint;
 }
 
 QString listControl(int unit, double multiplier)
@@ -26,7 +25,9 @@ QString listControl(int unit, double multiplier)
 
 QString listValue(double value)
 {
-    return FormatSignedReal(value, QStringLiteral("0.00000E+00"));
+    // Each of the six values a line in its twelve columns: an E12.5 input
+    // field takes the digits as written when they carry their decimal point.
+    return FieldReal(value, 12);
 }
 
 } // namespace
@@ -81,11 +82,6 @@ void WriteRealArray(PackageText &out, int unit, double multiplier, qint32 rows, 
         if (onLine > 0)
             out.line(line);
     }
-}
-
-void writePackageFile(const QString &path, const QByteArray &text)
-{
-    writeModflowFile(path, text);
 }
 
 } // namespace quarn

@@ -6,12 +6,15 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "base/Prompter.h"
+#include "base/QuarnError.h"
 #include "solver/input/ElementLoader.h"
 #include "solver/input/ElementWriter.h"
 #include "solver/input/IterationsPrompt.h"
 #include "solver/input/SaveFileTarget.h"
 #include "db/SqlQuery.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace quarn {
@@ -187,6 +190,28 @@ void ModelFixOriginAndReferenceHead(
     updateReferenceHead(p, elements, ctx, prompter);
 }
 
+void checkCouplingGridFile(const CouplingSettings &coupling, const QString &solutionPath, const QString &baseName)
+{
+    const QString name = baseName + QStringLiteral(".del");
+    const QDir folder(solutionPath);
+    const QFileInfo shown(coupling.GridFile);
+    const bool sameFolder = QFileInfo(shown.absolutePath()).canonicalFilePath()
+        == QFileInfo(folder.absolutePath()).canonicalFilePath();
+    const bool sameName = shown.fileName() == name
+        || (shown.fileName().compare(name, Qt::CaseInsensitive) == 0 && !QFileInfo::exists(folder.filePath(name)));
+    if (coupling.GridFile.isEmpty() || !sameFolder || !sameName)
+        throw QuarnError(5,
+            QStringLiteral("The coupling grid on the map was read from %1, but the solver builds the coupling grid "
+                           "from %2 in the solution folder %3. Open that grid file in the Leakage from MODFLOW "
+                           "dialog, or copy this grid file there under that name, and solve again.")
+                .arg(coupling.GridFile, name, folder.absolutePath()));
+    if (coupling.GridFileChanged)
+        throw QuarnError(5,
+            QStringLiteral("The coupling grid file %1 no longer holds the grid on the map. Open it again in the "
+                           "Leakage from MODFLOW dialog and solve again.")
+                .arg(coupling.GridFile));
+}
+
 bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
     SolverWriteContext &ctx, const SolverWriteServices &services)
 {
@@ -256,6 +281,8 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         if (type == InputWriteType::FreshSolve && !importSolution && ctx.showIterations)
             input.afterElements = [&] { checkRecommendedIterations(params, elements, ctx, db, services.iterations); };
         input.coupling = ctx.coupling;
+        if ((type == InputWriteType::FreshSolve || templateWrite) && ctx.coupling.GridPresent)
+            checkCouplingGridFile(ctx.coupling, ctx.solutionPath, ctx.baseName);
 
         RequestFlags flags { ctx.validGrid, ctx.validPath, ctx.statusNote };
         SeededResults rows;

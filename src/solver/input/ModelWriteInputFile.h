@@ -69,6 +69,13 @@ struct SolverWriteServices
     ParameterNameFunction parameterName;
 };
 
+// A loaded coupling grid is solved only as the solver reads it: from
+// <baseName>.del of the solution folder (the exact name, else that name in
+// other letter case, as the solver looks for it).  Throws QuarnError 5 with
+// a text that says which file to open when the grid on the map was read from
+// another file, or when its file no longer holds it.
+void checkCouplingGridFile(const CouplingSettings &coupling, const QString &solutionPath, const QString &baseName);
+
 // `params` are the live model parameters; the solver switches (outside-loop
 // iterations, fast solution, matrix on disk) are refreshed from the stored
 // row, where the continue dialog leaves them.  Returns true when the complete

@@ -17,6 +17,11 @@ namespace quarn {
 struct CouplingSettings
 {
     bool GridPresent = false;
+    // The file the grid on the map was read from, and whether that file still
+    // holds that grid: the solver builds its grid from <base>.del of the run
+    // folder, so a solve is refused unless that file is this one, unchanged.
+    QString GridFile;
+    bool GridFileChanged = false;
     double LeakageX = 0; // world x, y of the grid's lower-left corner
     double LeakageY = 0;
     qint32 NCells = 0;

@@ -52,15 +52,16 @@ std::vector<double> numbers(const std::string& text)
 
 // A confined aquifer (base 0, thickness 20, k 10: T = 200) with the reference
 // point far east at head 30, and a coupling grid whose corner is at
-// (-50, -50) in model units.
+// (-50, -50) in model units.  A thickness above 30 makes it unconfined.
 std::vector<std::string> freshSolve(const std::vector<std::string>& leakageSolve,
-                                    const std::vector<std::string>& points)
+                                    const std::vector<std::string>& points,
+                                    const std::string& thickness = "2.0000000E+01")
 {
     std::vector<std::string> lines = {"* Written by QUARN for Windows 2.2.4", " error error.log", " yes",
                                       " message message.log", " yes", " echo echo.log", " yes", " picture off",
                                       " quit", " ", " bfname  basefile", " modelorigin  0   0   2 ",
                                       " title basefile", " aquifer", " base .00000E+00",
-                                      " permeability 1.0000000E+01", " thickness 2.0000000E+01",
+                                      " permeability 1.0000000E+01", " thickness " + thickness,
                                       " porosity 2.0000000E-01", " reference    1.0000000E+05 0.0000000E+00 3.0000000E+01 ",
                                       " quit ", " layout ", " window -500.00 -500.00 500.00 500.00 ", " quit ",
                                       " leakage", " origin -50 -50", " quit", " layout ",
@@ -84,9 +85,10 @@ protected:
         std::ofstream(path(name), std::ios::binary) << text;
     }
     int run(const std::string& second) const { return runQuarn1(folder(), {"61", second}, 2); }
-    void solve(const std::vector<std::string>& leakageSolve, const std::vector<std::string>& points)
+    void solve(const std::vector<std::string>& leakageSolve, const std::vector<std::string>& points,
+               const std::string& thickness = "2.0000000E+01")
     {
-        write("basefile.dat", crlf(freshSolve(leakageSolve, points)));
+        write("basefile.dat", crlf(freshSolve(leakageSolve, points, thickness)));
         ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
     }
     // Fields 8 (leakage) and 9 (head) of the extract's point records, in order.
@@ -234,6 +236,49 @@ TEST_F(LeakageCoupling, SubGridAveragedHeadsRelaxationAndAContinuedSolve)
     ASSERT_EQ(again.size(), 1u);
     EXPECT_NEAR(again[0].first, (again[0].second - 24) / 50, 1e-9);
     EXPECT_LT(again[0].first, points[0].first);
+}
+
+TEST_F(LeakageCoupling, AContinueStartsFromTheStateItsSolutionSettled)
+{
+    // An unconfined aquifer (top 100, heads near 30): the condition's
+    // transmissivity is that of the saturated thickness, not k x 100.
+    write("basefile.del", "1 100 1 100");
+    write("basefile.rla", "  1.000000e+002\r\n");
+    write("basefile.fmt", "  2.500000e+001\r\n");
+    solve({" leakage", " solve 1 0 0 0 1.00 ", " quit"}, {"  0.00 0.00 PT_000001"}, "1.0000000E+02");
+    const auto settled = extractPoints();
+    ASSERT_EQ(settled.size(), 1u);
+    ASSERT_NEAR(settled[0].first, (settled[0].second - 25) / 100, 1e-9);
+
+    // Continues of one iteration each, as the coupled run's passes write them.
+    // With the layer below unchanged the first lands where the solution
+    // settled (a restart from the confined transmissivity would not); with
+    // the layer lowered each one comes closer to the leakage its own heads
+    // give.
+    std::vector<double> misfits;
+    for (const char* lower : {"  2.500000e+001\r\n", "  2.000000e+001\r\n", "  2.000000e+001\r\n",
+                              "  2.000000e+001\r\n"}) {
+        write("basefile.fmt", lower);
+        write("basefile.dat", crlf({"* Written by QUARN for Windows 2.2.4", " error error.log", " yes",
+                                    " message message.log", " yes", " echo echo.log", " yes", " picture off",
+                                    " quit", " ", " bfname  basefile", " layout ",
+                                    " window -500.00 -500.00 500.00 500.00 ", " quit ", " load basefile",
+                                    " leakage", " solve 1 0 0 0 1.00 ", " quit", " time 0", " solve 1 3 0 1", " ",
+                                    " save basefile", "y", " time          0 ", " extract", " file basefile", " y",
+                                    "  0.00 0.00 PT_000001", " quit", " stop"}));
+        ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+        const auto again = extractPoints();
+        ASSERT_EQ(again.size(), 1u);
+        const double consistent = (again[0].second - numbers(lower).at(0)) / 100;
+        misfits.push_back(std::fabs(again[0].first - consistent) / std::fabs(consistent));
+        if (misfits.size() == 1) {
+            EXPECT_NEAR(again[0].first, settled[0].first, 1e-9 * std::fabs(settled[0].first));
+            EXPECT_LT(misfits[0], 1e-9);
+        }
+    }
+    for (std::size_t k = 2; k < misfits.size(); ++k)
+        EXPECT_LT(misfits[k], 0.1 * misfits[k - 1]) << k;
+    EXPECT_LT(misfits.back(), 1e-4);
 }
 
 TEST_F(LeakageCoupling, UpdatedResistancesAddHalfTheAquifer)

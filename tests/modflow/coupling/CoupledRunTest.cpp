@@ -1,7 +1,8 @@
 // The coupled run with the real solver and contouring program and a small
-// stand-in for the user's MFLAUNCH script: a MODFLOW layer whose head rises
-// with the leakage it receives.  Three passes converge; a fatal solver error
-// and a failing MODFLOW script end the run.
+// stand-in for the user's mflaunch.sh: a MODFLOW layer whose head rises with
+// the leakage it receives, under an unconfined aquifer.  Three passes
+// converge on the leakage the settled heads give; a fatal solver error, a
+// failing MODFLOW script and one that writes no heads end the run.
 #include "../../solver/run/RunFixture.h"
 
 #include "modflow/coupling/CoupledRun.h"
@@ -24,6 +25,22 @@ std::vector<double> numbersOf(const QByteArray &text)
     return values;
 }
 
+// The output window's side: what it was told, one entry a call.
+class RecordedOutput : public ProgramOutputView
+{
+public:
+    QStringList calls;
+    void programStarted(const QString &heading) override { calls << QStringLiteral("start ") + heading; }
+    void programOutput(const QString &text) override
+    {
+        if (!calls.isEmpty() && calls.last().startsWith(QLatin1String("out ")))
+            calls.last() += text;
+        else
+            calls << QStringLiteral("out ") + text;
+    }
+    void programEnded(const QString &status) override { calls << QStringLiteral("end ") + status; }
+};
+
 class CoupledRun : public RunFixture
 {
 protected:
@@ -38,6 +55,13 @@ protected:
         writeProgram(QStringLiteral("mf2k"), "exit 0\n");
         writeProgram(QStringLiteral("hdread"), "exit 0\n");
         fillModel();
+        {
+            // Top 30 above heads near 16: unconfined, so each cell's
+            // condition depends on the head it settles on.
+            Database db = Database::open(mDbPath);
+            db.execute(QStringLiteral("UPDATE Model SET AQThickness = '40'"));
+            mSession.params = loadModelParameters(db);
+        }
         // A 2 x 2 grid of 100 m cells east of the river, its files named
         // after the run, the layer below at 15 behind a resistance of 100 days.
         writeFile(solutionFile(QStringLiteral("basefile.del")), "2 100 100\r\n2 100 100\r\n1250\r\n2200\r\n");
@@ -45,6 +69,7 @@ protected:
         writeFile(solutionFile(QStringLiteral("basefile.fmt")), "  15 15\r\n  15 15\r\n");
         CouplingSettings &c = mSession.write.coupling;
         c.GridPresent = true;
+        c.GridFile = solutionFile(QStringLiteral("basefile.del"));
         c.LeakageX = 1250;
         c.LeakageY = 2200;
         c.NCells = 4;
@@ -57,18 +82,24 @@ protected:
     void writeModflow(const QByteArray &more = QByteArray())
     {
         writeProgram(QStringLiteral("mflaunch.sh"),
+            "echo MODFLOW-2000 stand-in\n"
+            "echo heads written >&2\n"
             "pwd >> modflow.txt\n"
             "cat basefile.vlk >> passes.txt\n"
             "echo == >> passes.txt\n"
+            "cat basefile.fmt >> lower.txt\n"
+            "echo == >> lower.txt\n"
             "awk '{ line = \"\"; for (i = 1; i <= NF; i++) line = line sprintf(\"  %.6e\", 15 + 50 * $i); "
             "printf \"%s\\r\\n\", line }' basefile.vlk > basefile.fmt\n"
                 + more);
     }
 
-    std::vector<std::vector<double>> passes()
+    // What the stand-in was handed, pass by pass: the leakages (passes.txt)
+    // and the heads of the layer the pass had solved with (lower.txt).
+    std::vector<std::vector<double>> passes(const char *name = "passes.txt")
     {
         std::vector<std::vector<double>> all;
-        for (const QByteArray &block : readFile(solutionFile(QStringLiteral("passes.txt"))).split('='))
+        for (const QByteArray &block : readFile(solutionFile(QLatin1String(name))).split('='))
             if (!block.trimmed().isEmpty())
                 all.push_back(numbersOf(block));
         return all;
@@ -80,7 +111,8 @@ protected:
 TEST_F(CoupledRun, ThreePassesConvergeAndTheLeakagesAreReadBack)
 {
     writeModflow();
-    EXPECT_EQ(ConjunctiveQuarnModflow(3, mSession, mServices), RunOutcome::Solved);
+    RecordedOutput output;
+    EXPECT_EQ(ConjunctiveQuarnModflow(3, mSession, mServices, &output), RunOutcome::Solved);
     EXPECT_TRUE(mPrompter.allPlayed());
     ASSERT_TRUE(mSession.flags.validSolution);
     EXPECT_TRUE(mSession.flags.validContour);
@@ -104,6 +136,28 @@ TEST_F(CoupledRun, ThreePassesConvergeAndTheLeakagesAreReadBack)
     const auto lower = numbersOf(readFile(solutionFile(QStringLiteral("basefile.fmt"))));
     ASSERT_EQ(lower.size(), 4u);
     EXPECT_NEAR(lower[0], 15 + 50 * handed[2][0], 1e-5);
+    // Each pass (the later ones continues of one iteration, as the Continue
+    // dialog holds by default) lands near the leakage its settled heads give,
+    // (h - hl) / c with the aquifer's head over each cell and the layer's
+    // head that pass solved with: by the third pass within a fraction of a
+    // percent (a continue that started from the confined transmissivity
+    // stayed tens of percent off).
+    const auto solvedWith = passes("lower.txt");
+    ASSERT_EQ(solvedWith.size(), 3u);
+    const auto heads = numbersOf(readFile(solutionFile(QStringLiteral("basefile.qhd"))));
+    ASSERT_EQ(heads.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const double consistent = (heads[k] - solvedWith[2][k]) / 100;
+        EXPECT_NEAR(handed[2][k], consistent, 5e-3 * std::fabs(consistent)) << k;
+    }
+
+    // The script's output, both its channels, shown pass by pass with how it ended.
+    QStringList shown;
+    for (int pass = 1; pass <= 3; ++pass)
+        shown << QStringLiteral("start mflaunch.sh, pass %1, in %2").arg(pass).arg(mSession.runFolder)
+              << QStringLiteral("out MODFLOW-2000 stand-in\nheads written\n")
+              << QStringLiteral("end mflaunch.sh ended with exit status 0");
+    EXPECT_EQ(output.calls, shown);
 
     // The busy boxes of the passes, then the post-run step with the leakages.
     const QStringList expected { QStringLiteral("show Running QUARN, iteration  1 2520"),
@@ -129,10 +183,13 @@ TEST_F(CoupledRun, NoPassesOnlyProcessesTheResultsAndWarnsOfMissingPrograms)
     QFile::remove(mDir.filePath(QStringLiteral("bin/mf2k")));
     QFile::remove(mDir.filePath(QStringLiteral("bin/hdread")));
     writeModflow();
-    mPrompter.expectMessage(QStringLiteral("Executable Missing"), QStringLiteral("mf2k.EXE does not exist in the quarn directory!"),
-        MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
-    mPrompter.expectMessage(QStringLiteral("Executable Missing"), QStringLiteral("HDREAD.EXE does not exist in the quarn directory!"),
-        MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    const QString lookedIn = QStringLiteral("\rLooked in: ") + mDir.filePath(QStringLiteral("bin/"));
+    mPrompter.expectMessage(QStringLiteral("Executable Missing"),
+        QStringLiteral("mf2k does not exist in the quarn directory!") + lookedIn, MsgButtons::Ok, MsgIcon::Critical,
+        MsgAnswer::Ok);
+    mPrompter.expectMessage(QStringLiteral("Executable Missing"),
+        QStringLiteral("hdread does not exist in the quarn directory!") + lookedIn, MsgButtons::Ok,
+        MsgIcon::Critical, MsgAnswer::Ok);
     // No earlier solution to process: the post-run step finds nothing to contour.
     mPrompter.expectMessage(unhandledErrorTitle(),
         failureText(QStringLiteral("ModelProcessSolverResults"),
@@ -148,11 +205,37 @@ TEST_F(CoupledRun, AFailingModflowScriptOrSolverEndsTheRun)
 {
     writeModflow("exit 3\n");
     mPrompter.expectMessage(unhandledErrorTitle(),
-        failureText(QStringLiteral("ConjunctiveQuarnModflow"), QStringLiteral("MFLAUNCH.BAT ended with exit status 3")));
-    EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices), RunOutcome::Failed);
+        failureText(QStringLiteral("ConjunctiveQuarnModflow"), QStringLiteral("mflaunch.sh ended with exit status 3")));
+    RecordedOutput output;
+    EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices, &output), RunOutcome::Failed);
+    EXPECT_EQ(output.calls.value(2), QStringLiteral("end mflaunch.sh ended with exit status 3"));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_FALSE(mSession.flags.validSolution);
     EXPECT_EQ(passes().size(), 1u); // no second pass
+
+    // A script that ends well but writes no heads: the pass failed, the next
+    // one would solve with the old heads.
+    QFile::remove(solutionFile(QStringLiteral("passes.txt")));
+    writeProgram(QStringLiteral("mflaunch.sh"), "cat basefile.vlk >> passes.txt\necho == >> passes.txt\nexit 0\n");
+    mPrompter.expectMessage(unhandledErrorTitle(),
+        failureText(QStringLiteral("ConjunctiveQuarnModflow"),
+            QStringLiteral("mflaunch.sh ended without writing basefile.fmt: the pass would go on with heads of the "
+                           "MODFLOW layer it did not compute")));
+    EXPECT_EQ(ConjunctiveQuarnModflow(3, mSession, mServices), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(mSession.flags.validSolution);
+    EXPECT_EQ(passes().size(), 1u);
+
+    // No script at all: named as it must be installed, then the failed start.
+    QFile::remove(mDir.filePath(QStringLiteral("bin/mflaunch.sh")));
+    mPrompter.expectMessage(QStringLiteral("Executable Missing"),
+        QStringLiteral("mflaunch.sh does not exist in the quarn directory!\rLooked in: ")
+            + mDir.filePath(QStringLiteral("bin/")),
+        MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    mPrompter.expectMessage(unhandledErrorTitle(),
+        failureText(QStringLiteral("ConjunctiveQuarnModflow"), QStringLiteral("mflaunch.sh could not be started")));
+    EXPECT_EQ(ConjunctiveQuarnModflow(1, mSession, mServices), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
 
     // The solver stops on a grid file it cannot use: its report, no MODFLOW run.
     QFile::remove(solutionFile(QStringLiteral("passes.txt")));
@@ -167,6 +250,29 @@ TEST_F(CoupledRun, AFailingModflowScriptOrSolverEndsTheRun)
     EXPECT_FALSE(runFileExists(mSession.runFolder, QStringLiteral("QUARN.OPS")));
     EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("passes.txt"))));
     EXPECT_FALSE(mSession.flags.validSolution);
+}
+
+TEST_F(CoupledRun, AGridOpenedFromAnotherFolderIsNotSolved)
+{
+    // The map shows a grid read elsewhere; the solver would build its own
+    // from basefile.del of the run folder.
+    writeModflow();
+    ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("other")));
+    const QString other = mDir.filePath(QStringLiteral("other/basefile.del"));
+    writeFile(other, "3 10 10 10\r\n3 10 10 10\r\n");
+    mSession.write.coupling.GridFile = other;
+    mPrompter.expectMessage(unhandledErrorTitle(),
+        failureText(QStringLiteral("ModelWriteInputFile"),
+            QStringLiteral("The coupling grid on the map was read from ") + other
+                + QStringLiteral(", but the solver builds the coupling grid from basefile.del in the solution "
+                                 "folder ")
+                + QDir(mSession.runFolder).absolutePath()
+                + QStringLiteral(". Open that grid file in the Leakage from MODFLOW dialog, or copy this grid file "
+                                 "there under that name, and solve again.")));
+    EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(mSession.flags.validSolution);
+    EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("modflow.txt")))); // nothing ran
 }
 
 TEST(CoupledRunQuestion, TextAsTheMenuAsksIt)

@@ -9,6 +9,7 @@
 #include "base/BusyBox.h"
 #include "base/BusyView.h"
 #include "base/QuarnError.h"
+#include "solver/input/ModelWriteInputFile.h"
 #include "solver/input/SolverWriteTypes.h"
 #include "solver/run/LeakageCheck.h"
 #include "view/PictureBox.h"
@@ -270,9 +271,80 @@ TEST_F(ModflowQuarnTest, RemoveGridKeepsTheCornerAndUpdateThenMovesItWithoutDraw
     EXPECT_EQ(quarn.grid().LowerLeftY, 0);
     EXPECT_TRUE(host.calls.isEmpty());
 
-    // Closing the project removes the grid the same way, also when none is loaded.
+    // Closing the project with no grid loaded has nothing to remove: no
+    // question about the solution, no redraw.
     quarn.Unload();
-    EXPECT_TRUE(host.calls.contains(QStringLiteral("invalidate 1 1")));
+    EXPECT_TRUE(host.calls.isEmpty());
+    // With a grid it removes it the same way.
+    loadGrid();
+    host.calls.clear();
+    quarn.Unload();
+    EXPECT_FALSE(quarn.GridPresent());
+    EXPECT_EQ(host.calls, (QStringList { QStringLiteral("item LeakageCheck 0"), QStringLiteral("item QuarnModflow(3) 0"),
+                              QStringLiteral("invalidate 1 1"), QStringLiteral("redraw") }));
+}
+
+TEST_F(ModflowQuarnTest, OnlyTheGridOnTheMapIsSolved)
+{
+    // The solver reads <base>.del of the run folder: the grid on the map must
+    // be that file, as it was read.
+    const QString run = path(QStringLiteral("run/"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("run")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("other")));
+    const auto refusal = [&](const QString &shownFile) -> QString {
+        CouplingSettings settings;
+        quarn.fill(settings);
+        EXPECT_EQ(settings.GridFile, shownFile);
+        try {
+            checkCouplingGridFile(settings, run, QStringLiteral("model"));
+            return QString();
+        } catch (const QuarnError &error) {
+            EXPECT_EQ(error.number(), 5);
+            return error.description();
+        }
+    };
+    const auto elsewhere = [&](const QString &file) {
+        return QStringLiteral("The coupling grid on the map was read from ") + path(file)
+            + QStringLiteral(", but the solver builds the coupling grid from model.del in the solution folder ")
+            + path(QStringLiteral("run"))
+            + QStringLiteral(". Open that grid file in the Leakage from MODFLOW dialog, or copy this grid file there "
+                             "under that name, and solve again.");
+    };
+    const QByteArray grid = "3 10 10 10\r\n4 20 20 20 20\r\n1000\r\n2000\r\n";
+    for (const char *file : { "run/model.del", "run/other.del", "other/model.del", "run/MODEL.DEL" })
+        write(QLatin1String(file), grid);
+    for (const char *file : { "run/model.vlk", "run/other.vlk", "other/model.vlk", "run/MODEL.vlk" })
+        write(QLatin1String(file), "  1 2 3 4\r\n  5 6 7 8\r\n  9 10 11 12\r\n");
+
+    const struct
+    {
+        const char *file;
+        bool refused;
+    } cases[] = {
+        { "run/model.del", false },
+        { "run/other.del", true }, // another name: the solver would read model.del
+        { "other/model.del", true }, // another folder
+        { "run/MODEL.DEL", true }, // the solver takes model.del, which exists
+    };
+    for (const auto &c : cases) {
+        quarn.LoadGrid(path(QLatin1String(c.file)));
+        const QString text = refusal(path(QLatin1String(c.file)));
+        EXPECT_EQ(text, c.refused ? elsewhere(QLatin1String(c.file)) : QString()) << c.file;
+    }
+    // The name in other letters is the solver's when no exact name exists.
+    QFile::remove(path(QStringLiteral("run/model.del")));
+    EXPECT_EQ(refusal(path(QStringLiteral("run/MODEL.DEL"))), QString());
+
+    // A grid file changed after it was opened no longer holds the map's grid.
+    write(QStringLiteral("run/model.del"), grid);
+    quarn.LoadGrid(path(QStringLiteral("run/model.del")));
+    write(QStringLiteral("run/model.del"), "3 10 10 10\r\n4 20 20 20 25\r\n");
+    const QString changed = QStringLiteral("The coupling grid file ") + path(QStringLiteral("run/model.del"))
+        + QStringLiteral(" no longer holds the grid on the map. Open it again in the Leakage from MODFLOW "
+                         "dialog and solve again.");
+    EXPECT_EQ(refusal(path(QStringLiteral("run/model.del"))), changed);
+    QFile::remove(path(QStringLiteral("run/model.del")));
+    EXPECT_EQ(refusal(path(QStringLiteral("run/model.del"))), changed);
 }
 
 TEST_F(ModflowQuarnTest, InitSetsTheUnitCaptions)

@@ -6,6 +6,7 @@
 
 #include "modflow/legacy_run/LegacyCommandFile.h"
 #include "modflow/legacy_run/ModelRunMODFLOWQuarn.h"
+#include "base/FailureReport.h"
 #include "solver/run/RunFiles.h"
 
 using namespace quarn;
@@ -71,6 +72,30 @@ TEST_F(LegacyRun, AFreshSolveWritesItsOwnFileAndLoadsTheResults)
     // The logs of a fresh solve go to their fixed names; the element sections
     // are the standard writer's (the river's labels seed the result table).
     EXPECT_TRUE(file.contains(QStringLiteral(" linesink ")));
+}
+
+TEST_F(LegacyRun, AGridOpenedFromAnotherFolderIsNotSolved)
+{
+    ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("other")));
+    const QString other = mDir.filePath(QStringLiteral("other/basefile.del"));
+    writeFile(other, "1 100 1 100\r\n");
+    CouplingSettings &c = mSession.write.coupling;
+    c.GridPresent = true;
+    c.GridFile = other;
+    c.NCells = 1;
+    mPrompter.expectMessage(unhandledErrorTitle(),
+        failureText(QStringLiteral("ModelRunQuarn"),
+            QStringLiteral("The coupling grid on the map was read from ") + other
+                + QStringLiteral(", but the solver builds the coupling grid from basefile.del in the solution "
+                                 "folder ")
+                + QDir(mSession.runFolder).absolutePath()
+                + QStringLiteral(". Open that grid file in the Leakage from MODFLOW dialog, or copy this grid file "
+                                 "there under that name, and solve again.")));
+    bool showLogs = true;
+    EXPECT_EQ(legacy(false, false, true, showLogs), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(mSession.flags.validSolution);
+    EXPECT_FALSE(runFileExists(mSession.runFolder, QStringLiteral("basefile.DAT")));
 }
 
 TEST_F(LegacyRun, AContinuedSolveKeepsValidContoursAndPaths)

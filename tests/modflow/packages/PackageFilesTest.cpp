@@ -6,12 +6,15 @@
 #include "modflow/packages/MakeModflowFiles.h"
 #include "modflow/packages/ModflowOptions.h"
 #include "modflow/packages/PackageNumbers.h"
+#include "modflow/packages/PackageSet.h"
 
+#include "KillHarness.h"
 #include "ScriptedPrompter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -88,10 +91,44 @@ TEST(PackageNumbers, SignedAndPaddedForms)
     EXPECT_EQ(FormatSignedReal(123.456, QStringLiteral("0.00000E+00")), QStringLiteral(" 1.23456E+02"));
     EXPECT_EQ(FormatSignedReal(-0.5, QStringLiteral("0.000E+00")), QStringLiteral("-5.000E-01"));
     EXPECT_EQ(FormatSignedReal(1, QStringLiteral("0.000e+00")), QStringLiteral(" 1.000e+00"));
-    EXPECT_EQ(SR(125), QStringLiteral(" 1.250E+02"));
-    EXPECT_EQ(SR(-10), QStringLiteral("-1.000E+01"));
-    EXPECT_EQ(SR(0.001), QStringLiteral(" 1.000E-03"));
     EXPECT_EQ(P(12), QStringLiteral("0000000012"));
+}
+
+TEST(PackageNumbers, RealsFillTheirWholeField)
+{
+    struct Case
+    {
+        double value;
+        int width;
+        const char *text;
+    };
+    const Case cases[] = {
+        { 1020.74325, 10, "1020.74325" }, // a stage near 1020 m keeps its centimetres and more
+        { 1020.743254321, 10, "1020.74325" },
+        { 1020.743254321, 12, "1020.7432543" },
+        { -1020.7431, 10, "-1020.7431" },
+        { 125, 10, "      125." }, // a whole number keeps its point
+        { -10, 10, "      -10." },
+        { 0.001, 10, "     0.001" },
+        { 0.0714285714285714, 12, "0.0714285714" },
+        { 0.0714285714285714, 10, "0.07142857" },
+        { -1.5e-7, 10, "  -1.5E-07" }, // plain would keep one digit
+        { 1.23456789e-7, 10, "1.2346E-07" },
+        { 1e12, 10, "    1.E+12" },
+        { 123456789012.0, 12, "1.234568E+11" }, // the point leaves no room for plain
+        { 0, 10, "        0." },
+        { -0.0, 12, "          0." },
+        { 99999.999999, 10, "   100000." },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FieldReal(c.value, c.width), QLatin1String(c.text)) << c.value << " in " << c.width;
+    EXPECT_EQ(SR(-125), QStringLiteral("     -125."));
+    try {
+        FieldReal(std::nan(""), 10);
+        FAIL() << "NaN written";
+    } catch (const QuarnError &error) {
+        EXPECT_EQ(error.number(), 6);
+    }
 }
 
 TEST(PackageFiles, BasicAndFlowFilesOfOneLayer)
@@ -121,14 +158,14 @@ TEST(PackageFiles, BasicAndFlowFilesOfOneLayer)
     const QList<QByteArray> bcf = lines(bcfFileText(g, o, 20));
     EXPECT_EQ(bcf[0], " 000000001 000000000-00000998. 00000000000000000.0 000000000 000000000");
     EXPECT_EQ(bcf[1], "03");
-    EXPECT_EQ(bcf[2], "0000000000 1.000e+00(E10.4)             0000000000");
+    EXPECT_EQ(bcf[2], "0000000000        1.(E10.4)             0000000000");
     EXPECT_EQ(bcf[3], "00000000070000001.00(6E12.5)            0000000000");
-    EXPECT_EQ(bcf[4], " 2.05000E+01 2.10000E+01 2.15000E+01");
-    EXPECT_EQ(bcf[6], " 1.10000E+01 1.20000E+01");
+    EXPECT_EQ(bcf[4], "        20.5         21.        21.5");
+    EXPECT_EQ(bcf[6], "         11.         12.");
     // HY differs from cell to cell: the list form; BOT likewise; then TOP,
     // always constant: the aquifer top.
     EXPECT_TRUE(bcf[7].startsWith("0000000007"));
-    EXPECT_EQ(bcf.last(), "0000000000 2.000e+01(E10.4)             0000000000");
+    EXPECT_EQ(bcf.last(), "0000000000       20.(E10.4)             0000000000");
 }
 
 TEST(PackageFiles, FortyCodesToALineAndTheConstantForms)
@@ -144,15 +181,15 @@ TEST(PackageFiles, FortyCodesToALineAndTheConstantForms)
     const QList<QByteArray> bcf = lines(bcfFileText(g, o, 410));
     EXPECT_EQ(bcf[1], QByteArray("03").repeated(40));
     EXPECT_EQ(bcf[2], "03");
-    EXPECT_EQ(bcf[3], "0000000000 1.000e+00(E10.4)             0000000000");
+    EXPECT_EQ(bcf[3], "0000000000        1.(E10.4)             0000000000");
     // Equal conductivities: HY in the constant form.
-    EXPECT_TRUE(bcf.contains("0000000000 5.000e+00(E10.4)             0000000000"));
+    EXPECT_TRUE(bcf.contains("0000000000        5.(E10.4)             0000000000"));
 
     ExtractGrid forty = sampleGrid(1, 40, 40);
     EXPECT_EQ(lines(basFileText(forty, o, QStringLiteral("v")))[6], QByteArray(" 1").repeated(40));
     const QList<QByteArray> bcf40 = lines(bcfFileText(forty, o, 400));
     EXPECT_EQ(bcf40[1], QByteArray("03").repeated(40));
-    EXPECT_TRUE(bcf40[2].startsWith("0000000000 1.000e+00"));
+    EXPECT_TRUE(bcf40[2].startsWith("0000000000        1."));
 }
 
 TEST(PackageFiles, VerticalLeakanceBetweenTheMiddlesOfTheSaturatedThicknesses)
@@ -177,10 +214,10 @@ TEST(PackageFiles, VerticalLeakanceBetweenTheMiddlesOfTheSaturatedThicknesses)
     const QList<QByteArray> bcf = lines(bcfFileText(g, o, 20));
     // HY and BOT (the larger of layer bottom and cell bottom) constant, then
     // Vcont in the list form.
-    EXPECT_EQ(bcf[7], "0000000000 5.000e+00(E10.4)             0000000000");
-    EXPECT_EQ(bcf[8], "0000000000 1.000e+01(E10.4)             0000000000");
+    EXPECT_EQ(bcf[7], "0000000000        5.(E10.4)             0000000000");
+    EXPECT_EQ(bcf[8], "0000000000       10.(E10.4)             0000000000");
     EXPECT_EQ(bcf[9], "00000000070000001.00(6E12.5)            0000000000");
-    EXPECT_EQ(bcf[10], " 7.14286E-02 0.00000E+00");
+    EXPECT_EQ(bcf[10], "0.0714285714          0.");
 
     // A conductivity of 0 and a thickness of 0 between the layers are refused,
     // naming the cell.
@@ -212,7 +249,7 @@ TEST(PackageFiles, StressAndSolverFiles)
     ExtractGrid g = sampleGrid(2, 2, 1);
     EXPECT_EQ(welFileText(g), " 000000000-000000001\r\n 000000000\r\n");
     g.WellCells.push_back(CellValue { 1, 2, 1, -125, QStringLiteral("WL_000001") });
-    EXPECT_EQ(lines(welFileText(g))[2], " 000000001 000000001 000000002-1.250E+02");
+    EXPECT_EQ(lines(welFileText(g))[2], " 000000001 000000001 000000002     -125.");
 
     for (int i = 0; i < 3; ++i)
         g.RiverCells.push_back(CellReach { 2, 3 + i, 1, 12.5, 100, 11, QStringLiteral("LS_7"), i == 1 });
@@ -220,7 +257,7 @@ TEST(PackageFiles, StressAndSolverFiles)
     const QList<QByteArray> rivLines = lines(riv.riv);
     EXPECT_EQ(rivLines[0], " 000000003-000000001");
     EXPECT_EQ(rivLines[1], " 000000002");
-    EXPECT_EQ(rivLines[2], " 000000001 000000002 000000003 1.250E+01 1.000E+02 1.100E+01");
+    EXPECT_EQ(rivLines[2], " 000000001 000000002 000000003      12.5      100.       11.");
     EXPECT_EQ(rivLines.size(), 4);
     EXPECT_EQ(riv.ckr, " 1 , 2 , 3 , 12.5 , 100 , 11 ,LS_7, 1 , 2 , 5 , 12.5 , 100 , 11 ,LS_7,");
     for (CellReach &e : g.RiverCells)
@@ -234,20 +271,20 @@ TEST(PackageFiles, StressAndSolverFiles)
     const QList<QByteArray> drn = lines(drnFileText(g));
     EXPECT_EQ(drn[0], "0000000012-000000001");
     EXPECT_EQ(drn[1], "0000000012");
-    EXPECT_EQ(drn[2], " 000000001 000000001 000000001-1.000E+01 2.500E-01");
+    EXPECT_EQ(drn[2], " 000000001 000000001 000000001      -10.      0.25");
 
     for (qint32 r = 1; r <= 2; ++r)
         for (qint32 c = 1; c <= 2; ++c)
             g.cell(r, c).Recharge = -0.001;
     EXPECT_EQ(rchFileText(g, 18),
         "00000000030000000000\r\n00000000010000000000\r\n"
-        "0000000000 1.000e-03(E10.4)             0000000000\r\n");
+        "0000000000     0.001(E10.4)             0000000000\r\n");
     g.cell(2, 2).Recharge = 0.002;
     EXPECT_EQ(lines(rchFileText(g, 18))[2], "00000000180000001.00(6E12.5)            0000000000");
 
     EXPECT_EQ(pcgFileText(),
         "000000010000000000200000000001\r\n"
-        " 1.000E-03 1.000E-03 1.000E+000000000002000000000500000000000000000001\r\n");
+        "     0.001     0.001        1.0000000002000000000500000000000000000001\r\n");
     EXPECT_EQ(ocFileText(),
         "0000000000000000000000000000000000000000\r\n"
         "0000000000000000000100000000000000000001\r\n"
@@ -284,6 +321,14 @@ TEST(ModflowOptions, FileNamesFollowTheBaseNameAndUnitsTheirBoxes)
     EXPECT_EQ(o.BAS_LU(), 1);
     o.packages[PkgWel] = false;
     EXPECT_EQ(o.WEL_LU(), 0);
+
+    // The Options buttons (disabled) would say no package has options.
+    ScriptedPrompter prompter;
+    prompter.expectMessage(QStringLiteral("Not yet implemented"),
+        QStringLiteral("No package options are available at this time"), MsgButtons::Ok, MsgIcon::Exclamation,
+        MsgAnswer::Ok);
+    packageOptionsClick(prompter);
+    EXPECT_TRUE(prompter.allPlayed());
 }
 
 TEST(MakeModflowFiles, WritesEveryCheckedPackageInOrderAndSkipsTheRest)
@@ -335,6 +380,67 @@ TEST(MakeModflowFiles, WritesEveryCheckedPackageInOrderAndSkipsTheRest)
     MakeModflowFiles(two, o, PackageContext { QStringLiteral("v"), 20 }, prompter);
     EXPECT_TRUE(prompter.allPlayed());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("model.bcf"))));
+}
+
+// --- the set written as one ------------------------------------------------------
+
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> folderFiles(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        files.insert(name, readAll(QDir(folder).filePath(name)));
+    return files;
+}
+
+void putFiles(const QString &folder, const QMap<QString, QByteArray> &files)
+{
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::remove(QDir(folder).filePath(name)));
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        QFile file(QDir(folder).filePath(it.key()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(it.value());
+    }
+}
+
+TEST(PackageSet, AKilledWriteLeavesTheOldSetOrTheNewOne)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const auto write = [&](const char *head, int killAt) {
+        return test::runKillChild({ QStringLiteral("modflow"), folder, QString::fromLatin1(head) },
+            test::KillOptions { .killAt = killAt, .killAtRename = {}, .programFolder = {} });
+    };
+    ASSERT_TRUE(write("17", 0).ended);
+    const QMap<QString, QByteArray> before = folderFiles(folder);
+    ASSERT_EQ(before.keys(),
+        (QStringList { QStringLiteral("model.bas"), QStringLiteral("model.bcf"), QStringLiteral("model.ckr"),
+            QStringLiteral("model.drn"), QStringLiteral("model.oc"), QStringLiteral("model.pcg"),
+            QStringLiteral("model.rch"), QStringLiteral("model.riv"), QStringLiteral("model.wel") }));
+    const test::KillRun whole = write("1020.74325", 0);
+    ASSERT_TRUE(whole.ended) << whole.output.toStdString();
+    const QMap<QString, QByteArray> after = folderFiles(folder);
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const QString &name : { QStringLiteral("model.bas"), QStringLiteral("model.bcf"), QStringLiteral("model.riv") })
+        ASSERT_NE(after[name], before[name]) << name.toStdString();
+    ASSERT_GT(whole.events, 9);
+
+    int old = 0, fresh = 0;
+    for (const int point : test::killPoints(whole.events, 64)) {
+        putFiles(folder, before);
+        const test::KillRun run = write("1020.74325", point);
+        ASSERT_TRUE(run.killed) << point << ": " << run.output.toStdString();
+        // What the next write (or start) does first.
+        recoverPackageSet(folder);
+        const QMap<QString, QByteArray> now = folderFiles(folder);
+        EXPECT_TRUE(now == before || now == after) << run.output.toStdString() << " left "
+                                                   << now.keys().join(QLatin1Char(' ')).toStdString();
+        (now == before ? old : fresh) += 1;
+    }
+    // Kills before the set was complete and while it was put in place.
+    EXPECT_GT(old, 0);
+    EXPECT_GT(fresh, 0);
 }
 
 // --- the gfortran read-back ------------------------------------------------------
@@ -547,6 +653,43 @@ TEST_F(FortranReadBack, ConstantArraysAndTheUnitsTheOptionsGive)
     expectValues(
         values[QStringLiteral("VCONT")].value(0).mid(1), std::vector<double>(6, 8.0 / 150), 1e-3, "VCONT");
     expectValues(values[QStringLiteral("RECH")].value(0), std::vector<double>(6, 0.0005), 1e-6, "RECH");
+    EXPECT_TRUE(values[QStringLiteral("EXTRA")].isEmpty());
+}
+
+TEST_F(FortranReadBack, ValuesNearAThousandKeepEveryDigitTheirFieldsHold)
+{
+    // Heads near 1020 m: four significant digits would put river stages off
+    // by up to half a metre.
+    ExtractGrid g = sampleGrid(2, 7, 1);
+    g.Layers[1] = GridLayer { 1030, 1000 };
+    for (qint32 r = 1; r <= 2; ++r)
+        for (qint32 c = 1; c <= 7; ++c) {
+            g.cell(r, c).Head = 1020.743254321 + 0.0123456789 * (r * 7 + c);
+            g.cell(r, c).Bottom = 1000;
+            g.cell(r, c).Recharge = -0.000123456789; // constant: CNSTNT
+        }
+    g.WellCells.push_back(CellValue { 1, 2, 1, -1234.5678, QStringLiteral("WL_000001") });
+    g.RiverCells.push_back(
+        CellReach { 1, 5, 1, 1020.74325, 1234.56789, 1019.12345, QStringLiteral("LS_000002_0100"), false });
+    g.DrainCells.push_back(CellReach { 2, 6, 1, 1018.98765, 0.000987654321, 0, QStringLiteral("LS_3"), false });
+    const ModflowOptions o = optionsIn(dir.path());
+    ScriptedPrompter prompter;
+    MakeModflowFiles(g, o, PackageContext { QStringLiteral("v"), 1030.123456789 }, prompter);
+    const auto values = readBack(dir.filePath(QStringLiteral("model")));
+
+    std::vector<double> heads;
+    for (qint32 r = 1; r <= 2; ++r)
+        for (qint32 c = 1; c <= 7; ++c)
+            heads.push_back(g.cell(r, c).Head);
+    expectValues(values[QStringLiteral("SHEAD")].value(0).mid(1), heads, 1e-10, "SHEAD"); // 11 digits
+    expectValues(values[QStringLiteral("TOP")].value(0).mid(1), std::vector<double>(14, 1030.123456789), 1e-8,
+        "TOP"); // 1030.12346
+    expectValues(values[QStringLiteral("WELL")].value(0).mid(3), { -1234.5678 }, 1e-15, "Q"); // ten columns, ten characters
+    expectValues(
+        values[QStringLiteral("RIVER")].value(0).mid(3), { 1020.74325, 1234.56789, 1019.12345 }, 1e-15, "river");
+    expectValues(values[QStringLiteral("DRAIN")].value(0).mid(3), { 1018.98765, 0.000987654321 }, 1e-8, "drain");
+    expectValues(
+        values[QStringLiteral("RECH")].value(0), std::vector<double>(14, 0.000123456789), 1e-8, "RECH");
     EXPECT_TRUE(values[QStringLiteral("EXTRA")].isEmpty());
 }
 

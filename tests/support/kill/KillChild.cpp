@@ -17,6 +17,11 @@
 //   kill_child shapefile <project> <kind> <target>
 //                                               Tools > Export > Shapefile of
 //                                               kind (ShapeExportKind) to <target>
+//   kill_child modflow <folder> <head>          the MODFLOW-96 set of a small
+//                                               extract grid written to
+//                                               <folder>/model.*, every cell's
+//                                               head (and the values that
+//                                               follow it) from <head>
 //
 // QUARN_KILL_PROGRAM_FOLDER, when set, is the program folder (as the tests'
 // own override), so settings go where the test looks.
@@ -38,6 +43,9 @@
 #include "editing/ElementSelection.h"
 #include "elements/VertexRecords.h"
 #include "export/shapefile/ToolsExportShape.h"
+#include "modflow/extract/ExtractGrid.h"
+#include "modflow/packages/MakeModflowFiles.h"
+#include "modflow/packages/ModflowOptions.h"
 #include "platform/ProgramFolder.h"
 #include "results/import/ResultImport.h"
 
@@ -182,6 +190,39 @@ int exportShapefile(const QStringList &args)
     return finished(ToolsExportShape(chosen, ctx, busy));
 }
 
+int modflow(const QStringList &args)
+{
+    if (args.size() != 3)
+        return 2;
+    const double head = args[2].toDouble();
+    ExtractGrid g;
+    g.resize(2, 3, 2);
+    for (qint32 i = 1; i <= 2; ++i)
+        g.Rows[i].Size = 10;
+    for (qint32 j = 1; j <= 3; ++j)
+        g.Columns[j].Size = 20;
+    g.Layers[1] = GridLayer{head + 5, 10};
+    g.Layers[2] = GridLayer{10, 0};
+    g.Anisotropy = 10;
+    g.SetUpCells();
+    for (qint32 i = 1; i <= 2; ++i)
+        for (qint32 j = 1; j <= 3; ++j) {
+            GridCell &c = g.cell(i, j);
+            c.Head = head + 0.125 * i;
+            c.Conductivity = head / 4 + j;
+            c.Recharge = -head / 10000;
+        }
+    g.WellCells.push_back(CellValue{1, 2, 1, -head, QStringLiteral("WL_000001")});
+    g.RiverCells.push_back(CellReach{1, 1, 1, head, 10, head - 1, QStringLiteral("LS_000002_0100"), false});
+    g.DrainCells.push_back(CellReach{2, 3, 1, head - 2, 5, 0, QStringLiteral("LS_000003_0100"), false});
+    ModflowOptions options;
+    options.load(args[1], QStringLiteral("model"));
+    AnsweringPrompter prompter;
+    test::killpoints::arm();
+    MakeModflowFiles(g, options, PackageContext{QStringLiteral("v"), head + 5}, prompter);
+    return finished(true);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -208,6 +249,8 @@ int main(int argc, char **argv)
             return import(args);
         if (what == QLatin1String("shapefile"))
             return exportShapefile(args);
+        if (what == QLatin1String("modflow"))
+            return modflow(args);
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 3;

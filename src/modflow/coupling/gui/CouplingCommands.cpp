@@ -172,8 +172,11 @@ void CouplingCommands::coupledSolve()
         != MsgAnswer::Ok)
         return;
     const double passes = mSettings.niter();
-    mShell.runSolver([passes](SolverSession &session, const SolverRunServices &services) {
-        ConjunctiveQuarnModflow(passes, session, services);
+    if (!mOutputWindow)
+        mOutputWindow = new ProgramOutputWindow(mShell.dialogParent());
+    ProgramOutputView *output = mOutputWindow.data();
+    mShell.runSolver([passes, output](SolverSession &session, const SolverRunServices &services) {
+        ConjunctiveQuarnModflow(passes, session, services, output);
     });
     syncDialog();
 }

@@ -18,6 +18,7 @@
 #include "modflow/coupling/gui/EditModflowCellDialog.h"
 #include "modflow/coupling/gui/MQSolutionSettingsDialog.h"
 #include "modflow/coupling/gui/ModflowQuarnDialog.h"
+#include "modflow/coupling/gui/ProgramOutputWindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,6 +42,8 @@ public:
     ModflowQuarnDialog *dialog() const { return mDialog; }
     MQSolutionSettingsDialog *settingsDialog() const { return mSettingsDialog; }
     EditModflowCellDialog *editCellDialog() const { return mEditCellDialog; }
+    // The MODFLOW script's output window of the coupled runs (none before the first).
+    ProgramOutputWindow *outputWindow() const { return mOutputWindow; }
 
     // QuarnModflow_Click: 2 the grid dialog, 4 the settings, 5 the coupled run.
     void QuarnModflow(int index);
@@ -83,6 +86,7 @@ private:
     QPointer<ModflowQuarnDialog> mDialog;
     QPointer<MQSolutionSettingsDialog> mSettingsDialog;
     QPointer<EditModflowCellDialog> mEditCellDialog;
+    QPointer<ProgramOutputWindow> mOutputWindow;
     bool mPlaced = false;
 };
 

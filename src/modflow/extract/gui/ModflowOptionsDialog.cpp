@@ -58,6 +58,7 @@ ModflowOptionsDialog::ModflowOptionsDialog(ModflowOptions &options, Prompter &pr
         auto *option = new QPushButton(QStringLiteral("Options"), frame);
         option->setObjectName(QStringLiteral("optPkgOption(%1)").arg(i));
         option->setEnabled(false);
+        connect(option, &QPushButton::clicked, this, [this] { optionsClicked(); });
         grid->addWidget(check, i + 1, 0);
         grid->addWidget(file, i + 1, 1);
         grid->addWidget(unit, i + 1, 2);
@@ -70,6 +71,7 @@ ModflowOptionsDialog::ModflowOptionsDialog(ModflowOptions &options, Prompter &pr
         mPackages[std::size_t(i)] = check;
         mFiles[std::size_t(i)] = file;
         mUnits[std::size_t(i)] = unit;
+        mOptionButtons[std::size_t(i)] = option;
     }
     layout->addWidget(frame);
 
@@ -104,6 +106,11 @@ ModflowOptionsDialog::ModflowOptionsDialog(ModflowOptions &options, Prompter &pr
     });
     connect(mOk, &QPushButton::clicked, this, [this] { finish(1); });
     connect(mCancel, &QPushButton::clicked, this, [this] { finish(2); });
+}
+
+void ModflowOptionsDialog::optionsClicked()
+{
+    packageOptionsClick(mPrompter);
 }
 
 void ModflowOptionsDialog::load()

@@ -37,6 +37,9 @@ public:
     QPushButton *okButton() const { return mOk; }
     QPushButton *cancelButton() const { return mCancel; }
     QPushButton *browseButton() const { return mBrowse; }
+    QPushButton *optionsButton(int i) const { return mOptionButtons[std::size_t(i)]; }
+    // A package's "Options" button, were it enabled.
+    void optionsClicked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -56,6 +59,7 @@ private:
     std::array<QCheckBox *, kModflowPackageCount> mPackages {};
     std::array<QLineEdit *, kModflowPackageCount> mFiles {};
     std::array<QLineEdit *, kModflowPackageCount> mUnits {};
+    std::array<QPushButton *, kModflowPackageCount> mOptionButtons {};
     QPushButton *mOk = nullptr;
     QPushButton *mCancel = nullptr;
 };

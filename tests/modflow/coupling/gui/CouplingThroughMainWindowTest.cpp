@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -227,21 +228,32 @@ TEST_F(CouplingThroughMainWindow, LoadSeeTrackMoveEditSolveAndCouple)
     write(runFile(QStringLiteral(".rla")), "  100 100 100 100\r\n  100 100 100 100\r\n  100 100 100 100\r\n");
     write(runFile(QStringLiteral(".fmt")), "  15 15 15 15\r\n  15 15 15 15\r\n  15 15 15 15\r\n");
     write(programFolder() + QStringLiteral("mflaunch.sh"),
-        "#!/bin/sh\necho pass >> modflow.txt\n"
+        "#!/bin/sh\necho pass >> modflow.txt\necho MODFLOW stand-in: pass\n"
         "awk '{ line = \"\"; for (i = 1; i <= NF; i++) line = line sprintf(\"  %.6e\", 15 + 50 * $i); "
         "printf \"%s\\r\\n\", line }' " + state().solver.runBaseName.toLatin1() + ".vlk > "
             + state().solver.runBaseName.toLatin1() + ".fmt\n");
     mPrompter.expectMessage(coupledSolutionTitle(), coupledSolutionText(), MsgButtons::OkCancel, MsgIcon::None,
         MsgAnswer::Ok);
-    for (const char *program : { "mf2k.EXE", "HDREAD.EXE" })
+    for (const char *program : { "mf2k", "hdread" })
         mPrompter.expectMessage(QStringLiteral("Executable Missing"),
-            QString::fromLatin1(program) + QStringLiteral(" does not exist in the quarn directory!"), MsgButtons::Ok,
-            MsgIcon::Critical, MsgAnswer::Ok);
+            QString::fromLatin1(program) + QStringLiteral(" does not exist in the quarn directory!\rLooked in: ")
+                + programFolder(),
+            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
     mWindow->commands().run(QStringLiteral("QuarnModflow"), k("QuarnModflow", 5));
     EXPECT_TRUE(mPrompter.allPlayed());
     closeLogViewers();
     ASSERT_TRUE(state().validSolution());
     EXPECT_EQ(read(runFile(QStringLiteral("modflow.txt"))), QByteArray("pass\npass\n"));
+    // The script's output stayed on show in its window, with how each pass ended.
+    ProgramOutputWindow *output = mCoupling->outputWindow();
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_EQ(output->textBox()->toPlainText(),
+        QStringLiteral("== mflaunch.sh, pass 1, in %1 ==\nMODFLOW stand-in: pass\n-- mflaunch.sh ended with exit "
+                       "status 0\n== mflaunch.sh, pass 2, in %1 ==\nMODFLOW stand-in: pass\n-- mflaunch.sh ended "
+                       "with exit status 0\n")
+            .arg(state().solver.runFolder));
+    shoot(output, "coupling-modflow-output.png");
     // The solved leakages came back into the cells: the river side loses water.
     EXPECT_NE(quarn.grid().cell(1, 1).Leakage, 0.001);
     EXPECT_TRUE(read(runFile(QStringLiteral(".dat"))).contains(" solve 1 0 0 0 1.00 "));

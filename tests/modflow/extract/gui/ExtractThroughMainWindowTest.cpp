@@ -169,6 +169,13 @@ TEST_F(ExtractThroughMainWindow, DefineAGridApplyTheModelExtractAndWriteModflowF
         EXPECT_EQ(d->windowTitle(), QStringLiteral("MODFLOW-96 Options"));
         EXPECT_EQ(d->fileBox(PkgRiv)->text(), state().solver.runBaseName + QStringLiteral(".riv"));
         EXPECT_FALSE(d->unitBox(PkgBas)->isVisible());
+        // The Options buttons stay disabled; their handler says why.
+        EXPECT_FALSE(d->optionsButton(PkgRch)->isEnabled());
+        mPrompter.expectMessage(QStringLiteral("Not yet implemented"),
+            QStringLiteral("No package options are available at this time"), MsgButtons::Ok, MsgIcon::Exclamation,
+            MsgAnswer::Ok);
+        d->optionsClicked();
+        EXPECT_TRUE(mPrompter.allPlayed());
         shoot(d, "extract-options.png");
         clickButton(options, QStringLiteral("OK"));
     });

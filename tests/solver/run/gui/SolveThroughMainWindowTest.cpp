@@ -204,9 +204,8 @@ TEST_F(SolveThroughMainWindow, SolveThenASettingsChangeDropsTheSolution)
     ASSERT_TRUE(flags.validSolution);
     EXPECT_GT(wellHead(), head);
 
-    // Closing the project asks about the solution and leaves no flag behind.
-    mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
-                            MsgAnswer::Yes);
+    // Closing the project leaves no flag behind, and asks nothing: no
+    // coupling grid is loaded whose removal could change the solution.
     mWindow->chooseMenuItem(itemKey(QStringLiteral("FILE_CMDS"), 4));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_FALSE(state().ProjectIsOpen);
