@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 #include <poll.h>
@@ -319,13 +320,13 @@ BbmMap readWithGdal(const std::string &path, const std::vector<PaletteEntry> &pa
             OGRLayerH layer = GDALDatasetGetLayer(source, l);
             OGR_L_ResetReading(layer);
             while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
+                const std::unique_ptr<void, void (*)(OGRFeatureH)> owner(feature, OGR_F_Destroy);
                 int r = 0, g = 0, b = 0;
                 if (styleColor(OGR_F_GetStyleString(feature), r, g, b))
                     stream.color(nearestIndex(palette, r, g, b));
                 else
                     stream.color(0);
                 addGeometry(stream, OGR_F_GetGeometryRef(feature));
-                OGR_F_Destroy(feature);
             }
             // A feature that cannot be read ends the layer as if it were
             // complete: only the error tells them apart.

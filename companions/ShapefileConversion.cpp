@@ -10,6 +10,7 @@
 #include <ogr_srs_api.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace quarn::companions {
 
@@ -188,11 +189,16 @@ BbmMap readShapefile(const std::string &shpPath)
     std::int32_t recordId = 0;
     long long read = 0;
     const long long expected = OGR_L_GetFeatureCount(layer, FALSE);
-    OGR_L_ResetReading(layer);
-    while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
-        addGeometry(map, OGR_F_GetGeometryRef(feature), recordId);
-        OGR_F_Destroy(feature);
-        ++read;
+    try {
+        OGR_L_ResetReading(layer);
+        while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
+            const std::unique_ptr<void, void (*)(OGRFeatureH)> owner(feature, OGR_F_Destroy);
+            addGeometry(map, OGR_F_GetGeometryRef(feature), recordId);
+            ++read;
+        }
+    } catch (...) {
+        GDALClose(source);
+        throw;
     }
     const bool failed = CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal;
     const std::string why = gdalMessage();
