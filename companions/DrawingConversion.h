@@ -43,6 +43,6 @@ bool isBinaryDrawing(const std::string &bytes);
 // read, its reading does not end in time, or GDAL reports an error while
 // reading it.
 BbmMap readDrawing(const std::string &path, const std::vector<PaletteEntry> &palette, int zone,
-                   int binaryTimeLimit = 300);
+                   int binaryTimeLimit = 60);
 
 } // namespace quarn::companions
