@@ -35,10 +35,11 @@ std::string lower(std::string text)
     return text;
 }
 
-// Image extensions by the world-file extension written for them.
+// Image extensions by the world-file extension the program writes for them.
 const std::pair<const char *, const char *> kImageExtensions[] = {
-    {"bpw", "bmp"}, {"gfw", "gif"}, {"jgw", "jpg"}, {"jgw", "jpeg"}, {"pgw", "png"}, {"rsw", "rs"},
-    {"sdw", "sid"}, {"snw", "sun"}, {"tfw", "tif"}, {"tfw", "tiff"}, {"tfw", "tff"}};
+    {"blw", "bil"}, {"bpw", "bmp"}, {"bpw", "bip"},  {"bqw", "bsq"}, {"gsw", "gis"}, {"jgw", "jpg"},
+    {"jgw", "jpeg"}, {"lnw", "lan"}, {"rsw", "rs"},  {"rsw", "ras"}, {"rcw", "rlc"}, {"sdw", "sid"},
+    {"snw", "sun"}, {"tfw", "tif"}, {"tfw", "tiff"}, {"tfw", "tff"}};
 
 struct Dataset
 {
