@@ -192,6 +192,41 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
         EXPECT_EQ(run.output, message);
         EXPECT_EQ(fileBytes(output), QByteArray("old map")) << message.toStdString();
     }
+
+    // The BBM reader of maptodxf and mapreproj: a record map cut after its
+    // first line (the header counts two), a stream cut before its end.
+    copyZoneTables();
+    BbmWriter records;
+    records.addLine({{0, 0}, {10000, 0}});
+    records.addLine({{0, 100}, {10000, 100}});
+    const QByteArray recordBytes = records.bytes();
+    BbmWriter stream;
+    stream.dataType = -100006;
+    stream.projection = 15;
+    stream.addWords({2, 0, 3, 4, 0, 70000000, 450000000, 1, 70010000, 450010000, 999});
+    const QByteArray streamBytes = stream.bytes();
+    const struct
+    {
+        const char *program;
+        QByteArray input;
+        const char *message;
+    } maps[] = {
+        {"maptodxf", recordBytes.left(recordBytes.size() - 52), "maptodxf: %1 holds 1 lines of the 2 its header declares"},
+        {"mapreproj", recordBytes.left(recordBytes.size() - 52), "mapreproj: %1 holds 1 lines of the 2 its header declares"},
+        {"mapreproj", streamBytes.left(streamBytes.size() - 4), "mapreproj: %1 ends before the end of its drawing stream"},
+    };
+    for (const auto &m : maps) {
+        const QString input = file(QStringLiteral("cut.bbm")), output = file(QStringLiteral("kept.out"));
+        writeBytes(input, m.input);
+        writeBytes(output, "old output");
+        QStringList arguments = {input, output};
+        if (QByteArray(m.program) == "mapreproj")
+            arguments << QStringLiteral("15") << QStringLiteral("NAD83") << QStringLiteral("16");
+        const ProgramRun run = runProgram(QLatin1String(m.program), arguments, folder());
+        EXPECT_EQ(run.exitCode, 1) << m.message;
+        EXPECT_EQ(run.output, QString::fromLatin1(m.message).arg(input));
+        EXPECT_EQ(fileBytes(output), QByteArray("old output")) << m.message;
+    }
 }
 
 TEST_F(CompanionPrograms, DrawingFileBecomesAVectorStreamInPaletteColours)
