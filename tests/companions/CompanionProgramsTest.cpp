@@ -507,6 +507,7 @@ TEST_F(CompanionPrograms, AnImageOf120KilometresIsWarpedWherePROJPutsEveryPixel)
     // 2000 by 2000 pixels of 60 m in UTM 15 on NAD27, reaching over the zone's
     // edge, in zone 16: marks of 3 by 3 pixels at the corners and the middle,
     // each where gdaltransform (PROJ) puts it, within half a pixel.
+    ensureGdalRegistered();
     const int size = 2000;
     const double pixel = 60, left = 640000, top = 4560000;
     const QString image = file(QStringLiteral("sheet.tif"));
