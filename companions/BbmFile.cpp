@@ -219,6 +219,9 @@ BbmMap readBbm(const std::string &path)
             if (map.stream.back().opcode == kStreamEnd)
                 break;
         }
+        // A stream declares its end: one cut short has lost what followed.
+        if (map.stream.empty() || map.stream.back().opcode != kStreamEnd)
+            throw CompanionError(path + " ends before the end of its drawing stream");
         return map;
     }
 
@@ -269,6 +272,16 @@ BbmMap readBbm(const std::string &path)
             break;
         }
     }
+    // The header declares the numbers of records: a map cut at a record's
+    // end reads as a smaller one without them.
+    const auto compare = [&path](const char *what, std::int32_t declared, std::size_t read) {
+        if (declared < 0 || std::size_t(declared) != read)
+            throw CompanionError(path + " holds " + std::to_string(read) + " " + what + " of the "
+                                 + std::to_string(declared) + " its header declares");
+    };
+    compare("points", w268, map.points.size());
+    compare("lines", w272, map.lines.size());
+    compare("areas", w276, map.areas.size());
     return map;
 }
 

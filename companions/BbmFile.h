@@ -100,7 +100,9 @@ struct BbmMap
 };
 
 // Reads a BBM file whole.  Throws CompanionError for a file that is not a BBM
-// map, has an unknown version or ends inside a record.
+// map, has an unknown version, ends inside a record, holds other numbers of
+// points, lines and areas than its header declares, or (a stream map) ends
+// before its end operation.
 BbmMap readBbm(const std::string &path);
 // Writes the map to path through a temporary file renamed at the end.
 void writeBbm(const BbmMap &map, const std::string &path);

@@ -176,7 +176,24 @@ std::vector<std::string> dlgRecords(const std::string &bytes)
 
 DlgFile readDlg(const std::string &path)
 {
-    Records in(dlgRecords(readWholeFile(path)));
+    return readDlgBytes(readWholeFile(path));
+}
+
+void checkDlgCounts(const DlgFile &dlg)
+{
+    const auto compare = [](const char *what, long long declared, std::size_t read) {
+        if (declared != static_cast<long long>(read))
+            throw CompanionError(std::string("the DLG file holds ") + std::to_string(read) + " " + what + " of the "
+                                 + std::to_string(declared) + " its category record declares");
+    };
+    compare("nodes", dlg.declaredNodes, dlg.nodes.size());
+    compare("areas", dlg.declaredAreas, dlg.areas.size());
+    compare("lines", dlg.declaredLines, dlg.lines.size());
+}
+
+DlgFile readDlgBytes(const std::string &bytes)
+{
+    Records in(dlgRecords(bytes));
     DlgFile dlg;
     dlg.banner = in.next("banner record");
     dlg.cartographicUnit = in.next("second header record");
@@ -199,6 +216,9 @@ DlgFile readDlg(const std::string &path)
         const std::string &category = in.next("category record");
         if (i == 0)
             dlg.categoryName = field(category, 1, 20);
+        dlg.declaredNodes += whole(field(category, 31, 6), "number of nodes");
+        dlg.declaredAreas += whole(field(category, 47, 6), "number of areas");
+        dlg.declaredLines += whole(field(category, 63, 6), "number of lines");
     }
 
     const auto toMap = [&dlg](double &x, double &y) {

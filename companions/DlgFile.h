@@ -70,6 +70,9 @@ struct DlgFile
     int units = 2;                // 2 metres
     double transform[4] = {1, 0, 0, 0}; // file-to-map parameters
     std::string categoryName;     // of the first category, blanks kept
+    // The numbers of nodes, areas and lines the category records declare
+    // (summed over the categories).
+    long long declaredNodes = 0, declaredAreas = 0, declaredLines = 0;
     std::vector<DlgNode> nodes;
     std::vector<DlgArea> areas;
     std::vector<DlgLine> lines;
@@ -80,8 +83,15 @@ struct DlgFile
 std::vector<std::string> dlgRecords(const std::string &bytes);
 // Reads a DLG-3 optional file; coordinates come back in map units (the
 // file-to-map transformation applied).  Throws CompanionError when a record
-// is missing or a number cannot be read.
+// is missing or a number cannot be read.  The declared counts are read, not
+// compared: a converter compares them (checkDlgCounts), while lgbuild
+// rebuilds a file whose counts are wrong.
+DlgFile readDlgBytes(const std::string &bytes);
 DlgFile readDlg(const std::string &path);
+// Throws CompanionError when the file holds other numbers of nodes, areas or
+// lines than its category records declare (a file cut at a record boundary
+// reads as a shorter one).
+void checkDlgCounts(const DlgFile &dlg);
 // Writes a DLG-3 optional file with CR LF record ends (coordinates as given,
 // file-to-map transformation 1, 0, 0, 0), through a temporary file.
 void writeDlg(const DlgFile &dlg, const std::string &path);

@@ -46,7 +46,7 @@ std::string describeCode(int code, const std::string &datum)
 {
     std::ostringstream text;
     if (code >= 1 && code <= 36)
-        text << "UTM zone " << code << " (NAD83)";
+        text << "UTM zone " << code << " (" << datum << ")";
     else
         text << "State Plane zone " << code << " (" << datum << ")";
     return text.str();
@@ -58,7 +58,7 @@ Pj makeCrs(PJ_CONTEXT *ctx, int code, const std::string &datum, const ZoneTables
     std::string base;
     if (code >= 1 && code <= 36) {
         parameters = "+proj=utm +zone=" + std::to_string(code);
-        base = "EPSG:4269";
+        base = datum == "NAD27" ? "EPSG:4267" : "EPSG:4269";
     } else if (code >= 101) {
         const auto &table = datum == "NAD27" ? tables.nad27 : tables.nad83;
         const auto it = table.find(code);
@@ -151,9 +151,12 @@ struct MapTransform::Impl
 {
     PJ_CONTEXT *ctx = nullptr;
     Pj op;
+    Pj from, to;
     ~Impl()
     {
         op = Pj();
+        from = Pj();
+        to = Pj();
         if (ctx)
             proj_context_destroy(ctx);
     }
@@ -161,17 +164,26 @@ struct MapTransform::Impl
 
 MapTransform::MapTransform(int fromCode, const std::string &datum, int toCode, const ZoneTables &tables,
                            const std::optional<SourceArea> &area)
+    : MapTransform(fromCode, datum, toCode, datum, tables, area)
+{
+}
+
+MapTransform::MapTransform(int fromCode, const std::string &fromDatum, int toCode, const std::string &toDatum,
+                           const ZoneTables &tables, const std::optional<SourceArea> &area)
     : d(std::make_unique<Impl>())
 {
-    if (datum != "NAD27" && datum != "NAD83")
-        throw CompanionError("the datum must be NAD27 or NAD83, not \"" + datum + "\"");
+    for (const std::string &datum : {fromDatum, toDatum})
+        if (datum != "NAD27" && datum != "NAD83")
+            throw CompanionError("the datum must be NAD27 or NAD83, not \"" + datum + "\"");
     d->ctx = proj_context_create();
     if (!d->ctx)
         throw CompanionError("PROJ cannot start");
     proj_context_set_enable_network(d->ctx, 0);
     proj_log_level(d->ctx, PJ_LOG_NONE);
-    Pj from = makeCrs(d->ctx, fromCode, datum, tables);
-    Pj to = makeCrs(d->ctx, toCode, datum, tables);
+    d->from = makeCrs(d->ctx, fromCode, fromDatum, tables);
+    d->to = makeCrs(d->ctx, toCode, toDatum, tables);
+    const Pj &from = d->from;
+    const Pj &to = d->to;
 
     PJ_OPERATION_FACTORY_CONTEXT *factory = proj_create_operation_factory_context(d->ctx, nullptr);
     if (!factory)
@@ -190,8 +202,8 @@ MapTransform::MapTransform(int fromCode, const std::string &datum, int toCode, c
     if (count == 0) {
         if (ops)
             proj_list_destroy(ops);
-        throw CompanionError("PROJ knows no way from " + describeCode(fromCode, datum) + " to "
-                             + describeCode(toCode, datum));
+        throw CompanionError("PROJ knows no way from " + describeCode(fromCode, fromDatum) + " to "
+                             + describeCode(toCode, toDatum));
     }
     Pj best(proj_list_get(d->ctx, ops, 0));
     proj_list_destroy(ops);
@@ -207,14 +219,14 @@ MapTransform::MapTransform(int fromCode, const std::string &datum, int toCode, c
             if (!available && shortName)
                 missing += (missing.empty() ? "" : ", ") + std::string(shortName);
         }
-        throw CompanionError("the datum shift from " + describeCode(fromCode, datum) + " to "
-                             + describeCode(toCode, datum) + " needs the PROJ grid "
+        throw CompanionError("the datum shift from " + describeCode(fromCode, fromDatum) + " to "
+                             + describeCode(toCode, toDatum) + " needs the PROJ grid "
                              + (missing.empty() ? std::string("file it names") : missing)
                              + ", which is not installed; nothing was reprojected");
     }
     if (proj_coordoperation_has_ballpark_transformation(d->ctx, best.p))
-        throw CompanionError("PROJ knows no datum shift from " + describeCode(fromCode, datum) + " to "
-                             + describeCode(toCode, datum)
+        throw CompanionError("PROJ knows no datum shift from " + describeCode(fromCode, fromDatum) + " to "
+                             + describeCode(toCode, toDatum)
                              + " for this area, only an approximation; nothing was reprojected");
     d->op = Pj(proj_normalize_for_visualization(d->ctx, best.p));
     if (!d->op.p)
@@ -241,6 +253,24 @@ std::string MapTransform::description() const
 {
     const char *name = proj_get_name(d->op.p);
     return name ? name : "";
+}
+
+std::string MapTransform::sourceWkt() const
+{
+    const char *wkt = proj_as_wkt(d->ctx, d->from.p, PJ_WKT2_2019, nullptr);
+    return wkt ? wkt : "";
+}
+
+std::string MapTransform::targetWkt() const
+{
+    const char *wkt = proj_as_wkt(d->ctx, d->to.p, PJ_WKT2_2019, nullptr);
+    return wkt ? wkt : "";
+}
+
+std::string MapTransform::pipeline() const
+{
+    const char *text = proj_as_proj_string(d->ctx, d->op.p, PJ_PROJ_5, nullptr);
+    return text ? text : "";
 }
 
 } // namespace quarn::companions

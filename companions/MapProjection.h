@@ -5,9 +5,10 @@
 //
 // A projection code is 1 to 36 for a UTM zone (north), or a State Plane zone
 // code (101 and up) whose projection the zone tables NAD27SP and NAD83SP give.
-// The datum ("NAD27" or "NAD83") is the datum of the State Plane zones, as
-// the dialogs label it; UTM zones are taken on NAD83.  Coordinates are in
-// metres.
+// Every code is taken on a datum ("NAD27" or "NAD83"): the companion programs
+// hand the one datum of their command line to both sides, so that a UTM map
+// on NAD27 (as most DLG and SDTS transfers are) goes to State Plane NAD27, or
+// to another UTM zone, without any shift.  Coordinates are in metres.
 //
 // A transformation that has to shift the datum needs PROJ's grid for it.
 // When the grid is not installed, the transformation is refused with a
@@ -48,6 +49,9 @@ public:
     // table lacks, or a datum shift whose grid is missing.
     MapTransform(int fromCode, const std::string &datum, int toCode, const ZoneTables &tables,
                  const std::optional<SourceArea> &area = std::nullopt);
+    // The same between two datums, which needs the shift grid between them.
+    MapTransform(int fromCode, const std::string &fromDatum, int toCode, const std::string &toDatum,
+                 const ZoneTables &tables, const std::optional<SourceArea> &area = std::nullopt);
     ~MapTransform();
     MapTransform(const MapTransform &) = delete;
     MapTransform &operator=(const MapTransform &) = delete;
@@ -56,6 +60,11 @@ public:
     void transform(double &x, double &y) const;
     // The operation PROJ uses, in its own words (for messages and tests).
     std::string description() const;
+    // The two coordinate reference systems as WKT, and the operation as a
+    // PROJ pipeline, for GDAL's warper to use the very same transformation.
+    std::string sourceWkt() const;
+    std::string targetWkt() const;
+    std::string pipeline() const;
 
 private:
     struct Impl;

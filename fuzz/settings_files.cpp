@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     fuzz::writeScratch("QUARN.def", parts[1]);
     try {
-        (void)readDefaultDirectory(folder, QStringLiteral("Open Project Path"), folder);
+        (void)readDefaultDirectory(folder, QStringLiteral("Open Project Path"), folder, neverRememberedFolder(folder));
         recordDefaultDirectory(folder, QStringLiteral("Export Shapefile Path"), folder + QStringLiteral("/maps"));
     } catch (const QuarnError &) {
     }

@@ -1,90 +1,26 @@
 // lgconv <input.dlg> <output.bbm> <multiplier>
 //
 // Converts a Digital Line Graph file (DLG-3 optional format) into a BBM
-// line-graph map: each DLG line becomes a line record with its attribute
-// codes (major and minor), in the order of the line ids, so that an area's
-// line list names the same lines in the BBM; each area becomes an area record
-// with its line list and codes; a line of a single point (the DLG form of a
-// point feature) also becomes a point record.  The category name goes to the
-// map's description (its first four letters choose the map colour), the
-// banner to its title.  The projection code is the DLG zone for UTM (code 1)
-// and State Plane (code 2) files, else 0.
+// line-graph map (LineGraphConversion.h).  A file that holds other numbers of
+// nodes, areas or lines than its category records declare is refused, and
+// the old output is then kept.
 
 #include "BbmFile.h"
 #include "CompanionMain.h"
 #include "DlgFile.h"
-
-#include <map>
+#include "LineGraphConversion.h"
 
 using namespace quarn::companions;
-
-namespace {
-
-std::vector<BbmAttribute> codes(const std::vector<DlgAttribute> &attributes)
-{
-    std::vector<BbmAttribute> out;
-    for (const DlgAttribute &a : attributes)
-        out.push_back({a.major, a.minor});
-    return out;
-}
-
-void convert(const std::string &input, const std::string &output, int multiplier)
-{
-    if (multiplier <= 0)
-        throw CompanionError("the multiplier must be a positive whole number");
-    const DlgFile dlg = readDlg(input);
-    BbmMap map;
-    map.dataType = kBbmLineGraph;
-    map.multiplier = multiplier;
-    map.projection = dlg.planimetricCode == 1 || dlg.planimetricCode == 2 ? dlg.zone : 0;
-    map.title = dlg.banner;
-    map.source = dlg.cartographicUnit;
-    map.description = dlg.categoryName;
-
-    std::map<int, std::int32_t> lineNumber; // DLG line id -> BBM line number
-    for (const DlgLine &l : dlg.lines) {
-        BbmLine line;
-        line.recordId = l.id;
-        line.attributes = codes(l.attributes);
-        for (const auto &[x, y] : l.coordinates)
-            line.vertices.push_back({toStored(x, multiplier), toStored(y, multiplier)});
-        map.addLine(std::move(line));
-        lineNumber[l.id] = std::int32_t(map.lines.size());
-    }
-    for (const DlgArea &a : dlg.areas) {
-        BbmArea area;
-        area.recordId = a.id;
-        area.attributes = codes(a.attributes);
-        for (int ref : a.lineList) {
-            if (ref == 0) {
-                area.lineRefs.push_back(0);
-                continue;
-            }
-            const auto it = lineNumber.find(ref < 0 ? -ref : ref);
-            if (it != lineNumber.end())
-                area.lineRefs.push_back(ref < 0 ? -it->second : it->second);
-        }
-        map.addArea(std::move(area));
-    }
-    for (const DlgLine &l : dlg.lines) {
-        if (l.coordinates.size() != 1 || l.attributes.empty())
-            continue;
-        BbmPoint point;
-        point.recordId = l.id;
-        point.at = {toStored(l.coordinates[0].first, multiplier), toStored(l.coordinates[0].second, multiplier)};
-        point.attributes = codes(l.attributes);
-        map.addPoint(std::move(point));
-    }
-    map.computeBox();
-    writeBbm(map, output);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     return runCompanion("lgconv", argc, argv, 3, 3, "<input.dlg> <output.bbm> <multiplier>",
                         [](const std::vector<std::string> &args) {
-                            convert(args[0], args[1], parseWholeNumber(args[2], "multiplier"));
+                            const int multiplier = parseWholeNumber(args[2], "multiplier");
+                            if (multiplier <= 0)
+                                throw CompanionError("the multiplier must be a positive whole number");
+                            const DlgFile dlg = readDlg(args[0]);
+                            checkDlgCounts(dlg);
+                            writeBbm(lineGraphMap(dlg, multiplier), args[1]);
                         });
 }

@@ -81,24 +81,34 @@ QString defaultFoldersFolder(bool ApplicationDefault, QString &ProjectFolder)
     return folder;
 }
 
-QString readDefaultDirectory(const QString &settingsFolder, const QString &entry, const QString &currentFolder)
+QString neverRememberedFolder(const QString &ProjectFolder)
+{
+    const QString project = withSlash(ProjectFolder);
+    if (project.isEmpty() || project == withSlash(configurationFolder()) || project == withSlash(userConfigurationFolder()))
+        return withSlash(QDir::homePath());
+    return project;
+}
+
+QString readDefaultDirectory(const QString &settingsFolder, const QString &entry, const QString &currentFolder,
+                             const QString &fallbackFolder)
 {
     const QString folder = withSlash(settingsFolder);
+    const QString fallback = withSlash(fallbackFolder);
     const QString file = folder + defaultFoldersFileName();
     if (!QFile::exists(file)) {
         writeLines(file, {entryLine(entry, currentFolder)});
-        return folder;
+        return fallback;
     }
     QStringList lines;
     if (!readLines(file, lines))
-        return folder;
+        return fallback;
     QString result;
     for (const QString &line : lines) {
         if (isEntryLine(line, entry))
             result = line.mid(entry.size() + 3);
     }
     result = withSlash(result);
-    return result.isEmpty() ? folder : result;
+    return result.isEmpty() ? fallback : result;
 }
 
 void recordDefaultDirectory(const QString &settingsFolder, const QString &entry, const QString &folder)
@@ -127,9 +137,10 @@ void DefaultDirectories(DefaultDirectoryRequest &request, bool ApplicationDefaul
                         const QString &currentFolder)
 {
     request.DefaultDir.clear();
+    const QString fallback = neverRememberedFolder(ProjectFolder);
     const QString folder = defaultFoldersFolder(ApplicationDefault, ProjectFolder);
     if (request.ReadNotWrite)
-        request.DefaultDir = readDefaultDirectory(folder, request.DefEntry, currentFolder);
+        request.DefaultDir = readDefaultDirectory(folder, request.DefEntry, currentFolder, fallback);
     else
         recordDefaultDirectory(folder, request.DefEntry, currentFolder);
 }

@@ -32,11 +32,18 @@ inline QString openProjectPathEntry() { return QStringLiteral("Open Project Path
 // "/" is added, in place, as the callers keep that field.
 QString defaultFoldersFolder(bool ApplicationDefault, QString &ProjectFolder);
 
+// Where a file dialog opens whose folder was never remembered: the project's
+// folder, or, without a project (an empty folder, or the configuration folder
+// that stands in for one), the user's home; never the configuration folder,
+// which holds the settings and nothing the user looks for.  Ends in "/".
+QString neverRememberedFolder(const QString &ProjectFolder);
+
 // The remembered folder of entry in settingsFolder's QUARN.def, ending in "/".
 // A file that does not exist is created with the entry and currentFolder; the
-// result is then settingsFolder itself, as it is when no line matches.
+// result is then fallbackFolder (neverRememberedFolder()), as it is when no
+// line matches.
 QString readDefaultDirectory(const QString &settingsFolder, const QString &entry,
-                             const QString &currentFolder);
+                             const QString &currentFolder, const QString &fallbackFolder);
 
 // Records folder under entry: the last line of the entry is replaced, or the
 // line is added at the end.  The folder is written without its trailing "/"

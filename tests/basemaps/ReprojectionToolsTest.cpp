@@ -105,18 +105,18 @@ TEST_F(BaseMapTools, ReprojectBbmReplacesTheTargetOnlyWithACompleteMap)
     EXPECT_FALSE(QFile::exists(QDir::tempPath() + QStringLiteral("/TEMP-OUT.BBM")));
     EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).filter(QStringLiteral("to.bbm.")).isEmpty());
 
-    // A datum shift without its grid: reported, the target kept.
+    // A reprojection the program refuses (a zone the datum's table lacks):
+    // reported, the target kept.
     BbmWriter sp;
-    sp.projection = 2203;
+    sp.projection = 2101;
     sp.addLine({{60000000, 30000000}, {60100000, 30100000}});
     sp.x1 = 60000000, sp.y1 = 30000000, sp.x2 = 60100000, sp.y2 = 30100000;
-    const QString minnesota = sp.write(file(QStringLiteral("mn.bbm")));
+    const QString michigan = sp.write(file(QStringLiteral("mi.bbm")));
     mPrompter.expectMessage(QStringLiteral("Reprojection Failed"),
-                            to + QStringLiteral(" was not reprojected.\rmapreproj: the datum shift from State Plane "
-                                                "zone 2203 (NAD27) to UTM zone 15 (NAD83) needs the PROJ grid "
-                                                "us_noaa_conus.tif, which is not installed; nothing was reprojected"),
+                            to + QStringLiteral(" was not reprojected.\rmapreproj: State Plane zone 2101 has no "
+                                                "definition on NAD83"),
                             MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
-    EXPECT_FALSE(ReprojectBBM(mPrompter, mRunner, minnesota, to, 2203, QStringLiteral("NAD27"), 15));
+    EXPECT_FALSE(ReprojectBBM(mPrompter, mRunner, michigan, to, 2101, QStringLiteral("NAD83"), 15));
     EXPECT_EQ(bytesOf(to), out);
 
     // The program missing from the program folder: noexecutable's box.
@@ -245,7 +245,9 @@ TEST_F(BaseMapTools, AGeoTiffReprojectedBetweenUtmZonesIsDrawnWhereProjPutsIt)
     linkProgram(QStringLiteral("imgreproj"));
     ASSERT_TRUE(ReprojectRasterFile(mPrompter, mRunner, image, QStringLiteral("15"), QStringLiteral("16"),
                                     QStringLiteral("NAD83")));
-    // The map takes the new world file: the corners of the image where PROJ puts them.
+    // The map takes the new world file: the image warped north-up over the
+    // box of its corners where PROJ puts them (to a pixel, the warped grid's
+    // own size).
     ImageLayer layer(image);
     ASSERT_TRUE(layer.valid());
     MapExtent expected{1e300, -1e300, -1e300, 1e300};
@@ -255,10 +257,10 @@ TEST_F(BaseMapTools, AGeoTiffReprojectedBetweenUtmZonesIsDrawnWhereProjPutsIt)
             expected.Left = std::min(expected.Left, px), expected.Right = std::max(expected.Right, px);
             expected.Bottom = std::min(expected.Bottom, py), expected.Top = std::max(expected.Top, py);
         }
-    EXPECT_NEAR(layer.extent().Left, expected.Left, 0.001);
-    EXPECT_NEAR(layer.extent().Right, expected.Right, 0.001);
-    EXPECT_NEAR(layer.extent().Top, expected.Top, 0.001);
-    EXPECT_NEAR(layer.extent().Bottom, expected.Bottom, 0.001);
+    EXPECT_NEAR(layer.extent().Left, expected.Left, 3.0);
+    EXPECT_NEAR(layer.extent().Right, expected.Right, 3.0);
+    EXPECT_NEAR(layer.extent().Top, expected.Top, 3.0);
+    EXPECT_NEAR(layer.extent().Bottom, expected.Bottom, 3.0);
     // Drawn turned: the middle of the sheet is blue, the corners of its extent, off the turned sheet, are not.
     const auto [midX, midY] = proj("EPSG:26915", "EPSG:26916", geo[0] + 150, geo[3] - 75);
     QImage picture(200, 200, QImage::Format_RGB32);

@@ -54,6 +54,21 @@ void writeUtm15Prj(const QString &shapefile)
     OSRDestroySpatialReference(srs);
 }
 
+// gdaltransform's own point (PROJ through GDAL) between two CRSs it knows.
+std::pair<double, double> gdalTransform(const char *from, const char *to, double x, double y)
+{
+    QProcess process;
+    process.start(QStringLiteral("gdaltransform"),
+                  {QStringLiteral("-s_srs"), QLatin1String(from), QStringLiteral("-t_srs"), QLatin1String(to),
+                   QStringLiteral("-output_xy")});
+    process.write(QByteArray::number(x, 'f', 6) + ' ' + QByteArray::number(y, 'f', 6) + '\n');
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(30000));
+    const QList<QByteArray> words = process.readAllStandardOutput().simplified().split(' ');
+    EXPECT_EQ(words.size(), 2) << from << " " << to;
+    return words.size() == 2 ? std::pair{words[0].toDouble(), words[1].toDouble()} : std::pair{0.0, 0.0};
+}
+
 } // namespace
 
 TEST_F(CompanionPrograms, ShapefileBecomesARecordMapWithItsCoordinatesAndZone)
@@ -123,6 +138,95 @@ TEST_F(CompanionPrograms, AFailedConversionLeavesTheOldOutputAndSaysWhy)
     const ProgramRun usage = runProgram(QStringLiteral("shpconv"), {output}, folder());
     EXPECT_EQ(usage.exitCode, 1);
     EXPECT_EQ(usage.output, QStringLiteral("usage: shpconv <shapefile> <output.bbm>"));
+}
+
+TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutput)
+{
+    // Each run ends within the test's time limit (runProgram waits a minute).
+    const QByteArray drawing = fileBytes(writeSampleDxf(file(QStringLiteral("sample.dxf"))));
+    const QString seeds = QStringLiteral(QUARN_TEST_DATA_DIR "/fuzz/dxf/");
+    const QString roads = file(QStringLiteral("roads.shp"));
+    writeShapefile(roads, 1, {{QStringLiteral("NAME"), 4}},
+                   {{{0, 0, 100, 0}, {QStringLiteral("first")}}, {{0, 10, 100, 10}, {QStringLiteral("second")}}});
+    const QByteArray shp = fileBytes(roads), shx = fileBytes(file(QStringLiteral("roads.shx"))),
+                     dbf = fileBytes(file(QStringLiteral("roads.dbf")));
+    const struct
+    {
+        const char *program;
+        QByteArray input;            // the drawing, or the .shp
+        QByteArray shx, dbf;         // the other files of a shapefile
+        const char *message;
+    } cases[] = {
+        {"cadconv", QByteArray(drawing).replace("62\n1\n10\n", "62\n1\n1O\n"), {}, {},
+         "cadconv: the drawing file is damaged: \"1O\" is no group code on line 47"},
+        {"cadconv", QByteArray(drawing).replace("11\n100.0\n", "11\n1OO.0\n"), {}, {},
+         "cadconv: the drawing file is damaged: \"1OO.0\" is no number for the group code 11 on line 54"},
+        {"cadconv", drawing.left(drawing.lastIndexOf("0\nENDSEC")), {}, {},
+         "cadconv: the drawing file is cut short: its last section is not closed"},
+        {"cadconv", fileBytes(seeds + QStringLiteral("reader-loop.dxf")), {}, {},
+         "cadconv: the drawing file is damaged: \"0BT\" is no group code on line 5"},
+        {"cadconv", fileBytes(seeds + QStringLiteral("reader-loop-nul.dxf")), {}, {},
+         "cadconv: the drawing file is damaged: a NUL byte on line 48"},
+        {"cadconv", fileBytes(seeds + QStringLiteral("reader-loop-cut-short.dxf")), {}, {},
+         "cadconv: the drawing file is damaged: a group outside any section on line 2"},
+        {"shpconv", shp.left(shp.size() - 8), shx, dbf, "shpconv: %1.shp is cut short: it holds 268 bytes of the 276 its header declares"},
+        {"shpconv", shp, shx.left(shx.size() - 8), dbf, "shpconv: %1.shx is cut short: it holds 108 bytes of the 116 its header declares"},
+        {"shpconv", shp, shx, dbf.left(dbf.size() - 12), "shpconv: %1.dbf is cut short: it holds fewer records than the 2 its header declares"},
+    };
+    for (const auto &c : cases) {
+        const bool drawingCase = QByteArray(c.program) == "cadconv";
+        const QString input = file(drawingCase ? QStringLiteral("damaged.dxf") : QStringLiteral("damaged.shp"));
+        writeBytes(input, c.input);
+        if (!drawingCase) {
+            writeBytes(file(QStringLiteral("damaged.shx")), c.shx);
+            writeBytes(file(QStringLiteral("damaged.dbf")), c.dbf);
+        }
+        const QString output = file(QStringLiteral("kept.bbm"));
+        writeBytes(output, "old map");
+        QStringList arguments = {input, output};
+        if (drawingCase)
+            arguments << QStringLiteral("17");
+        const ProgramRun run = runProgram(QLatin1String(c.program), arguments, folder());
+        const QString message = QString::fromLatin1(c.message).arg(file(QStringLiteral("damaged")));
+        EXPECT_EQ(run.exitCode, 1) << message.toStdString();
+        EXPECT_EQ(run.output, message);
+        EXPECT_EQ(fileBytes(output), QByteArray("old map")) << message.toStdString();
+    }
+
+    // The BBM reader of maptodxf and mapreproj: a record map cut after its
+    // first line (the header counts two), a stream cut before its end.
+    copyZoneTables();
+    BbmWriter records;
+    records.addLine({{0, 0}, {10000, 0}});
+    records.addLine({{0, 100}, {10000, 100}});
+    const QByteArray recordBytes = records.bytes();
+    BbmWriter stream;
+    stream.dataType = -100006;
+    stream.projection = 15;
+    stream.addWords({2, 0, 3, 4, 0, 70000000, 450000000, 1, 70010000, 450010000, 999});
+    const QByteArray streamBytes = stream.bytes();
+    const struct
+    {
+        const char *program;
+        QByteArray input;
+        const char *message;
+    } maps[] = {
+        {"maptodxf", recordBytes.left(recordBytes.size() - 52), "maptodxf: %1 holds 1 lines of the 2 its header declares"},
+        {"mapreproj", recordBytes.left(recordBytes.size() - 52), "mapreproj: %1 holds 1 lines of the 2 its header declares"},
+        {"mapreproj", streamBytes.left(streamBytes.size() - 4), "mapreproj: %1 ends before the end of its drawing stream"},
+    };
+    for (const auto &m : maps) {
+        const QString input = file(QStringLiteral("cut.bbm")), output = file(QStringLiteral("kept.out"));
+        writeBytes(input, m.input);
+        writeBytes(output, "old output");
+        QStringList arguments = {input, output};
+        if (QByteArray(m.program) == "mapreproj")
+            arguments << QStringLiteral("15") << QStringLiteral("NAD83") << QStringLiteral("16");
+        const ProgramRun run = runProgram(QLatin1String(m.program), arguments, folder());
+        EXPECT_EQ(run.exitCode, 1) << m.message;
+        EXPECT_EQ(run.output, QString::fromLatin1(m.message).arg(input));
+        EXPECT_EQ(fileBytes(output), QByteArray("old output")) << m.message;
+    }
 }
 
 TEST_F(CompanionPrograms, DrawingFileBecomesAVectorStreamInPaletteColours)
@@ -305,47 +409,64 @@ TEST_F(CompanionPrograms, AStreamMapIsReprojectedToo)
               0);
     const std::vector<std::int32_t> w = words(output, 296);
     ASSERT_EQ(w.size(), 15u);
-    const auto [x, y] = projTransform("EPSG:26915", "EPSG:26916", 700000.0, 4500000.0);
+    // On NAD27, as the command line says: Clarke 1866, not NAD83's ellipsoid.
+    const auto [x, y] = projTransform("EPSG:26715", "EPSG:26716", 700000.0, 4500000.0);
     EXPECT_EQ(w[5], std::int32_t(std::lround(x * 100)));
     EXPECT_EQ(w[6], std::int32_t(std::lround(y * 100)));
     EXPECT_EQ(w[0], 2); // pen width, colour and the end are kept
     EXPECT_EQ(w[3], 4);
     EXPECT_EQ(w[14], 999);
-    const auto [qx, qy] = projTransform("EPSG:26915", "EPSG:26916", 700050.0, 4500050.0);
+    const auto [qx, qy] = projTransform("EPSG:26715", "EPSG:26716", 700050.0, 4500050.0);
     EXPECT_EQ(w[12], std::int32_t(std::lround(qx * 100)));
     EXPECT_EQ(w[13], std::int32_t(std::lround(qy * 100)));
     EXPECT_EQ(words(output, 260).front(), 16);
 }
 
-TEST_F(CompanionPrograms, ADatumShiftWithoutItsGridIsRefusedNamingTheGrid)
+TEST_F(CompanionPrograms, UtmAndStatePlaneOnOneDatumNeedNoGrid)
 {
+    // A map in Minnesota South (zone 2203) to UTM zone 15 and back, on NAD27
+    // and on NAD83: each within its datum, as gdaltransform (PROJ) has it
+    // between the EPSG systems of the same names.
     copyZoneTables();
-    BbmWriter writer;
-    writer.projection = 2203;
-    writer.addLine({{60000000, 30000000}, {60100000, 30100000}});
-    writer.x1 = 60000000, writer.y1 = 30000000, writer.x2 = 60100000, writer.y2 = 30100000;
-    const QString input = writer.write(file(QStringLiteral("minnesota.bbm")));
-    const QString output = file(QStringLiteral("utm.bbm"));
-    writeBytes(output, "untouched");
-    const ProgramRun run = runProgram(QStringLiteral("mapreproj"),
-                                      {input, output, QStringLiteral("2203"), QStringLiteral("NAD27"), QStringLiteral("15")},
-                                      folder());
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, QStringLiteral("mapreproj: the datum shift from State Plane zone 2203 (NAD27) to UTM zone 15 "
-                                         "(NAD83) needs the PROJ grid us_noaa_conus.tif, which is not installed; "
-                                         "nothing was reprojected"));
-    EXPECT_EQ(fileBytes(output), QByteArray("untouched"));
+    const struct
+    {
+        const char *datum, *statePlane, *utm;
+        double unit; // metres per unit of the EPSG State Plane system
+    } cases[] = {{"NAD27", "EPSG:26793", "EPSG:26715", 1200.0 / 3937.0}, {"NAD83", "EPSG:26993", "EPSG:26915", 1.0}};
+    for (const auto &c : cases) {
+        BbmWriter writer;
+        writer.projection = 2203;
+        writer.addLine({{60000000, 30000000}, {60100000, 30100000}});
+        writer.x1 = 60000000, writer.y1 = 30000000, writer.x2 = 60100000, writer.y2 = 30100000;
+        const QString input = writer.write(file(QStringLiteral("minnesota.bbm")));
+        const QString output = file(QStringLiteral("utm.bbm"));
+        ProgramRun run = runProgram(QStringLiteral("mapreproj"),
+                                    {input, output, QStringLiteral("2203"), QLatin1String(c.datum), QStringLiteral("15")},
+                                    folder());
+        ASSERT_EQ(run.exitCode, 0) << c.datum << ": " << run.output.toStdString();
+        const auto map = readMap(output);
+        EXPECT_EQ(map->Projection, 15);
+        const auto vertices = lineVertices(output, *map, 1);
+        ASSERT_EQ(vertices.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto [x, y] = gdalTransform(c.statePlane, c.utm, (600000 + 1000.0 * double(i)) / c.unit,
+                                              (300000 + 1000.0 * double(i)) / c.unit);
+            EXPECT_LE(std::fabs(vertices[i].first / 100.0 - x), 0.005 + 1e-6) << c.datum << " " << i;
+            EXPECT_LE(std::fabs(vertices[i].second / 100.0 - y), 0.005 + 1e-6) << c.datum << " " << i;
+        }
 
-    // The same zone on NAD83 needs no shift and agrees with PROJ's own
-    // "NAD83 / Minnesota South" (EPSG 26993).
-    ASSERT_EQ(runProgram(QStringLiteral("mapreproj"),
-                         {input, output, QStringLiteral("2203"), QStringLiteral("NAD83"), QStringLiteral("15")}, folder())
-                  .exitCode,
-              0);
-    const auto map = readMap(output);
-    const auto [x, y] = projTransform("EPSG:26993", "EPSG:26915", 600000.0, 300000.0);
-    EXPECT_EQ(lineVertices(output, *map, 1).front(),
-              std::make_pair(std::int32_t(std::lround(x * 100)), std::int32_t(std::lround(y * 100))));
+        // UTM zone 15 to zone 16 on the same datum.
+        run = runProgram(QStringLiteral("mapreproj"),
+                         {output, file(QStringLiteral("zone16.bbm")), QStringLiteral("15"), QLatin1String(c.datum),
+                          QStringLiteral("16")},
+                         folder());
+        ASSERT_EQ(run.exitCode, 0) << c.datum << ": " << run.output.toStdString();
+        const auto moved = lineVertices(file(QStringLiteral("zone16.bbm")), *readMap(file(QStringLiteral("zone16.bbm"))), 1);
+        const QByteArray zone16 = QByteArray(c.utm).replace("15", "16");
+        const auto [x, y] = gdalTransform(c.utm, zone16.constData(), vertices[0].first / 100.0, vertices[0].second / 100.0);
+        EXPECT_LE(std::fabs(moved[0].first / 100.0 - x), 0.005 + 1e-6) << c.datum;
+        EXPECT_LE(std::fabs(moved[0].second / 100.0 - y), 0.005 + 1e-6) << c.datum;
+    }
 }
 
 TEST_F(CompanionPrograms, UnknownCodesAndDatumsAreRefused)
@@ -381,40 +502,80 @@ TEST_F(CompanionPrograms, UnknownCodesAndDatumsAreRefused)
     EXPECT_EQ(run.output, QStringLiteral("mapreproj: cannot open ./NAD27SP"));
 }
 
-TEST_F(CompanionPrograms, ImageWorldFileBetweenUtmZonesAgreesWithProjToAMillimetre)
+TEST_F(CompanionPrograms, AnImageOf120KilometresIsWarpedWherePROJPutsEveryPixel)
 {
-    // 100 by 50 pixels of 3 m in UTM 15, its placement in a world file.
-    const double geo[6] = {699000, 3, 0, 4500900, 0, -3};
-    writeGeoTiff(file(QStringLiteral("map.tif")), 100, 50, nullptr, qRgb(10, 20, 30));
-    writeBytes(file(QStringLiteral("map.tfw.old")), "3\r\n0\r\n0\r\n-3\r\n699001.5\r\n4500898.5\r\n");
-    const QString table27 = buildProgramFolder() + QStringLiteral("nad27sp");
-    const QString table83 = buildProgramFolder() + QStringLiteral("nad83sp");
-    const QStringList control = {file(QStringLiteral("map.tfw.old")), file(QStringLiteral("map.tfw")), "100", "50", "15",
-                                 "NAD83", "16", table27, table83};
+    // 2000 by 2000 pixels of 60 m in UTM 15 on NAD27, reaching over the zone's
+    // edge, in zone 16: marks of 3 by 3 pixels at the corners and the middle,
+    // each where gdaltransform (PROJ) puts it, within half a pixel.
+    ensureGdalRegistered();
+    const int size = 2000;
+    const double pixel = 60, left = 640000, top = 4560000;
+    const QString image = file(QStringLiteral("sheet.tif"));
+    const struct
+    {
+        int col, row; // the middle pixel of the mark
+        std::uint8_t value;
+    } marks[] = {{1, 1, 50}, {size - 2, 1, 100}, {1, size - 2, 150}, {size - 2, size - 2, 200}, {size / 2, size / 2, 250}};
+    {
+        GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), image.toUtf8().constData(), size, size, 1, GDT_Byte,
+                                     nullptr);
+        ASSERT_NE(ds, nullptr);
+        std::vector<std::uint8_t> pixels(std::size_t(size) * size, 0);
+        for (const auto &m : marks)
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    pixels[std::size_t(m.row + dr) * size + std::size_t(m.col + dc)] = m.value;
+        ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, size, size, pixels.data(), size, size, GDT_Byte,
+                               0, 0),
+                  CE_None);
+        GDALClose(ds);
+    }
+    writeBytes(file(QStringLiteral("sheet.tfw.old")),
+               QStringLiteral("60\r\n0\r\n0\r\n-60\r\n%1\r\n%2\r\n").arg(left + 30).arg(top - 30).toLatin1());
+    const QStringList control = {file(QStringLiteral("sheet.tfw.old")), file(QStringLiteral("sheet.tfw")),
+                                 QString::number(size), QString::number(size), "15", "NAD27", "16",
+                                 buildProgramFolder() + QStringLiteral("nad27sp"),
+                                 buildProgramFolder() + QStringLiteral("nad83sp")};
     writeBytes(file(QStringLiteral("RasterProj.dat")), control.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
     const ProgramRun run = runProgram(QStringLiteral("imgreproj"), {QStringLiteral("RasterProj.dat")}, folder());
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
 
-    const QList<QByteArray> lines = fileBytes(file(QStringLiteral("map.tfw"))).split('\n');
+    // North-up: no rotation terms.
+    const QList<QByteArray> lines = fileBytes(file(QStringLiteral("sheet.tfw"))).split('\n');
     ASSERT_GE(lines.size(), 6);
     double w[6];
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_TRUE(lines[i].endsWith('\r'));
-        EXPECT_EQ(lines[i].size(), 25) << lines[i].toStdString();
+    for (int i = 0; i < 6; ++i)
         w[i] = lines[i].trimmed().toDouble();
+    EXPECT_EQ(w[1], 0);
+    EXPECT_EQ(w[2], 0);
+    ASSERT_GT(w[0], 0);
+    ASSERT_LT(w[3], 0);
+
+    GDALDatasetH warped = GDALOpen(image.toUtf8().constData(), GA_ReadOnly);
+    ASSERT_NE(warped, nullptr);
+    const int columns = GDALGetRasterXSize(warped), rows = GDALGetRasterYSize(warped);
+    std::vector<std::uint8_t> pixels(std::size_t(columns) * rows);
+    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(warped, 1), GF_Read, 0, 0, columns, rows, pixels.data(), columns, rows,
+                           GDT_Byte, 0, 0),
+              CE_None);
+    GDALClose(warped);
+    for (const auto &m : marks) {
+        // The middle of the mark in the warped image, from its pixels.
+        double sumX = 0, sumY = 0;
+        int count = 0;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (pixels[std::size_t(r) * columns + std::size_t(c)] == m.value) {
+                    sumX += w[0] * c + w[4];
+                    sumY += w[3] * r + w[5];
+                    ++count;
+                }
+        ASSERT_GT(count, 0) << int(m.value);
+        const auto [px, py] = gdalTransform("EPSG:26715", "EPSG:26716", left + pixel * (m.col + 0.5),
+                                            top - pixel * (m.row + 0.5));
+        EXPECT_LE(std::fabs(sumX / count - px), w[0] / 2) << int(m.value);
+        EXPECT_LE(std::fabs(sumY / count - py), -w[3] / 2) << int(m.value);
     }
-    // Every pixel centre - corners, middle - where PROJ puts it.
-    for (const auto &[col, row] : {std::pair{0, 0}, {99, 0}, {0, 49}, {99, 49}, {50, 25}}) {
-        const double x = geo[0] + 1.5 + 3 * col, y = geo[3] - 1.5 - 3 * row;
-        const auto [px, py] = projTransform("EPSG:26915", "EPSG:26916", x, y);
-        EXPECT_NEAR(w[0] * col + w[2] * row + w[4], px, 0.001) << col << "," << row;
-        EXPECT_NEAR(w[1] * col + w[3] * row + w[5], py, 0.001) << col << "," << row;
-    }
-    // Zone 15 to 16 turns the grid: the rotation terms are written.
-    EXPECT_GT(std::fabs(w[1]), 1e-3);
-    EXPECT_GT(std::fabs(w[2]), 1e-3);
-    // The image itself is untouched.
-    EXPECT_TRUE(QFile::exists(file(QStringLiteral("map.tif"))));
 }
 
 TEST_F(CompanionPrograms, GunzipTarAndSplitrec)

@@ -138,3 +138,70 @@ TEST_F(DlgPrograms, SdtsTransferBecomesALineGraphWithItsEntityLabels)
     EXPECT_TRUE(run.output.startsWith(QStringLiteral("sdts2dlg: ./XX01CATD.DDF cannot be read as an SDTS transfer")))
         << run.output.toStdString();
 }
+
+TEST_F(DlgPrograms, AFileThatHoldsOtherCountsThanItDeclaresIsRefused)
+{
+    // Cut at a record boundary (the point feature's three records gone), one
+    // category record of the lines it lost, and a node too many.
+    const QList<QByteArray> sample = sampleDlgRecords();
+    QList<QByteArray> moreNodes = sample;
+    moreNodes[14] = dlgRecord(QStringLiteral("HYDROGRAPHY            0     1     1 010     2     2 010     4     4     1"));
+    const struct
+    {
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        {sample.mid(0, sample.size() - 3).join("\r\n") + "\r\n",
+         "lgconv: the DLG file holds 3 lines of the 4 its category record declares"},
+        {moreNodes.join("\r\n"), "lgconv: the DLG file holds 2 nodes of the 1 its category record declares"},
+    };
+    for (const auto &c : cases) {
+        writeBytes(file(QStringLiteral("cut.dlg")), c.bytes);
+        writeBytes(file(QStringLiteral("cut.bbm")), "old map");
+        const ProgramRun run = runProgram(
+            QStringLiteral("lgconv"), {file(QStringLiteral("cut.dlg")), file(QStringLiteral("cut.bbm")), QStringLiteral("100")},
+            dir.path());
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_EQ(run.output, QLatin1String(c.message));
+        EXPECT_EQ(fileBytes(file(QStringLiteral("cut.bbm"))), QByteArray("old map")) << c.message;
+    }
+}
+
+TEST_F(DlgPrograms, SdtsTransferKeepsTheZoneItsReferenceModuleDeclares)
+{
+    const struct
+    {
+        SdtsZone zone;
+        const char *reference; // the DLG's planimetric reference record, columns 7 to 18
+        int projection;        // of the BBM
+    } cases[] = {
+        {{"UTM", "NAS", 16}, "     1    16", 16},
+        {{"SPCS", "NAX", 2203}, "     2  2203", 2203},
+        {{"GEO", "NAS", 0}, "     0     0", 0},
+    };
+    for (const auto &c : cases) {
+        writeSdtsTransfer(dir.path(), QStringLiteral("HY01"),
+                          {{{{500000, 5000000}, {500100, 5000000}}, QStringLiteral("0500412")}}, c.zone);
+        ProgramRun run = runProgram(QStringLiteral("sdts2dlg"), {QStringLiteral("HY01"), QStringLiteral("temp"),
+                                                                 QStringLiteral("01")},
+                                    dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const QList<QByteArray> records = fileBytes(file(QStringLiteral("temp.dlg"))).split('\n');
+        ASSERT_GE(records.size(), 4);
+        EXPECT_EQ(records[3].mid(6, 12), QByteArray(c.reference)) << c.zone.system.toStdString();
+        run = runProgram(QStringLiteral("lgconv"), {QStringLiteral("temp.dlg"), QStringLiteral("hydro.bbm"), QStringLiteral("100")},
+                         dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(readMap(file(QStringLiteral("hydro.bbm")))->Projection, c.projection) << c.zone.system.toStdString();
+    }
+
+    // A damaged reference module is refused, not read as no projection.
+    QByteArray xref = fileBytes(file(QStringLiteral("HY01XREF.DDF")));
+    writeBytes(file(QStringLiteral("HY01XREF.DDF")), xref.left(30));
+    const ProgramRun run = runProgram(QStringLiteral("sdts2dlg"), {QStringLiteral("HY01"), QStringLiteral("temp"),
+                                                                   QStringLiteral("01")},
+                                      dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("sdts2dlg: the spatial reference module (XREF) is damaged: ")))
+        << run.output.toStdString();
+}

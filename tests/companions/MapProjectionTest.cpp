@@ -75,24 +75,57 @@ TEST(MapProjection, ZonesAgreeWithTheirEpsgDefinitions)
     }
 }
 
-TEST(MapProjection, UtmZonesAreOnNad83)
+TEST(MapProjection, UtmZonesAreOnTheDatumTheyAreGiven)
 {
     const ZoneTables t = tables();
-    MapTransform ours(15, "NAD27", 16, t); // the datum names State Plane zones only
-    double x = 700000, y = 4500000;
-    ours.transform(x, y);
-    const auto [px, py] = projTransform("EPSG:26915", "EPSG:26916", 700000, 4500000);
-    EXPECT_NEAR(x, px, 1e-6);
-    EXPECT_NEAR(y, py, 1e-6);
+    const struct
+    {
+        const char *datum, *from, *to;
+    } cases[] = {{"NAD27", "EPSG:26715", "EPSG:26716"}, {"NAD83", "EPSG:26915", "EPSG:26916"}};
+    for (const auto &c : cases) {
+        MapTransform ours(15, c.datum, 16, t);
+        double x = 700000, y = 4500000;
+        ours.transform(x, y);
+        const auto [px, py] = projTransform(c.from, c.to, 700000, 4500000);
+        EXPECT_NEAR(x, px, 1e-6) << c.datum;
+        EXPECT_NEAR(y, py, 1e-6) << c.datum;
+    }
+    // NAD27 and NAD83 differ here by tens of metres: the datum is not ignored.
+    MapTransform nad27(15, "NAD27", 2203, t), nad83(15, "NAD83", 2203, t);
+    double x27 = 500000, y27 = 4900000, x83 = 500000, y83 = 4900000;
+    nad27.transform(x27, y27);
+    nad83.transform(x83, y83);
+    const auto [px, py] = projTransform("EPSG:26715", "EPSG:26793", 500000, 4900000);
+    EXPECT_NEAR(x27, px * 1200.0 / 3937.0, 0.001);
+    EXPECT_NEAR(y27, py * 1200.0 / 3937.0, 0.001);
+    EXPECT_GT(std::fabs(x27 - x83) + std::fabs(y27 - y83), 1000.0); // other false origins
 }
 
-TEST(MapProjection, AMissingGridIsRefusedNotApproximated)
+TEST(MapProjection, AShiftBetweenNad27AndNad83WithoutItsGridIsRefusedNotApproximated)
 {
     const ZoneTables t = tables();
-    try {
-        MapTransform shift(2203, "NAD27", 15, t, SourceArea{600000, 300000, 601000, 301000});
-        FAIL() << "no refusal: " << shift.description();
-    } catch (const CompanionError &error) {
-        EXPECT_NE(std::string(error.what()).find("us_noaa_conus.tif"), std::string::npos) << error.what();
+    const struct
+    {
+        int from;
+        const char *fromDatum;
+        int to;
+        const char *toDatum;
+        SourceArea area;
+        const char *message;
+    } cases[] = {
+        {2203, "NAD27", 15, "NAD83", {600000, 300000, 601000, 301000},
+         "the datum shift from State Plane zone 2203 (NAD27) to UTM zone 15 (NAD83) needs the PROJ grid "
+         "us_noaa_conus.tif, which is not installed; nothing was reprojected"},
+        {15, "NAD27", 15, "NAD83", {500000, 4900000, 501000, 4901000},
+         "the datum shift from UTM zone 15 (NAD27) to UTM zone 15 (NAD83) needs the PROJ grid "
+         "us_noaa_conus.tif, which is not installed; nothing was reprojected"},
+    };
+    for (const auto &c : cases) {
+        try {
+            MapTransform shift(c.from, c.fromDatum, c.to, c.toDatum, t, c.area);
+            ADD_FAILURE() << "no refusal: " << shift.description();
+        } catch (const CompanionError &error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
     }
 }

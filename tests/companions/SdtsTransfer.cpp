@@ -78,15 +78,18 @@ void save(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-void writeSdtsTransfer(const QString &folder, const QString &prefix, const std::vector<SdtsLine> &lines)
+void writeSdtsTransfer(const QString &folder, const QString &prefix, const std::vector<SdtsLine> &lines,
+                       const std::optional<SdtsZone> &zone)
 {
     const QByteArray p = prefix.toLatin1();
     const QString base = folder + QLatin1Char('/') + prefix;
 
     // The catalogue.
     QList<QList<Field>> catalogue;
-    const QList<QPair<QByteArray, QByteArray>> modules = {
+    QList<QPair<QByteArray, QByteArray>> modules = {
         {"IREF", "Internal Spatial Reference"}, {"LE01", "Line"}, {"A001", "Attribute Primary"}};
+    if (zone)
+        modules.insert(1, {"XREF", "External Spatial Reference"});
     int id = 0;
     for (const auto &[name, type] : modules)
         catalogue.append({{"CATD", "CATD" + rcid(++id) + name + UT + type + UT + p + name + ".DDF" + UT}});
@@ -99,6 +102,12 @@ void writeSdtsTransfer(const QString &folder, const QString &prefix, const std::
                   "(A(4),I(6),4A,6R)"}},
                 {{{"IREF", QByteArray("IREF") + rcid(1) + "2-TUPLE" + UT + "EASTING" + UT + "NORTHING" + UT + "BI32" + UT +
                                 "0.01" + UT + "0.01" + UT + "0.0" + UT + "0.0" + UT + "1.0" + UT + "1.0" + UT}}}));
+
+    if (zone)
+        save(base + QStringLiteral("XREF.DDF"),
+             module({{"XREF", "1600;&", "EXTERNAL SPATIAL REFERENCE", "MODN!RCID!COMT!RSNM!HDAT!ZONE", "(A(4),I(6),3A,I(4))"}},
+                    {{{"XREF", QByteArray("XREF") + rcid(1) + UT + zone->system + UT + zone->datum + UT
+                                   + QByteArray::number(zone->zone).rightJustified(4, ' ')}}}));
 
     QList<QList<Field>> lineRecords, attributeRecords;
     int attribute = 0;

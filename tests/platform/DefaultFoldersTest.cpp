@@ -38,13 +38,15 @@ protected:
     QString file;
 };
 
-TEST_F(DefaultFoldersTest, FirstReadCreatesTheFileAndReturnsItsFolder)
+TEST_F(DefaultFoldersTest, FirstReadCreatesTheFileAndReturnsTheFallbackNotItsFolder)
 {
-    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Default Export BLN path"), QStringLiteral("/data/maps")),
-              folder);
+    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Default Export BLN path"), QStringLiteral("/data/maps"),
+                                   QStringLiteral("/project")),
+              QStringLiteral("/project/"));
     EXPECT_EQ(read(), QByteArray("Default Export BLN path = /data/maps\r\n"));
     // The dialog was cancelled: the next read finds the line written.
-    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Default Export BLN path"), QStringLiteral("/x")),
+    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Default Export BLN path"), QStringLiteral("/x"),
+                                   QStringLiteral("/project")),
               QStringLiteral("/data/maps/"));
 }
 
@@ -57,10 +59,10 @@ TEST_F(DefaultFoldersTest, ReadMatchesExactlyAndTakesTheLastLine)
           "Default Export BLN path = /second\r\n"
           "Root = /\r\n"
           "Empty = \r\n");
-    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Default Export BLN path"), {}), QStringLiteral("/second/"));
-    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Root"), {}), QStringLiteral("/"));
-    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Empty"), {}), folder);
-    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Missing"), {}), folder);
+    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Default Export BLN path"), {}, {}), QStringLiteral("/second/"));
+    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Root"), {}, {}), QStringLiteral("/"));
+    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Empty"), {}, QStringLiteral("/p/")), QStringLiteral("/p/"));
+    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Missing"), {}, QStringLiteral("/p/")), QStringLiteral("/p/"));
 }
 
 TEST_F(DefaultFoldersTest, RecordReplacesTheLastLineAndKeepsTheOthers)
@@ -80,16 +82,16 @@ TEST_F(DefaultFoldersTest, LongFileKeepsEveryLineAndFindsEntriesBeyondLineFifty)
     for (int i = 1; i <= 60; ++i)
         content += QStringLiteral("Entry %1 = /f%1\r\n").arg(i).toLatin1();
     write(content);
-    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Entry 55"), {}), QStringLiteral("/f55/"));
+    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("Entry 55"), {}, {}), QStringLiteral("/f55/"));
     recordDefaultDirectory(folder, QStringLiteral("New entry"), QStringLiteral("/n"));
     EXPECT_EQ(read(), content + "New entry = /n\r\n");
-    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("New entry"), {}), QStringLiteral("/n/"));
+    EXPECT_EQ(readDefaultDirectory(folder, QStringLiteral("New entry"), {}, {}), QStringLiteral("/n/"));
 }
 
 TEST_F(DefaultFoldersTest, UnwritableFolderIsPassedOverInSilence)
 {
     const QString missing = folder + QStringLiteral("no/such/");
-    EXPECT_EQ(readDefaultDirectory(missing, QStringLiteral("A"), QStringLiteral("/x")), missing);
+    EXPECT_EQ(readDefaultDirectory(missing, QStringLiteral("A"), QStringLiteral("/x"), QStringLiteral("/p")), QStringLiteral("/p/"));
     recordDefaultDirectory(missing, QStringLiteral("A"), QStringLiteral("/x"));
     EXPECT_FALSE(QFile::exists(missing + QStringLiteral("QUARN.def")));
 }
@@ -126,6 +128,31 @@ TEST_F(DefaultFoldersTest, TheFileIsAlwaysTheUsersOwn)
     DefaultDirectories(request, true, projectFolder, QStringLiteral("/x"));
     EXPECT_EQ(request.DefaultDir, QStringLiteral("/q/"));
     setProgramFolderOverride(QString());
+}
+
+// A dialog whose folder was never remembered opens in the project's folder,
+// or without a project in the user's home, never in the configuration folder.
+TEST_F(DefaultFoldersTest, ANeverRememberedFolderIsTheProjectsOrTheHome)
+{
+    QFile::remove(userConfigurationFolder() + QStringLiteral("QUARN.def"));
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    const QString project = dir.path() + QStringLiteral("/proj/");
+    const struct
+    {
+        QString projectFolder;
+        QString expected;
+    } cases[] = {{QString(), home}, {configurationFolder(), home}, {userConfigurationFolder(), home}, {project, project}};
+    for (const auto &c : cases) {
+        QString projectFolder = c.projectFolder;
+        for (const char *entry : {"Default Select BBM path", "Open Project Path"}) {
+            DefaultDirectoryRequest request;
+            request.DefEntry = QLatin1String(entry); // the first read makes the file, the second finds no line
+            DefaultDirectories(request, true, projectFolder, QStringLiteral("/somewhere"));
+            EXPECT_EQ(request.DefaultDir, c.expected) << c.projectFolder.toStdString() << " " << entry;
+            EXPECT_NE(request.DefaultDir, configurationFolder());
+        }
+        QFile::remove(userConfigurationFolder() + QStringLiteral("QUARN.def"));
+    }
 }
 
 TEST_F(DefaultFoldersTest, OpenMultipleFilesSplitsFolderAndNames)

@@ -174,8 +174,9 @@ void ProjectSettingsDialog::onAddMaps()
         return;
     // The folder is remembered in the user's QUARN.def.
     QString projectFolder = QFileInfo(mSettings.dbName()).absolutePath() + QLatin1Char('/');
+    const QString fallback = neverRememberedFolder(projectFolder);
     const QString defaults = defaultFoldersFolder(false, projectFolder);
-    const QString start = readDefaultDirectory(defaults, defaultSelectBbmPathEntry(), QDir::currentPath());
+    const QString start = readDefaultDirectory(defaults, defaultSelectBbmPathEntry(), QDir::currentPath(), fallback);
     try {
         const AddBaseMapsCommandResult r = addBaseMapsCommand(*db, mPrompter, start);
         if (r.chosenFolder.isEmpty())

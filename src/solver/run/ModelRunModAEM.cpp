@@ -110,32 +110,42 @@ ModAemOutcome ModelRunModAEM(const ModAemRunRequest &request, SolutionState &fla
         return ModAemOutcome::NotRun;
     }
 
-    // From here the solution is ModAEM's.
+    // From here the solution is ModAEM's.  A failure to take it gives the
+    // last valid solution back as it was, with its files and result rows (the
+    // loading rolls its rows back); only without one is the new solution
+    // dropped as the loading's failure path drops it.
+    const SolutionState before = flags;
+    const auto giveBack = [&flags, &before] { flags = before; };
     try {
         Database &db = openProject(request.database);
         host.setItemEnabled(SolutionMenuKeys::resultsTable(), true);
         host.setItemEnabled(SolutionMenuKeys::modelRunFiles(), true);
-        if (p.CONTOURShow > 0) {
-            host.setItemEnabled(SolutionMenuKeys::contours(), true);
-            host.setItemChecked(SolutionMenuKeys::contours(), true);
-        } else {
-            host.setItemEnabled(SolutionMenuKeys::contours(), false);
-        }
-        host.setItemEnabled(SolutionMenuKeys::pathlines(), p.TRACECompute != 0);
-        host.setItemEnabled(SolutionMenuKeys::testPoints(),
-                            db.scalar(QStringLiteral("SELECT COUNT(*) FROM TestPoints")).toLongLong() > 0);
         flags.validSolution = true;
 
         AlternativeResultsHooks hooks;
-        hooks.invalidateSolution = [&host](bool message, bool redraw) { host.invalidateSolution(message, redraw); };
-        hooks.setItemEnabled = [&host](const QString &key, bool on) { host.setItemEnabled(key, on); };
-        hooks.setItemChecked = [&host](const QString &key, bool on) { host.setItemChecked(key, on); };
+        hooks.invalidateSolution = [&giveBack](bool, bool) { giveBack(); };
+        if (!before.validSolution) {
+            hooks.setItemEnabled = [&host](const QString &key, bool on) { host.setItemEnabled(key, on); };
+            hooks.setItemChecked = [&host](const QString &key, bool on) { host.setItemChecked(key, on); };
+        }
         const AlternativeLoadOutcome loaded = ModelLoadModAEMResults(db, folder, frame, prompter, hooks);
+        if (loaded == AlternativeLoadOutcome::Loaded) {
+            // The contour and path layers draw the files of the solution's
+            // name, quarn1's run, which are not the results the tables now
+            // hold: they are switched off (the path layer follows the
+            // contour item) until quarn1 solves again.
+            host.setItemEnabled(SolutionMenuKeys::contours(), false);
+            host.setItemChecked(SolutionMenuKeys::contours(), false);
+            host.setItemEnabled(SolutionMenuKeys::pathlines(), false);
+            host.setItemEnabled(SolutionMenuKeys::testPoints(),
+                                db.scalar(QStringLiteral("SELECT COUNT(*) FROM TestPoints")).toLongLong() > 0);
+        }
         host.redraw();
         return loaded == AlternativeLoadOutcome::Loaded ? ModAemOutcome::Solved : ModAemOutcome::Failed;
     } catch (...) {
         ShowUnhandledError(prompter, kOperation, FailureForm::Long, failureFrom(std::current_exception()));
-        host.invalidateSolution(false, true);
+        giveBack();
+        host.redraw();
         return ModAemOutcome::Failed;
     }
 }

@@ -17,8 +17,15 @@
 //     a deck that cannot be written, a ModAEM that is missing, cannot start,
 //     fails or writes no inquiry file is reported and the current solution
 //     stays as it was;
-//   - afterwards the solution is ModAEM's: the result tables are replaced,
-//     and a failure from there on drops the solution.
+//   - afterwards the result tables are replaced by ModAEM's results; a
+//     failure to read them (ModAEM 1.8 and 2.0 answer in another deck
+//     language, so this is what most users meet) gives the last valid
+//     solution back as it was: its flags, its run files and its result rows
+//     (the loading rolls back).  Only without a solution before is the new
+//     one dropped;
+//   - after a run that succeeded, the contour and path layers are switched
+//     off: they draw the run files of the solution's name, quarn1's, which
+//     are not the results the tables hold.
 
 #include "results/import/PostRun.h"
 #include "settings/ModelParameters.h"
@@ -60,7 +67,7 @@ struct ModAemRunRequest
 enum class ModAemOutcome {
     Solved,     // ModAEM's results are the solution
     NotRun,     // reported; the project and its solution are as they were
-    Failed      // reported after the solution had become ModAEM's; dropped
+    Failed      // reported after ModAEM ran; the last valid solution, if any, is back
 };
 
 ModAemOutcome ModelRunModAEM(const ModAemRunRequest &request, SolutionState &flags, ModAemRunHost &host,

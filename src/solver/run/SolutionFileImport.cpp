@@ -14,7 +14,9 @@ QString chooseSolutionFile(Prompter &prompter, const QString &runFolder, const Q
     FileDialogRequest request;
     request.title = QStringLiteral("Import Solution File");
     request.startFolder = runFolder;
-    request.fileName = baseName + QStringLiteral(".sol");
+    // quarn1 writes "<base>.SOL": the preset names the file that is there,
+    // whatever its letter case, so that Open on it finds it.
+    request.fileName = QFileInfo(findRunFile(runFolder, baseName + QStringLiteral(".sol"))).fileName();
     request.filter = QStringLiteral("Project Database Files (*.sol)|*.sol");
     request.defaultExtension = QStringLiteral("sol");
     for (;;) {

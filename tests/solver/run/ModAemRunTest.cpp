@@ -7,6 +7,7 @@
 #include "base/QuarnError.h"
 #include "solver/run/ModAemInput.h"
 #include "solver/run/ModelRunModAEM.h"
+#include "solver/run/RunFiles.h"
 #include "solver/run/SolutionFileImport.h"
 
 namespace quarn::test {
@@ -202,7 +203,8 @@ TEST_F(ModAemRun, RunsModAemAndTheContouringInTheWorkFolderAndLoadsTheInquiry)
     const QStringList expected = {
         QStringLiteral("enable TOOLS_CMDS(3) 1"), QStringLiteral("select mode"),
         QStringLiteral("enable RESULTS_TABLE(0) 1"), QStringLiteral("enable MODELRUNFILES(0) 1"),
-        QStringLiteral("enable Layermenu(2) 1"), QStringLiteral("check Layermenu(2) 1"),
+        // quarn1's contours and paths are not what the tables hold: their layers go off.
+        QStringLiteral("enable Layermenu(2) 0"), QStringLiteral("check Layermenu(2) 0"),
         QStringLiteral("enable Layermenu(3) 0"), QStringLiteral("enable Layermenu(4) 1"), QStringLiteral("redraw")};
     EXPECT_EQ(mModAemHost.calls, expected);
 }
@@ -269,20 +271,47 @@ TEST_F(ModAemRun, ADeckThatCannotBeWrittenChangesNothing)
     EXPECT_TRUE(mModAemHost.calls.isEmpty());
 }
 
-TEST_F(ModAemRun, ADamagedInquiryFileDropsTheNewSolution)
+TEST_F(ModAemRun, ADamagedInquiryFileLeavesTheLastValidSolutionAndItsFiles)
 {
     writeModAem("printf '\"HEA\", 1, 21, 1.0\\r\\n' > QUARN95.INQ\n");
     writeProgram(QStringLiteral("isoliner"), "exit 0\n");
-    mPrompter.expectMessage(QStringLiteral("Error Loading Results"),
-                            QStringLiteral("I/O Error Number  62 encountered while reading ModAEM results\r"
-                                           "ModAEM execution may have been terminated\r"
-                                           "Model computational results viewer will not be available\r\r"
-                                           "Contact the authors if this condition persists"),
-                            MsgButtons::OkCancel, MsgIcon::Exclamation, MsgAnswer::Ok);
+    const auto expectLoadError = [this] {
+        mPrompter.expectMessage(QStringLiteral("Error Loading Results"),
+                                QStringLiteral("I/O Error Number  62 encountered while reading ModAEM results\r"
+                                               "ModAEM execution may have been terminated\r"
+                                               "Model computational results viewer will not be available\r\r"
+                                               "Contact the authors if this condition persists"),
+                                MsgButtons::OkCancel, MsgIcon::Exclamation, MsgAnswer::Ok);
+    };
+
+    // Without a solution before: the new one is dropped, its menu items with it.
+    expectLoadError();
     EXPECT_EQ(run(), ModAemOutcome::Failed);
-    EXPECT_TRUE(mModAemHost.calls.contains(QStringLiteral("invalidate 0 0")));
+    EXPECT_FALSE(mSession.flags.validSolution);
     EXPECT_TRUE(mModAemHost.calls.contains(QStringLiteral("enable MODELRUNFILES(0) 0")));
     EXPECT_TRUE(mModAemHost.calls.contains(QStringLiteral("check RESULTS_TABLE(0) 0")));
+
+    // After a valid quarn1 solution: it stays, with its flags, run files and result rows.
+    mModAemHost.calls.clear();
+    mSession.flags = SolutionState{true, true, true, true};
+    const QStringList runFiles = {QStringLiteral("basefile.SOL"), QStringLiteral("basefile.DAT"),
+                                  QStringLiteral("basefile.XTR"), QStringLiteral("basefile.PTH"),
+                                  QStringLiteral("basefile.CTR"), QStringLiteral("basefile.GRD")};
+    for (const QString &name : runFiles)
+        writeFile(solutionFile(name), name.toLatin1());
+    mProject.execute(QStringLiteral("INSERT INTO TPResults (Label, VID, ObsHead, ModelHead, Difference) "
+                                    "VALUES ('P21', 21, 17, 16.5, -0.5)"));
+    expectLoadError();
+    EXPECT_EQ(run(), ModAemOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(mSession.flags, (SolutionState{true, true, true, true}));
+    for (const QString &name : runFiles)
+        EXPECT_EQ(readFile(solutionFile(name)), name.toLatin1()) << name.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ModelHead * 10 FROM TPResults WHERE VID = 21")), 165);
+    const QString calls = mModAemHost.calls.join(QLatin1Char(' '));
+    EXPECT_FALSE(calls.contains(QStringLiteral("invalidate"))) << calls.toStdString();
+    EXPECT_FALSE(calls.contains(QStringLiteral("MODELRUNFILES(0) 0"))) << calls.toStdString();
+    EXPECT_FALSE(calls.contains(QStringLiteral("Layermenu(2)"))) << calls.toStdString();
 }
 
 TEST_F(ModAemRun, LoadsTheProjectsElementsIntoTheDeck)
@@ -340,6 +369,25 @@ TEST_F(ModAemRun, ChoosingAPreviousSolutionFile)
     EXPECT_EQ(mSession.write.solutionName, QStringLiteral("earlier"));
     EXPECT_EQ(mSession.write.solutionPath, old + QLatin1Char('/'));
     EXPECT_EQ(mSession.flags, (SolutionState{true, false, true, true}));
+}
+
+TEST_F(ModAemRun, ThePreviousSolutionFileProposedIsTheOneQuarn1Wrote)
+{
+    // quarn1 writes the upper-case name; a folder with none proposes the lower-case one.
+    const struct
+    {
+        const char *present; // nullptr: none
+        const char *proposed;
+    } cases[] = {{"BASEFILE.SOL", "BASEFILE.SOL"}, {"basefile.sol", "basefile.sol"}, {nullptr, "basefile.sol"}};
+    for (const auto &c : cases) {
+        for (const char *name : {"BASEFILE.SOL", "basefile.sol"})
+            QFile::remove(joinRunPath(mSession.runFolder, QLatin1String(name)));
+        if (c.present)
+            writeFile(joinRunPath(mSession.runFolder, QLatin1String(c.present)), "solution");
+        mPrompter.expectOpenFiles(QStringLiteral("Import Solution File"), {});
+        EXPECT_TRUE(chooseSolutionFile(mPrompter, mSession.runFolder, QStringLiteral("basefile")).isEmpty());
+        EXPECT_EQ(mPrompter.records().last().file.fileName, QLatin1String(c.proposed));
+    }
 }
 
 TEST_F(ModAemRun, AnImportedSolutionIsRegriddedFromItsFile)
