@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 #include <QTemporaryDir>
 
 #include <functional>
@@ -597,7 +597,7 @@ void FixSdts2Dlg(const QString &workFolder)
     out += record.toLatin1() + "\r\n";
     for (int i = 15; i < lines.size(); ++i)
         out += lines.at(i) + "\r\n";
-    QSaveFile save(tempPath);
+    SaveFile save(tempPath);
     if (!save.open(QIODevice::WriteOnly) || save.write(out) != out.size() || !save.commit())
         throw QuarnError(75, QStringLiteral("Path/File access error"));
 }

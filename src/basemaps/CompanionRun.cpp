@@ -4,7 +4,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 
 namespace quarn {
 
@@ -37,7 +37,7 @@ bool replaceFileWithCopy(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
+    SaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     char buffer[1 << 16];

@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 #include <QTemporaryDir>
 
 #include <gdal.h>
@@ -97,7 +97,7 @@ void writeWorldFileOrThrow(const QString &path, const double values[6])
     QByteArray text;
     for (int i = 0; i < 6; ++i)
         text += worldFileValueText(values[i]).toLatin1() + "\r\n";
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw QuarnError(75, QStringLiteral("Path/File access error"));
 }
@@ -195,7 +195,7 @@ bool ReprojectRasterFile(Prompter &prompter, ProcessRunner &runner, const QStrin
                                    newCode,
                                    programFolder() + QStringLiteral("nad27sp"),
                                    programFolder() + QStringLiteral("nad83sp")};
-        QSaveFile file(control);
+        SaveFile file(control);
         const QByteArray text = lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
             throw QuarnError(75, QStringLiteral("Path/File access error"));

@@ -8,7 +8,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 
 namespace quarn {
 

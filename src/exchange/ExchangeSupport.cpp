@@ -9,7 +9,7 @@
 #include "db/Database.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 
 #include <cmath>
 #include <limits>

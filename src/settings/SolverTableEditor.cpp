@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 #include <QStringList>
 
 namespace quarn {
@@ -170,7 +170,7 @@ void SolverTableEditor::save()
 {
     if (mPath.isEmpty())
         throw QuarnError(76, QStringLiteral("Path not found"));
-    QSaveFile file(mPath);
+    SaveFile file(mPath);
     if (!file.open(QIODevice::WriteOnly))
         throw QuarnError(75, QStringLiteral("Path/File access error"));
     file.write(toCp1252(mText + QStringLiteral("\r\n")));

@@ -7,7 +7,7 @@
 #include "base/QuarnError.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +31,7 @@ private:
 
 // The failure of a write to device: 61 "Disk full" when the disk ran out of
 // room, 57 "Device I/O error" otherwise.  A file that keeps what it is given
-// in a buffer (QSaveFile) learns why only when it passes it on, so it is
+// in a buffer (SaveFile) learns why only when it passes it on, so it is
 // asked to do that first.
 QuarnError writeFailureOf(QIODevice &device);
 
@@ -49,7 +49,7 @@ public:
     void commit();
 
 private:
-    QSaveFile mFile;
+    SaveFile mFile;
 };
 
 // A field of ParseString's results (1-based); QuarnError 9 "Subscript out of

@@ -5,7 +5,7 @@
 #include "base/QuarnError.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 
 #include <cmath>
 
@@ -185,7 +185,7 @@ QByteArray gridFileText(const ExtractGrid &grid)
 
 void writeModflowFile(const QString &path, const QByteArray &text)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw QuarnError(75, standardErrorDescription(75));
     if (file.write(text) != text.size() || !file.commit())

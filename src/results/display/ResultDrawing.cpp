@@ -7,7 +7,7 @@
 #include "view/VGraphGDI.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 
 #include <cmath>
 
@@ -124,7 +124,7 @@ PathlineDrawResult ModelDrawPathlines(VGraphGDI &gdi, const PathlineDrawRequest 
             {
                 for (const auto &[name, text] : {std::pair{QStringLiteral("TICMARKST.TIC"), &timeText},
                                                  std::pair{QStringLiteral("TICMARKSZ.TIC"), &elevationText}}) {
-                    QSaveFile out(findRunFile(request.ticFolder, name));
+                    SaveFile out(findRunFile(request.ticFolder, name));
                     if (out.open(QIODevice::WriteOnly)) {
                         out.write(text->toLatin1());
                         out.commit();

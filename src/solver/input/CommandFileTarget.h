@@ -6,7 +6,7 @@ class QIODevice;
 
 namespace quarn {
 
-// Where the command file goes.  The default target is a QSaveFile: the bytes
+// Where the command file goes.  The default target is a SaveFile: the bytes
 // go to a temporary file beside the final one, which replaces it on commit.
 class CommandFileTarget
 {

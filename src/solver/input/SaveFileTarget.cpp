@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace quarn {
 
 struct SaveFileTarget::Private
 {
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<SaveFile> file;
 };
 
 SaveFileTarget::SaveFileTarget()
@@ -29,7 +29,7 @@ QIODevice *SaveFileTarget::open(const QString &path)
 {
     if (!QFileInfo(path).absoluteDir().exists())
         throw QuarnError(76, QStringLiteral("Path not found"));
-    d->file = std::make_unique<QSaveFile>(path);
+    d->file = std::make_unique<SaveFile>(path);
     if (!d->file->open(QIODevice::WriteOnly)) {
         const QString reason = d->file->errorString();
         d->file.reset();
@@ -44,7 +44,7 @@ void SaveFileTarget::commit()
 {
     if (!d->file)
         throw QuarnError(52, QStringLiteral("Bad file name or number"));
-    const QString path = d->file->fileName();
+    const QString path = d->file->targetName();
     const bool ok = d->file->commit();
     const QString reason = d->file->errorString();
     d->file.reset();
@@ -57,7 +57,7 @@ void SaveFileTarget::discard()
 {
     if (d->file) {
         d->file->cancelWriting();
-        d->file.reset(); // QSaveFile removes its temporary file
+        d->file.reset(); // SaveFile removes its temporary file
     }
 }
 

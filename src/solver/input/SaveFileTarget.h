@@ -6,7 +6,7 @@
 
 namespace quarn {
 
-// The command file written through a QSaveFile: the bytes go to a temporary
+// The command file written through a SaveFile: the bytes go to a temporary
 // file beside the final one, which replaces it only on commit.
 class SaveFileTarget : public CommandFileTarget
 {

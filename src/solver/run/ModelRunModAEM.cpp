@@ -14,7 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 
 namespace quarn {
 
@@ -29,7 +29,7 @@ QString workPath(const QString &folder, const QString &name)
 
 void writeDeck(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw QuarnError(75, QStringLiteral("Path/File access error"));
 }

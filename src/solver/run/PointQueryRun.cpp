@@ -14,7 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 
 #include <atomic>
 
@@ -86,7 +86,7 @@ ModelFrame storedModelFrame(Database &db, double basemapConvert)
 
 void writeQueryLines(const QString &path, const QStringList &lines)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw QuarnError(75, QStringLiteral("Path/File access error"));
     for (const QString &line : lines)

@@ -10,7 +10,7 @@
 #include "solver/run/SolverSession.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "base/SaveFile.h"
 
 namespace quarn {
 
@@ -81,7 +81,7 @@ void appendTracedPath(const QString &pathlineFile, const QStringList &tracedLine
         content += "\r\n";
     for (const QString &line : tracedLines)
         content += line.toLatin1() + "\r\n";
-    QSaveFile file(pathlineFile);
+    SaveFile file(pathlineFile);
     if (!file.open(QIODevice::WriteOnly))
         throw QuarnError(75, QStringLiteral("Path/File access error"));
     file.write(content);
