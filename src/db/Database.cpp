@@ -535,12 +535,6 @@ void Database::createIndex(const QString &table, const IndexDef &index)
     dbdetail::exec(db, dbdetail::createIndexSql(stored, index));
 }
 
-void Database::ensureLookupIndex(const QString &table, const QString &name, const QStringList &fields)
-{
-    const QString stored = d->tableOrThrow(table);
-    dbdetail::exec(d->db(), dbdetail::createLookupIndexSql(stored, name, fields));
-}
-
 void Database::deleteIndex(const QString &table, const QString &indexName)
 {
     sqlite3 *db = d->db();

@@ -147,12 +147,6 @@ public:
     // Adding a unique index refuses a table that already holds duplicates (3022).
     void createIndex(const QString &table, const IndexDef &index);
     void deleteIndex(const QString &table, const QString &indexName);
-    // A lookup index: a plain index on `fields` that the program keeps so that
-    // its queries of one element's rows do not read the whole table.  It is no
-    // part of the table's definition (tableDef() does not list it, and the
-    // schema checks never see it); deleteField() keeps it while its fields
-    // remain.  Does nothing when the index exists already.
-    void ensureLookupIndex(const QString &table, const QString &name, const QStringList &fields);
 
     // --- Transactions ----------------------------------------------------------
     // Nested transactions are allowed: an inner commit takes effect with the

@@ -1,6 +1,8 @@
 #include "db/LookupIndexes.h"
 
 #include "db/Database.h"
+#include "db/SchemaSql.h"
+#include "db/SqliteSupport.h"
 
 namespace quarn {
 
@@ -25,6 +27,7 @@ const QList<LookupIndex> &projectLookupIndexes()
         {"NFResults", "QuarnLabel", {QStringLiteral("QuarnLabel")}},
         {"WLResults", "QuarnLabel", {QStringLiteral("QuarnLabel")}},
         {"TPResults", "VID", {QStringLiteral("VID")}},
+        {"FIResults", "PID", {QStringLiteral("PID")}},
         // Observations matched to their test points and flux lines by label.
         {"TestPoints", "Label", {QStringLiteral("Label")}},
         {"FluxInspect", "Label", {QStringLiteral("Label")}},
@@ -43,8 +46,11 @@ void ensureProjectLookupIndexes(Database &db)
         bool fieldsThere = true;
         for (const QString &f : ix.fields)
             fieldsThere = fieldsThere && db.hasField(table, f);
-        if (fieldsThere)
-            db.ensureLookupIndex(table, QString::fromLatin1(ix.name), ix.fields);
+        if (!fieldsThere)
+            continue;
+        // Under the table's stored spelling, as the schema code names its indexes.
+        const QString stored = dbdetail::storedTableName(db.handle(), table);
+        dbdetail::exec(db.handle(), dbdetail::createLookupIndexSql(stored, QString::fromLatin1(ix.name), ix.fields));
     }
 }
 

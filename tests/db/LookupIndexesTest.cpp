@@ -37,7 +37,7 @@ QStringList lookupIndexNames(Database &db)
 }
 
 const QStringList kAllLookups = {
-    QStringLiteral("find.FluxInspect.Label"), QStringLiteral("find.LSResults.Label"),
+    QStringLiteral("find.FIResults.PID"), QStringLiteral("find.FluxInspect.Label"), QStringLiteral("find.LSResults.Label"),
     QStringLiteral("find.LSResults.QuarnLabel"), QStringLiteral("find.NFResults.QuarnLabel"),
     QStringLiteral("find.TPResults.VID"), QStringLiteral("find.TestPoints.Label"),
     QStringLiteral("find.Vertices.PIDSeq"), QStringLiteral("find.WLResults.QuarnLabel"),
@@ -77,6 +77,9 @@ TEST_F(LookupIndexes, NewProjectHasThemAndTheQueriesOfOneElementUseThem)
         {"SELECT rowid FROM NFResults WHERE QuarnLabel = ? ORDER BY rowid LIMIT 1", "find.NFResults.QuarnLabel"},
         {"SELECT Head FROM WLResults WHERE QuarnLabel = ? ORDER BY rowid LIMIT 1", "find.WLResults.QuarnLabel"},
         {"SELECT rowid, ObsHead FROM TPResults WHERE VID = ? ORDER BY rowid LIMIT 1", "find.TPResults.VID"},
+        {"UPDATE FIResults SET TotalFlux = TotalFlux + ?1 WHERE rowid = (SELECT rowid FROM FIResults WHERE PID = ?2 "
+         "ORDER BY rowid LIMIT 1)",
+         "find.FIResults.PID"},
         {"SELECT VID FROM TestPoints WHERE Label = ? ORDER BY VID LIMIT 1", "find.TestPoints.Label"},
         {"SELECT PID FROM FluxInspect WHERE Label = ? ORDER BY rowid LIMIT 1", "find.FluxInspect.Label"},
         // Labels compare without regard to case, and so does the index.
@@ -93,7 +96,7 @@ TEST_F(LookupIndexes, StayOutOfTheTableDefinitions)
 {
     EXPECT_EQ(mDb.tableDef(QStringLiteral("Vertices")).indexes,
               (QList<IndexDef>{IndexDef{QStringLiteral("VID"), {QStringLiteral("VID")}, true, true}}));
-    for (const char *table : {"LSResults", "NFResults", "WLResults", "TPResults", "FluxInspect"})
+    for (const char *table : {"LSResults", "NFResults", "WLResults", "TPResults", "FIResults", "FluxInspect"})
         EXPECT_TRUE(mDb.tableDef(QString::fromLatin1(table)).indexes.isEmpty()) << table;
     // The schema's own index operations do not see them either.
     EXPECT_THROW(mDb.deleteIndex(QStringLiteral("Vertices"), QStringLiteral("PIDSeq")), QuarnError);
