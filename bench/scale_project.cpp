@@ -24,6 +24,7 @@
 #include "export/shapefile/CFileName.h"
 #include "export/shapefile/ElementLayers.h"
 #include "export/shapefile/ShapeExportContext.h"
+#include "exchange/PointElementImport.h"
 #include "settings/ModelParameters.h"
 #include "solver/input/ElementLoader.h"
 #include "solver/input/ModelWriteInputFile.h"
@@ -223,6 +224,36 @@ void BM_DeleteAllDischargeWells(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DeleteAllDischargeWells)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Tools > Import > Wells: a file of 100,000 discharge-specified wells read
+// into a copy of the scale project (200,000 wells after it).
+void BM_ImportHundredThousandWells(benchmark::State &state)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 100000; ++i) {
+        bytes += QStringLiteral("%1,%2,-250,0.3,IW%3,50,10\r\n")
+                     .arg(500 + (i % 300) * 330.5)
+                     .arg(500 + (i / 300) * 290.25)
+                     .arg(i)
+                     .toLatin1();
+    }
+    YesPrompter prompter;
+    NoBusy view;
+    BusyBox busy(view, prompter);
+    const WellScreenModel model{100.0, QStringLiteral("0"), {}};
+    const QString copy = scale().file("import.qrn");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        QFile::copy(scale().path, copy);
+        Database db = Database::open(copy);
+        state.ResumeTiming();
+        const PointImportOutcome outcome = importPointFileBytes(db, prompter, &busy, PointFileKind::Wells, false,
+                                                                QStringLiteral("wells.wl"), bytes, model);
+        state.counters["wells"] = outcome.taken;
+    }
+}
+BENCHMARK(BM_ImportHundredThousandWells)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_LoadModelElements(benchmark::State &state)
 {
