@@ -2,7 +2,7 @@
 # segments, and the operations on it that must each finish in seconds.
 quarn_add_bench(scale_project SOURCES ${CMAKE_CURRENT_LIST_DIR}/scale_project.cpp ${CMAKE_CURRENT_LIST_DIR}/scale_project_draw.cpp
                         ${CMAKE_CURRENT_LIST_DIR}/GuiBenchMain.cpp
-                LIBS quarn_exchange quarn_export_cad quarn_export_shapefile quarn_editing quarn_elements quarn_solver_run
+                LIBS quarn_modflow_extract quarn_exchange quarn_export_cad quarn_export_shapefile quarn_editing quarn_elements quarn_solver_run
                      quarn_solver_input quarn_db_maintenance quarn_db)
 # Writes the scale project to a file for a look through the window:
 # scale_project_build <file> [seed].

@@ -25,6 +25,8 @@
 #include "export/shapefile/ElementLayers.h"
 #include "export/shapefile/ShapeExportContext.h"
 #include "exchange/PointElementImport.h"
+#include "modflow/extract/GridApplyElements.h"
+#include "modflow/extract/GridDialogValues.h"
 #include "settings/ModelParameters.h"
 #include "solver/input/ElementLoader.h"
 #include "solver/input/ModelWriteInputFile.h"
@@ -254,6 +256,31 @@ void BM_ImportHundredThousandWells(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ImportHundredThousandWells)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Processing > Apply Analytic Elements on a 500 x 500 extract grid of 200 m
+// cells over the whole model (the assignment, not its drawing): one vertex
+// query per string.
+void BM_ApplyElementsToGrid(benchmark::State &state)
+{
+    GridDialogValues v = GridDialogValues::defaults();
+    v.boxes[BoxRows] = QStringLiteral("500");
+    v.boxes[BoxColumns] = QStringLiteral("500");
+    v.boxes[BoxRowSpacing] = QStringLiteral("200");
+    v.boxes[BoxColumnSpacing] = QStringLiteral("200");
+    v.boxes[BoxLowerLeftX] = QStringLiteral("0");
+    v.boxes[BoxLowerLeftY] = QStringLiteral("0");
+    v.boxes[BoxLayers] = QStringLiteral("3");
+    v.boxes[BoxLayerThickness] = QStringLiteral("10");
+    ExtractGrid grid = v.createGrid(0, 30);
+    bench::SilentPrompter prompter;
+    for (auto _ : state) {
+        grid.emptyCellLists();
+        GridApplyElements(scale().db, grid, 1.0, prompter, nullptr);
+        state.counters["cells"] = double(grid.WellCells.size() + grid.RiverCells.size() + grid.DrainCells.size()
+                                         + grid.HeadCells.size());
+    }
+}
+BENCHMARK(BM_ApplyElementsToGrid)->Unit(benchmark::kMillisecond);
 
 void BM_LoadModelElements(benchmark::State &state)
 {
