@@ -415,11 +415,16 @@ void Database::renameTable(const QString &table, const QString &newName)
     const TableDef def = dbdetail::readTableDef(db, stored);
     Transaction tx(*this);
     d->dropTriggers(stored);
+    const QList<IndexDef> lookups = dbdetail::readLookupIndexes(db, stored);
     for (const IndexDef &ix : def.indexes)
         dbdetail::exec(db, QStringLiteral("DROP INDEX ") + quoteIdent(dbdetail::indexObjectName(stored, ix)));
+    for (const IndexDef &ix : lookups)
+        dbdetail::exec(db, QStringLiteral("DROP INDEX ") + quoteIdent(dbdetail::lookupIndexObjectName(stored, ix.name)));
     dbdetail::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(stored), quoteIdent(newName)));
     for (const IndexDef &ix : def.indexes)
         dbdetail::exec(db, dbdetail::createIndexSql(newName, ix));
+    for (const IndexDef &ix : lookups)
+        dbdetail::exec(db, dbdetail::createLookupIndexSql(newName, ix.name, ix.fields));
     d->createTriggers(newName);
     tx.commit();
     d->conn->autoNumbers.remove(stored);
@@ -457,6 +462,7 @@ void Database::deleteField(const QString &table, const QString &field)
         throw QuarnError(dberr::OperationFailed,
                          QStringLiteral("The last field of table '%1' cannot be deleted.").arg(stored));
     }
+    const QList<IndexDef> lookups = dbdetail::readLookupIndexes(db, stored);
     TableDef rebuilt = def;
     rebuilt.fields.removeAt(index);
     const QString removed = def.fields[index].name;
@@ -490,6 +496,10 @@ void Database::deleteField(const QString &table, const QString &field)
     }
     for (const IndexDef &ix : rebuilt.indexes)
         dbdetail::exec(db, dbdetail::createIndexSql(stored, ix));
+    for (const IndexDef &ix : lookups) {
+        if (!ix.fields.contains(removed, Qt::CaseInsensitive))
+            dbdetail::exec(db, dbdetail::createLookupIndexSql(stored, ix.name, ix.fields));
+    }
     d->createTriggers(stored);
     tx.commit();
 }

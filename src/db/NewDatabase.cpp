@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbErrors.h"
+#include "db/LookupIndexes.h"
 #include "db/Transaction.h"
 #include "base/Prompter.h"
 
@@ -47,6 +48,7 @@ void createProjectDatabase(const QString &file, const NewDatabaseSettings &setti
                 rs.update();
             }
         }
+        ensureProjectLookupIndexes(db);
         {
             Recordset rs = db.openRecordset(QStringLiteral("select description from project"));
             rs.edit();

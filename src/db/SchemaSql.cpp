@@ -111,6 +111,49 @@ QString createIndexSql(const QString &table, const IndexDef &index)
              quoteIdent(table), cols.join(QStringLiteral(", ")));
 }
 
+namespace {
+const QString kLookupPrefix = QStringLiteral("find.");
+}
+
+QString lookupIndexObjectName(const QString &table, const QString &name)
+{
+    return kLookupPrefix + table + QLatin1Char('.') + name;
+}
+
+bool isLookupIndexObject(const QString &objectName)
+{
+    return objectName.startsWith(kLookupPrefix, Qt::CaseInsensitive);
+}
+
+QString createLookupIndexSql(const QString &table, const QString &name, const QStringList &fields)
+{
+    QStringList cols;
+    for (const QString &f : fields)
+        cols << quoteIdent(f);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(quoteIdent(lookupIndexObjectName(table, name)), quoteIdent(table), cols.join(QStringLiteral(", ")));
+}
+
+QList<IndexDef> readLookupIndexes(sqlite3 *db, const QString &storedName)
+{
+    QList<IndexDef> out;
+    Statement st(db, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'c' ORDER BY seq DESC"));
+    st.bind(1, storedName);
+    while (st.step()) {
+        const QString objName = st.column(0).toString();
+        if (!isLookupIndexObject(objName))
+            continue;
+        IndexDef ix;
+        ix.name = objName.mid(objName.lastIndexOf(QLatin1Char('.')) + 1);
+        Statement cols(db, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+        cols.bind(1, objName);
+        while (cols.step())
+            ix.fields << cols.column(0).toString();
+        out << ix;
+    }
+    return out;
+}
+
 QStringList ruleTriggerSql(const TableDef &def)
 {
     QStringList when;
@@ -176,6 +219,9 @@ TableDef readTableDef(sqlite3 *db, const QString &storedName)
         const QString ixPrefix = QStringLiteral("ix.") + storedName + QLatin1Char('.');
         while (st.step()) {
             const QString objName = st.column(0).toString();
+            // Kept for the program's own lookups; no part of the schema.
+            if (isLookupIndexObject(objName))
+                continue;
             IndexDef ix;
             if (objName.startsWith(pkPrefix, Qt::CaseInsensitive)) {
                 ix.primary = true;

@@ -17,6 +17,15 @@ QString createTableSql(const TableDef &def, const QString &tableName);
 QString columnSql(const FieldDef &field);
 QString indexObjectName(const QString &table, const IndexDef &index);
 QString createIndexSql(const QString &table, const IndexDef &index);
+
+// Lookup indexes: plain indexes the program keeps for its own queries, outside
+// the table definitions (readTableDef leaves them out).  Their object names
+// are "find.<table>.<name>".
+QString lookupIndexObjectName(const QString &table, const QString &name);
+bool isLookupIndexObject(const QString &objectName);
+QString createLookupIndexSql(const QString &table, const QString &name, const QStringList &fields);
+// The lookup indexes of a table, as definitions (name without the prefix).
+QList<IndexDef> readLookupIndexes(sqlite3 *db, const QString &storedName);
 // The BEFORE INSERT and BEFORE UPDATE triggers that hold the rows of `def` to
 // its fields' rules; empty when no field has a rule.
 QStringList ruleTriggerSql(const TableDef &def);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -46,4 +47,28 @@ TEST(PleaseWait, ShowsTextAtTheAskedWidthCentredOnTheMainWindowAndHidesToDesign)
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.text(), QStringLiteral("Redrawing..."));
     EXPECT_EQ(box.width(), twipsToPixels(2430, dpi));
+}
+
+// A click on the main window during a long run must not bury the box: it is
+// transient for the main window, which keeps it above, yet the main window
+// stays usable (the box is not modal).
+TEST(PleaseWait, StaysAboveTheMainWindowWithoutBlockingIt)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 80, 800, 600);
+    mainWindow.show();
+    PleaseWait box(&mainWindow);
+    box.showBusy(QStringLiteral("Running Solver..."), 2520);
+    ASSERT_NE(box.windowHandle(), nullptr);
+    EXPECT_EQ(box.windowHandle()->transientParent(), mainWindow.windowHandle());
+    EXPECT_FALSE(box.isModal());
+    EXPECT_EQ(box.windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    box.hideBusy();
+
+    // Without a main window on screen it is simply centred on the screen.
+    PleaseWait alone;
+    alone.showBusy(QStringLiteral("Redrawing..."), 2520);
+    EXPECT_TRUE(alone.isVisible());
+    alone.hideBusy();
 }

@@ -12,6 +12,7 @@
 #include "db/NewDatabase.h"
 #include "db/Transaction.h"
 #include "db/maintenance/CheckGradient.h"
+#include "db/LookupIndexes.h"
 #include "db/maintenance/DbIntegrity.h"
 #include "db/maintenance/DbUpdate.h"
 #include "platform/ProgramFolder.h"
@@ -253,6 +254,8 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         case VersionCheck::Refused: return OpenOutcome::Ended;
         case VersionCheck::Current: break;
         }
+        // Projects made before the program kept its lookup indexes get them now.
+        ensureProjectLookupIndexes(db);
 
         ProjectSettings &settings = mState.settings();
         // The project folder stands in for the current folder the classic

@@ -2,6 +2,7 @@
 
 #include "base/FailureReport.h"
 #include "db/Database.h"
+#include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "base/Prompter.h"
 
@@ -91,14 +92,14 @@ struct StringRow
 QList<StringRow> strings(Database &db)
 {
     QList<StringRow> rows;
-    Recordset rs = db.openRecordset(s("SELECT rowid, PID, Label FROM LinesinkStrings ORDER BY rowid"));
-    for (; !rs.isEof(); rs.moveNext())
-        rows << StringRow{rs.value(0).toLongLong(), rs.value(1).toInt(), rs.value(2).toString()};
+    SqlQuery q(db, s("SELECT rowid, PID, Label FROM LinesinkStrings ORDER BY rowid"));
+    while (q.next())
+        rows << StringRow{q.toInt(0), qint32(q.toInt(1)), q.toText(2)};
     return rows;
 }
 
-// The vertices of every string, read once: the vertex table has no index on
-// PID, so a query per string would read the whole table each time.
+// The vertices of every string, read in one pass (a record set would read
+// each row again as it moved onto it).
 struct Vertex
 {
     qint64 rowid;
@@ -108,9 +109,9 @@ struct Vertex
 QHash<qint32, QList<Vertex>> verticesByPid(Database &db)
 {
     QHash<qint32, QList<Vertex>> byPid;
-    Recordset v = db.openRecordset(s("SELECT PID, rowid, Seq FROM Vertices ORDER BY PID, Seq, rowid"));
-    for (; !v.isEof(); v.moveNext())
-        byPid[v.value(0).toInt()] << Vertex{v.value(1).toLongLong(), v.value(2)};
+    SqlQuery v(db, s("SELECT PID, rowid, Seq FROM Vertices ORDER BY PID, Seq, rowid"));
+    while (v.next())
+        byPid[qint32(v.toInt(0))] << Vertex{v.toInt(1), v.isNull(2) ? QVariant() : QVariant(int(v.toInt(2)))};
     return byPid;
 }
 

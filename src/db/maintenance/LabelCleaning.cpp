@@ -3,6 +3,7 @@
 #include "base/FailureReport.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "base/Prompter.h"
 
@@ -37,9 +38,9 @@ void cleanTarget(Database &db, const CleanTarget &t, Prompter &prompter)
 
     QList<qint64> rows;
     {
-        Recordset rs = db.openRecordset(select);
-        for (; !rs.isEof(); rs.moveNext())
-            rows << rs.value(0).toLongLong();
+        SqlQuery q(db, select);
+        while (q.next())
+            rows << q.toInt(0);
     }
     if (rows.isEmpty())
         return;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 
 namespace quarn {
 
@@ -51,6 +52,7 @@ QString PleaseWait::text() const
 void PleaseWait::showBusy(const QString &text, int widthTwips)
 {
     mLabel->setText(text);
+    keepAboveMainWindow();
     if (!isVisible())
         show();
     // The width asked for is the outer width: the frame is taken off it.
@@ -65,6 +67,23 @@ void PleaseWait::showBusy(const QString &text, int widthTwips)
     // Paint now: the caller goes on working without returning to the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
+}
+
+void PleaseWait::keepAboveMainWindow()
+{
+    // Without an owner the box would drop behind the main window at the
+    // user's first click there, and nothing on screen would show the run.
+    // The window system keeps a window above the one it is transient for;
+    // being transient does not make the box block that window.
+    if (!mMainWindow)
+        return;
+    QWindow *owner = mMainWindow->window()->windowHandle();
+    if (!owner)
+        return;
+    if (!windowHandle())
+        create();
+    if (windowHandle()->transientParent() != owner)
+        windowHandle()->setTransientParent(owner);
 }
 
 void PleaseWait::hideBusy()

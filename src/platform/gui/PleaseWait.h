@@ -33,6 +33,7 @@ protected:
 
 private:
     void restoreDesign();
+    void keepAboveMainWindow();
     double dpi() const;
 
     QWidget *mMainWindow;

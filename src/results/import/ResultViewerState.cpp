@@ -1,11 +1,13 @@
 #include "results/import/ResultViewerState.h"
 
 #include "db/Database.h"
-#include "db/Recordset.h"
+#include "db/SqlQuery.h"
 #include "results/import/ResultTableText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <limits>
 
 namespace quarn {
 
@@ -13,16 +15,42 @@ ResultTableData readResultTable(Database &db, int tableIndex)
 {
     const auto &tables = resultTables();
     const QString &table = tables.at(static_cast<size_t>(tableIndex)).table;
-    // The table itself, not a query: every row in stored order, no filter, no sort.
-    Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+    // The table itself, not a query: every row in stored order, no filter, no
+    // sort.  Read in one pass: a record set would read each row again from
+    // the table as it moves onto it, one query per row.
+    const TableDef def = db.tableDef(table);
+    QStringList columns;
+    for (const FieldDef &f : def.fields)
+        columns << QLatin1Char('"') + f.name + QLatin1Char('"');
+    SqlQuery rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(u','), table));
     ResultTableData data;
-    for (int i = 0; i < rows.fieldCount(); ++i)
-        data.fields << rows.fieldName(i);
-    for (; !rows.isEof(); rows.moveNext()) {
+    for (const FieldDef &f : def.fields)
+        data.fields << f.name;
+    const int n = static_cast<int>(def.fields.size());
+    while (rows.next()) {
         QVariantList row;
-        row.reserve(rows.fieldCount());
-        for (int i = 0; i < rows.fieldCount(); ++i)
-            row << rows.value(i);
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            if (rows.isNull(i)) {
+                row << QVariant();
+                continue;
+            }
+            // The values as the field's type gives them.
+            switch (def.fields[i].type) {
+            case FieldType::Boolean: row << QVariant(rows.toBool(i)); break;
+            case FieldType::Byte:
+            case FieldType::Integer:
+            case FieldType::Long: {
+                const qint64 v = rows.toInt(i);
+                row << (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
+                            ? QVariant(int(v))
+                            : QVariant(v));
+                break;
+            }
+            case FieldType::Double: row << QVariant(rows.toDouble(i)); break;
+            default: row << QVariant(rows.toText(i)); break;
+            }
+        }
         data.rows << row;
     }
     return data;

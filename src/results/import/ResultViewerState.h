@@ -23,8 +23,8 @@ struct ResultTableData
     QList<QVariantList> rows;
 };
 
-// Reads a result table (0 to 5, see resultTables()) through a connection of
-// its own.  Throws QuarnError when the database or the table cannot be read.
+// Reads a result table (0 to 5, see resultTables()) from the open project's
+// connection.  Throws QuarnError when the database or the table cannot be read.
 ResultTableData readResultTable(Database &db, int tableIndex);
 
 class ResultViewerState

@@ -1,5 +1,7 @@
 #include "db/maintenance/DbUpdate.h"
 
+#include "db/LookupIndexes.h"
+
 #include "MaintenanceTestSupport.h"
 #include "base/QuarnError.h"
 #include "ScriptedPrompter.h"
@@ -130,6 +132,32 @@ TEST_P(UpgradeEveryVersion, EndsLikeANewDatabaseButForTheStatedDifferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(From, UpgradeEveryVersion, ::testing::Range(100, 123));
+
+// A file that already carries the program's lookup indexes (an older file
+// opened once by this program) upgrades to the same tables as one without,
+// and keeps them.
+TEST_P(UpgradeEveryVersion, LookupIndexesChangeNothingTheUpgradeDoes)
+{
+    const int from = GetParam();
+    ProjectFolder folder;
+    const QString plain = folder.oldProject(from, "plain.qrn");
+    const QString indexed = folder.oldProject(from, "indexed.qrn");
+    {
+        Database db = Database::open(indexed);
+        ensureProjectLookupIndexes(db);
+    }
+    int working = 0;
+    ASSERT_TRUE(upgrade(plain, from, working));
+    ASSERT_TRUE(upgrade(indexed, from, working));
+
+    Database plainDb = Database::open(plain, Database::OpenMode::ReadOnly);
+    Database indexedDb = Database::open(indexed, Database::OpenMode::ReadOnly);
+    ASSERT_EQ(indexedDb.tableNames(), plainDb.tableNames());
+    for (const QString &t : plainDb.tableNames())
+        EXPECT_EQ(indexedDb.tableDef(t), plainDb.tableDef(t)) << t.toStdString();
+    EXPECT_EQ(indexedDb.scalar(s("SELECT count(*) FROM sqlite_schema WHERE name = 'find.Vertices.PIDSeq'")).toInt(),
+              1);
+}
 
 TEST(Upgrade, AddedModelFieldsStandBehindTheOlderOnesInStepOrder)
 {

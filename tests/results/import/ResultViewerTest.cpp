@@ -1,11 +1,13 @@
 #include "ImportFixture.h"
 #include "ScriptedPrompter.h"
 
+#include "db/Transaction.h"
 #include "results/import/gui/ResultViewer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -124,6 +126,47 @@ TEST_F(ResultViewerWindow, GridShowsEveryNumberInFull)
     viewer.copyToClipboard();
     EXPECT_TRUE(clipboard().contains(QStringLiteral("\t 512345.25\t 4201234.56789\t")));
     EXPECT_TRUE(clipboard().contains(QStringLiteral("\t-4137.65382952189\t")));
+}
+
+// A large table: every row in the grid, in order, and each column as wide as
+// the view's own measure of every cell and of its header would make it.  The
+// widest texts sit in rows far down (the view itself measures only the first
+// thousand unless told otherwise), one in a column whose other texts are
+// longer but narrower ("1111111111" against "WWWWWW").
+TEST_F(ResultViewerWindow, LargeTableFillsEveryRowAndSizesColumnsToTheirWidestText)
+{
+    {
+        Transaction tx(mDb);
+        for (int i = 0; i < 1500; ++i) {
+            const QString label = i == 1417 ? QStringLiteral("WWWWWW") : QStringLiteral("1111111111");
+            mDb.execute(QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, "
+                                       "Discharge, CalculatedHead, Width, Resistance, Depth, BaseFlow, "
+                                       "OverlandFlow, Error) VALUES (?, ?, ?, 0, 0, 0, 1, ?, 2, 3, 4, 5, 6, 7, 8)"),
+                        {label, QStringLiteral("LS_%1_0002").arg(i, 6, 10, QLatin1Char('0')),
+                         i == 1299 ? 4201234.56789 : double(i), i % 7 == 0 ? -0.000123456789012 : 1.0});
+        }
+        tx.commit();
+    }
+    ResultViewer viewer(mDb, mPrompter);
+    viewer.tableAction(1)->trigger();
+    QTableView *grid = viewer.grid();
+    const QAbstractItemModel *model = grid->model();
+    ASSERT_EQ(model->rowCount(), 1501);
+    EXPECT_EQ(model->index(1418, 0).data().toString(), QStringLiteral("WWWWWW"));
+    EXPECT_EQ(model->index(1300, 2).data().toString(), QStringLiteral("4201234.56789"));
+    EXPECT_EQ(model->index(1300, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(model->headerData(1499, Qt::Vertical).toInt(), 1500);
+    // The view's own sizing over every cell, on a second view of the model.
+    QTableView measured;
+    measured.setFont(grid->font());
+    measured.setModel(grid->model());
+    measured.horizontalHeader()->setResizeContentsPrecision(-1);
+    measured.resizeColumnsToContents();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const int wanted = measured.columnWidth(c);
+        EXPECT_GE(grid->columnWidth(c), wanted) << model->headerData(c, Qt::Horizontal).toString().toStdString();
+        EXPECT_LE(grid->columnWidth(c), wanted + 2) << model->headerData(c, Qt::Horizontal).toString().toStdString();
+    }
 }
 
 TEST_F(ResultViewerWindow, CtrlCInTheGridCopiesTheWholeTable)

@@ -4,6 +4,7 @@
 #include "platform/gui/WindowPlacement.h"
 #include "base/QuarnError.h"
 #include "results/import/ResultTableText.h"
+#include "results/import/gui/ResultGridModel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,7 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -52,7 +53,7 @@ ResultViewer::ResultViewer(Database &db, Prompter &prompter, QWidget *parent)
 
     mCaption = new QLabel(this);
     mCaption->setFrameShape(QFrame::StyledPanel);
-    mModel = new QStandardItemModel(this);
+    mModel = new ResultGridModel(this);
     mGrid = new QTableView(this);
     mGrid->setModel(mModel);
     mGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -109,7 +110,7 @@ void ResultViewer::chooseTable(int tableIndex)
             fillGrid();
         } catch (const QuarnError &error) {
             mState.failed();
-            mModel->clear();
+            mModel->clearTable();
             mPrompter.message(error.description(), MsgButtons::Ok, MsgIcon::Exclamation,
                               QStringLiteral("QUARN Computational Results Viewer"));
         }
@@ -153,23 +154,17 @@ bool ResultViewer::eventFilter(QObject *watched, QEvent *event)
 void ResultViewer::fillGrid()
 {
     const ResultTableData &table = mState.data();
-    mModel->clear();
-    mModel->setColumnCount(static_cast<int>(table.fields.size()));
-    mModel->setHorizontalHeaderLabels(table.fields);
-    mModel->setRowCount(static_cast<int>(table.rows.size()));
-    for (int r = 0; r < table.rows.size(); ++r) {
-        const QVariantList &row = table.rows.at(r);
-        for (int c = 0; c < row.size(); ++c) {
-            // Numbers in full, not in the view's default six digits.
-            auto *item = new QStandardItem(resultGridText(row.at(c)));
-            if (isResultGridNumber(row.at(c)))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            item->setEditable(false);
-            mModel->setItem(r, c, item);
-        }
-    }
+    mModel->setTable(table.fields, table.rows);
     mCaption->setText(resultTables().at(static_cast<size_t>(mState.boundTableIndex())).gridCaption);
-    mGrid->resizeColumnsToContents();
+    // Each column as wide as its widest text or its header, as the view's own
+    // sizing to contents would make it, without measuring every cell.
+    const int textMargin = mGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mGrid) + 1;
+    const int gridLine = mGrid->showGrid() ? 1 : 0;
+    QHeaderView *header = mGrid->horizontalHeader();
+    for (int c = 0; c < mModel->columnCount(); ++c) {
+        const int cells = mModel->rowCount() > 0 ? mModel->widestText(c, mGrid->font()) + 2 * textMargin + gridLine : 0;
+        header->resizeSection(c, std::max(cells, header->sectionSizeHint(c)));
+    }
     // A table wider than the window widens it, as far as the screen allows.
     int columns = mGrid->verticalHeader()->sizeHint().width() + 2 * mGrid->frameWidth() + 20;
     for (int c = 0; c < mModel->columnCount(); ++c)

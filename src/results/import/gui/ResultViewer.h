@@ -19,13 +19,13 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QStandardItemModel;
 class QTableView;
 
 namespace quarn {
 
 class Database;
 class Prompter;
+class ResultGridModel;
 
 class ResultViewer : public QDialog
 {
@@ -72,7 +72,7 @@ private:
     QMenu *mEditMenu = nullptr;
     QLabel *mCaption = nullptr;
     QTableView *mGrid = nullptr;
-    QStandardItemModel *mModel = nullptr;
+    ResultGridModel *mModel = nullptr;
 };
 
 } // namespace quarn
