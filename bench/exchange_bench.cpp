@@ -1,7 +1,9 @@
 // The exchange files of a regional model: 1,000 line-sink strings of 20
 // vertices each written as an XML exchange file and imported into a new
 // project (schema validation, the decisions on every element, the rows),
-// and a well file of 5,000 wells imported.
+// and a well file of 5,000 wells imported; a file of 40,000 horizontal
+// barriers imported (the decisions on each element must not grow with the
+// elements already in the table).
 #include "base/BusyBox.h"
 #include "base/BusyView.h"
 #include "db/Database.h"
@@ -95,6 +97,44 @@ void BM_XmlImportThousandStrings(benchmark::State &state)
     }
 }
 BENCHMARK(BM_XmlImportThousandStrings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 40,000 barriers of two vertices each, labels all different, read from the
+// file (the streamed length check, the schema, the decisions, the rows).
+void BM_XmlImportFortyThousandBarriers(benchmark::State &state)
+{
+    constexpr int kBarriers = 40000;
+    QTemporaryDir dir;
+    {
+        QByteArray text = "<?xml version=\"1.0\"?>\n<HorizontalBarriersFile version=\"1\">"
+                          "<ComputationalUnits>Feet</ComputationalUnits><BasemapUnits>Feet</BasemapUnits>\n";
+        for (int i = 0; i < kBarriers; ++i)
+            text += QStringLiteral("<HorizontalBarrier><Label>Wall %1</Label><HydCond>0.5</HydCond>"
+                                   "<Thickness>1</Thickness><Vertices><Vertex><X>%2</X><Y>%3</Y></Vertex>"
+                                   "<Vertex><X>%4</X><Y>%3</Y></Vertex></Vertices></HorizontalBarrier>\n")
+                        .arg(i)
+                        .arg(1000.0 + (i % 200) * 25.0)
+                        .arg(2000.0 + (i / 200) * 25.0)
+                        .arg(1010.0 + (i % 200) * 25.0)
+                        .toUtf8();
+        text += "</HorizontalBarriersFile>\n";
+        QFile file(dir.filePath(QStringLiteral("b.brr.xml")));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    bench::SilentPrompter prompter;
+    ExchangeLog log;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database db = newProject(dir, QStringLiteral("c.qrn"));
+        log.logInit(QStringLiteral("Summary:"));
+        XmlImportContext ctx{db, prompter, log, QStringLiteral(QUARN_BIN_DIR "/")};
+        state.ResumeTiming();
+        if (readExchangeFile(ctx, XmlKind::Barriers, dir.path() + QLatin1Char('/'), QStringLiteral("b.brr.xml"))
+            != kBarriers)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_XmlImportFortyThousandBarriers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 class NoBusy : public BusyView
 {

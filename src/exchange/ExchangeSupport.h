@@ -84,6 +84,15 @@ bool askOverwrite(Prompter &prompter, const QString &path);
 // the dialog's default extension (given without its leading dot).
 QString withDefaultExtension(const QString &path, const QString &extension);
 
+// The text files the program writes for other programs are Windows-1252: a
+// character the code page lacks is written as "?".  How many of the lines
+// (each holds at most one label or text) lose a character so, and the line
+// the export's completion box then adds ("" when none did): CR and "<n>
+// label(s) held characters that Windows-1252 lacks; they were written as
+// \"?\".".
+int linesChangedByCodePage(const QStringList &lines);
+QString codePageNote(int changed);
+
 // The nearest whole number of a Windows colour value read from a file.
 qint32 colorFromNumber(double value);
 

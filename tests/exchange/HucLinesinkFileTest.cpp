@@ -338,6 +338,53 @@ TEST_F(HucFile, MalformedFilesLeaveTheProjectAsItWas)
     }
 }
 
+TEST_F(HucFile, LongValuesAndLinesAreRefusedAtTheirLine)
+{
+    const QString file = path(QStringLiteral("long.lss"));
+    const QStringList unit = block(QStringLiteral("Hydrologic Unit Boundary"), QStringLiteral("U"),
+                                   {QStringLiteral("0 0"), QStringLiteral("1 0")});
+    QStringList longTag = record(QStringLiteral("S"), {QStringLiteral("1 1")});
+    longTag[14] = QString(256, u'K');
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        int line;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a unit label of 33 characters",
+         QStringList{"version 2"} + block(QStringLiteral("Hydrologic Unit Boundary"), QString(33, u'U'), {"0 0"}), 3,
+         "the value of Label is longer than 32 characters"},
+        {"a string label of 33 characters",
+         QStringList{"version 2"} + unit + record(QString(33, u'S'), {QStringLiteral("1 1")}), 9,
+         "the value of Label is longer than 32 characters"},
+        {"a tag of 256 characters", QStringList{"version 2"} + unit + longTag, 22,
+         "the value of ScenResistance is longer than 255 characters"},
+        {"a line of 40,000 characters", QStringList{"version 2"} + unit + QStringList{QString(40000, u'x')}, 8,
+         "the line is longer than 32,767 characters"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("long.lss"), crlf(c.lines));
+        const QStringList before = snapshot();
+        prompter.expectMessage(kReadFail, readFailText(file, c.line).chopped(1) + QStringLiteral(": ") +
+                                              QLatin1String(c.reason) + QLatin1Char('.'),
+                               MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        EXPECT_EQ(readNear(QStringLiteral("long.lss")), 0);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(prompter.allPlayed());
+    }
+    // A file a Linux editor wrote (UTF-8) keeps its characters.
+    const QString label = QStringLiteral("M") + QChar(0xFC) + QStringLiteral("hlbach ") + QChar(0x03A9);
+    writeFile(QStringLiteral("utf8.lss"),
+              (QStringList{"version 2"} + block(QStringLiteral("Hydrologic Unit Boundary"), label, {"0 0"}))
+                      .join(QStringLiteral("\n"))
+                      .toUtf8());
+    EXPECT_EQ(readNear(QStringLiteral("utf8.lss")), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Label FROM Domains")), QStringList{label});
+}
+
 TEST_F(HucFile, MissingFilesAreReportedByEachReader)
 {
     const QString missing = path(QStringLiteral("none.lss"));
