@@ -106,7 +106,7 @@ void BM_XmlImportFortyThousandBarriers(benchmark::State &state)
     QTemporaryDir dir;
     {
         QByteArray text = "<?xml version=\"1.0\"?>\n<HorizontalBarriersFile version=\"1\">"
-                          "<ComputationalUnits>Feet</ComputationalUnits><BasemapUnits>Feet</BasemapUnits>\n";
+                          "<ComputationalUnits>Meters</ComputationalUnits><BasemapUnits>Meters</BasemapUnits>\n";
         for (int i = 0; i < kBarriers; ++i)
             text += QStringLiteral("<HorizontalBarrier><Label>Wall %1</Label><HydCond>0.5</HydCond>"
                                    "<Thickness>1</Thickness><Vertices><Vertex><X>%2</X><Y>%3</Y></Vertex>"

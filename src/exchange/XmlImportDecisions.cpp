@@ -90,7 +90,7 @@ KindVertexIndex KindVertexIndex::load(Database &db, const QString &table)
         const std::int32_t pid = rows.value(0).toInt();
         const MapPoint p{rows.value(1).toDouble(), rows.value(2).toDouble()};
         index.mByPid[pid] << p;
-        index.mByX.emplace(p.X, std::make_pair(p.Y, pid));
+        index.mByX[p.X].emplace(p.Y, pid);
     }
     return index;
 }
@@ -104,10 +104,12 @@ bool KindVertexIndex::sameVertices(const QList<MapPoint> &points) const
     const double low = first.X - kTolerance;
     const double high = first.X + kTolerance;
     QList<std::int32_t> candidates;
-    for (auto it = mByX.lower_bound(low); it != mByX.end() && it->first <= high; ++it) {
-        const double y = it->second.first;
-        if (y >= first.Y - kTolerance && y <= first.Y + kTolerance && !candidates.contains(it->second.second))
-            candidates << it->second.second;
+    for (auto column = mByX.lower_bound(low); column != mByX.end() && column->first <= high; ++column) {
+        const auto &byY = column->second;
+        for (auto it = byY.lower_bound(first.Y - kTolerance); it != byY.end() && it->first <= first.Y + kTolerance;
+             ++it)
+            if (!candidates.contains(it->second))
+                candidates << it->second;
     }
     for (std::int32_t pid : candidates) {
         const QList<MapPoint> &stored = mByPid[pid];
@@ -134,7 +136,7 @@ void KindVertexIndex::add(std::int32_t pid, const QList<MapPoint> &points)
 {
     for (const MapPoint &p : points) {
         mByPid[pid] << p;
-        mByX.emplace(p.X, std::make_pair(p.Y, pid));
+        mByX[p.X].emplace(p.Y, pid);
     }
 }
 

@@ -62,7 +62,9 @@ public:
 
 private:
     QHash<std::int32_t, QList<MapPoint>> mByPid;
-    std::multimap<double, std::pair<double, std::int32_t>> mByX; // X -> (Y, PID)
+    // X -> Y -> PID: a vertex is found by both coordinates, however many
+    // elements share its X.
+    std::map<double, std::multimap<double, std::int32_t>> mByX;
 };
 
 // The labels of the elements of one kind, kept while a file is read, letters
