@@ -14,6 +14,7 @@
 #include "exchange/ExchangeSupport.h"
 #include "exchange/HucFileReading.h"
 #include "exchange/TextFileReading.h"
+#include "solver/run/RunFiles.h"
 
 #include <QVariant>
 
@@ -162,15 +163,37 @@ private:
         return *value;
     }
 
+    // A lake or an outlet stream names its stage table, which becomes a run
+    // file: a name the string dialog would refuse refuses the file at its
+    // line.
+    static void checkStageTable(const QList<QPair<QString, QVariant>> &values, int line)
+    {
+        bool namesTable = false;
+        QString table;
+        for (const auto &[name, value] : values) {
+            if (name == QLatin1String("Lake") || name == QLatin1String("OutletStream"))
+                namesTable = namesTable || value.toInt() != 0;
+            else if (name == QLatin1String("OutletTable"))
+                table = value.toString();
+        }
+        if (namesTable && !table.isEmpty() && !isValidRunBaseName(table))
+            throw LineRefused{line, QStringLiteral("the name of the stage table may hold at most 8 letters, digits, "
+                                                   "underscores (_) and hyphens (-)")};
+    }
+
     void stringRecord()
     {
         // Each line is converted as it is read, so that a failure names it.
         QList<QPair<QString, QVariant>> values;
+        int tableLine = 0;
         auto readColumn = [&](int i) {
             values << qMakePair(QString::fromLatin1(kColumns[i].name), columnValue(kColumns[i], mLines.read()));
+            if (values.last().first == QLatin1String("OutletTable"))
+                tableLine = mLines.lineNumber();
         };
         for (int i = 0; i < kVersion1Columns; ++i)
             readColumn(i);
+        checkStageTable(values, tableLine);
         const std::int32_t pid = ElemAddPolygon(mDb, false);
         values.prepend(qMakePair(QStringLiteral("PID"), QVariant(pid)));
         if (mVersion == 2)

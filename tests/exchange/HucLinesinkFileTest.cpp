@@ -385,6 +385,43 @@ TEST_F(HucFile, LongValuesAndLinesAreRefusedAtTheirLine)
     EXPECT_EQ(rows(QStringLiteral("SELECT Label FROM Domains")), QStringList{label});
 }
 
+TEST_F(HucFile, StageTableNamesAreCheckedAsTheDialogChecksThem)
+{
+    const QString file = path(QStringLiteral("lake.lss"));
+    const QStringList unit = block(QStringLiteral("Hydrologic Unit Boundary"), QStringLiteral("U"),
+                                   {QStringLiteral("0 0"), QStringLiteral("1 0")});
+    // Lines 20 to 22 of a record: OutletStream, OutletTable, Lake.
+    auto pond = [&](const char *outlet, const QString &table, const char *lake) {
+        QStringList r = record(QStringLiteral("Pond"), {QStringLiteral("1 1")});
+        r[20] = QLatin1String(outlet);
+        r[21] = table;
+        r[22] = QLatin1String(lake);
+        return QStringList{"version 2"} + unit + r;
+    };
+    for (const QString &table : {QStringLiteral("my lake"), QStringLiteral("x;quit"), QStringLiteral("../../etc/passwd"),
+                                 QStringLiteral("ninechars")}) {
+        for (const auto &[outlet, lake] : {std::pair{" 0 ", " 1 "}, std::pair{" -1 ", " 0 "}}) {
+            SCOPED_TRACE(table.toStdString() + outlet + lake);
+            writeFile(QStringLiteral("lake.lss"), crlf(pond(outlet, table, lake)));
+            const QStringList before = snapshot();
+            prompter.expectMessage(kReadFail,
+                                   readFailText(file, 29).chopped(1) +
+                                       QStringLiteral(": the name of the stage table may hold at most 8 letters, "
+                                                      "digits, underscores (_) and hyphens (-)."),
+                                   MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+            EXPECT_EQ(readNear(QStringLiteral("lake.lss")), 0);
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    // A name the dialog takes, and any name on a string that names no table.
+    writeFile(QStringLiteral("lake.lss"), crlf(pond(" 0 ", QStringLiteral("Pond_1"), " 1 ")));
+    EXPECT_EQ(readNear(QStringLiteral("lake.lss")), 1);
+    writeFile(QStringLiteral("lake.lss"), crlf(pond(" 0 ", QStringLiteral("my lake"), " 0 ")));
+    EXPECT_EQ(readNear(QStringLiteral("lake.lss")), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT OutletTable FROM LinesinkStrings ORDER BY rowid")),
+              (QStringList{"Pond_1", "my lake"}));
+}
+
 TEST_F(HucFile, MissingFilesAreReportedByEachReader)
 {
     const QString missing = path(QStringLiteral("none.lss"));
