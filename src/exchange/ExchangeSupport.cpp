@@ -170,6 +170,15 @@ void showImportFailure(Prompter &prompter, const QString &operation, const QStri
                      MsgButtons::Ok, MsgIcon::None, title);
 }
 
+QString foldAscii(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return folded;
+}
+
 int linesChangedByCodePage(const QStringList &lines)
 {
     int changed = 0;

@@ -31,6 +31,10 @@ QByteArray readWholeFile(const QString &path);
 // The argument is trimmed in place and returned.
 QString TrimST(QString &text);
 
+// Letters A to Z folded, as the project database compares texts
+// (COLLATE NOCASE): the key of a text in the sets the imports keep.
+QString foldAscii(const QString &text);
+
 // A file's text as a value of the field, or nullopt when it does not convert:
 //   Boolean: "True"/"False" in any letter case, or a number (0 false);
 //   Byte, Integer, Long: a number (blanks around it allowed, "." as point),

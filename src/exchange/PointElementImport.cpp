@@ -69,16 +69,6 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-// Letters A to Z folded, as the project database compares texts.
-QString foldAscii(const QString &text)
-{
-    QString folded = text;
-    for (QChar &c : folded)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return folded;
-}
-
 using Position = std::pair<double, double>;
 
 struct LabelKey

@@ -40,16 +40,6 @@ QString quotedTable(const XmlKindInfo &kind)
     return QLatin1Char('"') + kind.table + QLatin1Char('"');
 }
 
-// Letters A to Z folded, as the project database compares texts.
-QString foldAscii(const QString &text)
-{
-    QString folded = text;
-    for (QChar &c : folded)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return folded;
-}
-
 // A line saying that an element was imported: held back while the file's
 // transaction may still roll back.
 void logImported(XmlImportContext &ctx, int section, const QString &text)
