@@ -1,7 +1,12 @@
 // The exchange files of a regional model: 1,000 line-sink strings of 20
 // vertices each written as an XML exchange file and imported into a new
 // project (schema validation, the decisions on every element, the rows),
-// and a well file of 5,000 wells imported.
+// and a well file of 5,000 wells imported; a file of 40,000 horizontal
+// barriers imported (the decisions on each element must not grow with the
+// elements already in the table); an XML file whose label is 200 MB long and
+// a well file whose one line is 200 MB long refused (time and the peak
+// memory, which must not grow with the value: run each alone under
+// /usr/bin/time -v with --benchmark_filter).
 #include "base/BusyBox.h"
 #include "base/BusyView.h"
 #include "db/Database.h"
@@ -95,6 +100,97 @@ void BM_XmlImportThousandStrings(benchmark::State &state)
     }
 }
 BENCHMARK(BM_XmlImportThousandStrings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10,000 and 40,000 barriers of two vertices each, labels all different,
+// read from the file (the streamed length check, the schema, the decisions,
+// the rows): four times the elements must take about four times as long.
+void BM_XmlImportBarriers(benchmark::State &state)
+{
+    const int kBarriers = int(state.range(0));
+    QTemporaryDir dir;
+    {
+        QByteArray text = "<?xml version=\"1.0\"?>\n<HorizontalBarriersFile version=\"1\">"
+                          "<ComputationalUnits>Meters</ComputationalUnits><BasemapUnits>Meters</BasemapUnits>\n";
+        for (int i = 0; i < kBarriers; ++i)
+            text += QStringLiteral("<HorizontalBarrier><Label>Wall %1</Label><HydCond>0.5</HydCond>"
+                                   "<Thickness>1</Thickness><Vertices><Vertex><X>%2</X><Y>%3</Y></Vertex>"
+                                   "<Vertex><X>%4</X><Y>%3</Y></Vertex></Vertices></HorizontalBarrier>\n")
+                        .arg(i)
+                        .arg(1000.0 + (i % 200) * 25.0)
+                        .arg(2000.0 + (i / 200) * 25.0)
+                        .arg(1010.0 + (i % 200) * 25.0)
+                        .toUtf8();
+        text += "</HorizontalBarriersFile>\n";
+        QFile file(dir.filePath(QStringLiteral("b.brr.xml")));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    bench::SilentPrompter prompter;
+    ExchangeLog log;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database db = newProject(dir, QStringLiteral("c.qrn"));
+        log.logInit(QStringLiteral("Summary:"));
+        XmlImportContext ctx{db, prompter, log, QStringLiteral(QUARN_BIN_DIR "/")};
+        state.ResumeTiming();
+        if (readExchangeFile(ctx, XmlKind::Barriers, dir.path() + QLatin1Char('/'), QStringLiteral("b.brr.xml"))
+            != kBarriers)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_XmlImportBarriers)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A file of 200 MB, the start given, then the byte `fill`, then the end.
+QString writeHugeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &start, char fill,
+                      const QByteArray &end)
+{
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(start);
+    const QByteArray block(1 << 20, fill);
+    for (int i = 0; i < 200; ++i)
+        file.write(block);
+    file.write(end);
+    return file.fileName();
+}
+
+void BM_XmlRefuseTwoHundredMegabyteLabel(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    writeHugeFile(dir, QStringLiteral("h.brr.xml"),
+                  "<?xml version=\"1.0\"?>\n<HorizontalBarriersFile version=\"1\"><HorizontalBarrier><Label>", 'h',
+                  "</Label></HorizontalBarrier></HorizontalBarriersFile>\n");
+    bench::SilentPrompter prompter;
+    ExchangeLog log;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database db = newProject(dir, QStringLiteral("h.qrn"));
+        log.logInit(QStringLiteral("Summary:"));
+        XmlImportContext ctx{db, prompter, log, QStringLiteral(QUARN_BIN_DIR "/")};
+        state.ResumeTiming();
+        if (readExchangeFile(ctx, XmlKind::Barriers, dir.path() + QLatin1Char('/'), QStringLiteral("h.brr.xml")) != 0
+            || log.count(ExchangeLog::Errors) != 1)
+            state.SkipWithError("not refused");
+    }
+}
+BENCHMARK(BM_XmlRefuseTwoHundredMegabyteLabel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WellFileRefuseTwoHundredMegabyteLine(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = writeHugeFile(dir, QStringLiteral("h.wl"), "1,1,1,1,W1\r\n1,1,1,1,", 'w', "\r\n");
+    bench::SilentPrompter prompter;
+    WellScreenModel model{100.0, QStringLiteral("0"), {}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database db = newProject(dir, QStringLiteral("h.qrn"));
+        state.ResumeTiming();
+        if (importPointFile(db, prompter, nullptr, PointFileKind::Wells, false, path, model).end
+            != PointImportOutcome::End::Refused)
+            state.SkipWithError("not refused");
+    }
+}
+BENCHMARK(BM_WellFileRefuseTwoHundredMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 class NoBusy : public BusyView
 {

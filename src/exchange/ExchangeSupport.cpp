@@ -1,5 +1,7 @@
 #include "exchange/ExchangeSupport.h"
 
+#include "base/CodePage1252.h"
+
 #include "base/ErrorCatalogue.h"
 #include "base/FailureReport.h"
 #include "base/NumberFormat.h"
@@ -166,6 +168,36 @@ void showImportFailure(Prompter &prompter, const QString &operation, const QStri
                          QStringLiteral("\r") + QStringLiteral("If the problem persists, Contact the authors") +
                          QStringLiteral("\r") + description,
                      MsgButtons::Ok, MsgIcon::None, title);
+}
+
+QString foldAscii(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return folded;
+}
+
+int linesChangedByCodePage(const QStringList &lines)
+{
+    int changed = 0;
+    for (const QString &line : lines) {
+        bool lossless = true;
+        toCp1252(line, &lossless);
+        if (!lossless)
+            ++changed;
+    }
+    return changed;
+}
+
+QString codePageNote(int changed)
+{
+    if (changed <= 0)
+        return QString();
+    return QStringLiteral("\r") + QString::number(changed) +
+           (changed == 1 ? QStringLiteral(" label held") : QStringLiteral(" labels held")) +
+           QStringLiteral(" characters that Windows-1252 lacks; they were written as \"?\".");
 }
 
 QString currentFailureDescription()

@@ -31,6 +31,10 @@ QByteArray readWholeFile(const QString &path);
 // The argument is trimmed in place and returned.
 QString TrimST(QString &text);
 
+// Letters A to Z folded, as the project database compares texts
+// (COLLATE NOCASE): the key of a text in the sets the imports keep.
+QString foldAscii(const QString &text);
+
 // A file's text as a value of the field, or nullopt when it does not convert:
 //   Boolean: "True"/"False" in any letter case, or a number (0 false);
 //   Byte, Integer, Long: a number (blanks around it allowed, "." as point),
@@ -83,6 +87,15 @@ bool askOverwrite(Prompter &prompter, const QString &path);
 // A file chosen in a dialog whose name was typed without an extension gets
 // the dialog's default extension (given without its leading dot).
 QString withDefaultExtension(const QString &path, const QString &extension);
+
+// The text files the program writes for other programs are Windows-1252: a
+// character the code page lacks is written as "?".  How many of the lines
+// (each holds at most one label or text) lose a character so, and the line
+// the export's completion box then adds ("" when none did): CR and "<n>
+// label(s) held characters that Windows-1252 lacks; they were written as
+// \"?\".".
+int linesChangedByCodePage(const QStringList &lines);
+QString codePageNote(int changed);
 
 // The nearest whole number of a Windows colour value read from a file.
 qint32 colorFromNumber(double value);

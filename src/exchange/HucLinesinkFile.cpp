@@ -14,6 +14,7 @@
 #include "exchange/ExchangeSupport.h"
 #include "exchange/HucFileReading.h"
 #include "exchange/TextFileReading.h"
+#include "solver/run/RunFiles.h"
 
 #include <QVariant>
 
@@ -78,7 +79,7 @@ public:
     HucReader(Database &db, Prompter &prompter, HucRole role, const QString &path, const QStringList &lines,
               HucReadEffects &effects)
         : mDb(db), mPrompter(prompter), mRole(role), mPath(path), mLines(lines), mEffects(effects),
-          mTable(db.tableDef(QStringLiteral("LinesinkStrings")))
+          mTable(db.tableDef(QStringLiteral("LinesinkStrings"))), mDomains(db.tableDef(QStringLiteral("Domains")))
     {
     }
 
@@ -111,7 +112,7 @@ private:
     {
         QStringList fields;
         if (ParseString(line, fields, QStringLiteral(" ")) != 2)
-            throw LineRefused{mLines.lineNumber()};
+            throw LineRefused{mLines.lineNumber(), {}};
         return fields;
     }
 
@@ -127,6 +128,7 @@ private:
     void polygonBlock(const QString &keyword)
     {
         const QString label = mLines.read();
+        checkedFieldText(label, *mDomains.field(QStringLiteral("Label")), mLines.lineNumber());
         const std::int32_t pid = ElemAddPolygon(mDb, true);
         const bool farFieldBoundary = mRole == HucRole::Nearfield && keyword == kFarFieldBlock;
         const bool nearFieldHU = mRole == HucRole::Nearfield;
@@ -151,6 +153,7 @@ private:
         const FieldDef *field = mTable.field(name);
         if (!field)
             throw QuarnError(3265, QStringLiteral("Item not found in this collection."));
+        checkedFieldText(text, *field, mLines.lineNumber());
         const QString refusal = scenarioTagRefusal(mTable.name, name, text);
         if (!refusal.isEmpty())
             throw QuarnError(13, refusal);
@@ -160,15 +163,37 @@ private:
         return *value;
     }
 
+    // A lake or an outlet stream names its stage table, which becomes a run
+    // file: a name the string dialog would refuse refuses the file at its
+    // line.
+    static void checkStageTable(const QList<QPair<QString, QVariant>> &values, int line)
+    {
+        bool namesTable = false;
+        QString table;
+        for (const auto &[name, value] : values) {
+            if (name == QLatin1String("Lake") || name == QLatin1String("OutletStream"))
+                namesTable = namesTable || value.toInt() != 0;
+            else if (name == QLatin1String("OutletTable"))
+                table = value.toString();
+        }
+        if (namesTable && !table.isEmpty() && !isValidRunBaseName(table))
+            throw LineRefused{line, QStringLiteral("the name of the stage table may hold at most 8 letters, digits, "
+                                                   "underscores (_) and hyphens (-)")};
+    }
+
     void stringRecord()
     {
         // Each line is converted as it is read, so that a failure names it.
         QList<QPair<QString, QVariant>> values;
+        int tableLine = 0;
         auto readColumn = [&](int i) {
             values << qMakePair(QString::fromLatin1(kColumns[i].name), columnValue(kColumns[i], mLines.read()));
+            if (values.last().first == QLatin1String("OutletTable"))
+                tableLine = mLines.lineNumber();
         };
         for (int i = 0; i < kVersion1Columns; ++i)
             readColumn(i);
+        checkStageTable(values, tableLine);
         const std::int32_t pid = ElemAddPolygon(mDb, false);
         values.prepend(qMakePair(QStringLiteral("PID"), QVariant(pid)));
         if (mVersion == 2)
@@ -260,6 +285,7 @@ private:
     LineCursor mLines;
     HucReadEffects &mEffects;
     TableDef mTable;
+    TableDef mDomains;
     int mVersion = 1;
     std::int32_t mModelBoundary = 0;
 };
@@ -289,14 +315,10 @@ int readHucFile(Database &db, Prompter &prompter, HucRole role, const QString &p
                         role == HucRole::Nearfield ? QStringLiteral("No File") : QStringLiteral("File Not Found"));
         return 0;
     }
-    QByteArray bytes;
-    try {
-        bytes = readWholeFile(path);
-    } catch (...) {
-        ShowUnhandledError(prompter, readerName(role), FailureForm::Long, currentFailureDescription());
-        return 0;
-    }
-    return readHucLinesinkBytes(db, prompter, role, path, bytes, effects);
+    return readHucFilePath(db, prompter, path, readerName(role), effects,
+                           [&](const QStringList &lines, HucReadEffects &found) {
+                               return HucReader(db, prompter, role, path, lines, found);
+                           });
 }
 
 } // namespace
@@ -453,7 +475,8 @@ void ToolsExportHuc(ExchangeHost &host, std::int32_t unitPid)
         const HucExportLines file = hucExportLines(db, prompter, unitPid, host.validSolution());
         writeWholeFile(path, toCp1252(file.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
         prompter.message(QStringLiteral("Hydrologic Unit Domain export complete!") + QStringLiteral("\r") +
-                             QString::number(file.stringCount) + QStringLiteral(" Linesink Strings included."),
+                             QString::number(file.stringCount) + QStringLiteral(" Linesink Strings included.") +
+                             codePageNote(linesChangedByCodePage(file.lines)),
                          MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Export Complete"));
     } catch (...) {
         showShortFailure(prompter, QStringLiteral("ToolsExportHUC"), currentFailureDescription());

@@ -8,9 +8,12 @@
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExchangeSupport.h"
 #include "exchange/InhomogeneityFile.h"
+#include "exchange/TextFileReading.h"
 #include "view/MapLayers.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace quarn {
 
@@ -32,15 +35,42 @@ void outsideTheList(Prompter &prompter, const QString &path)
 
 } // namespace
 
+namespace {
+
+// Whether the cleaned path lies in the folder (which ends in "/"), both as
+// written and, where it exists, with its links followed.
+bool insideFolder(const QString &folder, const QString &path)
+{
+    const QString cleanFolder = withSlash(QDir::cleanPath(folder));
+    const QString cleanPath = QDir::cleanPath(path);
+    if (!cleanPath.startsWith(cleanFolder) && withSlash(cleanPath) != cleanFolder)
+        return false;
+    const QFileInfo target(cleanPath);
+    if (!target.exists())
+        return true;
+    const QString realFolder = withSlash(QFileInfo(cleanFolder).canonicalFilePath());
+    const QString realPath = target.canonicalFilePath();
+    return realPath.startsWith(realFolder) || withSlash(realPath) == realFolder;
+}
+
+} // namespace
+
+std::optional<QString> hucListFolder(const QString &listFolder, const QString &pathFolder)
+{
+    const QString folder = withSlash(QDir::isAbsolutePath(pathFolder) ? pathFolder : withSlash(listFolder) + pathFolder);
+    if (!insideFolder(listFolder, folder))
+        return std::nullopt;
+    return folder;
+}
+
 std::optional<QString> hucListFilePath(const QString &listFolder, const QString &pathFolder, const QString &name)
 {
-    for (const QString &part : name.split(QLatin1Char('/')))
-        if (part == QLatin1String(".."))
-            return std::nullopt;
-    QString folder = withSlash(listFolder);
-    if (!pathFolder.isEmpty())
-        folder = QDir::isAbsolutePath(pathFolder) ? pathFolder : folder + pathFolder;
-    return folder + name;
+    QString path = name;
+    if (!QDir::isAbsolutePath(name))
+        path = (pathFolder.isEmpty() ? withSlash(listFolder) : withSlash(pathFolder)) + name;
+    if (!insideFolder(listFolder, path))
+        return std::nullopt;
+    return path;
 }
 
 HucListCounts importHucList(Database &db, Prompter &prompter, const QString &listPath, const QStringList &lines,
@@ -65,13 +95,19 @@ HucListCounts importHucList(Database &db, Prompter &prompter, const QString &lis
                 QStringList pieces;
                 if (ParseString(line, pieces, QStringLiteral("\"")) < 2)
                     throw QuarnError(9, QStringLiteral("Subscript out of range: the path line holds no quoted folder"));
-                pathFolder = withSlash(pieces.at(2));
+                const std::optional<QString> folder = hucListFolder(listFolder, pieces.at(2));
+                if (!folder)
+                    throw QuarnError(75, QStringLiteral("Path/File access error: the folder \"") + pieces.at(2) +
+                                             QStringLiteral("\" lies outside the folder of the list"));
+                pathFolder = *folder;
             } else if (section != Section::None) {
                 QString name = words.at(i);
                 if (!TrimST(name).isEmpty()) {
                     const std::optional<QString> path = hucListFilePath(listFolder, pathFolder, name);
                     if (!path) {
-                        outsideTheList(prompter, (pathFolder.isEmpty() ? listFolder : pathFolder) + name);
+                        outsideTheList(prompter, QDir::isAbsolutePath(name)
+                                                     ? name
+                                                     : (pathFolder.isEmpty() ? listFolder : pathFolder) + name);
                     } else if (section == Section::Nearfield) {
                         counts.nearfield += HUCReadNearfield(db, prompter, *path, effects);
                     } else if (section == Section::Farfield) {
@@ -112,7 +148,17 @@ void ToolsImportHUC(ExchangeHost &host)
     HucReadEffects effects;
     try {
         Database &db = host.database();
-        const QStringList lines = splitTextLines(readWholeFile(listPath), TextCodePage::Windows1252);
+        QStringList lines;
+        {
+            QFile file(listPath);
+            if (!file.open(QIODevice::ReadOnly))
+                throw QuarnError(53, QStringLiteral("File not found: ") + listPath);
+            try {
+                lines = readExchangeLines(file);
+            } catch (const LineRefused &refused) {
+                throw QuarnError(6, failureAtLine(listPath, refused.line, refused.reason));
+            }
+        }
         try {
             counts = importHucList(db, prompter, listPath, lines, effects);
         } catch (...) {

@@ -12,11 +12,14 @@
 //     inhomogeneities
 //     clay.inh
 //
-// each read by the reader of its section.  A name is resolved against the
-// folder of the last "path" line (itself against the list's folder when it is
-// relative), or against the list's folder; a name that would leave that
-// folder through ".." is not read.  Every file is its own transaction: a file
-// that fails leaves nothing behind, the files read before it stay.
+// each read by the reader of its section.  A relative name is resolved
+// against the folder of the last "path" line (itself against the list's
+// folder when it is relative), or against the list's folder; an absolute
+// name is used as written.  No file of a list lies outside the list's
+// folder: a name that leaves it (through "..", as an absolute name or
+// through a link) is not read, and a "path" line that leaves it ends the
+// reading of the list.  Every file is its own transaction: a file that fails
+// leaves nothing behind, the files read before it stay.
 
 #include "exchange/HucLinesinkFile.h"
 
@@ -39,9 +42,12 @@ struct HucListCounts
     int total() const { return nearfield + farfield + inhomogeneities; }
 };
 
-// The path of a listed file, or nullopt when the name climbs out of its
-// folder through "..".  pathFolder is the folder of the last "path" line
-// (empty without one) and ends in "/".
+// The folder of a "path" line (ending in "/"), or nullopt when it lies
+// outside the list's folder.
+std::optional<QString> hucListFolder(const QString &listFolder, const QString &pathFolder);
+// The path of a listed file, or nullopt when it lies outside the list's
+// folder.  pathFolder is the folder of the last "path" line as hucListFolder
+// gives it (empty without one).
 std::optional<QString> hucListFilePath(const QString &listFolder, const QString &pathFolder, const QString &name);
 
 // Reads the list's lines and hands every named file to its reader.  Throws

@@ -60,7 +60,8 @@ class InhoReader
 {
 public:
     InhoReader(Database &db, Prompter &prompter, const QStringList &lines, HucReadEffects &effects)
-        : mDb(db), mPrompter(prompter), mLines(lines), mEffects(effects)
+        : mDb(db), mPrompter(prompter), mLines(lines), mEffects(effects),
+          mTable(db.tableDef(QStringLiteral("Inhomogeneities")))
     {
     }
 
@@ -78,10 +79,20 @@ public:
     int lineNumber() const { return mLines.lineNumber(); }
 
 private:
+    // The next line as the value of a text column, refused when longer than
+    // the column holds.
+    QString text(const char *column)
+    {
+        const QString line = mLines.read();
+        if (const FieldDef *field = mTable.field(QLatin1String(column)))
+            checkedFieldText(line, *field, mLines.lineNumber());
+        return line;
+    }
+
     void block()
     {
         InhomogeneityProperties p;
-        p.Label = mLines.read();
+        p.Label = text("Label");
         p.HydCond = valNumber(mLines.read());
         p.BottomElevation = valNumber(mLines.read());
         p.AverageHead = valNumber(mLines.read());
@@ -93,8 +104,8 @@ private:
         p.ChangeP = strictBoolean(mLines.read());
         p.ChangeB = strictBoolean(mLines.read());
         p.ChangeA = strictBoolean(mLines.read());
-        p.Scenario_HydCond = scenarioTag(mLines.read(), "ScenHydCond");
-        p.Scenario_Recharge = scenarioTag(mLines.read(), "ScenRecharge");
+        p.Scenario_HydCond = scenarioTag(text("ScenHydCond"), "ScenHydCond");
+        p.Scenario_Recharge = scenarioTag(text("ScenRecharge"), "ScenRecharge");
         double defaultHydCond = 0.0;
         double defaultRecharge = 0.0;
         if (mVersion == 2) {
@@ -114,7 +125,7 @@ private:
         for (QString line = mLines.read(); line != kEnd; line = mLines.read()) {
             QStringList fields;
             if (ParseString(line, fields, QStringLiteral(" ")) != 2)
-                throw LineRefused{lineNumber()};
+                throw LineRefused{lineNumber(), {}};
             std::int32_t unused = 0;
             if (ElemAddVertex(mDb, valNumber(fields.at(1)), valNumber(fields.at(2)), pid, seq, unused, mPrompter) == 0)
                 throw QuarnError(3000, QStringLiteral("The vertex could not be stored."));
@@ -128,6 +139,7 @@ private:
     LineCursor mLines;
     HucReadEffects &mEffects;
     int mVersion = 1;
+    TableDef mTable;
 };
 
 } // namespace
@@ -147,15 +159,10 @@ int HUCReadInhomogeneities(Database &db, Prompter &prompter, const QString &path
         showMissingFile(prompter, path, QStringLiteral("File Not Found"));
         return 0;
     }
-    QByteArray bytes;
-    try {
-        bytes = readWholeFile(path);
-    } catch (...) {
-        ShowUnhandledError(prompter, QStringLiteral("HUCReadInhomogeneities"), FailureForm::Long,
-                           currentFailureDescription());
-        return 0;
-    }
-    return readInhomogeneityBytes(db, prompter, path, bytes, effects);
+    return readHucFilePath(db, prompter, path, QStringLiteral("HUCReadInhomogeneities"), effects,
+                           [&](const QStringList &lines, HucReadEffects &found) {
+                               return InhoReader(db, prompter, lines, found);
+                           });
 }
 
 QStringList inhomogeneityExportLines(Database &db, std::int32_t pid)
@@ -200,7 +207,8 @@ void ToolsExportInhomogeneity(ExchangeHost &host, std::int32_t pid)
         }
         const QStringList lines = inhomogeneityExportLines(host.database(), pid);
         writeWholeFile(path, toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-        prompter.message(QStringLiteral("Inhomogeneity export complete!"), MsgButtons::Ok, MsgIcon::Information,
+        prompter.message(QStringLiteral("Inhomogeneity export complete!") + codePageNote(linesChangedByCodePage(lines)),
+                         MsgButtons::Ok, MsgIcon::Information,
                          QStringLiteral("HUC Export"));
     } catch (...) {
         showShortFailure(prompter, QStringLiteral("ToolsExportInhomogeneity"), currentFailureDescription());

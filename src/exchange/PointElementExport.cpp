@@ -138,11 +138,13 @@ void ToolsExportPointElements(ExchangeHost &host, int index)
                 text += line + QStringLiteral("\r\n");
             writeWholeFile(path, toCp1252(text));
             const int count = int(lines.size());
+            const QString note = codePageNote(linesChangedByCodePage(lines));
             if (wells) {
                 if (count > 0)
                     info(prompter,
                          QString::number(count) + (index == 0 ? QStringLiteral(" Discharge Specified Wells were written.")
-                                                              : QStringLiteral(" Head Specified Wells were written.")),
+                                                              : QStringLiteral(" Head Specified Wells were written.")) +
+                             note,
                          QStringLiteral("Wells Written"));
                 else
                     info(prompter, noWells, QStringLiteral("No Wells"));
@@ -150,7 +152,7 @@ void ToolsExportPointElements(ExchangeHost &host, int index)
                 if (count > 0)
                     info(prompter,
                          QStringLiteral("Export Complete: ") + QString::number(count) +
-                             QStringLiteral(" Test Points were written."),
+                             QStringLiteral(" Test Points were written.") + note,
                          QStringLiteral("Test Points Written"));
                 else
                     info(prompter, QStringLiteral("No Test Points were found."), QStringLiteral("No Test Points"));
@@ -158,7 +160,7 @@ void ToolsExportPointElements(ExchangeHost &host, int index)
                 if (count > 0)
                     info(prompter,
                          QStringLiteral("Export Complete: ") + QString::number(count) +
-                             QStringLiteral(" Labels were written."),
+                             QStringLiteral(" Labels were written.") + note,
                          QStringLiteral("Labels Written"));
                 else
                     info(prompter, QStringLiteral("No Labels were found."), QStringLiteral("No Labels"));

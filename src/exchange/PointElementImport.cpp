@@ -14,9 +14,11 @@
 #include "elements/Wells.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExchangeSupport.h"
+#include "exchange/TextFileReading.h"
 #include "view/MapLayers.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -29,6 +31,7 @@ namespace {
 
 struct KindTexts
 {
+    const char *couldNot;
     const char *busy;
     const char *readIn;
     const char *doneTitle;
@@ -41,15 +44,15 @@ struct KindTexts
 
 const KindTexts &textsOf(PointFileKind kind)
 {
-    static const KindTexts labels{"Importing Labels... ",      " labels were read in.",
+    static const KindTexts labels{"Could not import labels.", "Importing Labels... ",      " labels were read in.",
                                   "Import Comlpete",            " were skipped because identical",
                                   "labels existed in those locations.", "Identical Labels",
                                   "ToolsImportTX",              "Unhandled Error -- Contact the authors"};
-    static const KindTexts wells{"Importing Wells... ",       " wells were read in.",
+    static const KindTexts wells{"Could not import wells.", "Importing Wells... ",       " wells were read in.",
                                  "Import Complete",            " were ignored because identical",
                                  "wells existed at those locations.", "Identical Wells",
                                  "ToolsImportWL",              "Unhandled Error -- Contact the Author"};
-    static const KindTexts points{"Importing Test Points... ", " Test Points were read in.",
+    static const KindTexts points{"Could not import test points.", "Importing Test Points... ", " Test Points were read in.",
                                   "Import Complete",           " were ignored because identical",
                                   "test points existed at those locations.", "Identical Test Points",
                                   "ToolsImportTP",             "Unhandled Error -- Contact the authors"};
@@ -64,16 +67,6 @@ const KindTexts &textsOf(PointFileKind kind)
 QString s(const char *text)
 {
     return QString::fromLatin1(text);
-}
-
-// Letters A to Z folded, as the project database compares texts.
-QString foldAscii(const QString &text)
-{
-    QString folded = text;
-    for (QChar &c : folded)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return folded;
 }
 
 using Position = std::pair<double, double>;
@@ -97,7 +90,7 @@ public:
     PointImport(Database &db, Prompter &prompter, BusyBox *busy, PointFileKind kind, bool headSpecified,
                 const WellScreenModel &model)
         : mDb(db), mPrompter(prompter), mBusy(busy), mKind(kind), mHeadSpecified(headSpecified), mModel(model),
-          mTexts(textsOf(kind))
+          mTexts(textsOf(kind)), mLabelField(labelField(db, kind))
     {
     }
 
@@ -169,6 +162,22 @@ public:
     int lineNumber() const { return mLineNumber; }
 
 private:
+    // The field the line's label or text goes to.
+    static FieldDef labelField(Database &db, PointFileKind kind)
+    {
+        const TableDef def = db.tableDef(kind == PointFileKind::Wells        ? QStringLiteral("Wells")
+                                         : kind == PointFileKind::TestPoints ? QStringLiteral("TestPoints")
+                                                                             : QStringLiteral("TextLabels"));
+        const FieldDef *field = def.field(kind == PointFileKind::Labels ? QStringLiteral("Text") : QStringLiteral("Label"));
+        return field ? *field : FieldDef{};
+    }
+
+    // A label longer than its field refuses the file at its line.
+    void checkLabel(const QString &label) const
+    {
+        checkedFieldText(label, mLabelField, mLineNumber);
+    }
+
     void loadExisting()
     {
         if (mKind == PointFileKind::Labels) {
@@ -199,6 +208,7 @@ private:
         const double localBase =
             FindLocal(x, y, QStringLiteral("Base"), mModel.baseInhomogeneities, mModel.aquiferBaseText, mPrompter);
         const QString label = f.at(5);
+        checkLabel(label);
         double top = mModel.aquiferTop;
         double bottom = localBase;
         if (f.size() - 1 == 7) {
@@ -265,6 +275,7 @@ private:
             p.TType = QStringLiteral("Piezometer");
             p.Label = joinFields(f, 4, delimiter);
         }
+        checkLabel(p.Label);
         if (isIdenticalPosition(p.X, p.Y))
             return;
         const std::int32_t vid = storeTestPoint(mDb, p, mPrompter);
@@ -281,6 +292,7 @@ private:
         const double y = valNumber(f.at(2));
         p.LabelType = cInt(valNumber(f.at(3)));
         p.Text = joinFields(f, 4, delimiter);
+        checkLabel(p.Text);
         p.FntName = QStringLiteral("Arial");
         p.FntSize = 12;
         p.FntBold = false;
@@ -333,6 +345,7 @@ private:
     bool mHeadSpecified;
     const WellScreenModel &mModel;
     const KindTexts &mTexts;
+    FieldDef mLabelField;
     PointImportOutcome mOutcome;
     int mLineNumber = 0;
     QSet<Position> mPositions;
@@ -348,16 +361,20 @@ void hideBusy(BusyBox *busy)
 
 } // namespace
 
-PointImportOutcome importPointFileBytes(Database &db, Prompter &prompter, BusyBox *busy, PointFileKind kind,
-                                        bool headSpecified, const QString &path, const QByteArray &bytes,
-                                        const WellScreenModel &model)
+namespace {
+
+// The import of the lines readLines() gives.
+template <class ReadLines>
+PointImportOutcome importPointLines(Database &db, Prompter &prompter, BusyBox *busy, PointFileKind kind,
+                                    bool headSpecified, const QString &path, ReadLines readLines,
+                                    const WellScreenModel &model)
 {
     const KindTexts &texts = textsOf(kind);
     PointImportOutcome failed;
     failed.end = PointImportOutcome::End::Failed;
     int lineNumber = 0;
     try {
-        const QStringList lines = splitTextLines(bytes, TextCodePage::Windows1252);
+        const QStringList lines = readLines();
         if (lines.isEmpty()) {
             if (kind == PointFileKind::Wells) {
                 prompter.message(QStringLiteral("File: ") + path + QStringLiteral(" is blank.") + QStringLiteral("\r") +
@@ -396,6 +413,15 @@ PointImportOutcome importPointFileBytes(Database &db, Prompter &prompter, BusyBo
         tx.commit();
         import.outcome().end = PointImportOutcome::End::Completed;
         return import.outcome();
+    } catch (const LineRefused &refused) {
+        // A line or a value too long for the file is the file's fault, told
+        // as the import's own refusal; nothing of the file stays.
+        hideBusy(busy);
+        prompter.message(QStringLiteral("File: ") + path + QStringLiteral(" cannot be imported.") + QStringLiteral("\r") +
+                             QStringLiteral("Line ") + QString::number(refused.line) + QStringLiteral(": ") +
+                             refused.reason + QStringLiteral(".") + QStringLiteral("\r") + s(texts.couldNot),
+                         MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Import Failed"));
+        return PointImportOutcome{};
     } catch (...) {
         hideBusy(busy);
         QString description = currentFailureDescription();
@@ -405,6 +431,30 @@ PointImportOutcome importPointFileBytes(Database &db, Prompter &prompter, BusyBo
         showImportFailure(prompter, s(texts.operation), description, s(texts.failureTitle));
         return failed;
     }
+}
+
+} // namespace
+
+PointImportOutcome importPointFileBytes(Database &db, Prompter &prompter, BusyBox *busy, PointFileKind kind,
+                                        bool headSpecified, const QString &path, const QByteArray &bytes,
+                                        const WellScreenModel &model)
+{
+    return importPointLines(
+        db, prompter, busy, kind, headSpecified, path, [&] { return exchangeLines(bytes); }, model);
+}
+
+PointImportOutcome importPointFile(Database &db, Prompter &prompter, BusyBox *busy, PointFileKind kind,
+                                   bool headSpecified, const QString &path, const WellScreenModel &model)
+{
+    return importPointLines(
+        db, prompter, busy, kind, headSpecified, path,
+        [&] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw QuarnError(53, QStringLiteral("File not found: ") + path);
+            return readExchangeLines(file);
+        },
+        model);
 }
 
 namespace {
@@ -472,8 +522,7 @@ void runPointImport(ExchangeHost &host, PointFileKind kind, bool headSpecified)
             model.aquiferTop = valNumber(model.aquiferBaseText) + valNumber(host.aquiferThicknessText());
             model.baseInhomogeneities = loadBaseInhomogeneities(db);
         }
-        const QByteArray bytes = readWholeFile(path);
-        outcome = importPointFileBytes(db, prompter, &host.busyBox(), kind, headSpecified, path, bytes, model);
+        outcome = importPointFile(db, prompter, &host.busyBox(), kind, headSpecified, path, model);
     } catch (...) {
         host.busyBox().PleaseWaitHide();
         showImportFailure(prompter, s(textsOf(kind).operation), currentFailureDescription(), s(textsOf(kind).failureTitle));

@@ -56,10 +56,16 @@ struct PointImportOutcome
 
 // The import of a file's bytes: delimiter, line loop, summary box and label
 // clean-up, in one transaction.  path names the file in the messages;
-// headSpecified matters for wells only; busy may be null.
+// headSpecified matters for wells only; busy may be null.  A file that is
+// valid UTF-8 is read as UTF-8, any other as Windows-1252.
 PointImportOutcome importPointFileBytes(Database &db, Prompter &prompter, BusyBox *busy, PointFileKind kind,
                                         bool headSpecified, const QString &path, const QByteArray &bytes,
                                         const WellScreenModel &model);
+
+// The same streaming the file at path: a line or a label too long for the
+// file refuses it at that line (box "Import Failed") before more is read.
+PointImportOutcome importPointFile(Database &db, Prompter &prompter, BusyBox *busy, PointFileKind kind,
+                                   bool headSpecified, const QString &path, const WellScreenModel &model);
 
 // The commands, with their file dialogs and the map and solution after them.
 void ToolsImportTX(ExchangeHost &host);

@@ -10,7 +10,12 @@
 #include "elements/VertexRecords.h"
 #include "exchange/ExchangeLog.h"
 #include "exchange/ExchangeSupport.h"
+#include "base/NumberFormat.h"
+#include "solver/run/RunFiles.h"
 
+#include "exchange/XmlValueLimits.h"
+
+#include <QBuffer>
 #include <QFile>
 
 namespace quarn {
@@ -35,6 +40,25 @@ QString quotedTable(const XmlKindInfo &kind)
     return QLatin1Char('"') + kind.table + QLatin1Char('"');
 }
 
+// A line saying that an element was imported: held back while the file's
+// transaction may still roll back.
+void logImported(XmlImportContext &ctx, int section, const QString &text)
+{
+    if (ctx.importedLines)
+        ctx.importedLines->append(qMakePair(section, text));
+    else
+        ctx.log.logAdd(section, text);
+}
+
+bool flagSet(const XmlFieldLists &fields, const QString &name)
+{
+    const int at = indexOfField(fields, name);
+    if (at < 0)
+        return false;
+    const std::optional<double> value = parseNumber(fields.values.at(at).trimmed());
+    return value && *value != 0.0;
+}
+
 } // namespace
 
 const TableDef &XmlImportContext::tableDef(const QString &table)
@@ -56,7 +80,7 @@ KindVertexIndex KindVertexIndex::load(Database &db, const QString &table)
         const std::int32_t pid = rows.value(0).toInt();
         const MapPoint p{rows.value(1).toDouble(), rows.value(2).toDouble()};
         index.mByPid[pid] << p;
-        index.mByX.emplace(p.X, std::make_pair(p.Y, pid));
+        index.mByX[p.X].emplace(p.Y, pid);
     }
     return index;
 }
@@ -70,10 +94,12 @@ bool KindVertexIndex::sameVertices(const QList<MapPoint> &points) const
     const double low = first.X - kTolerance;
     const double high = first.X + kTolerance;
     QList<std::int32_t> candidates;
-    for (auto it = mByX.lower_bound(low); it != mByX.end() && it->first <= high; ++it) {
-        const double y = it->second.first;
-        if (y >= first.Y - kTolerance && y <= first.Y + kTolerance && !candidates.contains(it->second.second))
-            candidates << it->second.second;
+    for (auto column = mByX.lower_bound(low); column != mByX.end() && column->first <= high; ++column) {
+        const auto &byY = column->second;
+        for (auto it = byY.lower_bound(first.Y - kTolerance); it != byY.end() && it->first <= first.Y + kTolerance;
+             ++it)
+            if (!candidates.contains(it->second))
+                candidates << it->second;
     }
     for (std::int32_t pid : candidates) {
         const QList<MapPoint> &stored = mByPid[pid];
@@ -100,8 +126,43 @@ void KindVertexIndex::add(std::int32_t pid, const QList<MapPoint> &points)
 {
     for (const MapPoint &p : points) {
         mByPid[pid] << p;
-        mByX.emplace(p.X, std::make_pair(p.Y, pid));
+        mByX[p.X].emplace(p.Y, pid);
     }
+}
+
+KindLabelIndex KindLabelIndex::load(Database &db, const QString &table)
+{
+    KindLabelIndex index;
+    Recordset rows = db.openRecordset(QStringLiteral("SELECT Label FROM \"%1\" WHERE Label IS NOT NULL").arg(table));
+    for (; !rows.isEof(); rows.moveNext())
+        index.mLabels.insert(foldAscii(rows.value(0).toString()));
+    return index;
+}
+
+bool KindLabelIndex::contains(const QString &label) const
+{
+    return mLabels.contains(foldAscii(label));
+}
+
+void KindLabelIndex::add(const QString &label)
+{
+    mLabels.insert(foldAscii(label));
+}
+
+QString stageTableRefusal(const QString &table, const XmlFieldLists &fields)
+{
+    if (table != QLatin1String("LinesinkStrings"))
+        return QString();
+    if (!flagSet(fields, QStringLiteral("Lake")) && !flagSet(fields, QStringLiteral("OutletStream")))
+        return QString();
+    const int at = indexOfField(fields, QStringLiteral("OutletTable"));
+    if (at < 0 || fields.values.at(at).isEmpty() || isValidRunBaseName(fields.values.at(at)))
+        return QString();
+    const int labelAt = indexOfField(fields, QStringLiteral("Label"));
+    const QString label = labelAt < 0 ? QString() : fields.values.at(labelAt);
+    return QStringLiteral("Did not import linesink string '") + label +
+           QStringLiteral("' because the name of its stage table may hold at most 8 letters, digits, "
+                          "underscores (_) and hyphens (-).");
 }
 
 HydrologicUnitDomains HydrologicUnitDomains::load(Database &db)
@@ -213,10 +274,12 @@ bool ShouldElementBeImported(XmlImportContext &ctx, const HydrologicUnitDomains 
                                                     QStringLiteral(" already exists with the same set of vertices!"));
             return false;
         }
-        if (elementWithLabelExists(ctx.db, ctx.prompter, table, fields))
-            ctx.log.logAdd(ExchangeLog::Warnings, QStringLiteral("The ") + element + QStringLiteral(" was imported but ") +
-                                                      k.article + QLatin1Char(' ') + k.noun +
-                                                      QStringLiteral(" already exists with this label!"));
+        const bool labelExists = ctx.labelIndex ? ctx.labelIndex->contains(label)
+                                                : elementWithLabelExists(ctx.db, ctx.prompter, table, fields);
+        if (labelExists)
+            logImported(ctx, ExchangeLog::Warnings, QStringLiteral("The ") + element + QStringLiteral(" was imported but ") +
+                                                        k.article + QLatin1Char(' ') + k.noun +
+                                                        QStringLiteral(" already exists with this label!"));
         return true;
     } catch (...) {
         ShowUnhandledError(ctx.prompter, QStringLiteral("ShouldElementBeImported"), FailureForm::Long,
@@ -237,6 +300,11 @@ bool importElement(XmlImportContext &ctx, const QString &table, const XmlFieldLi
     QString label;
     try {
         label = labelOfRecord(fields);
+        const QString stageRefusal = stageTableRefusal(table, fields);
+        if (!stageRefusal.isEmpty()) {
+            ctx.log.logAdd(ExchangeLog::Errors, stageRefusal);
+            return false;
+        }
         const TableDef &def = ctx.tableDef(table);
         const QString refused = QStringLiteral("Did not import ") + k.insertionKind + QStringLiteral(" '") + label +
                                 QStringLiteral("' because an error occured while adding the element to the database.");
@@ -280,6 +348,8 @@ bool importElement(XmlImportContext &ctx, const QString &table, const XmlFieldLi
             tx.commit();
             if (ctx.vertexIndex)
                 ctx.vertexIndex->add(pid, points);
+            if (ctx.labelIndex)
+                ctx.labelIndex->add(label);
             return true;
         } catch (...) {
             const QString description = currentFailureDescription();
@@ -339,7 +409,21 @@ bool ShouldElementBeExported(Database &db, Prompter &prompter, ExchangeLog &log,
     return exportDecision(prompter, log, domains, k, row.at(0).toString(), vertices);
 }
 
-int readExchangeBytes(XmlImportContext &ctx, XmlKind kindId, const QString &filePath, const QByteArray &bytes)
+namespace {
+
+// A value longer than its field refuses the whole file before it is read.
+bool refuseOverlongValue(XmlImportContext &ctx, const XmlKindInfo &kind, const QString &filePath, QIODevice &input)
+{
+    const std::optional<XmlValueTooLong> tooLong = findOverlongXmlValue(input, kind, ctx.tableDef(kind.table));
+    if (!tooLong)
+        return false;
+    ctx.log.logAdd(ExchangeLog::Errors, tooLong->description(filePath));
+    ctx.log.logAdd(ExchangeLog::Summary,
+                   QStringLiteral("Skipped import of ") + GetNameFromFile(filePath) + kind.notValidEnd);
+    return true;
+}
+
+int readCheckedBytes(XmlImportContext &ctx, XmlKind kindId, const QString &filePath, const QByteArray &bytes)
 {
     const XmlKindInfo &kind = xmlKindInfo(kindId);
     const QString fileName = GetNameFromFile(filePath);
@@ -371,12 +455,22 @@ int readExchangeBytes(XmlImportContext &ctx, XmlKind kindId, const QString &file
         const TableDef &table = ctx.tableDef(kind.table);
         const HydrologicUnitDomains domains = HydrologicUnitDomains::load(ctx.db);
         KindVertexIndex index = KindVertexIndex::load(ctx.db, kind.table);
+        KindLabelIndex labels = KindLabelIndex::load(ctx.db, kind.table);
+        QList<QPair<int, QString>> imported;
+        QList<QPair<int, QString>> elementLines;
         struct IndexInUse
         {
             XmlImportContext &ctx;
-            ~IndexInUse() { ctx.vertexIndex = nullptr; }
+            ~IndexInUse()
+            {
+                ctx.vertexIndex = nullptr;
+                ctx.labelIndex = nullptr;
+                ctx.importedLines = nullptr;
+            }
         } inUse{ctx};
         ctx.vertexIndex = &index;
+        ctx.labelIndex = &labels;
+        ctx.importedLines = &elementLines;
         const QList<_xmlNode *> records = exchangeRecords(doc.get(), kind);
         int count = 0;
         Transaction tx(ctx.db);
@@ -387,15 +481,19 @@ int readExchangeBytes(XmlImportContext &ctx, XmlKind kindId, const QString &file
             if (!readRecordFromXML(kind, table, record, fields, points, ctx.log, ctx.prompter))
                 continue;
             const QString label = labelOfRecord(fields);
+            elementLines.clear();
             if (!ShouldElementBeImported(ctx, domains, kind.table, fields, points))
                 continue;
             if (importElement(ctx, kind.table, fields, points)) {
-                ctx.log.logAdd(ExchangeLog::Details,
-                               kind.successStart + label + QStringLiteral("' was successfully imported."));
+                imported << elementLines;
+                imported << qMakePair(int(ExchangeLog::Details),
+                                      kind.successStart + label + QStringLiteral("' was successfully imported."));
                 ++count;
             }
         }
         tx.commit();
+        for (const auto &[section, text] : std::as_const(imported))
+            ctx.log.logAdd(section, text);
         ctx.log.logAdd(ExchangeLog::Summary, QStringLiteral("Imported ") + QString::number(count) +
                                                  QStringLiteral(" from the ") + QString::number(records.size()) +
                                                  kind.summaryWords + fileName);
@@ -412,6 +510,18 @@ int readExchangeBytes(XmlImportContext &ctx, XmlKind kindId, const QString &file
     }
 }
 
+} // namespace
+
+int readExchangeBytes(XmlImportContext &ctx, XmlKind kind, const QString &filePath, const QByteArray &bytes)
+{
+    QBuffer input;
+    input.setData(bytes);
+    input.open(QIODevice::ReadOnly);
+    if (refuseOverlongValue(ctx, xmlKindInfo(kind), filePath, input))
+        return 0;
+    return readCheckedBytes(ctx, kind, filePath, bytes);
+}
+
 int readExchangeFile(XmlImportContext &ctx, XmlKind kind, const QString &folder, const QString &fileName)
 {
     const QString filePath = folder + fileName;
@@ -422,7 +532,12 @@ int readExchangeFile(XmlImportContext &ctx, XmlKind kind, const QString &folder,
                        QStringLiteral("Skipped import of ") + fileName + xmlKindInfo(kind).notValidEnd);
         return 0;
     }
-    return readExchangeBytes(ctx, kind, filePath, file.readAll());
+    // The file is streamed once for its lengths before it is read whole.
+    if (refuseOverlongValue(ctx, xmlKindInfo(kind), filePath, file))
+        return 0;
+    if (!file.seek(0))
+        return readCheckedBytes(ctx, kind, filePath, QByteArray());
+    return readCheckedBytes(ctx, kind, filePath, file.readAll());
 }
 
 } // namespace quarn

@@ -21,6 +21,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -60,7 +62,23 @@ public:
 
 private:
     QHash<std::int32_t, QList<MapPoint>> mByPid;
-    std::multimap<double, std::pair<double, std::int32_t>> mByX; // X -> (Y, PID)
+    // X -> Y -> PID: a vertex is found by both coordinates, however many
+    // elements share its X.
+    std::map<double, std::multimap<double, std::int32_t>> mByX;
+};
+
+// The labels of the elements of one kind, kept while a file is read, letters
+// A to Z folded as the project compares texts: the repeated-label warning
+// then needs no scan of the table per element.
+class KindLabelIndex
+{
+public:
+    static KindLabelIndex load(Database &db, const QString &table);
+    bool contains(const QString &label) const;
+    void add(const QString &label);
+
+private:
+    QSet<QString> mLabels;
 };
 
 struct XmlImportContext
@@ -71,7 +89,11 @@ struct XmlImportContext
     QString schemaFolder; // the program folder, ending in "/"
     // Set by the file reader for the length of one file.
     KindVertexIndex *vertexIndex = nullptr;
-    QHash<QString, TableDef> tables;
+    KindLabelIndex *labelIndex = nullptr;
+    // The log lines that say an element was imported wait here until the
+    // file's transaction commits: a file rolled back imported nothing.
+    QList<QPair<int, QString>> *importedLines = nullptr;
+    QHash<QString, TableDef> tables{};
 
     const TableDef &tableDef(const QString &table);
 };
@@ -89,6 +111,10 @@ bool ShouldElementBeImported(XmlImportContext &ctx, const HydrologicUnitDomains 
 bool elementWithVerticesExists(Database &db, const QString &table, const QList<MapPoint> &points);
 bool elementConflictsWithVertices(Database &db, std::int32_t pid, const QList<MapPoint> &points);
 bool elementWithLabelExists(Database &db, Prompter &prompter, const QString &table, const XmlFieldLists &fields);
+// The stage table a line-sink string names (a lake or an outlet stream)
+// becomes a run file: a name the string dialog would refuse is refused on
+// import too.  The log line of the refusal, or an empty text.
+QString stageTableRefusal(const QString &table, const XmlFieldLists &fields);
 // Adds the element with a new key and its vertices (Seq 1, 101, 201, ...).
 // False when it was refused (its error logged, nothing of it stored).
 bool importElement(XmlImportContext &ctx, const QString &table, const XmlFieldLists &fields,

@@ -338,6 +338,90 @@ TEST_F(HucFile, MalformedFilesLeaveTheProjectAsItWas)
     }
 }
 
+TEST_F(HucFile, LongValuesAndLinesAreRefusedAtTheirLine)
+{
+    const QString file = path(QStringLiteral("long.lss"));
+    const QStringList unit = block(QStringLiteral("Hydrologic Unit Boundary"), QStringLiteral("U"),
+                                   {QStringLiteral("0 0"), QStringLiteral("1 0")});
+    QStringList longTag = record(QStringLiteral("S"), {QStringLiteral("1 1")});
+    longTag[14] = QString(256, u'K');
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        int line;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a unit label of 33 characters",
+         QStringList{"version 2"} + block(QStringLiteral("Hydrologic Unit Boundary"), QString(33, u'U'), {"0 0"}), 3,
+         "the value of Label is longer than 32 characters"},
+        {"a string label of 33 characters",
+         QStringList{"version 2"} + unit + record(QString(33, u'S'), {QStringLiteral("1 1")}), 9,
+         "the value of Label is longer than 32 characters"},
+        {"a tag of 256 characters", QStringList{"version 2"} + unit + longTag, 22,
+         "the value of ScenResistance is longer than 255 characters"},
+        {"a line of 40,000 characters", QStringList{"version 2"} + unit + QStringList{QString(40000, u'x')}, 8,
+         "the line is longer than 32,767 characters"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("long.lss"), crlf(c.lines));
+        const QStringList before = snapshot();
+        prompter.expectMessage(kReadFail, readFailText(file, c.line).chopped(1) + QStringLiteral(": ") +
+                                              QLatin1String(c.reason) + QLatin1Char('.'),
+                               MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        EXPECT_EQ(readNear(QStringLiteral("long.lss")), 0);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(prompter.allPlayed());
+    }
+    // A file a Linux editor wrote (UTF-8) keeps its characters.
+    const QString label = QStringLiteral("M") + QChar(0xFC) + QStringLiteral("hlbach ") + QChar(0x03A9);
+    writeFile(QStringLiteral("utf8.lss"),
+              (QStringList{"version 2"} + block(QStringLiteral("Hydrologic Unit Boundary"), label, {"0 0"}))
+                      .join(QStringLiteral("\n"))
+                      .toUtf8());
+    EXPECT_EQ(readNear(QStringLiteral("utf8.lss")), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Label FROM Domains")), QStringList{label});
+}
+
+TEST_F(HucFile, StageTableNamesAreCheckedAsTheDialogChecksThem)
+{
+    const QString file = path(QStringLiteral("lake.lss"));
+    const QStringList unit = block(QStringLiteral("Hydrologic Unit Boundary"), QStringLiteral("U"),
+                                   {QStringLiteral("0 0"), QStringLiteral("1 0")});
+    // Lines 20 to 22 of a record: OutletStream, OutletTable, Lake.
+    auto pond = [&](const char *outlet, const QString &table, const char *lake) {
+        QStringList r = record(QStringLiteral("Pond"), {QStringLiteral("1 1")});
+        r[20] = QLatin1String(outlet);
+        r[21] = table;
+        r[22] = QLatin1String(lake);
+        return QStringList{"version 2"} + unit + r;
+    };
+    for (const QString &table : {QStringLiteral("my lake"), QStringLiteral("x;quit"), QStringLiteral("../../etc/passwd"),
+                                 QStringLiteral("ninechars")}) {
+        for (const auto &[outlet, lake] : {std::pair{" 0 ", " 1 "}, std::pair{" -1 ", " 0 "}}) {
+            SCOPED_TRACE(table.toStdString() + outlet + lake);
+            writeFile(QStringLiteral("lake.lss"), crlf(pond(outlet, table, lake)));
+            const QStringList before = snapshot();
+            prompter.expectMessage(kReadFail,
+                                   readFailText(file, 29).chopped(1) +
+                                       QStringLiteral(": the name of the stage table may hold at most 8 letters, "
+                                                      "digits, underscores (_) and hyphens (-)."),
+                                   MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+            EXPECT_EQ(readNear(QStringLiteral("lake.lss")), 0);
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    // A name the dialog takes, and any name on a string that names no table.
+    writeFile(QStringLiteral("lake.lss"), crlf(pond(" 0 ", QStringLiteral("Pond_1"), " 1 ")));
+    EXPECT_EQ(readNear(QStringLiteral("lake.lss")), 1);
+    writeFile(QStringLiteral("lake.lss"), crlf(pond(" 0 ", QStringLiteral("my lake"), " 0 ")));
+    EXPECT_EQ(readNear(QStringLiteral("lake.lss")), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT OutletTable FROM LinesinkStrings ORDER BY rowid")),
+              (QStringList{"Pond_1", "my lake"}));
+}
+
 TEST_F(HucFile, MissingFilesAreReportedByEachReader)
 {
     const QString missing = path(QStringLiteral("none.lss"));

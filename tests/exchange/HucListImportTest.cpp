@@ -99,23 +99,74 @@ TEST_F(HucList, FilesOfEverySectionAreRead)
 TEST_F(HucList, NamesMayNotLeaveTheListsFolder)
 {
     writeFile(QStringLiteral("outside.lss"), crlf({QStringLiteral("version 2")}));
-    chooseList(QStringLiteral("escape.huc"), {"nearfield", "../outside.lss", "units/../../outside.lss"});
-    for (const char *name : {"../outside.lss", "units/../../outside.lss"})
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside.lss")), path(QStringLiteral("lists/link.lss"))));
+    const QString outsideAbsolute = path(QStringLiteral("outside.lss"));
+    const QString insideAbsolute = lists() + QStringLiteral("near.lss");
+    chooseList(QStringLiteral("escape.huc"), {"nearfield", "../outside.lss", "units/../../outside.lss",
+                                              outsideAbsolute, "link.lss", insideAbsolute});
+    for (const QString &shown : {lists() + QStringLiteral("../outside.lss"),
+                                 lists() + QStringLiteral("units/../../outside.lss"), outsideAbsolute,
+                                 lists() + QStringLiteral("link.lss")})
         prompter.expectMessage(QStringLiteral("No File"),
-                               QStringLiteral("File ") + lists() + QString::fromLatin1(name) +
+                               QStringLiteral("File ") + shown +
                                    QStringLiteral(" lies outside the folder of its list!\rQUARN will ignore this file "
                                                   "and continue."),
                                MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    // An absolute name inside the folder is read as written.
     prompter.expectMessage(QStringLiteral("HUC Import Complete"),
-                           QStringLiteral("Import of '") + lists() +
-                               QStringLiteral("escape.huc' finished but no files were read in!"),
-                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+                           QStringLiteral("Import of ") + lists() +
+                               QStringLiteral("escape.huc complete.\r1 Nearfield linesink files (.lss) were read "
+                                              "in.\r0 Farfield linesink files (.lss) were read in.\r0 Inhomogeneity "
+                                              "files (.inh) were read in."),
+                           MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
     ToolsImportHUC(host);
-    EXPECT_EQ(host.events, QStringList{"zoom extents"});
-    EXPECT_EQ(hucListFilePath(QStringLiteral("/l/"), QStringLiteral("/abs/"), QStringLiteral("a.lss")),
-              QStringLiteral("/abs/a.lss"));
-    EXPECT_EQ(hucListFilePath(QStringLiteral("/l/"), QStringLiteral("rel/"), QStringLiteral("a..b.lss")),
-              QStringLiteral("/l/rel/a..b.lss"));
+    EXPECT_EQ(count(QStringLiteral("LinesinkStrings")), 1);
+}
+
+TEST_F(HucList, PathLinesThatLeaveTheFolderEndTheList)
+{
+    for (const char *folder : {"..", "units/../..", "/etc"}) {
+        SCOPED_TRACE(folder);
+        chooseList(QStringLiteral("up.huc"), {"nearfield", "near.lss", QStringLiteral("path \"%1\"").arg(QLatin1String(folder)),
+                                              "farfield", "passwd"});
+        prompter.expectMessage(QString(),
+                               QStringLiteral("Could not read HUC file.\rPath/File access error: the folder \"") +
+                                   QLatin1String(folder) + QStringLiteral("\" lies outside the folder of the list"),
+                               MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+        ToolsImportHUC(host);
+    }
+    // The file read before each refusal stays; nothing else was read.
+    EXPECT_EQ(count(QStringLiteral("LinesinkStrings")), 3);
+}
+
+TEST(HucListPaths, FoldersAndNamesStayInTheListsFolder)
+{
+    struct Case
+    {
+        const char *pathFolder; // as hucListFolder gives it
+        const char *name;
+        std::optional<QString> expected;
+    };
+    const Case files[] = {
+        {"", "a.lss", QStringLiteral("/l/a.lss")},
+        {"/l/rel/", "a..b.lss", QStringLiteral("/l/rel/a..b.lss")},
+        {"", "/l/u/a.lss", QStringLiteral("/l/u/a.lss")},
+        {"/l/u/", "../a.lss", QStringLiteral("/l/u/../a.lss")},
+        {"", "/abs/a.lss", std::nullopt},
+        {"", "../a.lss", std::nullopt},
+        {"/l/u/", "../../a.lss", std::nullopt},
+        {"", "/l2/a.lss", std::nullopt},
+    };
+    for (const Case &c : files)
+        EXPECT_EQ(hucListFilePath(QStringLiteral("/l/"), QLatin1String(c.pathFolder), QLatin1String(c.name)), c.expected)
+            << c.pathFolder << " " << c.name;
+    const std::pair<const char *, std::optional<QString>> folders[] = {
+        {"units", QStringLiteral("/l/units/")}, {"/l/u", QStringLiteral("/l/u/")}, {".", QStringLiteral("/l/./")},
+        {"..", std::nullopt},                   {"/etc", std::nullopt},             {"u/../..", std::nullopt},
+        {"/l2", std::nullopt},
+    };
+    for (const auto &[folder, expected] : folders)
+        EXPECT_EQ(hucListFolder(QStringLiteral("/l/"), QLatin1String(folder)), expected) << folder;
 }
 
 TEST_F(HucList, ListsThatCannotBeRead)

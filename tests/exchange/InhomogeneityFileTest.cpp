@@ -151,8 +151,13 @@ TEST_F(InhoFile, MalformedFilesLeaveTheProjectAsItWas)
          QStringLiteral("Line 15 of ") + file +
              QStringLiteral(": The scenario tag 'K\t1' of ScenHydCond holds a \"!\", a tab or another control "
                             "character, which would break the parameter-estimation template")},
-        {"a label longer than its field", blockWith(3, QString(40, QLatin1Char('L')), {"1 1"}), 0,
-         QStringLiteral("Line 20 of ") + file + QStringLiteral(": ") + tooLongMessage()},
+        // Values longer than their fields are refused at their own line.
+        {"a label longer than its field", blockWith(3, QString(40, QLatin1Char('L')), {"1 1"}), 3,
+         QStringLiteral("the value of Label is longer than 32 characters")},
+        {"a tag longer than its field", blockWith(15, QString(256, QLatin1Char('K')), {"1 1"}), 15,
+         QStringLiteral("the value of ScenHydCond is longer than 255 characters")},
+        {"a line longer than any line", blockWith(4, QString(32768, QLatin1Char('1')), {"1 1"}), 4,
+         QStringLiteral("the line is longer than 32,767 characters")},
         {"the file ends inside a block", blockWith(0, QString(), {"1 1"}).mid(0, 21), 0,
          QStringLiteral("Line 21 of ") + file + QStringLiteral(": Input past end of file")},
     };
@@ -165,7 +170,9 @@ TEST_F(InhoFile, MalformedFilesLeaveTheProjectAsItWas)
                                    QStringLiteral("The file: ") + file +
                                        QStringLiteral(" is not of the proper format\r\ncannot be read in. File read "
                                                       "aborted.\rReading stopped at line ") +
-                                       QString::number(c.refusedLine) + QLatin1Char('.'),
+                                       QString::number(c.refusedLine) +
+                                       (c.failure.isEmpty() ? QString() : QStringLiteral(": ") + c.failure) +
+                                       QLatin1Char('.'),
                                    MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
         else
             prompter.expectMessage(unhandledErrorTitle(), unhandledErrorText(QStringLiteral("HUCReadInhomogeneities"),

@@ -103,6 +103,36 @@ TEST_F(PointExport, EachFileHasItsLayout)
                          "0.000000000E+00 \r\n"));
 }
 
+TEST_F(PointExport, LabelsTheCodePageLacksAreCounted)
+{
+    // Windows-1252 holds "ü" and "€" but not "Ω" or "→": those labels are
+    // written with "?" and the completion box says how many.
+    addWell(1, 1, QStringLiteral("M") + QChar(0xFC) + QStringLiteral("ller"), 1, 1, 10, 0);
+    addWell(2, 2, QStringLiteral("Ohm") + QChar(0x03A9), 1, 1, 10, 0);
+    addTestPoint(3, 3, QStringLiteral("A") + QChar(0x2192) + QStringLiteral("B"), 1, 0, QStringLiteral("Piezometer"));
+    addLabel(4, 4, QChar(0x20AC) + QStringLiteral(" 5"), 0);
+    addLabel(5, 5, QString(QChar(0x03A9)) + QChar(0x03A9), 0);
+    addLabel(6, 6, QString(QChar(0x2192)), 0);
+    prompter.expectSaveFile(QStringLiteral("Export Wells to Import Format File"), path(QStringLiteral("w")));
+    expectInfo(QStringLiteral("Wells Written"),
+               QStringLiteral("2 Discharge Specified Wells were written.\r1 label held characters that Windows-1252 "
+                              "lacks; they were written as \"?\"."));
+    ToolsExportPointElements(host, 0);
+    prompter.expectSaveFile(QStringLiteral("Export Test Points to Import Format File"), path(QStringLiteral("p")));
+    expectInfo(QStringLiteral("Test Points Written"),
+               QStringLiteral("Export Complete: 1 Test Points were written.\r1 label held characters that "
+                              "Windows-1252 lacks; they were written as \"?\"."));
+    ToolsExportPointElements(host, 2);
+    prompter.expectSaveFile(QStringLiteral("Export Text Labels to Import Format File"), path(QStringLiteral("l")));
+    expectInfo(QStringLiteral("Labels Written"),
+               QStringLiteral("Export Complete: 3 Labels were written.\r2 labels held characters that Windows-1252 "
+                              "lacks; they were written as \"?\"."));
+    ToolsExportPointElements(host, 3);
+    EXPECT_TRUE(readFile(path(QStringLiteral("w.wl"))).contains(",M\xFCller,"));
+    EXPECT_TRUE(readFile(path(QStringLiteral("w.wl"))).contains(",Ohm?,"));
+    EXPECT_TRUE(readFile(path(QStringLiteral("l.tx"))).contains(",\x80 5\r\n"));
+}
+
 TEST_F(PointExport, NothingToWrite)
 {
     // Without wells of the kind: no dialog, no file.

@@ -183,9 +183,6 @@ TEST_F(PointImport, AFailureLeavesTheProjectAsItWas)
     const Case cases[] = {
         {"a label type beyond 16 bits", PointFileKind::Labels, {"1,1,0,Kept", "1,2,70000,X"}, "ToolsImportTX", authors,
          QStringLiteral("Line 2 of ") + file + QStringLiteral(": Overflow")},
-        {"a well label longer than its field", PointFileKind::Wells, {"1,1,1,1,W", "2,2,1,1," + QString(40, u'L')},
-         "ToolsImportWL", QStringLiteral("Unhandled Error -- Contact the Author"),
-         QStringLiteral("Line 2 of ") + file + QStringLiteral(": ") + tooLongMessage()},
         {"an empty label file", PointFileKind::Labels, {}, "ToolsImportTX", authors,
          QStringLiteral("Input past end of file")},
     };
@@ -219,6 +216,84 @@ TEST_F(PointImport, FilesRefusedWhole)
         EXPECT_EQ(import(PointFileKind::Wells, lines).end, PointImportOutcome::End::Refused);
     }
     EXPECT_EQ(count(QStringLiteral("Wells")), 0);
+}
+
+TEST_F(PointImport, Utf8FilesAreReadAsUtf8AndOthersAsWindows1252)
+{
+    // The label "Brunnen_Müller" as a Linux editor writes it (UTF-8, with
+    // and without a byte-order mark) and as Windows writes it.
+    const QString label = QStringLiteral("Brunnen_M") + QChar(0xFC) + QStringLiteral("ller");
+    const QByteArray line = QByteArrayLiteral("1,2,3,0.5,");
+    const std::pair<const char *, QByteArray> files[] = {
+        {"UTF-8", line + label.toUtf8() + "\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + line + label.toUtf8() + "\r\n"},
+        {"Windows-1252", line + toCp1252(label) + "\r\n"},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        db().execute(QStringLiteral("DELETE FROM Wells"));
+        expectInfo(QStringLiteral("Import Complete"), QStringLiteral("1 wells were read in."));
+        EXPECT_EQ(importPointFileBytes(db(), prompter, &busy, PointFileKind::Wells, false, QStringLiteral("w.wl"), bytes,
+                                       model)
+                      .end,
+                  PointImportOutcome::End::Completed);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Label FROM Wells")), QStringList{label});
+    }
+    // One byte that is no UTF-8 makes the whole file Windows-1252.
+    db().execute(QStringLiteral("DELETE FROM TextLabels"));
+    expectInfo(QStringLiteral("Import Comlpete"), QStringLiteral("2 labels were read in."));
+    importPointFileBytes(db(), prompter, &busy, PointFileKind::Labels, false, QStringLiteral("l.tx"),
+                         "1,2,0," + label.toUtf8() + "\r\n3,4,0,Stra\xDF" "e\r\n", model);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Text FROM TextLabels ORDER BY rowid")),
+              (QStringList{fromCp1252(label.toUtf8()), QStringLiteral("Stra") + QChar(0xDF) + QStringLiteral("e")}));
+}
+
+TEST_F(PointImport, ValuesAndLinesLongerThanTheirFieldsRefuseTheFile)
+{
+    const QString label32(32, u'w');
+    struct Case
+    {
+        const char *name;
+        PointFileKind kind;
+        QByteArray bytes;
+        QString refusal; // after "Line "
+        const char *couldNot;
+    };
+    const Case cases[] = {
+        {"a well label of 33 characters", PointFileKind::Wells,
+         "1,1,1,1," + label32.toLatin1() + "\r\n2,2,2,2," + label32.toLatin1() + "x\r\n",
+         QStringLiteral("2: the value of Label is longer than 32 characters."), "Could not import wells."},
+        {"a test-point label of 33 characters", PointFileKind::TestPoints,
+         "1,1,1,P1\r\n\r\n2,2,2,4,Gage," + label32.toLatin1() + "x\r\n",
+         QStringLiteral("3: the value of Label is longer than 32 characters."), "Could not import test points."},
+        {"a label text of 256 characters", PointFileKind::Labels, "1,1,0," + QByteArray(256, 't') + "\r\n",
+         QStringLiteral("1: the value of Text is longer than 255 characters."), "Could not import labels."},
+        {"a line of 32,768 characters", PointFileKind::Wells, "1,1,1,1,W\r\n1,1,1,1," + QByteArray(32760, 'x') + "\r\n",
+         QStringLiteral("2: the line is longer than 32,767 characters."), "Could not import wells."},
+        {"a line of 8 MB", PointFileKind::Labels, "1,1,0," + QByteArray(8 << 20, 'x'),
+         QStringLiteral("1: the line is longer than 32,767 characters."), "Could not import labels."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("long.txt"), c.bytes);
+        const QStringList before = snapshot();
+        prompter.expectMessage(QStringLiteral("Import Failed"),
+                               QStringLiteral("File: ") + path(QStringLiteral("long.txt")) +
+                                   QStringLiteral(" cannot be imported.\rLine ") + c.refusal + QStringLiteral("\r") +
+                                   QLatin1String(c.couldNot),
+                               MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        EXPECT_EQ(importPointFile(db(), prompter, &busy, c.kind, false, path(QStringLiteral("long.txt")), model).end,
+                  PointImportOutcome::End::Refused);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(prompter.allPlayed());
+        EXPECT_EQ(busyView.calls.last(), QStringLiteral("hide"));
+    }
+    // 32 characters fit, whatever their bytes in UTF-8.
+    const QString umlauts(32, QChar(0xFC));
+    expectInfo(QStringLiteral("Import Complete"), QStringLiteral("1 wells were read in."));
+    importPointFileBytes(db(), prompter, &busy, PointFileKind::Wells, false, QStringLiteral("w.wl"),
+                         "1,1,1,1," + umlauts.toUtf8() + "\r\n", model);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Label FROM Wells")), QStringList{umlauts});
 }
 
 TEST_F(PointImport, CommandsChooseTheFileAndUpdateTheMap)

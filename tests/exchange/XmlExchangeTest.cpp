@@ -273,6 +273,19 @@ TEST_F(XmlExchange, BadFilesAreRefusedWithTheirLogLines)
         {"an external document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE HorizontalBarriersFile SYSTEM \"/etc/passwd\">\n"
                                       "<HorizontalBarriersFile version=\"1\"/>",
          {schemaError + "it declares a document type, which an exchange file may not have."}, {notValid}, {}, true},
+        // Values longer than their fields: refused before the file is read,
+        // the value itself in no log line.
+        {"a label longer than its field",
+         barrierFile({good, "\n<Label>" + QString(256, u'L') + "</Label>" + verticesXml({{5, 5}})}),
+         {"Line 3 of " + file + ": the value of Label is longer than 255 characters."}, {notValid}, {}, true},
+        {"a label in a CDATA section", barrierFile({"<Label><![CDATA[" + QString(300, u'x') + "]]></Label>"}),
+         {"Line 2 of " + file + ": the value of Label is longer than 255 characters."}, {notValid}, {}, true},
+        {"a number longer than any value", barrierFile({"<Label>B3</Label>\n\n<HydCond>" + QString(256, u'1') +
+                                                        "</HydCond>" + verticesXml({{5, 5}})}),
+         {"Line 4 of " + file + ": the value of HydCond is longer than 255 characters."}, {notValid}, {}, true},
+        {"a coordinate longer than any value",
+         barrierFile({"<Label>B4</Label><Vertices><Vertex><X>" + QString(300, u'1') + "</X><Y>1</Y></Vertex></Vertices>"}),
+         {"Line 2 of " + file + ": the value of X is longer than 255 characters."}, {notValid}, {}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,6 +310,8 @@ TEST_F(XmlExchange, BadFilesAreRefusedWithTheirLogLines)
                 EXPECT_EQ(errors.at(i), expected);
         }
         EXPECT_EQ(section(ExchangeLog::Summary), c.summary);
+        // Nothing of the file stayed, and the log says so.
+        EXPECT_EQ(section(ExchangeLog::Details), QStringList{});
         EXPECT_TRUE(prompter.allPlayed());
         // The schema alone refuses what the readers refuse for its form; a
         // document type it cannot forbid, so the readers refuse that themselves.
@@ -436,6 +451,110 @@ TEST_F(XmlExchange, OnlyElementsInTheDomainsAreWritten)
     EXPECT_EQ(write(XmlKind::Inhomogeneities, QStringLiteral("none.inh.xml")), 0);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("none.inh.xml"))));
     EXPECT_FALSE(log.anyLine());
+}
+
+TEST_F(XmlExchange, ValueLengthsCountCharactersAndStopTheReadingEarly)
+{
+    // 255 characters of two bytes each fit a label of 255 characters.
+    const QString umlauts(255, QChar(0xFC));
+    writeFile(QStringLiteral("u.brr.xml"), barrierFile({"<Label>" + umlauts + "</Label>" + verticesXml({{5, 5}})}));
+    EXPECT_EQ(read(XmlKind::Barriers, QStringLiteral("u.brr.xml")), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Label FROM NoFlowStrings")), QStringList{umlauts});
+
+    // A label of 8 MB: refused at its line, the log a few lines long, the
+    // project as it was.
+    log.logInit(QStringLiteral("Summary:"));
+    QByteArray huge = barrierFile({"<Label>Before</Label>" + verticesXml({{6, 6}}), "\n\n<Label>"});
+    huge.chop(QByteArrayLiteral("</HorizontalBarrier></HorizontalBarriersFile>\n").size());
+    huge += QByteArray(8 << 20, 'h') + "</Label></HorizontalBarrier></HorizontalBarriersFile>\n";
+    writeFile(QStringLiteral("huge.brr.xml"), huge);
+    const QStringList before = snapshot();
+    EXPECT_EQ(read(XmlKind::Barriers, QStringLiteral("huge.brr.xml")), 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(section(ExchangeLog::Errors),
+              QStringList{QStringLiteral("Line 4 of ") + path(QStringLiteral("huge.brr.xml")) +
+                          QStringLiteral(": the value of Label is longer than 255 characters.")});
+    EXPECT_LT(log.fileText(QDateTime::currentDateTime()).size(), 1000);
+
+    // An inhomogeneity's label holds 32 characters.
+    log.logInit(QStringLiteral("Summary:"));
+    writeFile(QStringLiteral("i.inh.xml"),
+              QByteArray("<?xml version=\"1.0\"?>\n<InhomogeneitiesFile version=\"1\"><Inhomogeneity><Label>") +
+                  QByteArray(33, 'I') + "</Label>" + verticesXml({{1, 1}}).toUtf8() +
+                  "</Inhomogeneity></InhomogeneitiesFile>\n");
+    EXPECT_EQ(read(XmlKind::Inhomogeneities, QStringLiteral("i.inh.xml")), 0);
+    EXPECT_EQ(section(ExchangeLog::Errors),
+              QStringList{QStringLiteral("Line 2 of ") + path(QStringLiteral("i.inh.xml")) +
+                          QStringLiteral(": the value of Label is longer than 32 characters.")});
+    EXPECT_EQ(count(QStringLiteral("Inhomogeneities")), 0);
+}
+
+TEST_F(XmlExchange, RepeatedLabelsWithinOneFileAreWarnedOf)
+{
+    addBarrier(QStringLiteral("Old"), {{100, 100}});
+    writeFile(QStringLiteral("r.brr.xml"), barrierFile({"<Label>Dup</Label>" + verticesXml({{1, 1}}),
+                                                        "<Label>DUP</Label>" + verticesXml({{2, 2}}),
+                                                        "<Label>old</Label>" + verticesXml({{3, 3}}),
+                                                        "<Label>New</Label>" + verticesXml({{4, 4}})}));
+    EXPECT_EQ(read(XmlKind::Barriers, QStringLiteral("r.brr.xml")), 4);
+    EXPECT_EQ(section(ExchangeLog::Warnings),
+              (QStringList{"The horizontal barrier 'DUP' was imported but a horizontal barrier already exists with "
+                           "this label!",
+                           "The horizontal barrier 'old' was imported but a horizontal barrier already exists with "
+                           "this label!"}));
+}
+
+TEST_F(XmlExchange, StageTableNamesAreCheckedAsTheDialogChecksThem)
+{
+    // A lake or an outlet stream names its stage table; a name the string
+    // dialog refuses is refused with the element.  A string that names no
+    // table keeps whatever its file says.
+    struct Case
+    {
+        const char *lake;
+        const char *outlet;
+        QString table;
+        bool imported;
+    };
+    const Case cases[] = {
+        {"1", "0", QStringLiteral("my lake"), false},
+        {"1", "0", QStringLiteral("x;quit"), false},
+        {"0", "-1", QStringLiteral("../../etc/passwd"), false},
+        {"1", "0", QStringLiteral("two\nlines"), false},
+        {"1", "0", QStringLiteral("ninechars"), false},
+        {"1", "0", QStringLiteral("Pond_1"), true},
+        {"0", "1", QStringLiteral("__NONE__"), true},
+        {"0", "0", QStringLiteral("my lake"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table.toStdString() + " lake " + c.lake + " outlet " + c.outlet);
+        log.logInit(QStringLiteral("Summary:"));
+        db().execute(QStringLiteral("DELETE FROM LinesinkStrings"));
+        db().execute(QStringLiteral("DELETE FROM Vertices"));
+        QString table = c.table;
+        table.replace(u'\n', QStringLiteral("&#10;"));
+        writeFile(QStringLiteral("s.lss.xml"),
+                  (QStringLiteral("<?xml version=\"1.0\"?>\n<LinesinkStringFile version=\"1\"><ComputationalUnits>"
+                                  "Meters</ComputationalUnits><BasemapUnits>Feet</BasemapUnits><LinesinkString>"
+                                  "<Label>Pond</Label><Lake>%1</Lake><OutletStream>%2</OutletStream><OutletTable>%3"
+                                  "</OutletTable>")
+                       .arg(QLatin1String(c.lake), QLatin1String(c.outlet), table) +
+                   verticesXml({{1, 1}, {2, 2}}) + QStringLiteral("</LinesinkString></LinesinkStringFile>\n"))
+                      .toUtf8());
+        EXPECT_EQ(read(XmlKind::LinesinkStrings, QStringLiteral("s.lss.xml")), c.imported ? 1 : 0);
+        if (c.imported) {
+            EXPECT_EQ(rows(QStringLiteral("SELECT OutletTable FROM LinesinkStrings")), QStringList{c.table});
+            EXPECT_EQ(section(ExchangeLog::Errors), QStringList{});
+        } else {
+            EXPECT_EQ(count(QStringLiteral("LinesinkStrings")), 0);
+            EXPECT_EQ(section(ExchangeLog::Errors),
+                      QStringList{QStringLiteral("Did not import linesink string 'Pond' because the name of its stage "
+                                                 "table may hold at most 8 letters, digits, underscores (_) and "
+                                                 "hyphens (-).")});
+            EXPECT_EQ(section(ExchangeLog::Summary),
+                      QStringList{QStringLiteral("Imported 0 from the 1 linesink strings in s.lss.xml")});
+        }
+    }
 }
 
 TEST(XmlValueText, FieldsAndCoordinates)
