@@ -27,13 +27,14 @@ struct Member
 constexpr Member kMembers[] = {
     {"layer.shp", "shp"}, {"layer.shx", "shx"}, {"layer.dbf", "dbf"}, {"layer.cpg", "cpg"}};
 
-// Every name a staging folder may hold: the members, the attribute table's
-// own temporary name, the record of a commit and its replacement, the lock.
+// Every name a staging folder may hold: the members and the temporary names
+// they are written under, the attribute table's own temporary name, the
+// record of a commit and its replacement, the lock.
 QStringList stageFileNames()
 {
     QStringList names;
     for (const Member &member : kMembers)
-        names << QString::fromLatin1(member.staged);
+        names << QString::fromLatin1(member.staged) << replacementOf(QString::fromLatin1(member.staged));
     names << QStringLiteral(".~layer.dbf.dbf") << kCommitName << replacementOf(kCommitName) << kLockName;
     return names;
 }

@@ -223,7 +223,11 @@ class BaseMapAddingShell : public RecordingShell
 {
 public:
     ProjectState *state = nullptr;
-    void showProjectSettings(ProjectSettings &settings, Prompter &, bool) override { settings.setReload(true); }
+    void showProjectSettings(ProjectSettings &settings, Prompter &prompter, bool newProject) override
+    {
+        RecordingShell::showProjectSettings(settings, prompter, newProject);
+        settings.setReload(true);
+    }
     void zoomActions(int command) override
     {
         RecordingShell::zoomActions(command);
