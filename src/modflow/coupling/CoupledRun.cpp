@@ -14,8 +14,10 @@
 #include "solver/run/SolverRunHost.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace quarn {
@@ -68,8 +70,12 @@ ProcessResult runProgram(const SolverRunServices &services, const ProgramCall &c
     request.arguments = call.arguments;
     request.workingFolder = call.workingFolder;
     request.timeoutMs = call.timeoutMs;
-    if (output)
-        request.onOutput = [output](const QByteArray &chunk) { output->programOutput(QString::fromLocal8Bit(chunk)); };
+    if (output) {
+        // One decoder for the whole run: a character the script writes
+        // across two pieces of output arrives whole.
+        auto decoder = std::make_shared<QStringDecoder>(QStringDecoder::Utf8);
+        request.onOutput = [output, decoder](const QByteArray &chunk) { output->programOutput((*decoder)(chunk)); };
+    }
     const ProcessResult result = services.runner->runAndWait(request);
     busy.hide();
     services.host->repaint();

@@ -1,9 +1,9 @@
 #include "ProcessOutputWindow.h"
 
 #include "WindowPlacement.h"
+#include "ReadingFont.h"
 #include "platform/ProcessOutputFeed.h"
 
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -16,11 +16,7 @@ ProcessOutputWindow::ProcessOutputWindow(ProcessOutputFeed &feed, QWidget *paren
     setObjectName(QStringLiteral("ProcessOutputWindow"));
     mView->setReadOnly(true);
     mView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamilies({font.family(), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    mView->setFont(font);
+    mView->setFont(readingFont());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mView);

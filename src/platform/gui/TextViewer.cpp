@@ -1,10 +1,10 @@
 #include "TextViewer.h"
 
 #include "WindowPlacement.h"
+#include "ReadingFont.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -26,11 +26,7 @@ TextViewer::TextViewer(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     mView->setReadOnly(true);
     mView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamilies({font.family(), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    mView->setFont(font);
+    mView->setFont(readingFont());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mView);

@@ -1,6 +1,7 @@
 #include "modflow/coupling/gui/ProgramOutputWindow.h"
 
-#include <QFontDatabase>
+#include "platform/gui/ReadingFont.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,7 +20,7 @@ ProgramOutputWindow::ProgramOutputWindow(QWidget *parent)
     mText = new QPlainTextEdit(this);
     mText->setReadOnly(true);
     mText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    mText->setFont(readingFont());
     layout->addWidget(mText);
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
