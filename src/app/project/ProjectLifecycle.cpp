@@ -321,12 +321,12 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         mState.setRunFiles(settings.basePath(), settings.baseName());
         // A MODFLOW data set whose write stopped part-way in the run folder
         // (the options' first output folder) is finished or undone before
-        // anything reads it; a failure is the next write's to report.
-        try {
-            if (!settings.basePath().isEmpty())
-                recoverPackageSet(settings.basePath());
-        } catch (const QuarnError &) {
-        }
+        // anything reads it.  One that cannot be is reported, since the
+        // folder then holds a mixed set, and the open goes on: the plan stays
+        // for the next write to try again.
+        if (!settings.basePath().isEmpty())
+            trapFailures(mPrompter, QStringLiteral("FileOpenProject"), FailureForm::Long,
+                         [&] { recoverPackageSet(settings.basePath()); });
         mShell.solutionItemsOff();
         mState.ElevationTicSpacing = 1;
 

@@ -115,7 +115,14 @@ ModAemOutcome ModelRunModAEM(const ModAemRunRequest &request, SolutionState &fla
     // loading rolls its rows back); only without one is the new solution
     // dropped as the loading's failure path drops it.
     const SolutionState before = flags;
-    const auto giveBack = [&flags, &before] { flags = before; };
+    // Without a solution before, the new one is dropped the way every failed
+    // run drops it (menus, search and result items with it); either way the
+    // flags are what they were.
+    const auto drop = [&](bool message, bool redraw) {
+        if (!before.validSolution)
+            host.invalidateSolution(message, redraw);
+        flags = before;
+    };
     try {
         Database &db = openProject(request.database);
         host.setItemEnabled(SolutionMenuKeys::resultsTable(), true);
@@ -123,7 +130,7 @@ ModAemOutcome ModelRunModAEM(const ModAemRunRequest &request, SolutionState &fla
         flags.validSolution = true;
 
         AlternativeResultsHooks hooks;
-        hooks.invalidateSolution = [&giveBack](bool, bool) { giveBack(); };
+        hooks.invalidateSolution = drop;
         if (!before.validSolution) {
             hooks.setItemEnabled = [&host](const QString &key, bool on) { host.setItemEnabled(key, on); };
             hooks.setItemChecked = [&host](const QString &key, bool on) { host.setItemChecked(key, on); };
@@ -144,7 +151,7 @@ ModAemOutcome ModelRunModAEM(const ModAemRunRequest &request, SolutionState &fla
         return loaded == AlternativeLoadOutcome::Loaded ? ModAemOutcome::Solved : ModAemOutcome::Failed;
     } catch (...) {
         ShowUnhandledError(prompter, kOperation, FailureForm::Long, failureFrom(std::current_exception()));
-        giveBack();
+        drop(false, true);
         host.redraw();
         return ModAemOutcome::Failed;
     }
