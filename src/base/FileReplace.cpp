@@ -33,16 +33,8 @@ QString replacementOf(const QString &target)
 
 bool writeFileReplacing(const QString &target, const QByteArray &bytes)
 {
-    const QString temporary = replacementOf(target);
-    QFile::remove(temporary);
-    QFile file(temporary);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-    written = file.flush() && written;
-    file.close();
-    if (written && replaceFileWith(temporary, target))
-        return true;
-    QFile::remove(temporary);
-    return false;
+    SaveFile file(target);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 FolderState folderStateOf(const QString &file)

@@ -2,6 +2,9 @@
 
 #include "base/FileReplace.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace quarn {
 
 SaveFile::SaveFile(const QString &target) : QFile(replacementOf(target)), mTarget(target) {}
@@ -49,10 +52,12 @@ bool SaveFile::commit()
         mCommitted = true;
         return true;
     }
-    const QString reason = errorString();
+    const int renameError = errno;
+    // The static remove leaves this file's error, which says why a write
+    // failed; a failed rename says its own reason.
     QFile::remove(fileName());
-    if (!written && !mCancelled && !reason.isEmpty())
-        setErrorString(reason);
+    if (written)
+        setErrorString(QString::fromLocal8Bit(std::strerror(renameError)));
     return false;
 }
 
