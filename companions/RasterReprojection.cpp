@@ -132,7 +132,11 @@ void reprojectRaster(const std::string &controlPath)
 
     startGdal();
     CPLErrorReset();
-    Dataset image(GDALOpenEx(imagePath.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+    // The readers of the image kinds a base map may be, as the map opens them:
+    // a virtual raster or a web-service description under an image's name
+    // would read other files of this machine or send requests.
+    const char *const imageReaders[] = {"GTiff", "JPEG", "PNG", "GIF", "BMP", "EHdr", "ENVI", "GenBin", "LAN", nullptr};
+    Dataset image(GDALOpenEx(imagePath.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, imageReaders, nullptr, nullptr));
     if (!image.h)
         throw CompanionError(imagePath + " cannot be read as an image: " + gdalMessage());
     if (GDALGetRasterXSize(image.h) != control.columns || GDALGetRasterYSize(image.h) != control.rows)
