@@ -203,6 +203,13 @@ void reprojectRaster(const std::string &controlPath)
         placement.e = newGeo[5];
         placement.c = newGeo[0] + newGeo[1] / 2 + newGeo[2] / 2;
         placement.f = newGeo[3] + newGeo[4] / 2 + newGeo[5] / 2;
+        // The warp resamples, which cannot be undone: the image as it was
+        // stays beside it as <image>.old, with the old world file the
+        // program keeps.
+        std::filesystem::copy_file(imagePath, imagePath + ".old", std::filesystem::copy_options::overwrite_existing,
+                                   error);
+        if (error)
+            throw CompanionError(imagePath + " cannot be kept as " + imagePath + ".old: " + error.message());
         writeWorldFile(control.newWorldFile, placement);
         file.commit();
     }

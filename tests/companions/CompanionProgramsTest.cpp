@@ -532,6 +532,7 @@ TEST_F(CompanionPrograms, AnImageOf120KilometresIsWarpedWherePROJPutsEveryPixel)
     }
     writeBytes(file(QStringLiteral("sheet.tfw.old")),
                QStringLiteral("60\r\n0\r\n0\r\n-60\r\n%1\r\n%2\r\n").arg(left + 30).arg(top - 30).toLatin1());
+    const QByteArray original = fileBytes(image);
     const QStringList control = {file(QStringLiteral("sheet.tfw.old")), file(QStringLiteral("sheet.tfw")),
                                  QString::number(size), QString::number(size), "15", "NAD27", "16",
                                  buildProgramFolder() + QStringLiteral("nad27sp"),
@@ -539,6 +540,8 @@ TEST_F(CompanionPrograms, AnImageOf120KilometresIsWarpedWherePROJPutsEveryPixel)
     writeBytes(file(QStringLiteral("RasterProj.dat")), control.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
     const ProgramRun run = runProgram(QStringLiteral("imgreproj"), {QStringLiteral("RasterProj.dat")}, folder());
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    // The image as it was is kept beside the warped one.
+    EXPECT_EQ(fileBytes(image + QStringLiteral(".old")), original);
 
     // North-up: no rotation terms.
     const QList<QByteArray> lines = fileBytes(file(QStringLiteral("sheet.tfw"))).split('\n');
