@@ -111,6 +111,8 @@ bool MapController::dropAbandonedEntry()
     // is dropped as Escape drops it, and the press belongs to that command.
     if (mHost.mouseMode() == MouseStringEntry || !mOps->ElemEntryActive())
         return false;
+    if (mState.RubberBandActive)
+        invertLine(mState.DragAnchor, mState.DragCurrent);
     mOps->ElemCancelEntry();
     mState.RubberBandActive = false;
     mState.PressActive = false;
