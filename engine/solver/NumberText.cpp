@@ -1,5 +1,6 @@
 #include "solver/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -62,29 +63,37 @@ std::string nonFiniteText(double value)
 
 std::string sciText(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return padLeft(nonFiniteText(value), static_cast<std::size_t>(decimals) + 7);
-    double magnitude = std::fabs(value);
-    if (magnitude != 0.0 && magnitude < 1e-99)
-        value = 0.0;
-    std::string limit = "9.";
-    limit.append(static_cast<std::size_t>(decimals), '9');
-    limit += "E+99";
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                std::chars_format::scientific, decimals);
-    std::string text(buffer, result.ptr);
-    // to_chars writes "e+05"; a rounded mantissa may still reach e+100.
-    const auto e = text.find('e');
-    if (e != std::string::npos) {
-        text[e] = 'E';
-        const std::string exponent = text.substr(e + 2);
-        if (exponent.size() > 2)
-            text = (value < 0 ? "-" : "") + limit;
-    }
-    if (text.front() != '-')
-        text.insert(text.begin(), ' ');
+    std::string text;
+    appendSciText(text, value, decimals);
     return text;
+}
+
+void appendSciText(std::string& out, double value, int decimals)
+{
+    if (!std::isfinite(value)) {
+        out += padLeft(nonFiniteText(value), static_cast<std::size_t>(decimals) + 7);
+        return;
+    }
+    if (value != 0.0 && std::fabs(value) < 1e-99)
+        value = 0.0;
+    // One blank ahead of the digits, kept for a value without a sign.
+    char buffer[72];
+    buffer[0] = ' ';
+    char* const digits = buffer + 1;
+    const auto result = std::to_chars(digits, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+    char* const e = std::find(digits, result.ptr, 'e');
+    if (e != result.ptr) {
+        // to_chars writes "e+05"; a rounded mantissa may still reach e+100.
+        *e = 'E';
+        if (result.ptr - (e + 2) > 2) {
+            out += value < 0 ? '-' : ' ';
+            out += "9.";
+            out.append(static_cast<std::size_t>(decimals), '9');
+            out += "E+99";
+            return;
+        }
+    }
+    out.append(*digits == '-' ? digits : buffer, result.ptr);
 }
 
 std::string fixedText(double value, int decimals)

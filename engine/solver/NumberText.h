@@ -38,6 +38,9 @@ bool isWritable(double value);
 // infinities read "NaN", "Inf" and "-Inf" in the same width: they never
 // pass for a number.
 std::string sciText(double value, int decimals);
+// The same text appended to `out` without a string of its own: grids and
+// solution files write it tens of thousands of times.
+void appendSciText(std::string& out, double value, int decimals);
 
 // The most precise text of exactly `width` characters (at least 9): fixed
 // point with as many decimals as fit, or the scientific form when that holds

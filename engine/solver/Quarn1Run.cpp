@@ -636,6 +636,13 @@ private:
         mCurrentLine = grid.line;
         const Model& model = solvedModel(grid.line, "grid");
         std::optional<SolverGrid> current;
+        // A grid saved and written for Surfer is one text: made once.
+        std::string currentText;
+        const auto textOf = [&]() -> const std::string& {
+            if (currentText.empty())
+                currentText = current->text();
+            return currentText;
+        };
         for (const GridStep& step : grid.steps) {
             mCurrentLine = step.line;
             switch (step.kind) {
@@ -645,6 +652,7 @@ private:
                     throw InputError("The grid has no window: give a window line in the grid or layout block.",
                                      step.line, lineText(step.line));
                 current = SolverGrid::compute(model, window, grid.horizontalPoints, grid.quantity, &mPool);
+                currentText.clear();
                 checkWritable(*current, "The grid");
                 message("Grid of " + std::to_string(current->nx) + " x " + std::to_string(current->ny)
                         + " points computed.");
@@ -652,7 +660,7 @@ private:
             }
             case GridStep::Kind::Save: {
                 const std::string name = withExtension(step.name, ".HGR");
-                writeText(mFolder, name, current->text());
+                writeText(mFolder, name, textOf());
                 message("Grid saved in " + name + ".");
                 break;
             }
@@ -677,13 +685,14 @@ private:
                 // where the water table went down.
                 for (std::size_t i = 0; i < current->values.size(); ++i)
                     current->values[i] = saved.values[i] - current->values[i];
+                currentText.clear();
                 checkWritable(*current, "The drawdown grid");
                 message("Grid " + name + " subtracted: the grid now holds drawdowns.");
                 break;
             }
             case GridStep::Kind::Surfer: {
                 const std::string name = withExtension(step.name, ".GRD");
-                writeText(mFolder, name, current->text());
+                writeText(mFolder, name, textOf());
                 message("Surfer grid " + name + " written.");
                 break;
             }

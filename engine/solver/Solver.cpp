@@ -250,12 +250,16 @@ void influenceRow(const Layout& layout, const Probe& probe, Eigen::VectorXd& row
 // where the kernel has them, and all at once.  Faulted in page by page, the
 // first fill of a system of a thousand unknowns takes 2,000 page faults,
 // which cost several times its kernel evaluations (a fault is dear in a
-// virtual machine, and the threads of the fill queue for them); one call
-// maps the whole buffer in a millisecond.  Only advice: a kernel that takes
-// neither leaves the faults, and the contents and the results are the same.
-void mapIn(void* data, std::size_t bytes)
+// virtual machine, and the threads of the fill queue for them).  The pool
+// maps it in pieces of one huge page each: one call for the whole buffer
+// waits, on one thread, for the kernel to find and clear every huge page,
+// and that stalled for tens of milliseconds where memory was fragmented.
+// Only advice: a kernel that takes neither leaves the faults, and the
+// contents and the results are the same.
+void mapIn(void* data, std::size_t bytes, ThreadPool* pool)
 {
     constexpr std::uintptr_t kPage = 4096;
+    constexpr std::uintptr_t kPiece = std::uintptr_t{1} << 21;
     if (bytes < (std::size_t{1} << 20))
         return;
     // The whole pages the buffer touches: a buffer this large is usually a
@@ -264,10 +268,17 @@ void mapIn(void* data, std::size_t bytes)
     // is mapped in with it, unchanged.
     const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + kPage - 1) & ~(kPage - 1);
-    void* const first = reinterpret_cast<void*>(begin);
-    madvise(first, end - begin, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #ifdef MADV_POPULATE_WRITE
-    madvise(first, end - begin, MADV_POPULATE_WRITE);
+    const std::size_t pieces = (end - begin + kPiece - 1) / kPiece;
+    forEachChunk(pool, pieces, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+            const std::uintptr_t from = begin + k * kPiece;
+            madvise(reinterpret_cast<void*>(from), std::min(end, from + kPiece) - from, MADV_POPULATE_WRITE);
+        }
+    }, 1);
+#else
+    (void)pool;
 #endif
 }
 
@@ -280,7 +291,7 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
     Eigen::MatrixXd buffer = influence.lu.release();
     if (buffer.size() != n * n) {
         buffer.resize(n, n);
-        mapIn(buffer.data(), static_cast<std::size_t>(buffer.size()) * sizeof(double));
+        mapIn(buffer.data(), static_cast<std::size_t>(buffer.size()) * sizeof(double), pool);
     }
     influence.known.resize(n);
     influence.probes.resize(rows.size());

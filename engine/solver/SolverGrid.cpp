@@ -26,7 +26,7 @@ constexpr int kMaxSide = 5000;
 void appendGridValue(std::string& out, double value)
 {
     out += ' ';
-    out += sciText(value, 7);
+    appendSciText(out, value, 7);
 }
 
 // From this many line sinks and wells on, the grid takes their grouped
@@ -124,6 +124,8 @@ SolverGrid SolverGrid::compute(const Model& model, const Window& window, int hor
 std::string SolverGrid::text() const
 {
     std::string out = "DSAA";
+    // Each value takes 16 characters, each line its end, each row a blank line.
+    out.reserve(values.size() * 16 + static_cast<std::size_t>(ny) * (nx / kValuesPerLine + 2) * 2 + 256);
     out += kEol;
     out += std::to_string(nx) + " " + std::to_string(ny) + kEol;
     out += exactText(window.x1) + " " + exactText(window.x2) + kEol;
