@@ -25,26 +25,34 @@ void Model::addElement(std::unique_ptr<Element> element)
     mElements.push_back(std::move(element));
 }
 
-void Model::prepareField(ThreadPool* pool)
+Model::FieldParts Model::fieldParts(ThreadPool* pool) const
+{
+    FieldParts parts;
+    std::vector<FieldTree::Unit> units;
+    for (const auto& element : mElements) {
+        std::vector<FieldTree::Unit> own = FieldTree::unitsOf(*element);
+        // The units stand for the whole element (a stream's or a
+        // gallery's extra parameter has no influence).
+        if (own.empty())
+            parts.rest.push_back(element.get());
+        else
+            units.insert(units.end(), own.begin(), own.end());
+    }
+    if (units.size() >= kFieldUnits)
+        parts.tree = std::make_unique<FieldTree>(std::move(units), pool);
+    return parts;
+}
+
+void Model::prepareField(ThreadPool* pool, FieldParts* built)
 {
     if (!mField) {
-        std::vector<FieldTree::Unit> units;
-        std::vector<const Element*> rest;
-        for (const auto& element : mElements) {
-            std::vector<FieldTree::Unit> own = FieldTree::unitsOf(*element);
-            // The units stand for the whole element (a stream's or a
-            // gallery's extra parameter has no influence).
-            if (own.empty())
-                rest.push_back(element.get());
-            else
-                units.insert(units.end(), own.begin(), own.end());
-        }
-        if (units.size() < kFieldUnits) {
+        FieldParts parts = built ? std::move(*built) : fieldParts(pool);
+        if (!parts.tree) {
             mFieldReady = false;
             return;
         }
-        mField = std::make_unique<FieldTree>(std::move(units), pool);
-        mFieldRest = std::move(rest);
+        mField = std::move(parts.tree);
+        mFieldRest = std::move(parts.rest);
     }
     mField->takeStrengths(pool);
     mFieldReady = true;

@@ -85,7 +85,18 @@ public:
     // tree's geometry is kept for the next strengths.  Whatever changes
     // strengths forgets it, as it forgets the control potentials.
     static constexpr std::size_t kFieldUnits = 256;
-    void prepareField(ThreadPool* pool);
+    // The tree with no strengths yet, and the elements beside it: it
+    // depends only on where the sources lie, so it may be built on another
+    // thread while a solve changes strengths (nothing here is written).
+    struct FieldParts {
+        std::unique_ptr<FieldTree> tree; // none below kFieldUnits units
+        std::vector<const Element*> rest;
+    };
+    FieldParts fieldParts(ThreadPool* pool) const;
+    bool hasFieldTree() const { return mField != nullptr; }
+    // `built`: the parts made beforehand by fieldParts of this model's
+    // elements as they stand, taken where the model has no tree yet.
+    void prepareField(ThreadPool* pool, FieldParts* built = nullptr);
     void forgetField() { mFieldReady = false; }
     bool fieldReady() const { return mFieldReady; }
 

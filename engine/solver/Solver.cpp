@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -802,6 +803,13 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
     for (StreamNetwork* network : networks)
         network->setConjunctive(options.conjunctive);
     Influence influence;
+    // The field's tree depends only on where the sources lie: it is built
+    // on a thread of its own beside the first system's fill and
+    // factorisation, whose panels leave cores idle.  Built on one thread or
+    // on the pool, the tree is the same.
+    std::future<Model::FieldParts> tree;
+    if (!model.hasFieldTree())
+        tree = std::async(std::launch::async, [&model] { return model.fieldParts(nullptr); });
     for (int it = 1; it <= iterations; ++it) {
         const double relax = options.relaxation ? std::clamp(options.relaxation(it), 1e-3, 1.0) : 1.0;
         for (StreamNetwork* network : networks)
@@ -817,7 +825,12 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
         ++model.iterationsDone;
         // The checks and the nonlinear updates ask for the field beside the
         // control points too.
-        model.prepareField(options.pool);
+        if (tree.valid()) {
+            Model::FieldParts parts = tree.get();
+            model.prepareField(options.pool, &parts);
+        } else {
+            model.prepareField(options.pool);
+        }
         IterationReport step = measure(model, options.pool);
         step.iteration = it;
         for (const StreamNetwork* network : networks)
