@@ -104,12 +104,21 @@ struct Loader {
     std::thread thread;
 };
 
-// Panels of this many columns; below kBlockedFrom unknowns (or without a
-// pool) one call factors the whole matrix.
+// Below kLibraryFrom unknowns Eigen factors the matrix, and the library is
+// never loaded: loading it costs more than factoring a system of a few
+// hundred unknowns, and most models have fewer.  Panels of kPanel
+// columns; below kBlockedFrom unknowns (or without a pool) one call
+// factors the whole matrix.
+constexpr int kLibraryFrom = 256;
 constexpr int kPanel = 64;
 constexpr int kBlockedFrom = 256;
 
 } // namespace
+
+int DenseLU::libraryFrom()
+{
+    return kLibraryFrom;
+}
 
 void DenseLU::preload()
 {
@@ -120,16 +129,20 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool)
 {
     if (matrix.rows() != matrix.cols())
         throw std::invalid_argument("DenseLU: the matrix is not square");
-    const Blas& b = loadedBlas();
     mLU = std::move(matrix);
     mFactored = true;
     const int n = static_cast<int>(mLU.rows());
     mPivots.assign(static_cast<std::size_t>(n), 0);
+    mSmall = n < kLibraryFrom;
     if (n == 0) {
         mPivotRatio = 0.0;
         return;
     }
-    if (pool && pool->size() > 1 && n >= kBlockedFrom) {
+    if (mSmall) {
+        // In place: the buffer holds L and U as LAPACK's would.
+        const Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(mLU);
+        mPermutation = lu.permutationP();
+    } else if (const Blas& b = loadedBlas(); pool && pool->size() > 1 && n >= kBlockedFrom) {
         factorBlocked(*pool);
     } else {
         int info = 0;
@@ -226,6 +239,12 @@ Eigen::VectorXd DenseLU::solve(const Eigen::VectorXd& rhs) const
     const int n = static_cast<int>(mLU.rows());
     if (n == 0)
         return x;
+    if (mSmall) {
+        x = mPermutation * rhs;
+        mLU.triangularView<Eigen::UnitLower>().solveInPlace(x);
+        mLU.triangularView<Eigen::Upper>().solveInPlace(x);
+        return x;
+    }
     const int one = 1;
     int info = 0;
     blas().getrs("N", &n, &one, mLU.data(), &n, mPivots.data(), x.data(), &n, &info, 1);
@@ -238,6 +257,11 @@ Eigen::VectorXd DenseLU::multiply(const Eigen::VectorXd& x) const
     const int n = static_cast<int>(mLU.rows());
     if (n == 0)
         return y;
+    if (mSmall) {
+        y = mLU.triangularView<Eigen::Upper>() * x;
+        y = mLU.triangularView<Eigen::UnitLower>() * y;
+        return mPermutation.transpose() * y;
+    }
     const int one = 1;
     blas().trmv("U", "N", "N", &n, mLU.data(), &n, y.data(), &one, 1, 1, 1);
     blas().trmv("L", "N", "U", &n, mLU.data(), &n, y.data(), &one, 1, 1, 1);

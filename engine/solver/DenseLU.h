@@ -4,10 +4,11 @@
 // matrix: the buffer can be taken back (release) and filled again when a new
 // matrix must be factored.
 //
-// The kernels are LAPACK's and BLAS's from OpenBLAS (kernels chosen for the
+// A system of a few hundred unknowns or fewer is factored by Eigen.  Larger
+// ones take the kernels of LAPACK and BLAS from OpenBLAS (chosen for the
 // processor at run time), loaded when first needed rather than with the
-// program: loading the library and starting its threads costs more than a
-// whole solve of a thousand unknowns.  preload() starts that in the
+// program: loading the library costs more than factoring a system of a few
+// hundred unknowns.  preload() starts that in the
 // background while the system is being filled.  OpenBLAS runs on one
 // thread; a large system is factored in blocks whose updates run on the
 // engine's own pool (whose threads sleep, where OpenBLAS's spin).
@@ -28,8 +29,10 @@ public:
 
     // Starts loading the linear-algebra library on a thread of its own, once
     // for the process; compute() waits for it.  Throws nothing: a library
-    // that cannot be loaded is reported by compute().
+    // that cannot be loaded is reported by compute().  Systems of fewer
+    // than libraryFrom() unknowns never need it.
     static void preload();
+    static int libraryFrom();
 
     // Takes the buffer and factors it in place.  Throws std::runtime_error
     // when the linear-algebra library cannot be loaded.
@@ -55,6 +58,10 @@ private:
     std::vector<int> mPivots; // LAPACK's: row k swapped with row mPivots[k]-1
     double mPivotRatio = 0.0;
     bool mFactored = false;
+    // A small system is Eigen's: its row order is a permutation, and
+    // mPivots is unused.
+    bool mSmall = false;
+    Eigen::PermutationMatrix<Eigen::Dynamic> mPermutation;
 };
 
 } // namespace quarn::engine

@@ -782,7 +782,7 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
     const Layout layout = layoutOf(model);
     report.unknowns = layout.columns;
     // The dense path's library loads while the system is being filled.
-    if (!iterativeFor(layout, options.method))
+    if (!iterativeFor(layout, options.method) && layout.columns >= DenseLU::libraryFrom())
         DenseLU::preload();
     const bool hasReference = std::any_of(model.elements().begin(), model.elements().end(), [](const auto& e) {
         return dynamic_cast<const ReferencePoint*>(e.get()) != nullptr;
