@@ -1,4 +1,5 @@
 #include "platform/gui/PleaseWait.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include "platform/PromptMapping.h"
 
@@ -8,6 +9,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quarn;
 
@@ -23,12 +26,16 @@ TEST(PleaseWait, ShowsTextAtTheAskedWidthCentredOnTheMainWindowAndHidesToDesign)
     EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMinMaxButtonsHint);
     EXPECT_EQ(box.text(), QStringLiteral("Redrawing..."));
-    EXPECT_EQ(box.width(), twipsToPixels(2430, dpi));
+    // The designed widths, or the title's where the window manager would
+    // cut it ("Ple... ait").
+    const int title = titleBarWidth(box);
+    EXPECT_EQ(box.width(), std::max(twipsToPixels(2430, dpi), title));
 
     box.showBusy(QStringLiteral("Running Solver..."), 2520);
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(box.text(), QStringLiteral("Running Solver..."));
-    EXPECT_EQ(box.frameGeometry().width(), twipsToPixels(2520, dpi));
+    const int frame = box.frameGeometry().width() - box.width();
+    EXPECT_EQ(box.frameGeometry().width(), std::max(twipsToPixels(2520, dpi), title + frame));
     const QPoint boxCentre = box.frameGeometry().center();
     const QPoint mainCentre = mainWindow.frameGeometry().center();
     EXPECT_LE(std::abs(boxCentre.x() - mainCentre.x()), 1) << boxCentre.x() << " " << mainCentre.x();
@@ -46,7 +53,7 @@ TEST(PleaseWait, ShowsTextAtTheAskedWidthCentredOnTheMainWindowAndHidesToDesign)
     box.hideBusy();
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.text(), QStringLiteral("Redrawing..."));
-    EXPECT_EQ(box.width(), twipsToPixels(2430, dpi));
+    EXPECT_EQ(box.width(), std::max(twipsToPixels(2430, dpi), title));
 }
 
 // A click on the main window during a long run must not bury the box: it is

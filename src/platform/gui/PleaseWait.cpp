@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace quarn {
 
 PleaseWait::PleaseWait(QWidget *mainWindow)
@@ -33,7 +35,8 @@ double PleaseWait::dpi() const
 void PleaseWait::restoreDesign()
 {
     mLabel->setText(designText());
-    setFixedSize(twipsToPixels(kDesignWidthTwips, dpi()), twipsToPixels(kDesignHeightTwips, dpi()));
+    setFixedSize(std::max(twipsToPixels(kDesignWidthTwips, dpi()), titleBarWidth(*this)),
+                 twipsToPixels(kDesignHeightTwips, dpi()));
 }
 
 void PleaseWait::resizeEvent(QResizeEvent *event)
@@ -56,9 +59,11 @@ void PleaseWait::showBusy(const QString &text, int widthTwips)
     if (!isVisible())
         show();
     // The width asked for is the outer width: the frame is taken off it.
+    // Never narrower than its title, which the window manager would cut
+    // ("Ple... ait") in the designed width.
     const int outer = twipsToPixels(widthTwips, dpi());
     const int frame = frameGeometry().width() - width();
-    setFixedWidth(std::max(1, outer - frame));
+    setFixedWidth(std::max({1, outer - frame, titleBarWidth(*this)}));
 
     const QRect area = mMainWindow ? mMainWindow->frameGeometry()
                                    : (screen() ? screen()->availableGeometry() : QRect());

@@ -19,8 +19,11 @@ int titleBarWidth(const QWidget &window)
     QFont font = QApplication::font();
     font.setBold(true);
     const QFontMetrics metrics(font);
-    // The icon, three frame buttons and the frame's padding.
-    return metrics.horizontalAdvance(window.windowTitle()) + 6 * metrics.height() + 16;
+    // The icon, three frame buttons and the frame's padding; window managers
+    // draw them whatever the window asks for, and their title font may be a
+    // little larger than the application's (openbox cut "Please Wait" seven
+    // pixels short of the width this gave with six heights).
+    return metrics.horizontalAdvance(window.windowTitle()) + 7 * metrics.height() + 16;
 }
 
 void fitTitle(QWidget &window)
