@@ -72,6 +72,22 @@ QString SqlQuery::toText(int column) const
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(st, column)) : QString();
 }
 
+QVariant SqlQuery::value(int column) const
+{
+    const QString decl = mStatement->columnDeclType(column);
+    if (decl.isEmpty())
+        return mStatement->column(column);
+    bool required = false;
+    int size = 0;
+    const FieldType type = dbdetail::parseDeclType(decl, &required, &size);
+    return mStatement->column(column, &type);
+}
+
+QString SqlQuery::columnName(int column) const
+{
+    return mStatement->columnName(column);
+}
+
 int SqlQuery::columnCount() const
 {
     return mStatement->columnCount();
