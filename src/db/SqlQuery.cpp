@@ -74,12 +74,17 @@ QString SqlQuery::toText(int column) const
 
 QVariant SqlQuery::value(int column) const
 {
-    const QString decl = mStatement->columnDeclType(column);
-    if (decl.isEmpty())
+    if (mTypes.isEmpty()) {
+        for (int i = 0; i < mStatement->columnCount(); ++i) {
+            const QString decl = mStatement->columnDeclType(i);
+            bool required = false;
+            int size = 0;
+            mTypes.append(decl.isEmpty() ? -1 : int(dbdetail::parseDeclType(decl, &required, &size)));
+        }
+    }
+    if (column < 0 || column >= mTypes.size() || mTypes[column] < 0)
         return mStatement->column(column);
-    bool required = false;
-    int size = 0;
-    const FieldType type = dbdetail::parseDeclType(decl, &required, &size);
+    const auto type = FieldType(mTypes[column]);
     return mStatement->column(column, &type);
 }
 

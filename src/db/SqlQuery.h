@@ -5,6 +5,7 @@
 // row-by-row refresh would cost too much.  Values are always bound, never
 // pasted into the SQL text; failures are the layer's QuarnError numbers.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -50,6 +51,9 @@ public:
 
 private:
     std::unique_ptr<dbdetail::Statement> mStatement;
+    // The field type of each column by its declared type, -1 for none; read
+    // at the first value() (a statement's declared types never change).
+    mutable QList<int> mTypes;
 };
 
 } // namespace quarn
