@@ -6,7 +6,8 @@
 // contour levels set over the heads (30 to 45 by 0.5) and the grid at 200
 // points a row, as Model > Settings stores them, and two iterations, as the
 // answer to the first solve's recommendation stores them; every other
-// setting stays at the program's default.  The map shows the whole model.
+// setting stays at the program's default.  The window is 1600 x 1000; the
+// map shows the whole model.
 //
 // The first F9 solves a model without a solution; the later ones answer the
 // solve prompt "Yes" (the clock starts at the answer).  Each run is split at
@@ -23,7 +24,8 @@
 // how much of their phases is the process itself.
 //
 // f9_redraw [runs]   (default 7; prints each run, then median, min and max)
-// QUARN_F9_KEEP=1 leaves the project folder in place and prints its path.
+// QUARN_F9_KEEP=1 leaves the project folder in place and prints its path;
+// QUARN_F9_SHOT=<file.png> saves the main window as the last run left it.
 
 #include "RiverProject.h"
 #include "SilentPrompter.h"
@@ -220,8 +222,10 @@ int main(int argc, char **argv)
     ProjectState &state = project->projectState();
     state.solver.solverTimeoutMs = 600000;
 
-    // Project > New Database, the wizard and the project settings confirmed.
+    // Project > New Database, the wizard and the project settings confirmed,
+    // in a window of a common screen's size.
     window->startUp({{}, false});
+    window->resize(1600, 1000);
     test::onNextDialog([](QWidget *wizard) {
         test::onNextDialog([](QWidget *settings) { test::clickButton(settings, QStringLiteral("Ok")); });
         test::clickButton(wizard, QStringLiteral("Create Database"));
@@ -241,6 +245,8 @@ int main(int argc, char **argv)
     // afresh, as an open would.
     if (model->settingsLoaded())
         model->settingsForm().load(db);
+    // The map's layers follow what the project holds, as after an open.
+    map->setUpLayers();
     state.ViewWindow = WorldWindow{-200, 20200, 20000, -600};
     map->zoomActions(0);
     QApplication::processEvents();
@@ -319,6 +325,8 @@ int main(int argc, char **argv)
         phases.add("after", ended - redrawn);
         phases.add("shown", watch.lastMapPaint);
     }
+    if (const QString shot = qEnvironmentVariable("QUARN_F9_SHOT"); !shot.isEmpty())
+        window->grab().save(shot);
     if (!prompter.messages.isEmpty()) {
         std::printf("messages during the runs:\n");
         for (const QString &m : prompter.messages)
