@@ -456,20 +456,30 @@ QString formatNumber(double value, const QString &picture)
     if (picture.isEmpty())
         return cstrNumber(value);
     DecimalDigits d = detail::toDecimalDigits(value);
-    // Writers format long runs of values with one picture: parse it once.
+    // Writers format long runs of values with a few pictures taken in turn
+    // (a line's coordinates, its value, its label's two numbers): each is
+    // parsed once and kept.
     struct Parsed
     {
         QString picture;
         QList<QList<PictureToken>> sections;
     };
-    thread_local Parsed parsed;
-    if (parsed.sections.isEmpty() || parsed.picture != picture) {
-        parsed.sections.clear();
+    constexpr qsizetype kKept = 8;
+    thread_local QList<Parsed> kept;
+    qsizetype at = 0;
+    while (at < kept.size() && kept[at].picture != picture)
+        ++at;
+    if (at == kept.size()) {
+        Parsed parsed;
+        parsed.picture = picture;
         for (const QString &section : pictureSections(picture))
             parsed.sections.append(section.isEmpty() ? QList<PictureToken>() : parsePicture(section));
-        parsed.picture = picture;
+        if (kept.size() == kKept)
+            kept.removeLast();
+        kept.prepend(std::move(parsed));
+        at = 0;
     }
-    const auto &sections = parsed.sections;
+    const auto &sections = kept[at].sections;
     const bool negative = d.negative;
     d.negative = false;
     if (negative && sections.size() >= 2 && !sections[1].isEmpty())

@@ -72,6 +72,27 @@ QString SqlQuery::toText(int column) const
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(st, column)) : QString();
 }
 
+QVariant SqlQuery::value(int column) const
+{
+    if (mTypes.isEmpty()) {
+        for (int i = 0; i < mStatement->columnCount(); ++i) {
+            const QString decl = mStatement->columnDeclType(i);
+            bool required = false;
+            int size = 0;
+            mTypes.append(decl.isEmpty() ? -1 : int(dbdetail::parseDeclType(decl, &required, &size)));
+        }
+    }
+    if (column < 0 || column >= mTypes.size() || mTypes[column] < 0)
+        return mStatement->column(column);
+    const auto type = FieldType(mTypes[column]);
+    return mStatement->column(column, &type);
+}
+
+QString SqlQuery::columnName(int column) const
+{
+    return mStatement->columnName(column);
+}
+
 int SqlQuery::columnCount() const
 {
     return mStatement->columnCount();

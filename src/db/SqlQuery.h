@@ -5,6 +5,7 @@
 // row-by-row refresh would cost too much.  Values are always bound, never
 // pasted into the SQL text; failures are the layer's QuarnError numbers.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -39,12 +40,20 @@ public:
     qint64 toInt(int column, qint64 whenNull = 0) const;
     bool toBool(int column) const; // Null gives false
     QString toText(int column) const; // Null gives the empty text
+    // The value as a record set reads it: converted by the column's declared
+    // field type (a Boolean column gives a bool); a null QVariant for Null.
+    QVariant value(int column) const;
+
     // The column of that name in the result (case-insensitive); throws 3265 when absent.
     int columnIndex(const QString &name) const;
     int columnCount() const;
+    QString columnName(int column) const;
 
 private:
     std::unique_ptr<dbdetail::Statement> mStatement;
+    // The field type of each column by its declared type, -1 for none; read
+    // at the first value() (a statement's declared types never change).
+    mutable QList<int> mTypes;
 };
 
 } // namespace quarn

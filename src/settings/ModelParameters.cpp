@@ -2,9 +2,11 @@
 
 #include "base/NumberFormat.h"
 #include "db/Database.h"
+#include "db/SqlQuery.h"
 #include "base/QuarnError.h"
 #include "view/ModelCoordinates.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 
@@ -140,14 +142,22 @@ bool nullKeeps(const QString &name)
 ModelParameters loadModelParameters(Database &db)
 {
     ModelParameters p;
-    Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM Model"));
-    if (rs.isEof())
+    // One plain statement rather than a record set: the map reads the row for
+    // every layer it draws, and a record set's set-up (its key probe, the
+    // table's definition, a second read) costs far more than the row itself.
+    // The values convert as a record set converts them.
+    SqlQuery row(db, QStringLiteral("SELECT * FROM Model"));
+    if (!row.next())
         throw QuarnError(3021, QStringLiteral("No current record."));
+    QHash<QString, int> columns;
+    for (int i = row.columnCount() - 1; i >= 0; --i)
+        columns.insert(row.columnName(i).toCaseFolded(), i); // the first of a name wins
     for (const Field &f : storedFields(p)) {
         const QString name = QLatin1String(f.name);
-        if (rs.fieldIndex(name) < 0)
+        const int column = columns.value(name.toCaseFolded(), -1);
+        if (column < 0)
             continue; // an older row without the field keeps the default
-        const QVariant v = rs.value(name);
+        const QVariant v = row.value(column);
         if (v.isNull()) {
             if (nullReadsFalse(name)) {
                 *std::get<bool *>(f.ref) = false;

@@ -5,6 +5,7 @@
 
 #include "db/Database.h"
 #include "db/NewDatabase.h"
+#include "db/TableDef.h"
 #include "base/QuarnError.h"
 #include "view/ModelCoordinates.h"
 
@@ -118,6 +119,36 @@ TEST_F(ModelRow, SaveReadsBackTheStoredFields)
     EXPECT_TRUE(back.chkScenarioHydCond);
     EXPECT_EQ(back.ScenHydCond, "KAQ");
     EXPECT_FALSE(back.contourAtElevation);
+}
+
+// A row from an older project: fields added since hold Null or are missing,
+// and every value converts as the field's type reads it.
+TEST_F(ModelRow, OlderRowsReadByTheirFieldTypes)
+{
+    Database db = Database::open(path);
+    db.execute(QStringLiteral("UPDATE Model SET EDITGRIDShow = 2, AQThickness = 60, TRACEMaxTime = 99"));
+    const auto addedLater = [&](const char *name, FieldType type) {
+        db.deleteField(QStringLiteral("Model"), QLatin1String(name));
+        db.appendField(QStringLiteral("Model"), FieldDef{QLatin1String(name), type, 0, true, QVariant(0)});
+    };
+    addedLater("BasemapMeters", FieldType::Boolean);
+    addedLater("CONTOURShow", FieldType::Integer);
+    db.deleteField(QStringLiteral("Model"), QStringLiteral("TRACEMaxTime"));
+    const ModelParameters p = loadModelParameters(db);
+    EXPECT_FALSE(p.BasemapMeters);   // a missing unit flag reads as false
+    EXPECT_EQ(p.CONTOURShow, 1);     // a missing contour code keeps its default
+    EXPECT_EQ(p.TRACEMaxTime, 3650); // so does a missing field
+    EXPECT_TRUE(p.EDITGRIDShow);
+    EXPECT_EQ(p.AQThickness, "60");  // the text the number became in its text column
+
+    addedLater("AQBase", FieldType::Double);
+    try {
+        loadModelParameters(db);
+        ADD_FAILURE() << "a Null base was read";
+    } catch (const QuarnError &error) {
+        EXPECT_EQ(error.number(), 94);
+        EXPECT_EQ(error.description(), "Invalid use of Null (Model.AQBase)");
+    }
 }
 
 TEST_F(ModelRow, MissingRowFails)

@@ -1,7 +1,7 @@
 #include "results/import/ResultImport.h"
 
 #include "db/Database.h"
-#include "db/Recordset.h"
+#include "db/SqlQuery.h"
 #include "db/Transaction.h"
 #include "base/BusyBox.h"
 #include "base/FailureReport.h"
@@ -42,9 +42,8 @@ public:
 private:
     void load()
     {
-        Recordset rows = mDb.openRecordset(
-            QStringLiteral("SELECT rowid, QuarnLabel FROM %1 ORDER BY rowid").arg(mTable));
-        for (; !rows.isEof(); rows.moveNext()) {
+        SqlQuery rows(mDb, QStringLiteral("SELECT rowid, QuarnLabel FROM %1 ORDER BY rowid").arg(mTable));
+        while (rows.next()) {
             const QVariant label = rows.value(1);
             if (label.isNull())
                 continue;
@@ -290,14 +289,13 @@ void Importer::classifyLineSinks()
     // The kind of each string, by label; the first string of a label counts.
     QHash<QString, QString> kinds;
     {
-        Recordset strings = mDb.openRecordset(QStringLiteral(
-            "SELECT Label, Farfield, Drain, Gallery, HeadSpecified, Lake, Routing "
-            "FROM LinesinkStrings ORDER BY rowid"));
+        SqlQuery strings(mDb, QStringLiteral("SELECT Label, Farfield, Drain, Gallery, HeadSpecified, Lake, Routing "
+                                             "FROM LinesinkStrings ORDER BY rowid"));
         const auto flag = [&](int column) {
             const QVariant value = strings.value(column);
             return !value.isNull() && value.toDouble() != 0.0;
         };
-        for (; !strings.isEof(); strings.moveNext()) {
+        while (strings.next()) {
             const QString key = strings.value(0).toString().toCaseFolded();
             if (kinds.contains(key))
                 continue;
@@ -320,15 +318,19 @@ void Importer::classifyLineSinks()
         }
     }
 
-    Recordset rows = mDb.openRecordset(QStringLiteral("SELECT rowid, Label FROM LSResults ORDER BY rowid"));
-    for (; !rows.isEof(); rows.moveNext()) {
-        const QString label = rows.value(1).toString();
+    // The rowids and labels first: the rows are updated after the read has ended.
+    QList<std::pair<qint64, QString>> results;
+    {
+        SqlQuery rows(mDb, QStringLiteral("SELECT rowid, Label FROM LSResults ORDER BY rowid"));
+        while (rows.next())
+            results.append({rows.value(0).toLongLong(), rows.value(1).toString()});
+    }
+    for (const auto &[row, label] : results) {
         const auto it = kinds.constFind(label.toCaseFolded());
         if (it == kinds.constEnd())
             throw QuarnError(3021, QStringLiteral("No current record (no line-sink string labelled \"%1\")")
                                        .arg(label));
-        mDb.execute(QStringLiteral("UPDATE LSResults SET SearchType = ? WHERE rowid = ?"),
-                            {it.value(), rows.value(0)});
+        mDb.execute(QStringLiteral("UPDATE LSResults SET SearchType = ? WHERE rowid = ?"), {it.value(), row});
     }
 }
 
