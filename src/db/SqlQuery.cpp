@@ -72,6 +72,11 @@ QString SqlQuery::toText(int column) const
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(st, column)) : QString();
 }
 
+QVariant SqlQuery::value(int column, FieldType type) const
+{
+    return mStatement->column(column, &type);
+}
+
 int SqlQuery::columnCount() const
 {
     return mStatement->columnCount();

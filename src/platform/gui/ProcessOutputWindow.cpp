@@ -11,7 +11,7 @@
 namespace quarn {
 
 ProcessOutputWindow::ProcessOutputWindow(ProcessOutputFeed &feed, QWidget *parent)
-    : QWidget(parent, Qt::Window), mFeed(&feed), mView(new QPlainTextEdit(this))
+    : QWidget(parent, Qt::Window), mView(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("ProcessOutputWindow"));
     mView->setReadOnly(true);

@@ -7,7 +7,6 @@
 // Made a child window of a modal dialog, it can be read and scrolled while
 // that dialog is open.
 
-#include <QPointer>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -29,7 +28,6 @@ private:
     void showRun();
     void add(const QString &text);
 
-    QPointer<ProcessOutputFeed> mFeed;
     QPlainTextEdit *mView;
 };
 
