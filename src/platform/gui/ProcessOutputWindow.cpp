@@ -34,9 +34,10 @@ QString ProcessOutputWindow::text() const
     return mView->toPlainText();
 }
 
-void ProcessOutputWindow::showRun()
+void ProcessOutputWindow::showRun(bool keptText)
 {
-    mView->clear();
+    if (!keptText)
+        mView->clear();
     // Placed over the window that started the run as it stands now; once
     // shown, it stays where the user put it.
     if (!isVisible()) {
