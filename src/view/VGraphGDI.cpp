@@ -462,10 +462,14 @@ void VGraphGDI::vgGDIPolygon(std::span<const double> x, std::span<const double> 
 
 namespace {
 
+// The device points of a figure given in long coordinates.  A point that
+// cannot reach the device is left out rather than drawn at the edge of the
+// picture, and the "can't zoom" box says so once.
 template<typename Convert>
 QList<QPoint> convertLong(std::span<const std::int32_t> x, std::span<const std::int32_t> y, int count,
-                          bool &overflow, Convert convert)
+                          Prompter &prompter, Convert convert)
 {
+    bool overflow = false;
     const std::int16_t n = roundToInt(count);
     if (n < 1 || std::size_t(n) > x.size() || std::size_t(n) > y.size())
         throw drawerr::subscript();
@@ -473,13 +477,13 @@ QList<QPoint> convertLong(std::span<const std::int32_t> x, std::span<const std::
     points.reserve(n);
     for (int i = 0; i < n; ++i) {
         QPoint p;
-        // A point that cannot reach the device is left out rather than drawn
-        // at the edge of the picture.
         if (convert(x[i], y[i], p))
             points.append(p);
         else
             overflow = true;
     }
+    if (overflow)
+        showCantZoom(prompter);
     return points;
 }
 
@@ -490,12 +494,9 @@ void VGraphGDI::vgGDIPolylineL(std::span<const std::int32_t> x, std::span<const 
 {
     if (mSuspended)
         return;
-    bool overflow = false;
-    QList<QPoint> points = convertLong(x, y, count, overflow, [this](std::int32_t a, std::int32_t b, QPoint &p) {
+    QList<QPoint> points = convertLong(x, y, count, mPrompter, [this](std::int32_t a, std::int32_t b, QPoint &p) {
         return longToDevice(a, b, p);
     });
-    if (overflow)
-        showCantZoom(mPrompter);
     if (!points.isEmpty())
         vgGDIDrawPolyline(std::span<QPoint>(points.data(), points.size()), color, width, penStyle);
 }
@@ -505,12 +506,9 @@ void VGraphGDI::vgGDIPolygonL(std::span<const std::int32_t> x, std::span<const s
 {
     if (mSuspended)
         return;
-    bool overflow = false;
-    QList<QPoint> points = convertLong(x, y, count, overflow, [this](std::int32_t a, std::int32_t b, QPoint &p) {
+    QList<QPoint> points = convertLong(x, y, count, mPrompter, [this](std::int32_t a, std::int32_t b, QPoint &p) {
         return longToDevice(a, b, p);
     });
-    if (overflow)
-        showCantZoom(mPrompter);
     if (!points.isEmpty())
         vgGDIDrawPolygon(std::span<const QPoint>(points.data(), points.size()), penColor, penWidth, penStyle,
                          brushColor);
