@@ -72,6 +72,11 @@ QString SqlQuery::toText(int column) const
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(st, column)) : QString();
 }
 
+QVariant SqlQuery::value(int column, FieldType type) const
+{
+    return mStatement->column(column, &type);
+}
+
 QVariant SqlQuery::value(int column) const
 {
     if (mTypes.isEmpty()) {
@@ -84,8 +89,7 @@ QVariant SqlQuery::value(int column) const
     }
     if (column < 0 || column >= mTypes.size() || mTypes[column] < 0)
         return mStatement->column(column);
-    const auto type = FieldType(mTypes[column]);
-    return mStatement->column(column, &type);
+    return value(column, FieldType(mTypes[column]));
 }
 
 QString SqlQuery::columnName(int column) const

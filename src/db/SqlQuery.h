@@ -5,6 +5,8 @@
 // row-by-row refresh would cost too much.  Values are always bound, never
 // pasted into the SQL text; failures are the layer's QuarnError numbers.
 
+#include "db/TableDef.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -40,10 +42,13 @@ public:
     qint64 toInt(int column, qint64 whenNull = 0) const;
     bool toBool(int column) const; // Null gives false
     QString toText(int column) const; // Null gives the empty text
-    // The value as a record set reads it: converted by the column's declared
-    // field type (a Boolean column gives a bool); a null QVariant for Null.
+    // The value as a record set reads it for a field of `type` (bool for
+    // Boolean, int for the whole-number types, ...; a stored value the type
+    // cannot hold as it is, as stored); Null gives an invalid QVariant.
+    QVariant value(int column, FieldType type) const;
+    // The same by the column's declared field type; a column without one
+    // (an expression) as stored.
     QVariant value(int column) const;
-
     // The column of that name in the result (case-insensitive); throws 3265 when absent.
     int columnIndex(const QString &name) const;
     int columnCount() const;

@@ -241,12 +241,8 @@ QVariant Statement::column(int i, const FieldType *type) const
         case FieldType::Byte:
         case FieldType::Integer:
         case FieldType::Long:
-            if (storage == SQLITE_INTEGER) {
-                const qint64 v = sqlite3_column_int64(mStmt, i);
-                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-                    return QVariant(int(v));
-                return QVariant(qlonglong(v));
-            }
+            if (storage == SQLITE_INTEGER)
+                return toReadValue(QVariant(qlonglong(sqlite3_column_int64(mStmt, i))), *type);
             break;
         case FieldType::Double:
             if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)

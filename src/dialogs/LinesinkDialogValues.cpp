@@ -3,7 +3,6 @@
 #include "base/NumberFormat.h"
 #include "base/ScenarioTag.h"
 #include "db/SqlQuery.h"
-#include "solver/run/RunFiles.h"
 
 #include <QDir>
 
@@ -494,14 +493,9 @@ std::optional<DialogCheckFailure> checkLinesinkDialog(const LinesinkDialogValues
         if (c.boxEnabled[box] && n[box] < 0)
             return badEntry(LinesinkTab::Routing, box, QLatin1String(text) + kPositive);
     }
-    // The stage table's name is written into the command file as one word
-    // and becomes the file <name>.stg of the run folder: a blank would split
-    // it, a "/" or ".." would name another folder.  What the run-file rules
-    // refuse is refused here, where it can still be mended, for the strings
-    // that name a table: outlet streams and lakes.
-    const QString &stageTable = v.boxes[LsOutletTable];
-    const bool namesTable = v.kind == LinesinkKind::Lake || v.routing[LsOutletStream];
-    if (namesTable && !stageTable.isEmpty() && !isValidRunBaseName(stageTable))
+    // A stage table name the run would refuse is refused here, where it can
+    // still be mended.
+    if (stageTableNameRefused(v.kind == LinesinkKind::Lake || v.routing[LsOutletStream], v.boxes[LsOutletTable]))
         return badEntry(LinesinkTab::Routing, LsOutletTable, stageTableNameMessage());
     if (v.scenario) {
         if (!scenarioTagGiven(v.resistanceTag))

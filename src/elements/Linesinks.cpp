@@ -4,6 +4,7 @@
 #include "base/QuarnError.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
+#include "solver/run/RunFiles.h"
 #include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
 
@@ -109,6 +110,11 @@ LinesinkProperties linesinkPresets(LinesinkProperties last)
 
 // The location chosen in the dialog is stored with the rest: a string whose
 // row lacked it read "Unkown" when its dialog was opened again.
+bool stageTableNameRefused(bool namesTable, const QString &table)
+{
+    return namesTable && !table.isEmpty() && !isValidRunBaseName(table);
+}
+
 void insertLinesinkRow(Database &db, std::int32_t pid, const LinesinkProperties &p)
 {
     const bool headSpecifiedKind = p.kind == LinesinkKind::HeadSpecified;

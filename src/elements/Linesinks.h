@@ -71,6 +71,14 @@ LinesinkProperties linesinkPresets(LinesinkProperties last);
 // Writes the LinesinkStrings row of a new string `pid`.  Failures reach the caller.
 void insertLinesinkRow(Database &db, std::int32_t pid, const LinesinkProperties &p);
 
+// A lake or an outlet stream (namesTable) names its stage table, which is
+// written into the command file as one word and becomes the run file
+// <name>.stg of the solution folder: a blank would split it, a "/" or ".."
+// would name another folder.  True when such a string's table name (given:
+// not empty) is one the run-file rules refuse; the dialog, the line-sink
+// file and the XML import all refuse a string by this one rule.
+bool stageTableNameRefused(bool namesTable, const QString &table);
+
 // What the drawing reads of a string's row.
 struct LinesinkStyle
 {

@@ -8,13 +8,13 @@
 #include "base/TextHelpers.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
+#include "elements/Linesinks.h"
 #include "elements/PolygonGeometry.h"
 #include "elements/VertexRecords.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExchangeSupport.h"
 #include "exchange/HucFileReading.h"
 #include "exchange/TextFileReading.h"
-#include "solver/run/RunFiles.h"
 
 #include <QVariant>
 
@@ -176,7 +176,7 @@ private:
             else if (name == QLatin1String("OutletTable"))
                 table = value.toString();
         }
-        if (namesTable && !table.isEmpty() && !isValidRunBaseName(table))
+        if (stageTableNameRefused(namesTable, table))
             throw LineRefused{line, QStringLiteral("the name of the stage table may hold at most 8 letters, digits, "
                                                    "underscores (_) and hyphens (-)")};
     }

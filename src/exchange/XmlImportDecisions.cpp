@@ -6,12 +6,12 @@
 #include "base/QuarnError.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
+#include "elements/Linesinks.h"
 #include "elements/PolygonGeometry.h"
 #include "elements/VertexRecords.h"
 #include "exchange/ExchangeLog.h"
 #include "exchange/ExchangeSupport.h"
 #include "base/NumberFormat.h"
-#include "solver/run/RunFiles.h"
 
 #include "exchange/XmlValueLimits.h"
 
@@ -153,10 +153,9 @@ QString stageTableRefusal(const QString &table, const XmlFieldLists &fields)
 {
     if (table != QLatin1String("LinesinkStrings"))
         return QString();
-    if (!flagSet(fields, QStringLiteral("Lake")) && !flagSet(fields, QStringLiteral("OutletStream")))
-        return QString();
+    const bool namesTable = flagSet(fields, QStringLiteral("Lake")) || flagSet(fields, QStringLiteral("OutletStream"));
     const int at = indexOfField(fields, QStringLiteral("OutletTable"));
-    if (at < 0 || fields.values.at(at).isEmpty() || isValidRunBaseName(fields.values.at(at)))
+    if (at < 0 || !stageTableNameRefused(namesTable, fields.values.at(at)))
         return QString();
     const int labelAt = indexOfField(fields, QStringLiteral("Label"));
     const QString label = labelAt < 0 ? QString() : fields.values.at(labelAt);

@@ -25,14 +25,15 @@ QString ProcessOutputFeed::endText(const ProcessResult &result)
     return QStringLiteral("exit status %1").arg(result.exitCode);
 }
 
-void ProcessOutputFeed::begin(const ProcessRequest &request)
+void ProcessOutputFeed::begin(const ProcessRequest &request, bool keepText)
 {
     mCommand = commandText(request);
-    mText.clear();
+    if (!keepText)
+        mText.clear();
     mDecoder.resetState();
     mRunning = true;
     mTitle = mCommand + QStringLiteral(" - running");
-    emit started();
+    emit started(keepText);
     emit titleChanged(mTitle);
 }
 
@@ -42,6 +43,16 @@ void ProcessOutputFeed::append(const QByteArray &piece)
     text.remove(QLatin1Char('\r'));
     if (text.isEmpty())
         return;
+    mText += text;
+    emit appended(text);
+}
+
+void ProcessOutputFeed::note(const QString &line)
+{
+    QString text;
+    if (!mText.isEmpty() && !mText.endsWith(QLatin1Char('\n')))
+        text = QStringLiteral("\n");
+    text += line + QLatin1Char('\n');
     mText += text;
     emit appended(text);
 }

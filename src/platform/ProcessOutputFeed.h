@@ -1,11 +1,12 @@
 #pragma once
 
 // The output of an outside program while it runs and after it has ended, for
-// a window that shows it live (an estimator run, which the user watches as it
-// goes).  The feed holds the text so far and a title that names the command
-// and, once the program has ended, how it ended; a window follows its
-// signals and stays open after the run.  The runner hands the feed the
-// program's merged output piece by piece (ProcessRequest::onOutput).
+// a window that shows it live (an estimator run, the MODFLOW side of a
+// coupled run, which the user watches as they go).  The feed holds the text
+// so far and a title that names the command and, once the program has ended,
+// how it ended; a window follows its signals and stays open after the run.
+// The runner hands the feed the program's merged output piece by piece
+// (ProcessRequest::onOutput).
 
 #include "platform/ProcessRunner.h"
 
@@ -21,12 +22,17 @@ class ProcessOutputFeed : public QObject
 public:
     explicit ProcessOutputFeed(QObject *parent = nullptr);
 
-    // A new run of the request's program: the text emptied, the title
-    // "<command> - running"; emits started() so that a window shows itself.
-    void begin(const ProcessRequest &request);
+    // A new run of the request's program: the title "<command> - running";
+    // emits started() so that a window shows itself.  The text is emptied,
+    // unless keepText: then the run's output follows what the runs before it
+    // wrote (the passes of a coupled run, and the coupled runs after it).
+    void begin(const ProcessRequest &request, bool keepText = false);
     // A piece of the program's output (UTF-8; a character split between two
     // pieces is joined; carriage returns dropped).
     void append(const QByteArray &piece);
+    // A line of the caller's own between the program's output (a run's
+    // heading, how it ended), on a line of its own.
+    void note(const QString &line);
     // The run has ended: the title says how ("exit status 2").
     void finish(const ProcessResult &result);
 
@@ -44,7 +50,8 @@ public:
     static QString endText(const ProcessResult &result);
 
 signals:
-    void started();
+    // keptText: the text of the earlier runs stays (begin's keepText).
+    void started(bool keptText);
     void appended(const QString &text);
     void titleChanged(const QString &title);
 

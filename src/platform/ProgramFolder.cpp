@@ -94,24 +94,30 @@ QString missingProgramText(const QString &executablePath)
         .arg(info.fileName(), withSlash(info.absolutePath()));
 }
 
+namespace {
+
+// The program folder holds programName's executable; else the critical box
+// "Executable Missing" says text.
+bool executablePresent(Prompter &prompter, const QString &programName, const QString &text)
+{
+    if (FileExists(programExecutable(programName)))
+        return true;
+    prompter.message(text, MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Executable Missing"));
+    return false;
+}
+
+} // namespace
+
 bool noexecutable(Prompter &prompter, const QString &execname)
 {
-    if (FileExists(programExecutable(execname)))
-        return true;
-    prompter.message(execname + QStringLiteral(" does not exist in the quarn directory!"), MsgButtons::Ok,
-                     MsgIcon::Critical, QStringLiteral("Executable Missing"));
-    return false;
+    return executablePresent(prompter, execname, execname + QStringLiteral(" does not exist in the quarn directory!"));
 }
 
 bool noexecutableFile(Prompter &prompter, const QString &programName)
 {
-    const QString path = programExecutable(programName);
-    if (FileExists(path))
-        return true;
-    prompter.message(programExecutableName(programName) + QStringLiteral(" does not exist in the quarn directory!\r")
-                         + QStringLiteral("Looked in: ") + programFolder(),
-                     MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Executable Missing"));
-    return false;
+    return executablePresent(prompter, programName,
+                             programExecutableName(programName) + QStringLiteral(" does not exist in the quarn directory!\r")
+                                 + QStringLiteral("Looked in: ") + programFolder());
 }
 
 } // namespace quarn

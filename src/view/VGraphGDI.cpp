@@ -462,10 +462,14 @@ void VGraphGDI::vgGDIPolygon(std::span<const double> x, std::span<const double> 
 
 namespace {
 
+// The device points of a figure given in long coordinates.  A point that
+// cannot reach the device is left out rather than drawn at the edge of the
+// picture, and the "can't zoom" box says so once.
 template<typename Convert>
 QList<QPoint> convertLong(std::span<const std::int32_t> x, std::span<const std::int32_t> y, int count,
-                          bool &overflow, Convert convert)
+                          Prompter &prompter, Convert convert)
 {
+    bool overflow = false;
     const std::int16_t n = roundToInt(count);
     if (n < 1 || std::size_t(n) > x.size() || std::size_t(n) > y.size())
         throw drawerr::subscript();
@@ -473,13 +477,13 @@ QList<QPoint> convertLong(std::span<const std::int32_t> x, std::span<const std::
     points.reserve(n);
     for (int i = 0; i < n; ++i) {
         QPoint p;
-        // A point that cannot reach the device is left out rather than drawn
-        // at the edge of the picture.
         if (convert(x[i], y[i], p))
             points.append(p);
         else
             overflow = true;
     }
+    if (overflow)
+        showCantZoom(prompter);
     return points;
 }
 
@@ -490,12 +494,9 @@ void VGraphGDI::vgGDIPolylineL(std::span<const std::int32_t> x, std::span<const 
 {
     if (mSuspended)
         return;
-    bool overflow = false;
-    QList<QPoint> points = convertLong(x, y, count, overflow, [this](std::int32_t a, std::int32_t b, QPoint &p) {
+    QList<QPoint> points = convertLong(x, y, count, mPrompter, [this](std::int32_t a, std::int32_t b, QPoint &p) {
         return longToDevice(a, b, p);
     });
-    if (overflow)
-        showCantZoom(mPrompter);
     if (!points.isEmpty())
         vgGDIDrawPolyline(std::span<QPoint>(points.data(), points.size()), color, width, penStyle);
 }
@@ -505,12 +506,9 @@ void VGraphGDI::vgGDIPolygonL(std::span<const std::int32_t> x, std::span<const s
 {
     if (mSuspended)
         return;
-    bool overflow = false;
-    QList<QPoint> points = convertLong(x, y, count, overflow, [this](std::int32_t a, std::int32_t b, QPoint &p) {
+    QList<QPoint> points = convertLong(x, y, count, mPrompter, [this](std::int32_t a, std::int32_t b, QPoint &p) {
         return longToDevice(a, b, p);
     });
-    if (overflow)
-        showCantZoom(mPrompter);
     if (!points.isEmpty())
         vgGDIDrawPolygon(std::span<const QPoint>(points.data(), points.size()), penColor, penWidth, penStyle,
                          brushColor);
@@ -679,42 +677,29 @@ void VGraphGDI::rasterFigure(std::span<const QPoint> points, bool closed, ColorR
         }
         if (!restoreOutline && !restoreFill)
             return;
-        // An erase: what the figure covers gets its base picture back.
-        const QRect rect = boundsOf(points, width) & clip;
-        if (rect.isEmpty())
-            return;
-        QImage &mask = mBox->scratchMask(rect);
-        if (restoreFill) {
-            QPainter mp(&mask);
-            mp.setRenderHint(QPainter::Antialiasing, false);
-            mp.setClipRect(rect);
-            fillInto(mp, QBrush(Qt::white));
-        }
-        if (restoreOutline) {
-            uchar *bits = mask.bits();
-            const qsizetype stride = mask.bytesPerLine();
-            walk([bits, stride](int x, int y) { bits[y * stride + x] = 0xFF; });
-        }
-        mBox->restoreMasked(mask, rect);
-        return;
     }
-    // Inverted: outline and fill go into one mask, so each pixel flips once.
+    // An erase gives what the figure covers its base picture back; inverted,
+    // outline and fill go into one mask, so each pixel flips once.
     const QRect rect = boundsOf(points, width) & clip;
     if (rect.isEmpty())
         return;
+    const bool inverted = invertMode();
     QImage &mask = mBox->scratchMask(rect);
-    if (fill) {
+    if (inverted ? fill : restoreFill) {
         QPainter mp(&mask);
         mp.setRenderHint(QPainter::Antialiasing, false);
         mp.setClipRect(rect);
         fillInto(mp, QBrush(Qt::white));
     }
-    if (outline) {
+    if (inverted ? outline : restoreOutline) {
         uchar *bits = mask.bits();
         const qsizetype stride = mask.bytesPerLine();
         walk([bits, stride](int x, int y) { bits[y * stride + x] = 0xFF; });
     }
-    mBox->invertMasked(mask, rect);
+    if (inverted)
+        mBox->invertMasked(mask, rect);
+    else
+        mBox->restoreMasked(mask, rect);
 }
 
 bool VGraphGDI::rasterCircle(QPoint centre, std::int32_t radius, ColorRef color, int width, int style,
@@ -764,30 +749,24 @@ bool VGraphGDI::rasterCircle(QPoint centre, std::int32_t radius, ColorRef color,
             disk(setter(0xFF000000u | QRgb(toQColor(brushColor).rgb())));
         if (outline && !restoreOutline)
             ring(setter(0xFF000000u | QRgb(toQColor(color).rgb())));
-        if (restoreOutline || restoreFill) {
-            // An erase: what the circle covers gets its base picture back.
-            QImage &mask = mBox->scratchMask(bounds);
-            uchar *maskBits = mask.bits();
-            const qsizetype maskStride = mask.bytesPerLine();
-            const auto mark = [maskBits, maskStride](int x, int y) { maskBits[y * maskStride + x] = 0xFF; };
-            if (restoreFill)
-                disk(mark);
-            if (restoreOutline)
-                ring(mark);
-            mBox->restoreMasked(mask, bounds);
-        }
-        return true;
+        if (!restoreOutline && !restoreFill)
+            return true;
     }
-    // Inverted: outline and fill go into one mask, so each pixel flips once.
+    // An erase gives what the circle covers its base picture back; inverted,
+    // outline and fill go into one mask, so each pixel flips once.
+    const bool inverted = invertMode();
     QImage &mask = mBox->scratchMask(bounds);
     uchar *bits = mask.bits();
     const qsizetype stride = mask.bytesPerLine();
     const auto mark = [bits, stride](int x, int y) { bits[y * stride + x] = 0xFF; };
-    if (fill)
+    if (inverted ? fill : restoreFill)
         disk(mark);
-    if (outline)
+    if (inverted ? outline : restoreOutline)
         ring(mark);
-    mBox->invertMasked(mask, bounds);
+    if (inverted)
+        mBox->invertMasked(mask, bounds);
+    else
+        mBox->restoreMasked(mask, bounds);
     return true;
 }
 

@@ -200,6 +200,34 @@ TEST_F(ProcessRunnerTest, OutputArrivesPieceByPieceInTheFeed)
     EXPECT_EQ(titles, QStringList({"talk.sh \"a b\" c - running", "talk.sh \"a b\" c - exit status 3"}));
 }
 
+// Runs that keep the text (the passes of a coupled run) follow each other in
+// one text; a note stands on a line of its own whether or not the program
+// ended its last line; a run that does not keep the text starts empty.
+TEST(ProcessOutputFeed, KeptRunsFollowEachOtherAndNotesStandOnLinesOfTheirOwn)
+{
+    ProcessOutputFeed feed;
+    QList<bool> kept;
+    QStringList appended;
+    QObject::connect(&feed, &ProcessOutputFeed::started, [&](bool keptText) { kept << keptText; });
+    QObject::connect(&feed, &ProcessOutputFeed::appended, [&](const QString &text) { appended << text; });
+    ProcessRequest request;
+    request.program = QStringLiteral("/opt/x/mflaunch.sh");
+    feed.begin(request, true);
+    feed.note(QStringLiteral("== pass 1 =="));
+    feed.append("no line end");
+    feed.note(QStringLiteral("-- ended"));
+    feed.begin(request, true);
+    feed.note(QStringLiteral("== pass 2 =="));
+    feed.append("line\r\n");
+    feed.note(QStringLiteral("-- ended"));
+    EXPECT_EQ(feed.text(), QStringLiteral("== pass 1 ==\nno line end\n-- ended\n== pass 2 ==\nline\n-- ended\n"));
+    EXPECT_EQ(appended, QStringList({"== pass 1 ==\n", "no line end", "\n-- ended\n", "== pass 2 ==\n", "line\n",
+                                     "-- ended\n"}));
+    feed.begin(request);
+    EXPECT_EQ(feed.text(), QString());
+    EXPECT_EQ(kept, QList<bool>({true, true, false}));
+}
+
 TEST(ProcessOutputFeed, JoinsSplitCharactersAndDropsCarriageReturns)
 {
     ProcessOutputFeed feed;

@@ -273,10 +273,10 @@ void MainWindow::showHelpTopic(int topic)
     showHelpPage(helpPageForTopic(topic));
 }
 
-void MainWindow::showHelpPage(const QString &address, QWidget *dialog)
+void MainWindow::showHelpPage(const QString &address)
 {
     trapFailures(*mPrompter, QStringLiteral("HELP_CMDS_Click"), FailureForm::Long,
-                 [&] { openHelp(address, dialog); });
+                 [&] { openHelp(address, nullptr); });
 }
 
 void MainWindow::openHelp(const QString &address, QWidget *dialog)

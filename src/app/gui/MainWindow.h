@@ -98,10 +98,7 @@ public:
     // Opens the help page of a topic (the Help menu, the Welcome box).
     void showHelpTopic(int topic);
     // Opens a help page by its address ("qrc:/help/windows.html#ModelSettings").
-    // The help of a dialog opens beside it, as a window of that dialog: a modal
-    // dialog blocks every window but its own, and its help must be read while
-    // the dialog is open.
-    void showHelpPage(const QString &address, QWidget *dialog = nullptr);
+    void showHelpPage(const QString &address);
     HelpViewer *helpViewer() const;
     void clickToolbarButton(const QString &key);
 
@@ -124,6 +121,10 @@ private:
     void requestRedraw();
     void notAvailable(const QString &command);
     void handleKey(int qtKey);
+    // The help of a dialog (F1 in it) opens beside it, as a window of that
+    // dialog: a modal dialog blocks every window but its own, and its help
+    // must be read while the dialog is open.  Without a dialog, a window of
+    // the main window.
     void openHelp(const QString &address, QWidget *dialog);
     double dpi() const;
 

@@ -21,6 +21,7 @@ namespace quarn {
 namespace {
 
 const QString kOperation = QStringLiteral("ToolsExportBLN");
+const QString kFileKind = QStringLiteral("boundary line file"); // as the "I/O Error" box names it
 
 // The export's failure box; with a line number (reading a run file) its
 // second line names the line the reading had reached.
@@ -30,13 +31,6 @@ void showFailure(Prompter &prompter, const QuarnError &error, std::optional<qint
     if (lineRead)
         lines.insert(1, QStringLiteral("The error occured at or before reading line ") + QString::number(*lineRead));
     prompter.message(lines.join(QLatin1Char('\r')), MsgButtons::Ok, MsgIcon::None, unhandledErrorTitle());
-}
-
-void showIoError(Prompter &prompter, const QuarnError &error)
-{
-    prompter.message(QStringLiteral("Internal error ") + QString::number(error.number()) +
-                         QStringLiteral(" occurred during boundary line file export\r") + error.description(),
-                     MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("I/O Error"));
 }
 
 // A value as it comes back from a printed number: 15 significant digits.
@@ -94,7 +88,7 @@ bool runFileBlocks(int mode, const QString &path, const CadExportModel &model, P
         in.emplace(source);
         out.emplace(path);
     } catch (...) {
-        showIoError(prompter, failureFrom(std::current_exception()));
+        showExportIoError(prompter, kFileKind, failureFrom(std::current_exception()));
         return false;
     }
     if (hourglass)
@@ -158,7 +152,7 @@ bool captureZones(const QString &path, const CadExportModel &model, Prompter &pr
     try {
         out.emplace(path);
     } catch (...) {
-        showIoError(prompter, failureFrom(std::current_exception()));
+        showExportIoError(prompter, kFileKind, failureFrom(std::current_exception()));
         return false;
     }
     try {
@@ -188,7 +182,7 @@ bool elements(const QString &path, const CadExportModel &model, Prompter &prompt
     try {
         file.emplace(path);
     } catch (...) {
-        showIoError(prompter, failureFrom(std::current_exception()));
+        showExportIoError(prompter, kFileKind, failureFrom(std::current_exception()));
         return false;
     }
     AtomicOutput &out = *file;

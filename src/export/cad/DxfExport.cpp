@@ -46,6 +46,29 @@ private:
     qint32 mValue;
 };
 
+// The points of each line of a contour or path file, in order: a line starts
+// at a line that begins with start (LEVEL, START), and every other line but
+// one that begins with skip (END) is one of its points.  An LWPOLYLINE states
+// its vertex count before its vertices, so the file is counted first.  A
+// point before the first line is error 9.
+std::vector<qint64> pointCounts(const QString &path, QLatin1String start, QLatin1String skip = {})
+{
+    std::vector<qint64> counts;
+    InputLines in(path);
+    QString line;
+    while (in.next(line)) {
+        if (line.startsWith(start))
+            counts.push_back(0);
+        else if (!skip.isEmpty() && line.startsWith(skip))
+            continue;
+        else if (counts.empty())
+            throw QuarnError(9, standardErrorDescription(9));
+        else
+            ++counts.back();
+    }
+    return counts;
+}
+
 // One drawing's writing: the sections in the file's order around the entities
 // of its kind.  Run twice: once without output to learn the largest handle
 // (the header's seed), then into the file.
@@ -68,20 +91,7 @@ struct DrawingWriter
 
     void contours(const QString &path)
     {
-        // An LWPOLYLINE states its vertex count before its vertices: count first.
-        std::vector<qint64> counts;
-        {
-            InputLines in(path);
-            QString line;
-            while (in.next(line)) {
-                if (line.startsWith(QLatin1String("LEVEL")))
-                    counts.push_back(0);
-                else if (counts.empty())
-                    throw QuarnError(9, standardErrorDescription(9)); // a point before any contour line
-                else
-                    ++counts.back();
-            }
-        }
+        const std::vector<qint64> counts = pointCounts(path, QLatin1String("LEVEL"));
         HandleCounter handle(100);
         handle.grow();
         InputLines in(path);
@@ -109,21 +119,7 @@ struct DrawingWriter
     void pathlines(const QString &path)
     {
         const double radius = dxfTicRadius(model.modelExtents);
-        std::vector<qint64> counts;
-        {
-            InputLines in(path);
-            QString line;
-            while (in.next(line)) {
-                if (line.startsWith(QLatin1String("START")))
-                    counts.push_back(0);
-                else if (line.startsWith(QLatin1String("END")))
-                    continue;
-                else if (counts.empty())
-                    throw QuarnError(9, standardErrorDescription(9)); // a point before any path
-                else
-                    ++counts.back();
-            }
-        }
+        const std::vector<qint64> counts = pointCounts(path, QLatin1String("START"), QLatin1String("END"));
         HandleCounter handle(100);
         handle.grow();
         InputLines in(path);
@@ -385,10 +381,7 @@ bool writeDxfDrawing(int mode, const QString &path, const CadExportModel &model,
     } catch (const DxfWriteAbandoned &) {
         return false; // the writer has shown its box; the chosen file is left as it was
     } catch (...) {
-        const QuarnError error = failureFrom(std::current_exception());
-        prompter.message(QStringLiteral("Internal error ") + QString::number(error.number()) +
-                             QStringLiteral(" occurred during DXF file export\r") + error.description(),
-                         MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("I/O Error"));
+        showExportIoError(prompter, QStringLiteral("DXF file"), failureFrom(std::current_exception()));
         return false;
     }
     prompter.message(completionText(mode), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Export Complete"));

@@ -3,6 +3,7 @@
 #include "base/CodePage1252.h"
 #include "base/ErrorCatalogue.h"
 #include "base/FileReplace.h"
+#include "base/Prompter.h"
 #include "base/QuarnError.h"
 
 #include <QFileInfo>
@@ -68,6 +69,13 @@ const QString &parsedField(const QStringList &fields, int count, int index)
     if (index < 1 || index > count || index >= fields.size())
         throw numbered(9);
     return fields.at(index);
+}
+
+void showExportIoError(Prompter &prompter, const QString &what, const QuarnError &error)
+{
+    prompter.message(QStringLiteral("Internal error ") + QString::number(error.number()) +
+                         QStringLiteral(" occurred during ") + what + QStringLiteral(" export\r") + error.description(),
+                     MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("I/O Error"));
 }
 
 } // namespace quarn

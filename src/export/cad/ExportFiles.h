@@ -13,6 +13,8 @@
 
 namespace quarn {
 
+class Prompter;
+
 // The lines of a text file, without their CR LF, LF or CR, in the single-byte
 // code page.  Throws QuarnError 53 "File not found" when it cannot be opened.
 class InputLines
@@ -51,6 +53,11 @@ public:
 private:
     SaveFile mFile;
 };
+
+// The box "I/O Error" of an export whose file could not be written:
+// "Internal error <number> occurred during <what> export", a line break (CR)
+// and the error's description (what: "DXF file", "grid file", ...).
+void showExportIoError(Prompter &prompter, const QString &what, const QuarnError &error);
 
 // A field of ParseString's results (1-based); QuarnError 9 "Subscript out of
 // range" beyond the line's fields.

@@ -104,9 +104,7 @@ void ToolsExportGrid(CadExportServices &services, const CadExportModel &model)
             ShowUnhandledError(prompter, kOperation, FailureForm::Long, error);
             return;
         }
-        prompter.message(QStringLiteral("Internal error ") + QString::number(error.number()) +
-                             QStringLiteral(" occurred during grid file export\r") + error.description(),
-                         MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("I/O Error"));
+        showExportIoError(prompter, QStringLiteral("grid file"), error);
         return;
     }
     prompter.message(QStringLiteral("Grid file export is complete"), MsgButtons::Ok, MsgIcon::Information,

@@ -3,6 +3,7 @@
 #include "base/CodePage1252.h"
 #include "base/FileReplace.h"
 #include "base/NumberFormat.h"
+#include "base/NumberVariant.h"
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "export/shapefile/ShapelibIO.h"
@@ -61,30 +62,13 @@ int decimalsOf(const QString &text)
     return count;
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A value as a text: texts as they are, numbers in the general number form,
 // Booleans as True or False, dates as ISO dates.
 QString textOf(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (isNumber(value)) {
+    if (holdsNumber(value)) {
         const double number = value.toDouble();
         return std::isfinite(number) ? cstrNumber(number) : QString();
     }
@@ -104,7 +88,7 @@ std::optional<double> numberOf(const QVariant &value)
     double number = 0;
     if (value.typeId() == QMetaType::Bool)
         number = value.toBool() ? 1 : 0;
-    else if (isNumber(value))
+    else if (holdsNumber(value))
         number = value.toDouble();
     else {
         try {
@@ -124,7 +108,7 @@ bool isTrue(const QVariant &value)
         return false;
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
-    if (isNumber(value))
+    if (holdsNumber(value))
         return value.toDouble() != 0;
     const QString text = value.toString();
     if (text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
@@ -325,7 +309,7 @@ DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, cons
                     break;
                 // Wide enough for the value as passed (" 12", "-.5") and as
                 // written ("12", "-0.5"), so that nothing is ever cut.
-                const QString passed = isNumber(value) ? QString() : value.toString();
+                const QString passed = holdsNumber(value) ? QString() : value.toString();
                 text = cstrNumber(*number);
                 exponentForm = exponentForm || text.contains(QLatin1Char('E'));
                 width = std::max({width, int(text.size()), int(passed.size())});

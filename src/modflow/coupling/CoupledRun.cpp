@@ -14,10 +14,8 @@
 #include "solver/run/SolverRunHost.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 namespace quarn {
@@ -59,26 +57,24 @@ private:
 };
 
 // The programs are looked for before they start (noexecutableFile); a
-// missing one then fails to start.
+// missing one then fails to start.  With an output feed, the run is shown in
+// it after a heading line, below the runs before it.
 ProcessResult runProgram(const SolverRunServices &services, const ProgramCall &call, Busy &busy, const QString &text,
-    ProgramOutputView *output = nullptr)
+    ProcessOutputFeed *output = nullptr, const QString &heading = QString())
 {
+    ProcessRequest request = programRequest(call);
+    if (output) {
+        output->begin(request, true);
+        output->note(QStringLiteral("== ") + heading + QStringLiteral(" =="));
+        request.onOutput = output->sink();
+    }
     busy.show(text);
     services.host->repaint();
-    ProcessRequest request;
-    request.program = programExecutable(call.programName);
-    request.arguments = call.arguments;
-    request.workingFolder = call.workingFolder;
-    request.timeoutMs = call.timeoutMs;
-    if (output) {
-        // One decoder for the whole run: a character the script writes
-        // across two pieces of output arrives whole.
-        auto decoder = std::make_shared<QStringDecoder>(QStringDecoder::Utf8);
-        request.onOutput = [output, decoder](const QByteArray &chunk) { output->programOutput((*decoder)(chunk)); };
-    }
     const ProcessResult result = services.runner->runAndWait(request);
     busy.hide();
     services.host->repaint();
+    if (output)
+        output->finish(result);
     return result;
 }
 
@@ -113,7 +109,7 @@ QString coupledHeadsName(const SolverSession &session)
 }
 
 RunOutcome ConjunctiveQuarnModflow(
-    double niter, SolverSession &session, const SolverRunServices &services, ProgramOutputView *output)
+    double niter, SolverSession &session, const SolverRunServices &services, ProcessOutputFeed *output)
 {
     Prompter &prompter = *services.prompter;
     Busy busy(services.busy);
@@ -169,17 +165,14 @@ RunOutcome ConjunctiveQuarnModflow(
                 const QString heads = coupledHeadsName(session);
                 const auto headsBefore = writtenAt(findRunFile(folder, heads));
                 noexecutableFile(prompter, modflow.programName);
-                if (output)
-                    output->programStarted(script + QStringLiteral(", pass ") + QString::number(pass)
-                        + QStringLiteral(", in ") + folder);
-                const ProcessResult launched
-                    = runProgram(services, modflow, busy, QStringLiteral("Running MODFLOW..."), output);
+                const ProcessResult launched = runProgram(services, modflow, busy, QStringLiteral("Running MODFLOW..."),
+                    output, script + QStringLiteral(", pass ") + QString::number(pass) + QStringLiteral(", in ") + folder);
                 const QString ending = !launched.started ? script + QStringLiteral(" could not be started")
                     : launched.timedOut                 ? script + QStringLiteral(" did not end in time and was stopped")
                     : launched.crashed                  ? script + QStringLiteral(" ended abnormally")
                                        : script + QStringLiteral(" ended with exit status %1").arg(launched.exitCode);
                 if (output)
-                    output->programEnded(ending);
+                    output->note(QStringLiteral("-- ") + ending);
                 // The next pass would read heads the MODFLOW side never wrote.
                 if (!launched.succeeded())
                     throw QuarnError(ending);

@@ -21,8 +21,8 @@
 // failure box, the solution dropped.  The boxes name the programs as they
 // are installed here (quarn1, mflaunch.sh).
 
+#include "platform/ProcessOutputFeed.h"
 #include "solver/run/ModelRunQuarn.h"
-#include "solver/run/ProgramOutputView.h"
 
 #include <QString>
 
@@ -39,8 +39,10 @@ QString coupledHeadsName(const SolverSession &session);
 // niter: the settings' number of passes (rounded, halves to even; none
 // below 1, and then only the results of earlier runs are processed).
 // output: where the MODFLOW script's output is shown live, pass by pass,
-// with how it ended (none: it goes nowhere).
+// each pass after a heading ("== mflaunch.sh, pass 2, in <folder> ==") and
+// closed by how the script ended ("-- mflaunch.sh ended with exit status
+// 0"), below what earlier runs wrote (none: it goes nowhere).
 RunOutcome ConjunctiveQuarnModflow(double niter, SolverSession &session, const SolverRunServices &services,
-    ProgramOutputView *output = nullptr);
+    ProcessOutputFeed *output = nullptr);
 
 } // namespace quarn

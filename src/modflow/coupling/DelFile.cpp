@@ -1,22 +1,16 @@
 #include "modflow/coupling/DelFile.h"
 
-#include "base/ErrorCatalogue.h"
 #include "base/NumberFormat.h"
 #include "base/QuarnError.h"
 #include "modflow/coupling/CouplingGrid.h"
+#include "modflow/extract/FileRefusal.h"
 
-#include <QFile>
 
 #include <cmath>
 
 namespace quarn {
 
 namespace {
-
-struct Refusal
-{
-    int number;
-};
 
 bool isBlank(char c)
 {
@@ -55,7 +49,7 @@ public:
         while (mPos < mBytes.size() && (isBlank(mBytes.at(mPos)) || isLineEnd(mBytes.at(mPos))))
             ++mPos;
         if (mPos >= mBytes.size())
-            throw Refusal { 62 }; // Input past end of file
+            throw FileRefusal { 62 }; // Input past end of file
         const qsizetype start = mPos;
         while (mPos < mBytes.size()) {
             const char c = mBytes.at(mPos);
@@ -72,7 +66,7 @@ public:
             skipLineEnd();
         const std::optional<double> value = parseNumber(QString::fromLatin1(token));
         if (!value || !std::isfinite(*value))
-            throw Refusal { 13 }; // Type mismatch
+            throw FileRefusal { 13 }; // Type mismatch
         return *value;
     }
 
@@ -112,15 +106,15 @@ qint64 count(ItemReader &in)
 {
     const double value = in.number();
     if (std::fabs(value) > 2147483647.0)
-        throw Refusal { 6 }; // Overflow
+        throw FileRefusal { 6 }; // Overflow
     const qint64 n = cLng(value);
     if (n < 0)
-        throw Refusal { 9 }; // Subscript out of range
+        throw FileRefusal { 9 }; // Subscript out of range
     if (n == 0)
-        throw Refusal { 5 }; // Invalid procedure call or argument
+        throw FileRefusal { 5 }; // Invalid procedure call or argument
     // Each size takes two characters at least: a shorter file cannot hold them.
     if (n > in.remaining() / 2 + 1)
-        throw Refusal { 62 };
+        throw FileRefusal { 62 };
     return n;
 }
 
@@ -131,32 +125,24 @@ std::vector<double> sizes(ItemReader &in, qint64 n)
     for (qint64 i = 0; i < n; ++i) {
         const double size = in.number();
         if (!(size > 0))
-            throw Refusal { 5 };
+            throw FileRefusal { 5 };
         values.push_back(size);
     }
     return values;
-}
-
-DelFileRead refused(int number)
-{
-    DelFileRead read;
-    read.errorNumber = number;
-    read.description = standardErrorDescription(number);
-    return read;
 }
 
 } // namespace
 
 DelFileRead readDelText(const QByteArray &bytes)
 {
-    try {
+    return readOrRefuse<DelFileRead>([&] {
         ItemReader in(bytes);
         DelFileRead read;
         const qint64 rows = count(in);
         read.rowHeights = sizes(in, rows);
         const qint64 columns = count(in);
         if (!couplingGridSizeProblem(rows, columns).isEmpty())
-            throw Refusal { 7 }; // Out of memory
+            throw FileRefusal { 7 }; // Out of memory
         read.columnWidths = sizes(in, columns);
         double height = 0, width = 0;
         for (double h : read.rowHeights)
@@ -164,29 +150,18 @@ DelFileRead readDelText(const QByteArray &bytes)
         for (double w : read.columnWidths)
             width += w;
         if (!std::isfinite(height) || !std::isfinite(width))
-            throw Refusal { 6 };
+            throw FileRefusal { 6 };
         read.ok = true;
         read.cornerX = in.text();
         if (read.cornerX)
             read.cornerY = in.text();
         return read;
-    } catch (const Refusal &refusal) {
-        return refused(refusal.number);
-    } catch (const QuarnError &error) {
-        return refused(error.number() ? error.number() : 13);
-    } catch (const std::bad_alloc &) {
-        return refused(7);
-    }
+    });
 }
 
 DelFileRead ReadDelFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return refused(53); // File not found
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(75); // Path/File access error
-    return readDelText(file.readAll());
+    return readFileOrRefuse<DelFileRead>(path, readDelText);
 }
 
 } // namespace quarn

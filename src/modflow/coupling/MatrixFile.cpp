@@ -1,12 +1,10 @@
 #include "modflow/coupling/MatrixFile.h"
 
-#include "base/ErrorCatalogue.h"
+#include "modflow/extract/FileRefusal.h"
 #include "modflow/extract/GridFile.h"
 #include "base/FormatPrintf.h"
 #include "base/NumberFormat.h"
 #include "base/QuarnError.h"
-
-#include <QFile>
 
 #include <cmath>
 
@@ -14,13 +12,7 @@ namespace quarn {
 
 namespace {
 
-MatrixRead refused(int number)
-{
-    MatrixRead read;
-    read.errorNumber = number;
-    read.description = standardErrorDescription(number);
-    return read;
-}
+MatrixRead refused(int number) { return refusedRead<MatrixRead>(number); }
 
 bool hasContent(const QByteArray &unit)
 {
@@ -40,7 +32,7 @@ MatrixRead readMatrixText(const QByteArray &bytes, qint32 rows, qint32 columns, 
     // found out before the matrix is made.
     if (double(bytes.size()) + 1 < 2.0 * double(rows) * double(columns))
         return refused(62); // Input past end of file
-    try {
+    return readOrRefuse<MatrixRead>([&] {
         MatrixRead read;
         read.values.reserve(std::size_t(rows) * std::size_t(columns));
         qint32 row = 0;
@@ -77,19 +69,13 @@ MatrixRead readMatrixText(const QByteArray &bytes, qint32 rows, qint32 columns, 
             return refused(62); // the file ends before the grid's last row
         read.ok = true;
         return read;
-    } catch (const std::bad_alloc &) {
-        return refused(7);
-    }
+    });
 }
 
 MatrixRead ReadMatrixFile(const QString &path, qint32 rows, qint32 columns, MatrixRowBreaks breaks)
 {
-    QFile file(path);
-    if (!file.exists())
-        return refused(53); // File not found
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(75); // Path/File access error
-    return readMatrixText(file.readAll(), rows, columns, breaks);
+    return readFileOrRefuse<MatrixRead>(
+        path, [&](const QByteArray &bytes) { return readMatrixText(bytes, rows, columns, breaks); });
 }
 
 QByteArray matrixText(qint32 rows, qint32 columns, const std::function<QString(qint32, qint32)> &value)

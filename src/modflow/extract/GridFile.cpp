@@ -3,8 +3,8 @@
 #include "base/ErrorCatalogue.h"
 #include "base/NumberFormat.h"
 #include "base/QuarnError.h"
+#include "modflow/extract/FileRefusal.h"
 
-#include <QFile>
 #include "base/SaveFile.h"
 
 #include <cmath>
@@ -12,16 +12,6 @@
 namespace quarn {
 
 namespace {
-
-class Refusal
-{
-public:
-    explicit Refusal(int n)
-        : number(n)
-    {
-    }
-    int number;
-};
 
 // The lines of the file, one value each, read in order.
 class LineReader
@@ -35,7 +25,7 @@ public:
     QByteArray next()
     {
         if (mPos >= mBytes.size())
-            throw Refusal(62); // Input past end of file
+            throw FileRefusal{62}; // Input past end of file
         qsizetype end = mBytes.indexOf('\n', mPos);
         if (end < 0)
             end = mBytes.size();
@@ -50,7 +40,7 @@ public:
     {
         const std::optional<double> value = parseNumber(QString::fromLatin1(next()));
         if (!value || !std::isfinite(*value))
-            throw Refusal(13); // Type mismatch
+            throw FileRefusal{13}; // Type mismatch
         return *value;
     }
 
@@ -58,7 +48,7 @@ public:
     {
         const double value = real();
         if (std::fabs(value) > 2147483647.0)
-            throw Refusal(6); // Overflow
+            throw FileRefusal{6}; // Overflow
         return qint64(cLng(value));
     }
 
@@ -72,7 +62,7 @@ public:
             return false;
         const std::optional<double> value = parseNumber(text);
         if (!value)
-            throw Refusal(13);
+            throw FileRefusal{13};
         return *value != 0;
     }
 
@@ -81,30 +71,22 @@ private:
     qsizetype mPos = 0;
 };
 
-GridFileRead refused(int number)
-{
-    GridFileRead read;
-    read.errorNumber = number;
-    read.description = standardErrorDescription(number);
-    return read;
-}
-
 } // namespace
 
 GridFileRead readGridFile(const QByteArray &bytes)
 {
-    try {
+    return readOrRefuse<GridFileRead>([&] {
         LineReader in(bytes);
         const qint64 rows = in.count();
         const qint64 columns = in.count();
         const qint64 layers = in.count();
         if (rows < 0 || columns < 0 || layers < 0)
-            throw Refusal(9); // Subscript out of range
+            throw FileRefusal{9}; // Subscript out of range
         // A grid without rows, columns or layers has nothing to find a cell in.
         if (rows == 0 || columns == 0 || layers == 0)
-            throw Refusal(5); // Invalid procedure call or argument
+            throw FileRefusal{5}; // Invalid procedure call or argument
         if (!gridSizeProblem(rows, columns, layers).isEmpty())
-            throw Refusal(7); // Out of memory
+            throw FileRefusal{7}; // Out of memory
         ExtractGrid grid;
         grid.RowSpacing = in.real();
         grid.ColumnSpacing = in.real();
@@ -118,7 +100,7 @@ GridFileRead readGridFile(const QByteArray &bytes)
         // out before the tables are made.
         const qint64 remaining = rows + columns + 2 * layers;
         if (bytes.count('\n') + 1 < 11 + remaining)
-            throw Refusal(62);
+            throw FileRefusal{62};
         grid.resize(qint32(rows), qint32(columns), qint32(layers));
         grid.setRotation(rotation);
         for (qint32 i = 1; i <= grid.NRows; ++i)
@@ -131,33 +113,22 @@ GridFileRead readGridFile(const QByteArray &bytes)
         }
         for (qint32 i = 1; i <= grid.NRows; ++i)
             if (!(grid.Rows[i].Size > 0))
-                throw Refusal(5);
+                throw FileRefusal{5};
         for (qint32 j = 1; j <= grid.NCols; ++j)
             if (!(grid.Columns[j].Size > 0))
-                throw Refusal(5);
+                throw FileRefusal{5};
         grid.SetUpCells();
         if (!std::isfinite(grid.TotalWidth) || !std::isfinite(grid.TotalHeight))
-            throw Refusal(6);
+            throw FileRefusal{6};
         GridFileRead read;
         read.grid = std::move(grid);
         return read;
-    } catch (const Refusal &refusal) {
-        return refused(refusal.number);
-    } catch (const QuarnError &error) {
-        return refused(error.number() ? error.number() : 13);
-    } catch (const std::bad_alloc &) {
-        return refused(7);
-    }
+    });
 }
 
 GridFileRead ReadGridFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return refused(53); // File not found
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(75); // Path/File access error
-    return readGridFile(file.readAll());
+    return readFileOrRefuse<GridFileRead>(path, readGridFile);
 }
 
 QByteArray gridFileText(const ExtractGrid &grid)

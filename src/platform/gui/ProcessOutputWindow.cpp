@@ -11,7 +11,7 @@
 namespace quarn {
 
 ProcessOutputWindow::ProcessOutputWindow(ProcessOutputFeed &feed, QWidget *parent)
-    : QWidget(parent, Qt::Window), mFeed(&feed), mView(new QPlainTextEdit(this))
+    : QWidget(parent, Qt::Window), mView(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("ProcessOutputWindow"));
     mView->setReadOnly(true);
@@ -34,9 +34,10 @@ QString ProcessOutputWindow::text() const
     return mView->toPlainText();
 }
 
-void ProcessOutputWindow::showRun()
+void ProcessOutputWindow::showRun(bool keptText)
 {
-    mView->clear();
+    if (!keptText)
+        mView->clear();
     // Placed over the window that started the run as it stands now; once
     // shown, it stays where the user put it.
     if (!isVisible()) {

@@ -3,11 +3,11 @@
 // A window that shows an outside program's output live (ProcessOutputFeed):
 // the text scrolls as the program writes, the title names the command and,
 // once it has ended, its exit status.  It stays open after the run until the
-// user closes it; the next run of the same feed shows it again, emptied.
+// user closes it; the next run of the same feed shows it again, emptied
+// unless the feed keeps the earlier runs' text.
 // Made a child window of a modal dialog, it can be read and scrolled while
 // that dialog is open.
 
-#include <QPointer>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -26,10 +26,9 @@ public:
     QPlainTextEdit *view() const { return mView; }
 
 private:
-    void showRun();
+    void showRun(bool keptText);
     void add(const QString &text);
 
-    QPointer<ProcessOutputFeed> mFeed;
     QPlainTextEdit *mView;
 };
 

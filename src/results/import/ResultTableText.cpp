@@ -1,6 +1,7 @@
 #include "results/import/ResultTableText.h"
 
 #include "base/NumberFormat.h"
+#include "base/NumberVariant.h"
 
 #include <algorithm>
 
@@ -99,26 +100,11 @@ int resultTableIndex(const QString &table)
     return -1;
 }
 
-bool isResultGridNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString resultGridText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return QString();
-    if (isResultGridNumber(value))
+    if (holdsNumber(value))
         return strNumber(value.toDouble()).trimmed();
     return value.toString();
 }

@@ -49,7 +49,5 @@ QString resultTableClipboardText(int tableIndex, const QList<QVariantList> &rows
 // copy without its sign position (up to 15 significant digits: a northing of
 // 4201234.5 shows as "4201234.5"), text as stored, nothing for a null.
 QString resultGridText(const QVariant &value);
-// Whether the grid shows the value as a number (right-aligned).
-bool isResultGridNumber(const QVariant &value);
 
 } // namespace quarn

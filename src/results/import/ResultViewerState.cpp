@@ -7,8 +7,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <limits>
-
 namespace quarn {
 
 ResultTableData readResultTable(Database &db, int tableIndex)
@@ -30,27 +28,8 @@ ResultTableData readResultTable(Database &db, int tableIndex)
     while (rows.next()) {
         QVariantList row;
         row.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            if (rows.isNull(i)) {
-                row << QVariant();
-                continue;
-            }
-            // The values as the field's type gives them.
-            switch (def.fields[i].type) {
-            case FieldType::Boolean: row << QVariant(rows.toBool(i)); break;
-            case FieldType::Byte:
-            case FieldType::Integer:
-            case FieldType::Long: {
-                const qint64 v = rows.toInt(i);
-                row << (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
-                            ? QVariant(int(v))
-                            : QVariant(v));
-                break;
-            }
-            case FieldType::Double: row << QVariant(rows.toDouble(i)); break;
-            default: row << QVariant(rows.toText(i)); break;
-            }
-        }
+        for (int i = 0; i < n; ++i)
+            row << rows.value(i, def.fields[i].type);
         data.rows << row;
     }
     return data;

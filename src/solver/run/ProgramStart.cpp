@@ -5,15 +5,20 @@
 
 namespace quarn {
 
-ProcessResult startProgramAndWait(ProcessRunner &runner, Prompter &prompter, const ProgramCall &call)
+ProcessRequest programRequest(const ProgramCall &call)
 {
-    noexecutable(prompter, call.programName);
     ProcessRequest request;
     request.program = programExecutable(call.programName);
     request.arguments = call.arguments;
     request.workingFolder = call.workingFolder;
     request.timeoutMs = call.timeoutMs;
-    return runner.runAndWait(request);
+    return request;
+}
+
+ProcessResult startProgramAndWait(ProcessRunner &runner, Prompter &prompter, const ProgramCall &call)
+{
+    noexecutable(prompter, call.programName);
+    return runner.runAndWait(programRequest(call));
 }
 
 QString programArgument(qint64 value) { return QString::number(value); }

@@ -24,6 +24,10 @@ struct ProgramCall
     int timeoutMs = -1;    // -1: no limit
 };
 
+// The request that starts the call's program of the program folder: its
+// arguments, working folder and time limit.
+ProcessRequest programRequest(const ProgramCall &call);
+
 // Runs the call and waits for the program to end.  The result says whether it
 // started and how it ended; nothing is shown but noexecutable's warning.
 ProcessResult startProgramAndWait(ProcessRunner &runner, Prompter &prompter, const ProgramCall &call);

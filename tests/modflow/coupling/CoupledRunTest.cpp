@@ -25,22 +25,6 @@ std::vector<double> numbersOf(const QByteArray &text)
     return values;
 }
 
-// The output window's side: what it was told, one entry a call.
-class RecordedOutput : public ProgramOutputView
-{
-public:
-    QStringList calls;
-    void programStarted(const QString &heading) override { calls << QStringLiteral("start ") + heading; }
-    void programOutput(const QString &text) override
-    {
-        if (!calls.isEmpty() && calls.last().startsWith(QLatin1String("out ")))
-            calls.last() += text;
-        else
-            calls << QStringLiteral("out ") + text;
-    }
-    void programEnded(const QString &status) override { calls << QStringLiteral("end ") + status; }
-};
-
 class CoupledRun : public RunFixture
 {
 protected:
@@ -111,7 +95,7 @@ protected:
 TEST_F(CoupledRun, ThreePassesConvergeAndTheLeakagesAreReadBack)
 {
     writeModflow();
-    RecordedOutput output;
+    ProcessOutputFeed output;
     EXPECT_EQ(ConjunctiveQuarnModflow(3, mSession, mServices, &output), RunOutcome::Solved);
     EXPECT_TRUE(mPrompter.allPlayed());
     ASSERT_TRUE(mSession.flags.validSolution);
@@ -151,13 +135,16 @@ TEST_F(CoupledRun, ThreePassesConvergeAndTheLeakagesAreReadBack)
         EXPECT_NEAR(handed[2][k], consistent, 5e-3 * std::fabs(consistent)) << k;
     }
 
-    // The script's output, both its channels, shown pass by pass with how it ended.
-    QStringList shown;
+    // The script's output, both its channels, shown pass by pass with how it
+    // ended, and the title says how the last pass ended.
+    QString shown;
     for (int pass = 1; pass <= 3; ++pass)
-        shown << QStringLiteral("start mflaunch.sh, pass %1, in %2").arg(pass).arg(mSession.runFolder)
-              << QStringLiteral("out MODFLOW-2000 stand-in\nheads written\n")
-              << QStringLiteral("end mflaunch.sh ended with exit status 0");
-    EXPECT_EQ(output.calls, shown);
+        shown += QStringLiteral("== mflaunch.sh, pass %1, in %2 ==\nMODFLOW-2000 stand-in\nheads written\n"
+                                "-- mflaunch.sh ended with exit status 0\n")
+                     .arg(pass)
+                     .arg(mSession.runFolder);
+    EXPECT_EQ(output.text(), shown);
+    EXPECT_EQ(output.title(), QStringLiteral("mflaunch.sh - exit status 0"));
 
     // The busy boxes of the passes, then the post-run step with the leakages.
     const QStringList expected { QStringLiteral("show Running QUARN, iteration  1 2520"),
@@ -206,9 +193,12 @@ TEST_F(CoupledRun, AFailingModflowScriptOrSolverEndsTheRun)
     writeModflow("exit 3\n");
     mPrompter.expectMessage(unhandledErrorTitle(),
         failureText(QStringLiteral("ConjunctiveQuarnModflow"), QStringLiteral("mflaunch.sh ended with exit status 3")));
-    RecordedOutput output;
+    ProcessOutputFeed output;
     EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices, &output), RunOutcome::Failed);
-    EXPECT_EQ(output.calls.value(2), QStringLiteral("end mflaunch.sh ended with exit status 3"));
+    EXPECT_EQ(output.text(), QStringLiteral("== mflaunch.sh, pass 1, in %1 ==\nMODFLOW-2000 stand-in\nheads written\n"
+                                                "-- mflaunch.sh ended with exit status 3\n")
+                                 .arg(mSession.runFolder));
+    EXPECT_EQ(output.title(), QStringLiteral("mflaunch.sh - exit status 3"));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_FALSE(mSession.flags.validSolution);
     EXPECT_EQ(passes().size(), 1u); // no second pass

@@ -173,8 +173,8 @@ void CouplingCommands::coupledSolve()
         return;
     const double passes = mSettings.niter();
     if (!mOutputWindow)
-        mOutputWindow = new ProgramOutputWindow(mShell.dialogParent());
-    ProgramOutputView *output = mOutputWindow.data();
+        mOutputWindow = new ProcessOutputWindow(mOutput, mShell.dialogParent());
+    ProcessOutputFeed *output = &mOutput;
     mShell.runSolver([passes, output](SolverSession &session, const SolverRunServices &services) {
         ConjunctiveQuarnModflow(passes, session, services, output);
     });

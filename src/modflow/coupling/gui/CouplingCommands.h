@@ -18,7 +18,8 @@
 #include "modflow/coupling/gui/EditModflowCellDialog.h"
 #include "modflow/coupling/gui/MQSolutionSettingsDialog.h"
 #include "modflow/coupling/gui/ModflowQuarnDialog.h"
-#include "modflow/coupling/gui/ProgramOutputWindow.h"
+#include "platform/ProcessOutputFeed.h"
+#include "platform/gui/ProcessOutputWindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,8 +43,9 @@ public:
     ModflowQuarnDialog *dialog() const { return mDialog; }
     MQSolutionSettingsDialog *settingsDialog() const { return mSettingsDialog; }
     EditModflowCellDialog *editCellDialog() const { return mEditCellDialog; }
-    // The MODFLOW script's output window of the coupled runs (none before the first).
-    ProgramOutputWindow *outputWindow() const { return mOutputWindow; }
+    // The MODFLOW script's output window of the coupled runs (none before the
+    // first): each pass below the passes and runs before it.
+    ProcessOutputWindow *outputWindow() const { return mOutputWindow; }
 
     // QuarnModflow_Click: 2 the grid dialog, 4 the settings, 5 the coupled run.
     void QuarnModflow(int index);
@@ -86,7 +88,8 @@ private:
     QPointer<ModflowQuarnDialog> mDialog;
     QPointer<MQSolutionSettingsDialog> mSettingsDialog;
     QPointer<EditModflowCellDialog> mEditCellDialog;
-    QPointer<ProgramOutputWindow> mOutputWindow;
+    ProcessOutputFeed mOutput;
+    QPointer<ProcessOutputWindow> mOutputWindow;
     bool mPlaced = false;
 };
 

@@ -1,5 +1,6 @@
 #include "results/import/gui/ResultGridModel.h"
 
+#include "base/NumberVariant.h"
 #include "results/import/ResultTableText.h"
 
 #include <QFontMetrics>
@@ -24,7 +25,7 @@ void ResultGridModel::setTable(const QStringList &headers, const QList<QVariantL
         for (int c = 0; c < n; ++c) {
             const std::size_t i = std::size_t(r) * std::size_t(mColumns) + std::size_t(c);
             mTexts[i] = resultGridText(row.at(c));
-            mNumbers[i] = isResultGridNumber(row.at(c));
+            mNumbers[i] = holdsNumber(row.at(c));
         }
     }
     endResetModel();

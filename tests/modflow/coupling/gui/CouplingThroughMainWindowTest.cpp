@@ -245,10 +245,10 @@ TEST_F(CouplingThroughMainWindow, LoadSeeTrackMoveEditSolveAndCouple)
     ASSERT_TRUE(state().validSolution());
     EXPECT_EQ(read(runFile(QStringLiteral("modflow.txt"))), QByteArray("pass\npass\n"));
     // The script's output stayed on show in its window, with how each pass ended.
-    ProgramOutputWindow *output = mCoupling->outputWindow();
+    ProcessOutputWindow *output = mCoupling->outputWindow();
     ASSERT_NE(output, nullptr);
     EXPECT_TRUE(output->isVisible());
-    EXPECT_EQ(output->textBox()->toPlainText(),
+    EXPECT_EQ(output->text(),
         QStringLiteral("== mflaunch.sh, pass 1, in %1 ==\nMODFLOW stand-in: pass\n-- mflaunch.sh ended with exit "
                        "status 0\n== mflaunch.sh, pass 2, in %1 ==\nMODFLOW stand-in: pass\n-- mflaunch.sh ended "
                        "with exit status 0\n")
