@@ -16,6 +16,13 @@
 // it); a third gives the number of wells (200).  A fourth, kept, adds on the
 // iterative path what keeping its system between nonlinear iterations saves
 // (after the totals, outside them).
+//
+// `engine_solve script N [wells] [grid]` prints the river model of N
+// segments as the command file the program writes for F9 (a fresh solve,
+// the extract of the wells and line sinks, a head grid of `grid` points a
+// row, 0 for none), to time quarn1 as a whole process, start-up and files
+// included:  engine_solve script 1000 > run/basefile.txt; cd run;
+// farm-bench -- quarn1 3 basefile.txt
 #include "EngineBenchModel.h"
 #include "solver/IterativeSystem.h"
 #include "solver/LineSink.h"
@@ -246,10 +253,75 @@ int runSize(int segments, SolveMethod method, int wells, bool keptSystem)
 
 } // namespace
 
+// The river model as a quarn1 command file, lines in the writer's forms.
+int printScript(int segments, int wells, int gridPoints)
+{
+    using Layout = quarn::bench::RiverModelLayout;
+    const Layout layout(segments);
+    std::string text;
+    auto line = [&](const std::string& l) { text += l + "\r\n"; };
+    auto sci = [](double v, int decimals) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*E", decimals, v);
+        return std::string(buffer);
+    };
+    for (const char* l : {"* Written by QUARN", " error error.log", " yes", " message message.log", " yes",
+                          " echo echo.log", " yes", " picture off", " quit", " ", " bfname  basefile",
+                          " modelorigin  0   0   2 ", " title basefile", " aquifer", " base .00000E+00"})
+        line(l);
+    line(" permeability " + sci(Layout::kConductivity, 7));
+    line(" thickness " + sci(Layout::kThickness, 7));
+    line(" porosity " + sci(Layout::kPorosity, 7));
+    line(" reference    " + sci(Layout::kReferenceX, 7) + " " + sci(Layout::kReferenceY, 7) + " "
+         + sci(Layout::kReferenceHead, 7) + " ");
+    const std::string window = " window 0.00 -500.00 20000.00 19500.00 ";
+    for (const std::string& l : {std::string(" quit "), std::string(" layout "), window, std::string(" quit "),
+                                 std::string(" linesink "), std::string(" head ")})
+        line(l);
+    line(" resistance " + sci(Layout::kBedResistance, 6) + " ");
+    line(" width " + sci(Layout::kBedWidth, 6) + "  1");
+    line(" depth " + sci(Layout::kBedDepth, 6) + " ");
+    for (int r = 0; r < Layout::kRivers; ++r)
+        for (int s = 0; s < layout.perRiver; ++s)
+            line("  " + sci(layout.x(r, s), 6) + " " + sci(layout.y(r, s), 6) + " " + sci(layout.x(r, s + 1), 6) + " "
+                 + sci(layout.y(r, s + 1), 6) + " " + sci(layout.head(r, s), 5) + " LS_" + std::to_string(r) + "_"
+                 + std::to_string(s));
+    line(" quit ");
+    int w = 0;
+    for (const Layout::WellSite& site : Layout::wells(wells)) {
+        line(" well ");
+        line(site.headSpecified ? " head " : " discharge ");
+        line("  " + sci(site.x, 6) + " " + sci(site.y, 6) + " "
+             + (site.headSpecified ? sci(Layout::kWellHead, 6) + " " + sci(Layout::kWellRadius, 6) + " WH"
+                                   : sci(Layout::kWellDischarge, 5) + " " + sci(Layout::kWellRadius, 5) + " WQ")
+             + std::to_string(w++));
+        line(" quit ");
+    }
+    for (const std::string& l : {std::string(" layout "), window, std::string(" quit "), std::string(" time 0"),
+                                 std::string(" solve 10 3 0 1"), std::string(" "), std::string(" save basefile"),
+                                 std::string("y"), std::string(" time          0 "), std::string(" extract"),
+                                 std::string(" file basefile"), std::string(" y"), std::string(" well discharge"),
+                                 std::string(" well head"), std::string(" linesink discharge"),
+                                 std::string(" linesink head"), std::string(" quit"), std::string(" quit")})
+        line(l);
+    if (gridPoints > 0)
+        for (const std::string& l : {std::string(" grid"), window, std::string(" dotmap off"),
+                                     " horizontalpoints  " + std::to_string(gridPoints), std::string(" plot heads"),
+                                     std::string(" go"), std::string(" save basefile"), std::string(" y"),
+                                     std::string(" surfer basefile"), std::string(" y "), std::string(" quit")})
+            line(l);
+    line(" stop");
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "drawn")
         return runDrawn();
+    if (argc > 2 && std::string(argv[1]) == "script")
+        return printScript(std::stoi(argv[2]), argc > 3 ? std::stoi(argv[3]) : 200,
+                           argc > 4 ? std::stoi(argv[4]) : 200);
     if (argc > 1) {
         const std::string path = argc > 2 ? argv[2] : "";
         const SolveMethod method = path == "dense"       ? SolveMethod::Dense

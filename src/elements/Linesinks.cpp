@@ -108,13 +108,13 @@ LinesinkProperties linesinkPresets(LinesinkProperties last)
     return last;
 }
 
-// The location chosen in the dialog is stored with the rest: a string whose
-// row lacked it read "Unkown" when its dialog was opened again.
 bool stageTableNameRefused(bool namesTable, const QString &table)
 {
     return namesTable && !table.isEmpty() && !isValidRunBaseName(table);
 }
 
+// The location chosen in the dialog is stored with the rest: a string whose
+// row lacked it read "Unkown" when its dialog was opened again.
 void insertLinesinkRow(Database &db, std::int32_t pid, const LinesinkProperties &p)
 {
     const bool headSpecifiedKind = p.kind == LinesinkKind::HeadSpecified;
