@@ -281,6 +281,38 @@ TEST_F(ResultImport, GageWithoutObservedFlowKeepsItsDifference)
     EXPECT_EQ(value(QStringLiteral("TPResults"), QStringLiteral("VID"), 22, QStringLiteral("Difference")).toDouble(), 0.0);
 }
 
+// The writer gives a VID or PID of more than six digits whole ("TP_1234567");
+// its last six digits are another vertex's number, whose row must not take
+// the value.
+TEST_F(ResultImport, NumbersOfMoreThanSixDigitsFindTheirOwnRows)
+{
+    addTestPoint(234567, QStringLiteral("P_short"), QStringLiteral("Piezometer"), 50.0, 0.0, 0.0, 0.0);
+    addTestPoint(1234567, QStringLiteral("P_long"), QStringLiteral("Piezometer"), 40.0, 0.0, 0.0, 0.0);
+    addTestPoint(2234567, QStringLiteral("G_long"), QStringLiteral("Gage"), 0.0, 2.0, 0.0, 0.0);
+    addTestPoint(3234567, QStringLiteral("S_long"), QStringLiteral("Lake Stage"), 30.0, 0.0, 0.0, 0.0);
+    writeExtract("@ 1, 2, 5, 0.3, 10, -5, 0, 0, 49.5, 0, 0, 1, 2, 3, TP_1234567\n"
+                 "@gage, 11, 21, 2.5, TG_2234567\n"
+                 "@lake_stage, 12, 22, 31.5, TS_3234567\n"
+                 "! flux\n"
+                 " FL_1000031, -123.5\n");
+    ScriptedPrompter prompter;
+    ASSERT_EQ(runImport(prompter).outcome, ResultImportOutcome::Loaded);
+    const QString tp = QStringLiteral("TPResults");
+    const QString vid = QStringLiteral("VID");
+    EXPECT_EQ(value(tp, vid, 1234567, QStringLiteral("ModelHead")).toDouble(), 49.5);
+    EXPECT_EQ(value(tp, vid, 1234567, QStringLiteral("Difference")).toDouble(), 9.5);
+    EXPECT_EQ(value(tp, vid, 2234567, QStringLiteral("ModelFlow")).toDouble(), 2.5);
+    EXPECT_EQ(value(tp, vid, 2234567, QStringLiteral("Difference")).toDouble(), 0.5);
+    EXPECT_EQ(value(tp, vid, 3234567, QStringLiteral("ModelHead")).toDouble(), 31.5);
+    EXPECT_EQ(value(tp, vid, 234567, QStringLiteral("ModelHead")).toDouble(), 0.0);
+    EXPECT_EQ(value(tp, vid, 234567, QStringLiteral("ModelFlow")).toDouble(), 0.0);
+    EXPECT_EQ(value(tp, vid, 234567, QStringLiteral("Difference")).toDouble(), 0.0);
+    EXPECT_EQ(value(QStringLiteral("FIResults"), QStringLiteral("Label"), QStringLiteral("FL_1000031"),
+                    QStringLiteral("PID"))
+                  .toLongLong(),
+              1000031);
+}
+
 TEST_F(ResultImport, GridExtractionPointsAreRefusedOneMessageEach)
 {
     addTestPoint(21, QStringLiteral("P21"), QStringLiteral("Piezometer"), 50.0, 0.0, 0.0, 0.0);
