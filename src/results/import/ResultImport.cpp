@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <cmath>
 #include <optional>
 
 namespace quarn {
@@ -152,6 +153,10 @@ private:
                 values.append(*value);
             }
         };
+        // The record gives the discharge per unit length; the table's total
+        // is the segment's whole discharge, its length taken in the solver's
+        // units as the discharge is.
+        add("TotalDischarge", sink.discharge * std::hypot(sink.x2 - sink.x1, sink.y2 - sink.y1));
         add("CalculatedHead", sink.calculatedHead);
         add("Width", sink.width);
         add("Resistance", sink.resistance);

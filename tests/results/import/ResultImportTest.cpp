@@ -3,6 +3,8 @@
 
 #include "db/Recordset.h"
 
+#include <cmath>
+
 using namespace quarn;
 using namespace quarn::test;
 
@@ -88,11 +90,14 @@ TEST_F(ResultImport, FillsSeededRowsRebuildsTestPointsAndFluxAndClassifies)
     };
     const char *sinkFields[] = {"X1", "Y1", "X2", "Y2", "SpecifiedHead", "CalculatedHead", "Discharge", "Width",
                                 "Resistance", "Depth", "BaseFlow", "OverlandFlow", "Error", "TotalDischarge"};
-    const double head[] = {1001, 2002, 1003, 2004, 10, 11, 0.5, 2, 3, 1.5, 100, 20, 0.1, 0};
-    const double drain[] = {1005, 2006, 1007, 2008, 12, 13, 0.25, 4, 5, 2.5, 0, 0, 0.2, 0};
+    // The total is the discharge per unit length times the segment's length
+    // in the solver's units (each segment here is 2 by 2 long).
+    const double length = std::hypot(2.0, 2.0);
+    const double head[] = {1001, 2002, 1003, 2004, 10, 11, 0.5, 2, 3, 1.5, 100, 20, 0.1, 0.5 * length};
+    const double drain[] = {1005, 2006, 1007, 2008, 12, 13, 0.25, 4, 5, 2.5, 0, 0, 0.2, 0.25 * length};
     // A discharge-specified segment gets its ends, a specified head of 0 and
     // its discharge; the rest stays as the writer left it.
-    const double discharge[] = {1009, 2010, 1011, 2012, 0, -1, 0.75, -2, -3, -4, -5, -6, -7, 0};
+    const double discharge[] = {1009, 2010, 1011, 2012, 0, -1, 0.75, -2, -3, -4, -5, -6, -7, 0.75 * length};
     for (size_t i = 0; i < std::size(sinkFields); ++i) {
         EXPECT_EQ(sink("LS_000005_0002", sinkFields[i]), head[i]) << sinkFields[i];
         EXPECT_EQ(sink("LS_000006_0002", sinkFields[i]), drain[i]) << sinkFields[i];
