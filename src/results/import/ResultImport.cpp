@@ -290,22 +290,37 @@ private:
     int mRecordsStored = 0;
 };
 
+// The string a segment's solver label names: "LS_000012_0003" is a segment
+// of the string whose PID is 12 (more digits where the PID has more).
+std::optional<qint64> segmentStringPid(const QString &quarnLabel)
+{
+    if (!quarnLabel.startsWith(QLatin1String("LS_")))
+        return std::nullopt;
+    const qsizetype cut = quarnLabel.indexOf(QLatin1Char('_'), 3);
+    if (cut < 0)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 pid = QStringView(quarnLabel).mid(3, cut - 3).toLongLong(&ok);
+    if (!ok || cut == 3 || !quarnLabel.at(3).isDigit())
+        return std::nullopt;
+    return pid;
+}
+
 void Importer::classifyLineSinks()
 {
-    // The kind of each string, by label; the first string of a label counts.
+    // The kind of each string, by PID and by label; of strings that share a
+    // label the first counts for a row that names no string of its own.
+    QHash<qint64, QString> kindsByPid;
     QHash<QString, QString> kinds;
     {
         Recordset strings = mDb.openRecordset(QStringLiteral(
-            "SELECT Label, Farfield, Drain, Gallery, HeadSpecified, Lake, Routing "
+            "SELECT Label, Farfield, Drain, Gallery, HeadSpecified, Lake, Routing, PID "
             "FROM LinesinkStrings ORDER BY rowid"));
         const auto flag = [&](int column) {
             const QVariant value = strings.value(column);
             return !value.isNull() && value.toDouble() != 0.0;
         };
         for (; !strings.isEof(); strings.moveNext()) {
-            const QString key = strings.value(0).toString().toCaseFolded();
-            if (kinds.contains(key))
-                continue;
             // Each true test replaces the kind so far: the last one wins.
             QString kind = QStringLiteral("NearField");
             if (flag(1))
@@ -321,19 +336,35 @@ void Importer::classifyLineSinks()
                 kind = QStringLiteral("Lake");
             if (flag(6))
                 kind = QStringLiteral("Stream");
-            kinds.insert(key, kind);
+            const QVariant pid = strings.value(7);
+            if (!pid.isNull() && !kindsByPid.contains(pid.toLongLong()))
+                kindsByPid.insert(pid.toLongLong(), kind);
+            const QString key = strings.value(0).toString().toCaseFolded();
+            if (!kinds.contains(key))
+                kinds.insert(key, kind);
         }
     }
 
-    Recordset rows = mDb.openRecordset(QStringLiteral("SELECT rowid, Label FROM LSResults ORDER BY rowid"));
+    // Each segment takes the kind of its own string, which its solver label
+    // names: strings may share a label, and a drain and a stream both called
+    // "Creek" are still a drain and a stream.
+    Recordset rows = mDb.openRecordset(QStringLiteral("SELECT rowid, Label, QuarnLabel FROM LSResults ORDER BY rowid"));
     for (; !rows.isEof(); rows.moveNext()) {
         const QString label = rows.value(1).toString();
-        const auto it = kinds.constFind(label.toCaseFolded());
-        if (it == kinds.constEnd())
-            throw QuarnError(3021, QStringLiteral("No current record (no line-sink string labelled \"%1\")")
-                                       .arg(label));
-        mDb.execute(QStringLiteral("UPDATE LSResults SET SearchType = ? WHERE rowid = ?"),
-                            {it.value(), rows.value(0)});
+        QString kind;
+        if (const std::optional<qint64> pid = segmentStringPid(rows.value(2).toString())) {
+            const auto own = kindsByPid.constFind(*pid);
+            if (own != kindsByPid.constEnd())
+                kind = own.value();
+        }
+        if (kind.isNull()) {
+            const auto it = kinds.constFind(label.toCaseFolded());
+            if (it == kinds.constEnd())
+                throw QuarnError(3021, QStringLiteral("No current record (no line-sink string labelled \"%1\")")
+                                           .arg(label));
+            kind = it.value();
+        }
+        mDb.execute(QStringLiteral("UPDATE LSResults SET SearchType = ? WHERE rowid = ?"), {kind, rows.value(0)});
     }
 }
 

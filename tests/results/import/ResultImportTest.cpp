@@ -190,6 +190,37 @@ TEST_F(ResultImport, ClassifiesLineSinksByTheLastTrueFlag)
     }
 }
 
+// Strings may share a label: each segment is classified by the string its
+// solver label names; only a segment whose string is not there goes by the
+// first string of its label.
+TEST_F(ResultImport, SegmentsOfStringsThatShareALabelTakeTheirOwnStringsKind)
+{
+    addString(5, QStringLiteral("Creek"), {.drain = 1});
+    addString(6, QStringLiteral("creek"), {.routing = 1});
+    addString(1234567, QStringLiteral("Creek"), {.headSpecified = 0});
+    seedLineSink(QStringLiteral("Creek"), QStringLiteral("LS_000005_0002"));
+    seedLineSink(QStringLiteral("creek"), QStringLiteral("LS_000006_0002"));
+    seedLineSink(QStringLiteral("Creek"), QStringLiteral("LS_1234567_0002"));
+    seedLineSink(QStringLiteral("CREEK"), QStringLiteral("LS_000099_0002"));
+    writeExtract("* nothing but a comment\n");
+    ScriptedPrompter prompter;
+    ASSERT_EQ(runImport(prompter).outcome, ResultImportOutcome::Loaded);
+    const struct
+    {
+        const char *segment;
+        const char *kind;
+    } expected[] = {{"LS_000005_0002", "Drain"},
+                    {"LS_000006_0002", "Stream"},
+                    {"LS_1234567_0002", "Discharge"},
+                    {"LS_000099_0002", "Drain"}};
+    for (const auto &e : expected)
+        EXPECT_EQ(value(QStringLiteral("LSResults"), QStringLiteral("QuarnLabel"), QString::fromLatin1(e.segment),
+                        QStringLiteral("SearchType"))
+                      .toString(),
+                  QString::fromLatin1(e.kind))
+            << e.segment;
+}
+
 TEST_F(ResultImport, RecordsWithoutSectionOrRowAreSkippedSilently)
 {
     seedWell(QStringLiteral("W1"), QStringLiteral("WL_000011"));
