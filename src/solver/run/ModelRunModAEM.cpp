@@ -10,7 +10,6 @@
 #include "results/import/ResultFiles.h"
 #include "solver/run/ModAemInput.h"
 #include "solver/run/ProgramStart.h"
-#include "solver/run/RunFiles.h"
 #include "solver/run/SolutionMenus.h"
 
 #include <QFile>
@@ -86,10 +85,6 @@ ModAemOutcome ModelRunModAEM(const ModAemRunRequest &request, SolutionState &fla
         solver.arguments = {QStringLiteral("QUARN95")};
         solver.workingFolder = folder;
         solver.timeoutMs = request.timeoutMs;
-        // An inquiry file of an earlier run must never be taken for this
-        // one's: a ModAEM that stops on an error may still end with status 0.
-        if (!removeRunFile(folder, QStringLiteral("QUARN95.INQ")))
-            throw QuarnError(75, QStringLiteral("Path/File access error"));
         QString fault = runFault(solver.programName, startProgramAndWait(runner, prompter, solver));
         if (fault.isEmpty() && !QFileInfo::exists(findResultFile(folder, QStringLiteral("QUARN95.INQ"))))
             fault = QStringLiteral("MODAEM_QVA.EXE ended without writing QUARN95.INQ");

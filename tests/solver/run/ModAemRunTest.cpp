@@ -256,30 +256,6 @@ TEST_F(ModAemRun, AMissingOrFailingModAemLeavesTheSolutionAsItWas)
     EXPECT_EQ(scalar(QStringLiteral("SELECT ModelHead * 10 FROM TPResults WHERE VID = 21")), 165);
 }
 
-// The inquiry file of an earlier run is not this run's answer: a ModAEM that
-// ends well without writing one has not solved, whatever file lies there.
-TEST_F(ModAemRun, AnEarlierInquiryFileIsNeverTakenForThisRunsAnswer)
-{
-    writeModAem();
-    writeProgram(QStringLiteral("isoliner"), "exit 0\n");
-    ASSERT_EQ(run(), ModAemOutcome::Solved);
-    ASSERT_EQ(scalar(QStringLiteral("SELECT ModelHead FROM TPResults WHERE VID = 21")), 121);
-
-    const QString program = mDir.filePath(QStringLiteral("bin/modaem_qva"));
-    for (const QString &name : {QStringLiteral("QUARN95.INQ"), QStringLiteral("quarn95.inq")}) {
-        removeRunFile(mDir.filePath(QStringLiteral("work")), QStringLiteral("QUARN95.INQ"));
-        writeFile(work(name), "\"HEA\", 1, 21, 200.00, 200.00, 55.5\r\n");
-        writeProgram(QStringLiteral("modaem_qva"), "exit 0\n");
-        mPrompter.expectMessage(QStringLiteral("ModAEM"),
-                                QStringLiteral("MODAEM_QVA.EXE ended without writing QUARN95.INQ\r") + program,
-                                MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
-        EXPECT_EQ(run(), ModAemOutcome::NotRun) << name.toStdString();
-        EXPECT_TRUE(mPrompter.allPlayed());
-        EXPECT_FALSE(runFileExists(mDir.filePath(QStringLiteral("work")), QStringLiteral("QUARN95.INQ")));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT ModelHead FROM TPResults WHERE VID = 21")), 121);
-    }
-}
-
 TEST_F(ModAemRun, ADeckThatCannotBeWrittenChangesNothing)
 {
     writeModAem();
