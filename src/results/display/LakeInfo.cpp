@@ -48,7 +48,7 @@ bool LakeInfoInit(Database &db, qint32 vid, const QString &solutionFolder, LakeI
     // rows are not labelled so are found by the string's label.
     QString header;
     const QVariant secondSeq = db.scalar(
-        QStringLiteral("select Seq from Vertices where PID = ? order by Seq limit 1 offset 1"), {pid});
+        QStringLiteral("select Seq from Vertices where PID = ? order by Seq, VID limit 1 offset 1"), {pid});
     if (!secondSeq.isNull()) {
         const QString firstSegment = QStringLiteral("LS_%1_%2")
                                          .arg(pid.toLongLong(), 6, 10, QLatin1Char('0'))
