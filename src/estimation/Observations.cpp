@@ -1,5 +1,6 @@
 #include "estimation/Observations.h"
 
+#include "base/FormatPrintf.h"
 #include "base/NumberFormat.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
@@ -29,6 +30,15 @@ QString observationLabelPrefix(ObservationKind kind)
 QString observationSolverLabel(const Observation &observation)
 {
     return observationLabelPrefix(observation.kind) + formatNumber(double(observation.VID), QStringLiteral("000000"));
+}
+
+QString observationWeightText(double weight)
+{
+    const QString fixed = FormatPrintf(QStringLiteral("%1.6f"), {weight});
+    const std::optional<double> back = parseNumber(fixed);
+    if (back && *back == weight)
+        return fixed;
+    return cstrNumber(weight);
 }
 
 QList<Observation> loadObservations(Database &db)

@@ -46,6 +46,12 @@ QList<Observation> loadObservations(Database &db);
 // character, or one of "[", "]", "~" (the instruction file's own signs).
 std::optional<Observation> firstBadObservationName(const QList<Observation> &observations);
 
+// An observation weight (PEST) or statistic (UCODE) as the estimators' files
+// write it: six decimals ("1.000000", "0.000100"), unless six decimals would
+// not give the value back (a weight of 1E-07 would read as 0 and drop the
+// observation from the fit); such a value is written with all its digits.
+QString observationWeightText(double weight);
+
 // The "Bad Entry" text refusing it; `estimator` is "PEST" or "UCODE".
 QString badObservationNameText(const Observation &observation, const QString &estimator);
 

@@ -1,6 +1,5 @@
 #include "estimation/PestFiles.h"
 
-#include "base/FormatPrintf.h"
 #include "base/NumberFormat.h"
 #include "platform/ProgramFolder.h"
 
@@ -154,7 +153,7 @@ QString pestObservationProblemText(const QList<Observation> &observations)
 QString pestObservationLine(const Observation &observation)
 {
     return observation.label + QLatin1Char(' ') + cstrNumber(observation.observed) + QLatin1Char('\t')
-           + FormatPrintf(QStringLiteral("%1.6f"), {observation.pestWeight}) + QLatin1Char(' ')
+           + observationWeightText(observation.pestWeight) + QLatin1Char(' ')
            + observationGroup(observation.kind);
 }
 

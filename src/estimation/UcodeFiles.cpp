@@ -80,7 +80,7 @@ QStringList ucodeUniversalFileLines(const QList<Observation> &observations, cons
             if (o.kind != kind)
                 continue;
             lines << o.label + QString(4, QLatin1Char(' ')) + formatNumber(o.observed, QStringLiteral("0000.00"))
-                         + QString(5, QLatin1Char(' ')) + FormatPrintf(QStringLiteral("%1.6f"), {o.ucodeWeight})
+                         + QString(5, QLatin1Char(' ')) + observationWeightText(o.ucodeWeight)
                          + QString(7, QLatin1Char(' ')) + flag + QString(7, QLatin1Char(' ')) + symbol
                          + QLatin1Char('#') + QString(7, QLatin1Char(' ')) + observationSolverLabel(o);
         }

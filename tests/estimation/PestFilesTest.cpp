@@ -108,6 +108,35 @@ TEST_F(PestFiles, InstructionFileReadsEachRecordByItsColumns)
               QStringList({"pif ~", "~*~", "l1 [PZ1]123:136", "l1 [PZ2]123:136", "l1 [G7]44:56", "l1 [LS1]50:62"}));
 }
 
+// A weight is written with six decimals only where they give it back: the
+// small weights of large stream flows (1E-07 for flows of some 1E+07 per day)
+// would otherwise reach PEST as 0 and drop the gage from the fit, or with a
+// fifth of their value lost.
+TEST_F(PestFiles, ObservationWeightsReachTheControlFileWhole)
+{
+    fillTaggedModel();
+    struct Case
+    {
+        double weight;
+        const char *line;
+    };
+    const Case cases[] = {
+        {0.0001, "G7 100\t0.000100 Streamflow"},
+        {1, "G7 100\t1.000000 Streamflow"},
+        {123.5, "G7 100\t123.500000 Streamflow"},
+        {0, "G7 100\t0.000000 Streamflow"},
+        {1e-7, "G7 100\t1E-07 Streamflow"},
+        {2.5e-6, "G7 100\t2.5E-06 Streamflow"},
+        {0.0000125, "G7 100\t1.25E-05 Streamflow"},
+        {1.0 / 3.0, "G7 100\t0.333333333333333 Streamflow"},
+    };
+    for (const Case &c : cases) {
+        db.execute("UPDATE TestPoints SET PESTWeight = ? WHERE Label = 'G7'", {c.weight});
+        const QStringList lines = control();
+        EXPECT_EQ(lines.at(lines.indexOf("* observation data") + 3), QLatin1String(c.line)) << c.weight;
+    }
+}
+
 TEST(PestParameterLines, BoundsAndTransforms)
 {
     struct Case

@@ -67,6 +67,19 @@ TEST_F(UcodeFiles, UniversalInputFile)
         EXPECT_EQ(line.size(), 41);
 }
 
+// The statistic, like PEST's weight, keeps six decimals where they give the
+// value back, and all its digits where they would not.
+TEST_F(UcodeFiles, UniversalInputFileKeepsSmallStatistics)
+{
+    fillTaggedModel();
+    sql({"UPDATE TestPoints SET UCODEWeight = 0.0000002 WHERE Label = 'G7'",
+         "UPDATE TestPoints SET UCODEWeight = 0.25 WHERE Label = 'LS1'"});
+    const QStringList lines = ucodeUniversalFileLines(loadObservations(db), day);
+    EXPECT_TRUE(lines.contains("G7    0100.00     2E-07       2       2#       TG_000023")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("LS1    0016.00     0.250000       1       3#       TS_000024"))
+        << lines.join('\n').toStdString();
+}
+
 TEST_F(UcodeFiles, UniversalInputFileWithoutTestPoints)
 {
     const QStringList lines = ucodeUniversalFileLines({}, day);

@@ -42,9 +42,24 @@ bool LakeInfoInit(Database &db, qint32 vid, const QString &solutionFolder, LakeI
     // An empty rate adds nothing rather than failing the window.
     const double precipitationRate = string.at(1).toDouble();
     const double evapotranspirationRate = string.at(2).toDouble();
-    const QString header =
-        db.scalar(QStringLiteral("select QuarnLabel from LSResults where Label = ? order by rowid"), {label})
-            .toString();
+    // The header is the solver label of the lake's first segment, named by
+    // the string's PID and its second vertex: lakes may share a label, and
+    // the first result row of the label may be another lake's.  Results whose
+    // rows are not labelled so are found by the string's label.
+    QString header;
+    const QVariant secondSeq = db.scalar(
+        QStringLiteral("select Seq from Vertices where PID = ? order by Seq, VID limit 1 offset 1"), {pid});
+    if (!secondSeq.isNull()) {
+        const QString firstSegment = QStringLiteral("LS_%1_%2")
+                                         .arg(pid.toLongLong(), 6, 10, QLatin1Char('0'))
+                                         .arg(secondSeq.toLongLong(), 4, 10, QLatin1Char('0'));
+        header = db.scalar(QStringLiteral("select QuarnLabel from LSResults where QuarnLabel = ? order by rowid"),
+                           {firstSegment})
+                     .toString();
+    }
+    if (header.isEmpty())
+        header = db.scalar(QStringLiteral("select QuarnLabel from LSResults where Label = ? order by rowid"), {label})
+                     .toString();
 
     const QString path = findRunFile(solutionFolder, QStringLiteral("Lakes.out"));
     if (!QFileInfo(path).isFile()) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
 #include <string>
 
 namespace quarn {
@@ -96,19 +97,25 @@ double extractNumber(QStringView text)
 
 std::optional<int> extractLabelNumber(QStringView label)
 {
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     const QStringView trimmed = label.trimmed();
-    const QStringView tail = trimmed.size() > 6 ? trimmed.right(6) : trimmed;
-    int value = 0;
-    int digits = 0;
-    for (const QChar c : tail) {
-        if (!c.isDigit() || c.unicode() > 127)
-            break;
-        value = value * 10 + (c.unicode() - '0');
-        ++digits;
-    }
-    if (digits == 0)
+    qsizetype start = trimmed.size() > 6 ? trimmed.size() - 6 : 0;
+    qsizetype end = start;
+    while (end < trimmed.size() && isDigit(trimmed[end]))
+        ++end;
+    if (end == start)
         return std::nullopt;
-    return value;
+    // Six digits that end the label may be the tail of a longer number.
+    if (end == trimmed.size())
+        while (start > 0 && isDigit(trimmed[start - 1]))
+            --start;
+    qint64 value = 0;
+    for (qsizetype i = start; i < end; ++i) {
+        value = value * 10 + (trimmed[i].unicode() - '0');
+        if (value > std::numeric_limits<qint32>::max())
+            return std::nullopt;
+    }
+    return int(value);
 }
 
 namespace {

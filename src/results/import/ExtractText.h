@@ -32,7 +32,9 @@ double extractNumber(QStringView text);
 
 // The whole number that the last six characters of a label (blanks removed at
 // both ends first) begin with: the VID or PID of "TP_000012" or "FL_000003".
-// nullopt when those characters begin with no digits.
+// A number of more than six digits is written whole ("TP_1234567") and read
+// whole: its last six digits alone would name another test point.  nullopt
+// when those characters begin with no digits, or the number is beyond 32 bits.
 std::optional<int> extractLabelNumber(QStringView label);
 
 // The section a header line ("!" first) opens: the first of the thirteen key

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <cmath>
 #include <optional>
 
 namespace quarn {
@@ -151,6 +152,10 @@ private:
                 values.append(*value);
             }
         };
+        // The record gives the discharge per unit length; the table's total
+        // is the segment's whole discharge, its length taken in the solver's
+        // units as the discharge is.
+        add("TotalDischarge", sink.discharge * std::hypot(sink.x2 - sink.x1, sink.y2 - sink.y1));
         add("CalculatedHead", sink.calculatedHead);
         add("Width", sink.width);
         add("Resistance", sink.resistance);
@@ -284,21 +289,36 @@ private:
     int mRecordsStored = 0;
 };
 
+// The string a segment's solver label names: "LS_000012_0003" is a segment
+// of the string whose PID is 12 (more digits where the PID has more).
+std::optional<qint64> segmentStringPid(const QString &quarnLabel)
+{
+    if (!quarnLabel.startsWith(QLatin1String("LS_")))
+        return std::nullopt;
+    const qsizetype cut = quarnLabel.indexOf(QLatin1Char('_'), 3);
+    if (cut < 0)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 pid = QStringView(quarnLabel).mid(3, cut - 3).toLongLong(&ok);
+    if (!ok || cut == 3 || !quarnLabel.at(3).isDigit())
+        return std::nullopt;
+    return pid;
+}
+
 void Importer::classifyLineSinks()
 {
-    // The kind of each string, by label; the first string of a label counts.
+    // The kind of each string, by PID and by label; of strings that share a
+    // label the first counts for a row that names no string of its own.
+    QHash<qint64, QString> kindsByPid;
     QHash<QString, QString> kinds;
     {
-        SqlQuery strings(mDb, QStringLiteral("SELECT Label, Farfield, Drain, Gallery, HeadSpecified, Lake, Routing "
+        SqlQuery strings(mDb, QStringLiteral("SELECT Label, Farfield, Drain, Gallery, HeadSpecified, Lake, Routing, PID "
                                              "FROM LinesinkStrings ORDER BY rowid"));
         const auto flag = [&](int column) {
             const QVariant value = strings.value(column);
             return !value.isNull() && value.toDouble() != 0.0;
         };
         while (strings.next()) {
-            const QString key = strings.value(0).toString().toCaseFolded();
-            if (kinds.contains(key))
-                continue;
             // Each true test replaces the kind so far: the last one wins.
             QString kind = QStringLiteral("NearField");
             if (flag(1))
@@ -314,23 +334,46 @@ void Importer::classifyLineSinks()
                 kind = QStringLiteral("Lake");
             if (flag(6))
                 kind = QStringLiteral("Stream");
-            kinds.insert(key, kind);
+            const QVariant pid = strings.value(7);
+            if (!pid.isNull() && !kindsByPid.contains(pid.toLongLong()))
+                kindsByPid.insert(pid.toLongLong(), kind);
+            const QString key = strings.value(0).toString().toCaseFolded();
+            if (!kinds.contains(key))
+                kinds.insert(key, kind);
         }
     }
 
-    // The rowids and labels first: the rows are updated after the read has ended.
-    QList<std::pair<qint64, QString>> results;
+    // Each segment takes the kind of its own string, which its solver label
+    // names: strings may share a label, and a drain and a stream both called
+    // "Creek" are still a drain and a stream.  The rows are read whole
+    // first: they are updated after the read has ended.
+    struct Segment
     {
-        SqlQuery rows(mDb, QStringLiteral("SELECT rowid, Label FROM LSResults ORDER BY rowid"));
+        qint64 row;
+        QString label;
+        QString quarnLabel;
+    };
+    QList<Segment> segments;
+    {
+        SqlQuery rows(mDb, QStringLiteral("SELECT rowid, Label, QuarnLabel FROM LSResults ORDER BY rowid"));
         while (rows.next())
-            results.append({rows.value(0).toLongLong(), rows.value(1).toString()});
+            segments.append({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString()});
     }
-    for (const auto &[row, label] : results) {
-        const auto it = kinds.constFind(label.toCaseFolded());
-        if (it == kinds.constEnd())
-            throw QuarnError(3021, QStringLiteral("No current record (no line-sink string labelled \"%1\")")
-                                       .arg(label));
-        mDb.execute(QStringLiteral("UPDATE LSResults SET SearchType = ? WHERE rowid = ?"), {it.value(), row});
+    for (const Segment &segment : segments) {
+        QString kind;
+        if (const std::optional<qint64> pid = segmentStringPid(segment.quarnLabel)) {
+            const auto own = kindsByPid.constFind(*pid);
+            if (own != kindsByPid.constEnd())
+                kind = own.value();
+        }
+        if (kind.isNull()) {
+            const auto it = kinds.constFind(segment.label.toCaseFolded());
+            if (it == kinds.constEnd())
+                throw QuarnError(3021, QStringLiteral("No current record (no line-sink string labelled \"%1\")")
+                                           .arg(segment.label));
+            kind = it.value();
+        }
+        mDb.execute(QStringLiteral("UPDATE LSResults SET SearchType = ? WHERE rowid = ?"), {kind, segment.row});
     }
 }
 

@@ -77,6 +77,28 @@ TEST_F(LakeInfoTest, NoBlockOfTheLakeLeavesTheValuesEmpty)
     EXPECT_EQ(info.flowUnits, "ft^3/day");
 }
 
+// Two lakes of one label: each window shows its own lake's block, found by
+// the lake's first segment; without result rows of its segments the string's
+// label still finds one.
+TEST_F(LakeInfoTest, LakesThatShareALabelShowTheirOwnBalance)
+{
+    addString(40001, QStringLiteral("Pond"), {{70011, 1, 20, 0}, {70012, 5, 30, 0}, {70013, 6, 30, 10}},
+              QStringLiteral("Lake, Precipitation, Evapotranspiration"), {1, 0.002, 0.001});
+    addResult(QStringLiteral("Pond"), QStringLiteral("LS_040001_0005"), 1.0);
+    addResult(QStringLiteral("Pond"), QStringLiteral("LS_040001_0006"), 1.0);
+    writeFile(QStringLiteral("Lakes.out"), block("LS_040000_0002", " 101.5") + block("LS_040001_0005", " 88.25"));
+    ASSERT_TRUE(LakeInfoInit(mDb, 70012, mDir.path(), info, prompter));
+    EXPECT_EQ(info.firstQuarnLabel, "LS_040001_0005");
+    EXPECT_EQ(info.stage, " 88.25");
+    ASSERT_TRUE(LakeInfoInit(mDb, 70002, mDir.path(), info, prompter));
+    EXPECT_EQ(info.firstQuarnLabel, "LS_040000_0002");
+    EXPECT_EQ(info.stage, " 101.5");
+
+    mDb.execute(QStringLiteral("DELETE FROM LSResults WHERE QuarnLabel LIKE 'LS_040001%'"));
+    ASSERT_TRUE(LakeInfoInit(mDb, 70012, mDir.path(), info, prompter));
+    EXPECT_EQ(info.firstQuarnLabel, "LS_040000_0002");
+}
+
 TEST_F(LakeInfoTest, MissingFileIsReported)
 {
     prompter.expectMessage("No File", "File LAKES.OUT not found", MsgButtons::Ok, MsgIcon::Critical,

@@ -71,6 +71,12 @@ TEST(ExtractLabelNumber, TakesTheLastSixCharacters)
     EXPECT_EQ(extractLabelNumber(u"12"), 12);
     EXPECT_EQ(extractLabelNumber(u"TP_abcdef"), std::nullopt);
     EXPECT_EQ(extractLabelNumber(u""), std::nullopt);
+    // More than six digits are one number, read whole.
+    EXPECT_EQ(extractLabelNumber(u"TP_1234567"), 1234567);
+    EXPECT_EQ(extractLabelNumber(u" FL_2147483647 "), 2147483647);
+    EXPECT_EQ(extractLabelNumber(u"TP_2147483648"), std::nullopt);
+    // Digits that do not end the label are still those of its last six characters.
+    EXPECT_EQ(extractLabelNumber(u"TP_12345_6"), 2345);
 }
 
 TEST(ExtractSectionOfHeader, FirstKeyInTheFixedOrderWins)

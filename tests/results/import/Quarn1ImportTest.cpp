@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <cmath>
+
 using namespace quarn;
 using namespace quarn::test;
 
@@ -69,6 +71,15 @@ TEST_F(Quarn1Import, SmallModelSolvedAndLoaded)
                     QStringLiteral("SearchType"))
                   .toString(),
               QStringLiteral("NearField"));
+    // Each segment's whole discharge: the solver's discharge per unit length
+    // times the segment's length (map and solver units are one here).
+    for (const char *segment : {"LS_000005_0002", "LS_000005_0003"}) {
+        const double length = std::hypot(field("LSResults", segment, "X2") - field("LSResults", segment, "X1"),
+                                          field("LSResults", segment, "Y2") - field("LSResults", segment, "Y1"));
+        EXPECT_NE(field("LSResults", segment, "Discharge"), 0.0) << segment;
+        EXPECT_DOUBLE_EQ(field("LSResults", segment, "TotalDischarge"), field("LSResults", segment, "Discharge") * length)
+            << segment;
+    }
 
     const double head = value(QStringLiteral("TPResults"), QStringLiteral("VID"), 21, QStringLiteral("ModelHead")).toDouble();
     EXPECT_GT(head, 10.0);

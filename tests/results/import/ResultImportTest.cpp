@@ -3,6 +3,8 @@
 
 #include "db/Recordset.h"
 
+#include <cmath>
+
 using namespace quarn;
 using namespace quarn::test;
 
@@ -88,11 +90,14 @@ TEST_F(ResultImport, FillsSeededRowsRebuildsTestPointsAndFluxAndClassifies)
     };
     const char *sinkFields[] = {"X1", "Y1", "X2", "Y2", "SpecifiedHead", "CalculatedHead", "Discharge", "Width",
                                 "Resistance", "Depth", "BaseFlow", "OverlandFlow", "Error", "TotalDischarge"};
-    const double head[] = {1001, 2002, 1003, 2004, 10, 11, 0.5, 2, 3, 1.5, 100, 20, 0.1, 0};
-    const double drain[] = {1005, 2006, 1007, 2008, 12, 13, 0.25, 4, 5, 2.5, 0, 0, 0.2, 0};
+    // The total is the discharge per unit length times the segment's length
+    // in the solver's units (each segment here is 2 by 2 long).
+    const double length = std::hypot(2.0, 2.0);
+    const double head[] = {1001, 2002, 1003, 2004, 10, 11, 0.5, 2, 3, 1.5, 100, 20, 0.1, 0.5 * length};
+    const double drain[] = {1005, 2006, 1007, 2008, 12, 13, 0.25, 4, 5, 2.5, 0, 0, 0.2, 0.25 * length};
     // A discharge-specified segment gets its ends, a specified head of 0 and
     // its discharge; the rest stays as the writer left it.
-    const double discharge[] = {1009, 2010, 1011, 2012, 0, -1, 0.75, -2, -3, -4, -5, -6, -7, 0};
+    const double discharge[] = {1009, 2010, 1011, 2012, 0, -1, 0.75, -2, -3, -4, -5, -6, -7, 0.75 * length};
     for (size_t i = 0; i < std::size(sinkFields); ++i) {
         EXPECT_EQ(sink("LS_000005_0002", sinkFields[i]), head[i]) << sinkFields[i];
         EXPECT_EQ(sink("LS_000006_0002", sinkFields[i]), drain[i]) << sinkFields[i];
@@ -183,6 +188,37 @@ TEST_F(ResultImport, ClassifiesLineSinksByTheLastTrueFlag)
             << "case " << pid;
         ++pid;
     }
+}
+
+// Strings may share a label: each segment is classified by the string its
+// solver label names; only a segment whose string is not there goes by the
+// first string of its label.
+TEST_F(ResultImport, SegmentsOfStringsThatShareALabelTakeTheirOwnStringsKind)
+{
+    addString(5, QStringLiteral("Creek"), {.drain = 1});
+    addString(6, QStringLiteral("creek"), {.routing = 1});
+    addString(1234567, QStringLiteral("Creek"), {.headSpecified = 0});
+    seedLineSink(QStringLiteral("Creek"), QStringLiteral("LS_000005_0002"));
+    seedLineSink(QStringLiteral("creek"), QStringLiteral("LS_000006_0002"));
+    seedLineSink(QStringLiteral("Creek"), QStringLiteral("LS_1234567_0002"));
+    seedLineSink(QStringLiteral("CREEK"), QStringLiteral("LS_000099_0002"));
+    writeExtract("* nothing but a comment\n");
+    ScriptedPrompter prompter;
+    ASSERT_EQ(runImport(prompter).outcome, ResultImportOutcome::Loaded);
+    const struct
+    {
+        const char *segment;
+        const char *kind;
+    } expected[] = {{"LS_000005_0002", "Drain"},
+                    {"LS_000006_0002", "Stream"},
+                    {"LS_1234567_0002", "Discharge"},
+                    {"LS_000099_0002", "Drain"}};
+    for (const auto &e : expected)
+        EXPECT_EQ(value(QStringLiteral("LSResults"), QStringLiteral("QuarnLabel"), QString::fromLatin1(e.segment),
+                        QStringLiteral("SearchType"))
+                      .toString(),
+                  QString::fromLatin1(e.kind))
+            << e.segment;
 }
 
 TEST_F(ResultImport, RecordsWithoutSectionOrRowAreSkippedSilently)
@@ -279,6 +315,38 @@ TEST_F(ResultImport, GageWithoutObservedFlowKeepsItsDifference)
     ASSERT_EQ(runImport(prompter).outcome, ResultImportOutcome::Loaded);
     EXPECT_EQ(value(QStringLiteral("TPResults"), QStringLiteral("VID"), 22, QStringLiteral("ModelFlow")).toDouble(), 2.5);
     EXPECT_EQ(value(QStringLiteral("TPResults"), QStringLiteral("VID"), 22, QStringLiteral("Difference")).toDouble(), 0.0);
+}
+
+// The writer gives a VID or PID of more than six digits whole ("TP_1234567");
+// its last six digits are another vertex's number, whose row must not take
+// the value.
+TEST_F(ResultImport, NumbersOfMoreThanSixDigitsFindTheirOwnRows)
+{
+    addTestPoint(234567, QStringLiteral("P_short"), QStringLiteral("Piezometer"), 50.0, 0.0, 0.0, 0.0);
+    addTestPoint(1234567, QStringLiteral("P_long"), QStringLiteral("Piezometer"), 40.0, 0.0, 0.0, 0.0);
+    addTestPoint(2234567, QStringLiteral("G_long"), QStringLiteral("Gage"), 0.0, 2.0, 0.0, 0.0);
+    addTestPoint(3234567, QStringLiteral("S_long"), QStringLiteral("Lake Stage"), 30.0, 0.0, 0.0, 0.0);
+    writeExtract("@ 1, 2, 5, 0.3, 10, -5, 0, 0, 49.5, 0, 0, 1, 2, 3, TP_1234567\n"
+                 "@gage, 11, 21, 2.5, TG_2234567\n"
+                 "@lake_stage, 12, 22, 31.5, TS_3234567\n"
+                 "! flux\n"
+                 " FL_1000031, -123.5\n");
+    ScriptedPrompter prompter;
+    ASSERT_EQ(runImport(prompter).outcome, ResultImportOutcome::Loaded);
+    const QString tp = QStringLiteral("TPResults");
+    const QString vid = QStringLiteral("VID");
+    EXPECT_EQ(value(tp, vid, 1234567, QStringLiteral("ModelHead")).toDouble(), 49.5);
+    EXPECT_EQ(value(tp, vid, 1234567, QStringLiteral("Difference")).toDouble(), 9.5);
+    EXPECT_EQ(value(tp, vid, 2234567, QStringLiteral("ModelFlow")).toDouble(), 2.5);
+    EXPECT_EQ(value(tp, vid, 2234567, QStringLiteral("Difference")).toDouble(), 0.5);
+    EXPECT_EQ(value(tp, vid, 3234567, QStringLiteral("ModelHead")).toDouble(), 31.5);
+    EXPECT_EQ(value(tp, vid, 234567, QStringLiteral("ModelHead")).toDouble(), 0.0);
+    EXPECT_EQ(value(tp, vid, 234567, QStringLiteral("ModelFlow")).toDouble(), 0.0);
+    EXPECT_EQ(value(tp, vid, 234567, QStringLiteral("Difference")).toDouble(), 0.0);
+    EXPECT_EQ(value(QStringLiteral("FIResults"), QStringLiteral("Label"), QStringLiteral("FL_1000031"),
+                    QStringLiteral("PID"))
+                  .toLongLong(),
+              1000031);
 }
 
 TEST_F(ResultImport, GridExtractionPointsAreRefusedOneMessageEach)
