@@ -32,13 +32,25 @@ QString observationSolverLabel(const Observation &observation)
     return observationLabelPrefix(observation.kind) + formatNumber(double(observation.VID), QStringLiteral("000000"));
 }
 
+namespace {
+
+// `text` where it reads back as `value`, else the value with all its digits.
+QString textOrWhole(const QString &text, double value)
+{
+    const std::optional<double> back = parseNumber(text);
+    return back && *back == value ? text : cstrNumber(value);
+}
+
+} // namespace
+
 QString observationWeightText(double weight)
 {
-    const QString fixed = FormatPrintf(QStringLiteral("%1.6f"), {weight});
-    const std::optional<double> back = parseNumber(fixed);
-    if (back && *back == weight)
-        return fixed;
-    return cstrNumber(weight);
+    return textOrWhole(FormatPrintf(QStringLiteral("%1.6f"), {weight}), weight);
+}
+
+QString ucodeObservedText(double observed)
+{
+    return textOrWhole(formatNumber(observed, QStringLiteral("0000.00")), observed);
 }
 
 QList<Observation> loadObservations(Database &db)

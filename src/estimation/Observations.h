@@ -52,6 +52,12 @@ std::optional<Observation> firstBadObservationName(const QList<Observation> &obs
 // observation from the fit); such a value is written with all its digits.
 QString observationWeightText(double weight);
 
+// An observed value as UCODE's universal file writes it: "0016.50", unless
+// two decimals would not give the value back (a stream flow of 0.003 would
+// read as 0, a head of -3.456 as -3.46); such a value is written with all
+// its digits, so the estimator fits what the user entered.
+QString ucodeObservedText(double observed);
+
 // The "Bad Entry" text refusing it; `estimator` is "PEST" or "UCODE".
 QString badObservationNameText(const Observation &observation, const QString &estimator);
 

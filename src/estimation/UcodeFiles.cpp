@@ -79,7 +79,7 @@ QStringList ucodeUniversalFileLines(const QList<Observation> &observations, cons
         for (const Observation &o : observations) {
             if (o.kind != kind)
                 continue;
-            lines << o.label + QString(4, QLatin1Char(' ')) + formatNumber(o.observed, QStringLiteral("0000.00"))
+            lines << o.label + QString(4, QLatin1Char(' ')) + ucodeObservedText(o.observed)
                          + QString(5, QLatin1Char(' ')) + observationWeightText(o.ucodeWeight)
                          + QString(7, QLatin1Char(' ')) + flag + QString(7, QLatin1Char(' ')) + symbol
                          + QLatin1Char('#') + QString(7, QLatin1Char(' ')) + observationSolverLabel(o);

@@ -56,9 +56,9 @@ TEST_F(UcodeFiles, UniversalInputFile)
     };
     block("##                      Head targets                        ##");
     expected << "PZ1    0016.50     2.000000       1       1#       TP_000021"
-             << "PZ2    -0003.46     1.000000       1       1#       TP_000022";
+             << "PZ2    -3.456     1.000000       1       1#       TP_000022";
     block("##                  Stream Flow targets                     ##");
-    expected << "G7    12345.68     1.000000       2       2#       TG_000023";
+    expected << "G7    12345.678     1.000000       2       2#       TG_000023";
     block("##                  Lake Stage targets                      ##");
     expected << "LS1    0016.00     1.000000       1       3#       TS_000024"
              << "END";
@@ -68,14 +68,19 @@ TEST_F(UcodeFiles, UniversalInputFile)
 }
 
 // The statistic, like PEST's weight, keeps six decimals where they give the
-// value back, and all its digits where they would not.
-TEST_F(UcodeFiles, UniversalInputFileKeepsSmallStatistics)
+// value back, and all its digits where they would not; the observed value
+// likewise keeps its two decimals only where they give it back.
+TEST_F(UcodeFiles, UniversalInputFileKeepsSmallStatisticsAndObservations)
 {
     fillTaggedModel();
     sql({"UPDATE TestPoints SET UCODEWeight = 0.0000002 WHERE Label = 'G7'",
-         "UPDATE TestPoints SET UCODEWeight = 0.25 WHERE Label = 'LS1'"});
+         "UPDATE TestPoints SET UCODEWeight = 0.25 WHERE Label = 'LS1'",
+         "UPDATE TestPoints SET ObsHead = 0.0035 WHERE Label = 'PZ1'"});
     const QStringList lines = ucodeUniversalFileLines(loadObservations(db), day);
     EXPECT_TRUE(lines.contains("G7    0100.00     2E-07       2       2#       TG_000023")) << lines.join('\n').toStdString();
+    // An observed value two decimals would turn into 0 keeps its digits.
+    EXPECT_TRUE(lines.contains("PZ1    0.0035     2.000000       1       1#       TP_000021"))
+        << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains("LS1    0016.00     0.250000       1       3#       TS_000024"))
         << lines.join('\n').toStdString();
 }
