@@ -221,17 +221,6 @@ const char *sqlOperator(SearchOperator op)
     return "=";
 }
 
-SearchOperator mirrored(SearchOperator op)
-{
-    switch (op) {
-    case SearchOperator::Less: return SearchOperator::Greater;
-    case SearchOperator::LessOrEqual: return SearchOperator::GreaterOrEqual;
-    case SearchOperator::Greater: return SearchOperator::Less;
-    case SearchOperator::GreaterOrEqual: return SearchOperator::LessOrEqual;
-    default: return op;
-    }
-}
-
 } // namespace
 
 QStringList searchOperatorCaptions()
@@ -309,14 +298,16 @@ std::optional<SearchQuery> buildSearchQuery(const QString &category, const QStri
             if (!v2)
                 return std::nullopt;
         }
-        const bool mirror = category == QLatin1String("Inhomogeneities") && field == QLatin1String("Added Recharge");
-        const SearchOperator used = mirror ? mirrored(op) : op;
+        // Every number compares as the user reads it.  The added recharge is
+        // stored as the dialog shows it (the solver input turns its sign),
+        // so it is not compared the other way round: "> 0.001" finds the
+        // zones that add more than 0.001, not those that add less.
         for (const QString &column : columns) {
-            if (used == SearchOperator::Between) {
+            if (op == SearchOperator::Between) {
                 conditions << column + QStringLiteral(" BETWEEN ? AND ?");
                 q.params << *v1 << *v2;
             } else {
-                conditions << column + QLatin1Char(' ') + QLatin1String(sqlOperator(used)) + QStringLiteral(" ?");
+                conditions << column + QLatin1Char(' ') + QLatin1String(sqlOperator(op)) + QStringLiteral(" ?");
                 q.params << *v1;
             }
         }

@@ -72,8 +72,9 @@ TEST_F(SearchQueryTest, ComparisonsFindTheirRows)
         {"Linesink Strings (All)", "Starting Head", Op::GreaterOrEqual, " 5 ", "", {"Mill Creek", "Ditch 12"}},
         {"Linesink Strings (Stream)", "Starting Head", Op::Greater, "0", "", {"Mill Creek"}},
         {"Linesink Strings (All)", "Scenario Resistance", Op::Equal, "k", "", {"Scen"}},
-        // Added recharge compares the other way round.
-        {"Inhomogeneities", "Added Recharge", Op::GreaterOrEqual, "0.0005", "", {"Dry", "Zero"}},
+        // Added recharge compares as the dialog shows it, not the other way round.
+        {"Inhomogeneities", "Added Recharge", Op::GreaterOrEqual, "0.0005", "", {"Wet", "Dry"}},
+        {"Inhomogeneities", "Added Recharge", Op::Less, "0.001", "", {"Dry", "Zero"}},
         {"Inhomogeneities", "Added Recharge", Op::Equal, "0", "", {"Zero"}},
         {"Wells", "Calculated Head", Op::Equal, "5", "", {"PW1"}},
         {"Wells", "Calculated Discharge", Op::Greater, "0", "", {"HW1"}},
