@@ -8,6 +8,7 @@
 // in one transaction; everything else stays as the project has it.
 
 #include "RiverModelLayout.h"
+#include "VertexInserter.h"
 
 #include "db/Database.h"
 #include "db/SqlQuery.h"
@@ -22,15 +23,7 @@ inline void addRiverModel(Database &db, int segments = 2000, int wells = 200)
     using Layout = RiverModelLayout;
     const Layout layout(segments);
     Transaction tx(db);
-    SqlQuery vertex(db, QStringLiteral("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (?, ?, ?, ?)"));
-    auto addVertex = [&](qint64 pid, qint64 seq, double x, double y) {
-        vertex.bind(1, pid);
-        vertex.bind(2, seq);
-        vertex.bind(3, x);
-        vertex.bind(4, y);
-        vertex.run();
-        return db.lastInsertId();
-    };
+    VertexInserter addVertex(db);
     SqlQuery polygon(db, QStringLiteral("INSERT INTO Polygons (Closed) VALUES (0)"));
     SqlQuery river(db, QStringLiteral("INSERT INTO LinesinkStrings (PID, Label, HeadSpecified, StartingHead, "
                                       "EndingHead, Resistance, Width, Depth) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"));

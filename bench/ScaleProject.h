@@ -10,6 +10,8 @@
 // `scale_project_build <file> [seed]` writes it for a look through the window;
 // the `scale_project` benchmark builds its own copy.
 
+#include "VertexInserter.h"
+
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/SqlQuery.h"
@@ -38,15 +40,7 @@ inline void buildScaleProject(const QString &file, unsigned seed, const ScalePro
     std::uniform_real_distribution<double> coordinate(0, kScaleExtent), step(-400, 400), head(90, 110),
         rate(-500, -50);
     Transaction tx(db);
-    SqlQuery vertex(db, QStringLiteral("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (?, ?, ?, ?)"));
-    auto addVertex = [&](qint64 pid, qint64 seq, double x, double y) {
-        vertex.bind(1, pid);
-        vertex.bind(2, seq);
-        vertex.bind(3, x);
-        vertex.bind(4, y);
-        vertex.run();
-        return db.lastInsertId();
-    };
+    VertexInserter addVertex(db);
     SqlQuery well(db, QStringLiteral("INSERT INTO Wells (VID, Label, Head, Radius, HeadSpecified) "
                                      "VALUES (?, ?, ?, 0.25, ?)"));
     for (int w = 0; w < size.wells; ++w) {

@@ -7,6 +7,7 @@
 // made as the program makes it, on one open connection.
 
 #include "SilentPrompter.h"
+#include "VertexInserter.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/SqlQuery.h"
@@ -52,15 +53,7 @@ Project &project()
         std::mt19937 random(7);
         std::uniform_real_distribution<double> px(0, kWidth), py(0, kHeight), step(-60, 60);
         quarn::Transaction tx(db);
-        quarn::SqlQuery vertex(db, QStringLiteral("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (?, ?, ?, ?)"));
-        auto addVertex = [&](qint64 pid, qint64 seq, double x, double y) {
-            vertex.bind(1, pid);
-            vertex.bind(2, seq);
-            vertex.bind(3, x);
-            vertex.bind(4, y);
-            vertex.run();
-            return db.lastInsertId();
-        };
+        quarn::bench::VertexInserter addVertex(db);
         quarn::SqlQuery well(db, QStringLiteral("INSERT INTO Wells (VID, Radius, Setback) VALUES (?, 5, 100)"));
         quarn::SqlQuery point(db, QStringLiteral("INSERT INTO TestPoints (VID, Label, ObsHead) VALUES (?, ?, 10)"));
         for (int i = 0; i < 4000; ++i) {
