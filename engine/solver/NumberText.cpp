@@ -115,7 +115,6 @@ std::string fitText(double value, std::size_t width)
     if (!std::isfinite(value))
         return padLeft(nonFiniteText(value), width);
     const int sciDecimals = static_cast<int>(width) - 7;
-    const std::string sci = sciText(value, sciDecimals);
     const double magnitude = std::fabs(value);
     if (magnitude == 0.0)
         return padLeft(fixedText(0.0, static_cast<int>(width) - 3), width);
@@ -128,6 +127,9 @@ std::string fitText(double value, std::size_t width)
         if (fixed.size() + (fixed.front() == '-' ? 0 : 1) <= width) // keep the sign position
             return padLeft(fixed, width);
     }
+    // The scientific form only where no fixed one fits: most values take the
+    // first fixed form, and an extract writes tens of thousands of them.
+    const std::string sci = sciText(value, sciDecimals);
     return sci.size() < width ? padLeft(sci, width) : sci;
 }
 
