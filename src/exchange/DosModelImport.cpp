@@ -15,6 +15,7 @@
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExchangeSupport.h"
 #include "view/MapLayers.h"
+#include "view/ModelCoordinates.h"
 #include "view/ProjectExtents.h"
 
 #include <cmath>
@@ -142,7 +143,13 @@ private:
             mX0 = number(2);
             mY0 = number(3);
             const qint16 code = cInt(number(4));
-            mFactor = code == 0 ? 3.2805 : code == 1 ? 1.0 / 3.2805 : 1.0;
+            // Code 0: a model in metres over a map in feet; code 1 the other
+            // way round.  The factor from model to map distances is the
+            // exact foot of 0.3048 m, as everywhere else in the program (the
+            // legacy factor 3.2805 put a point 10 km out a metre off).
+            mFactor = code == 0   ? 1.0 / basemapConvertFor(true, false)
+                      : code == 1 ? 1.0 / basemapConvertFor(false, true)
+                                  : 1.0;
         }
     }
 

@@ -365,11 +365,29 @@ std::int32_t domainByLabel(Database &db, const QString &label)
         .toInt();
 }
 
+// The whole number a solver label holds as its part `fromEnd` (0 the last,
+// 1 the one before) between underscores; nullopt when that part is not
+// digits alone.
+std::optional<qint64> labelNumber(const QString &quarnLabel, int fromEnd)
+{
+    const QStringList parts = quarnLabel.split(QLatin1Char('_'));
+    if (parts.size() < fromEnd + 2)
+        return std::nullopt;
+    const QString &part = parts.at(parts.size() - 1 - fromEnd);
+    bool digits = !part.isEmpty() && part.size() <= 9;
+    for (QChar c : part)
+        digits = digits && c >= u'0' && c <= u'9';
+    if (!digits)
+        return std::nullopt;
+    return part.toLongLong();
+}
+
 // The stream flow at the end of a routed string: the base flow and overland
-// flow of its last result row, found by the string's label and the whole
-// vertex number at the end of the solver label ("LS_000012_0101" ends at
-// vertex 101; vertex 1101 never matches it).
-std::optional<double> endFlowOf(Database &db, const QString &label, std::int32_t lastSeq)
+// flow of its last result row, found by the string's label and, in the solver
+// label, its key and the whole vertex number at the end ("LS_000012_0101" is
+// string 12 at vertex 101; vertex 1101 never matches it, nor does a string
+// of another key that shares the label).
+std::optional<double> endFlowOf(Database &db, const QString &label, std::int32_t pid, std::int32_t lastSeq)
 {
     Recordset rows = db.openRecordset(
         QStringLiteral("SELECT QuarnLabel, BaseFlow, OverlandFlow FROM LSResults WHERE Label = ? ORDER BY rowid"),
@@ -377,11 +395,7 @@ std::optional<double> endFlowOf(Database &db, const QString &label, std::int32_t
     std::optional<double> flow;
     for (; !rows.isEof(); rows.moveNext()) {
         const QString quarnLabel = rows.value(0).toString();
-        const QString tail = quarnLabel.mid(quarnLabel.lastIndexOf(QLatin1Char('_')) + 1);
-        bool digits = !tail.isEmpty();
-        for (QChar c : tail)
-            digits = digits && c >= u'0' && c <= u'9';
-        if (!digits || tail.size() > 9 || tail.toInt() != lastSeq)
+        if (labelNumber(quarnLabel, 0) != qint64(lastSeq) || labelNumber(quarnLabel, 1) != qint64(pid))
             continue;
         flow = rows.value(1).toDouble() + rows.value(2).toDouble();
     }
@@ -441,7 +455,7 @@ HucExportLines hucExportLines(Database &db, Prompter &prompter, std::int32_t uni
         if (strings.value(QStringLiteral("Routing")).toInt() == 1 && validSolution
             && strings.value(QStringLiteral("EndStream")).toInt() == 1) {
             const std::optional<double> flow =
-                endFlowOf(db, strings.value(QStringLiteral("Label")).toString(), lastSeq);
+                endFlowOf(db, strings.value(QStringLiteral("Label")).toString(), pid, lastSeq);
             if (flow)
                 out << kEndFlow << printNumber(*flow);
         }

@@ -99,10 +99,15 @@ void ToolsExportXml(ExchangeHost &host, ExchangeLog &log, XmlKind kind)
         }
         host.busyBox().PleaseWaitShow(t.busy);
         log.logInit(QStringLiteral("Summary:"));
-        const int count =
-            writeExchangeFile(host.database(), prompter, log, kind, GetPathFromFile(path), GetNameFromFile(path));
+        bool failed = false;
+        const int count = writeExchangeFile(host.database(), prompter, log, kind, GetPathFromFile(path),
+                                            GetNameFromFile(path), &failed);
         host.busyBox().PleaseWaitHide();
         LogWriteLog(log, host, t.logFile);
+        // The writer's failure box said what went wrong: neither "complete"
+        // nor "none found" follows it.
+        if (failed)
+            return;
         if (count > 0)
             prompter.message(t.done + QStringLiteral("\r") + QString::number(count) + t.suffix, MsgButtons::Ok,
                              MsgIcon::Information, t.boxTitle);
@@ -137,11 +142,19 @@ void ToolsExportAllElements(ExchangeHost &host, ExchangeLog &log)
         host.busyBox().PleaseWaitShow(QStringLiteral("Exporting all elements..."));
         log.logInit(QStringLiteral("Summary:"));
         int total = 0;
-        for (XmlKind kind : order)
+        bool anyFailed = false;
+        for (XmlKind kind : order) {
+            bool failed = false;
             total += writeExchangeFile(host.database(), prompter, log, kind, folder,
-                                       base + QLatin1Char('.') + xmlKindInfo(kind).fileExtension);
+                                       base + QLatin1Char('.') + xmlKindInfo(kind).fileExtension, &failed);
+            anyFailed = anyFailed || failed;
+        }
         host.busyBox().PleaseWaitHide();
         LogWriteLog(log, host, QStringLiteral("ExportElements.log"));
+        // An export with a file that failed is not complete; the log names
+        // the files that were written.
+        if (anyFailed)
+            return;
         if (total > 0)
             prompter.message(QStringLiteral("Export of elements complete!") + QStringLiteral("\r") +
                                  QString::number(total) + QStringLiteral(" elements exported."),

@@ -277,6 +277,28 @@ void importField(const XmlKindInfo &kind, const TableDef &table, const QString &
     fields.values << text;
 }
 
+namespace {
+
+// One coordinate of vertex `number`; a missing child or a text that is no
+// finite number fails, naming the vertex.
+double vertexCoordinate(xmlNodePtr vertex, const char *name, qsizetype number)
+{
+    const xmlNodePtr node = firstChildElement(vertex, name);
+    const QString coordinate = QString::fromLatin1(name);
+    if (!node)
+        throw QuarnError(13, QStringLiteral("Type mismatch: vertex %1 has no %2").arg(number).arg(coordinate));
+    const QString text = textOf(node);
+    const std::optional<double> value = parseNumber(text);
+    if (!value || !std::isfinite(*value))
+        throw QuarnError(13, QStringLiteral("Type mismatch: the %1 of vertex %2, '%3', is no number")
+                                 .arg(coordinate)
+                                 .arg(number)
+                                 .arg(text.trimmed()));
+    return *value;
+}
+
+} // namespace
+
 QList<MapPoint> ReadVerticesFromXML(_xmlNode *record)
 {
     QList<MapPoint> points;
@@ -286,15 +308,10 @@ QList<MapPoint> ReadVerticesFromXML(_xmlNode *record)
         for (xmlNodePtr vertex = group->children; vertex; vertex = vertex->next) {
             if (!isElement(vertex, "Vertex"))
                 continue;
-            const xmlNodePtr xNode = firstChildElement(vertex, "X");
-            const xmlNodePtr yNode = firstChildElement(vertex, "Y");
-            if (!xNode || !yNode)
-                return points;
-            const std::optional<double> x = parseNumber(textOf(xNode));
-            const std::optional<double> y = parseNumber(textOf(yNode));
-            if (!x.has_value() || !y.has_value() || !std::isfinite(x.value()) || !std::isfinite(y.value()))
-                return points;
-            points << MapPoint{x.value(), y.value()};
+            const qsizetype number = points.size() + 1;
+            const double x = vertexCoordinate(vertex, "X", number);
+            const double y = vertexCoordinate(vertex, "Y", number);
+            points << MapPoint{x, y};
         }
     }
     return points;
@@ -319,7 +336,24 @@ bool readRecordFromXML(const XmlKindInfo &kind, const TableDef &table, _xmlNode 
                 importField(kind, table, name, textOf(child), fields, log);
             if (!verticesRead) {
                 verticesRead = true;
-                vertices = ReadVerticesFromXML(record);
+                try {
+                    vertices = ReadVerticesFromXML(record);
+                } catch (const QuarnError &bad) {
+                    // The vertices before a bad one are no outline of the
+                    // element: it is not imported at all.
+                    const int at = indexOfField(fields, QStringLiteral("Label"));
+                    const QString label = at < 0 ? QString() : fields.values.at(at);
+                    const QString mismatch = QStringLiteral("Type mismatch: ");
+                    const QString reason = bad.description().startsWith(mismatch)
+                        ? bad.description().mid(mismatch.size())
+                        : bad.description();
+                    log.logAdd(ExchangeLog::Errors, QStringLiteral("Did not import ") + kind.insertionKind +
+                                                        QStringLiteral(" '") + label + QStringLiteral("' because ") +
+                                                        reason + QLatin1Char('.'));
+                    showShortFailure(prompter, QStringLiteral("ReadVerticesFromXML"), bad.description());
+                    vertices.clear();
+                    return false;
+                }
                 if (vertices.isEmpty()) {
                     log.logAdd(ExchangeLog::Errors, kind.noVerticesStart + labelOfRecord(fields) + kind.noVerticesEnd);
                     return false;

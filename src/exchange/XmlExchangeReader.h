@@ -85,7 +85,10 @@ void importField(const XmlKindInfo &kind, const TableDef &table, const QString &
                  XmlFieldLists &fields, ExchangeLog &log);
 
 // ReadVerticesFromXML: every Vertex of every Vertices child, in document
-// order, until one lacks a numeric X or Y.
+// order.  A Vertex without an X or a Y, or with one that is no finite
+// number, fails (QuarnError 13 naming the vertex): the vertices before it
+// are no outline of the element.  The element reader then refuses the
+// record, with an error line and the short failure box.
 QList<MapPoint> ReadVerticesFromXML(_xmlNode *record);
 
 // The element reader of the kind: fills the lists; false when the record is

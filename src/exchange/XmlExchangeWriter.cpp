@@ -110,10 +110,12 @@ QString exchangeElementText(Database &db, const XmlKindInfo &kind, std::int32_t 
 }
 
 int writeExchangeFile(Database &db, Prompter &prompter, ExchangeLog &log, XmlKind kindId, const QString &folder,
-                      const QString &fileName)
+                      const QString &fileName, bool *failed)
 {
     const XmlKindInfo &kind = xmlKindInfo(kindId);
     int count = 0;
+    if (failed)
+        *failed = false;
     try {
         const QVariantList model = db.firstRow(QStringLiteral("SELECT ComputeMeters, BasemapMeters FROM Model"));
         auto units = [&](int i) {
@@ -130,6 +132,7 @@ int writeExchangeFile(Database &db, Prompter &prompter, ExchangeLog &log, XmlKin
         const QHash<std::int32_t, QList<VertexRow>> vertices = loadVerticesOfOwners(db, kind.table);
         Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(kind.table));
         int written = 0;
+        QStringList details;
         for (; !rows.isEof(); rows.moveNext()) {
             const std::int32_t pid = rows.value(QStringLiteral("PID")).toInt();
             const QList<VertexRow> own = vertices.value(pid);
@@ -141,18 +144,24 @@ int writeExchangeFile(Database &db, Prompter &prompter, ExchangeLog &log, XmlKin
                 showShortFailure(prompter, kind.elementWriter, currentFailureDescription());
                 continue;
             }
-            log.logAdd(ExchangeLog::Details, kind.exportDetailStart + rows.value(QStringLiteral("Label")).toString() +
-                                                 QStringLiteral("' was successfully exported."));
+            details << kind.exportDetailStart + rows.value(QStringLiteral("Label")).toString() +
+                           QStringLiteral("' was successfully exported.");
             ++written;
         }
         text += kEnd + QStringLiteral("</") + kind.root + QLatin1Char('>') + kEnd;
-        count = written;
-        if (count > 0) {
+        if (written > 0) {
+            // Nothing is exported until the file is saved: a file that
+            // cannot be saved leaves no element counted or logged as exported.
             writeWholeFile(folder + fileName, text.toUtf8());
-            log.logAdd(ExchangeLog::Summary, QStringLiteral("Exported ") + QString::number(count) +
+            for (const QString &line : std::as_const(details))
+                log.logAdd(ExchangeLog::Details, line);
+            log.logAdd(ExchangeLog::Summary, QStringLiteral("Exported ") + QString::number(written) +
                                                  kind.exportSummaryWords + fileName);
         }
+        count = written;
     } catch (...) {
+        if (failed)
+            *failed = true;
         showShortFailure(prompter, kind.fileWriter, currentFailureDescription());
     }
     return count;

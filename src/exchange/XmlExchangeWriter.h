@@ -55,8 +55,11 @@ QString xmlFieldValue(const QVariant &value, FieldType type);
 QString exchangeElementText(Database &db, const XmlKindInfo &kind, std::int32_t pid);
 
 // WriteLinesinkStrings, WriteInhomogeneities, WriteBarriers: writes the
-// qualifying elements of the kind to folder + fileName; the number written.
+// qualifying elements of the kind to folder + fileName; the number written,
+// 0 when no file was saved.  An element counts, and gets its log line, only
+// once the file holding it is saved: a failure (its box shown) returns 0,
+// logs no element as exported and sets *failed.
 int writeExchangeFile(Database &db, Prompter &prompter, ExchangeLog &log, XmlKind kind, const QString &folder,
-                      const QString &fileName);
+                      const QString &fileName, bool *failed = nullptr);
 
 } // namespace quarn

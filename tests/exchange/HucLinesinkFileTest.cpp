@@ -131,6 +131,30 @@ TEST_F(HucFile, ExportWritesTheUnitInItsLayout)
     EXPECT_EQ(QString::fromLatin1(readFile(path(QStringLiteral("valley.lss")))), expectedFile(QStringLiteral("unit.lss")));
 }
 
+TEST_F(HucFile, TheEndFlowIsTheStringsOwnWhenAnotherHasItsLabel)
+{
+    // A second "Mill Creek" (outside the unit, so not written) ends at a
+    // vertex of the same number; its result rows come after those of the
+    // string written.  The flow written is the written string's: the solver
+    // label names the string by its key, the label does not.
+    const int unit = setUpValley();
+    const int other = addPolygon(false, {{500, 500}, {510, 510}, {520, 520}});
+    db().execute(QStringLiteral("INSERT INTO LinesinkStrings (PID, Label, Routing, EndStream) "
+                                "VALUES (?, 'Mill Creek', 1, 1)"),
+                 {other});
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT MAX(Seq) FROM Vertices WHERE PID = ?"), {other}).toInt(), 201);
+    for (const char *seq : {"0101", "0201"})
+        db().execute(QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, "
+                                    "Discharge, CalculatedHead, Resistance, BaseFlow, OverlandFlow) "
+                                    "VALUES ('Mill Creek', ?, 0, 0, 0, 0, 0, 0, 0, 0, 40, 2)"),
+                     {QStringLiteral("LS_%1_%2").arg(other, 6, 10, QLatin1Char('0')).arg(QLatin1String(seq))});
+    const HucExportLines file = hucExportLines(db(), prompter, unit, true);
+    EXPECT_EQ(file.stringCount, 1);
+    const qsizetype at = file.lines.indexOf(QStringLiteral("End_Flow"));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(file.lines.at(at + 1), QStringLiteral(" 1.75 "));
+}
+
 TEST_F(HucFile, ExportWithoutSolutionOrBoundariesWritesTheUnitAlone)
 {
     const int unit = addDomain(QStringLiteral("Lone"), square(0, 0, 10), false, true, 7);

@@ -6,6 +6,7 @@
 
 #include "exchange/ExchangeLog.h"
 #include "exchange/XmlExchangeCommands.h"
+#include "exchange/XmlExchangeWriter.h"
 
 using namespace quarn;
 using namespace quarn::test;
@@ -112,6 +113,44 @@ TEST_F(XmlCommands, ExportOfAllKinds)
     prompter.expectMessage(QStringLiteral("Abort"), QStringLiteral("Export of elements aborted"), MsgButtons::Ok,
                            MsgIcon::None, MsgAnswer::Ok);
     ToolsExportAllElements(host, log);
+}
+
+TEST_F(XmlCommands, AFileThatCannotBeSavedIsNeverReportedExported)
+{
+    // The chosen folder is gone by the time the file is saved: the writer's
+    // box says so, and no box, log line or count calls anything exported.
+    addBarrier(QStringLiteral("B1"), {{1, 1}, {2, 2}});
+    const QString gone = path(QStringLiteral("gone/"));
+    const auto expectFailure = [&](const QString &file) {
+        prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                               QStringLiteral("Unhandled error in WriteBarriers\rIf the problem persists, contact the "
+                                              "authors\rPath/File access error (") +
+                                   gone + file + QStringLiteral(": No such file or directory)"));
+    };
+    prompter.expectSaveFile(QStringLiteral("Save as BRR.XML file"), gone + QStringLiteral("walls"));
+    expectFailure(QStringLiteral("walls.brr.xml"));
+    ToolsExportXml(host, log, XmlKind::Barriers);
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_FALSE(QFile::exists(gone + QStringLiteral("walls.brr.xml")));
+    EXPECT_EQ(log.count(ExchangeLog::Details), 0);
+    EXPECT_EQ(log.count(ExchangeLog::Summary), 0);
+    EXPECT_EQ(busyView.calls, (QStringList{"show Exporting horizontal barriers...", "hide"}));
+
+    prompter.expectSaveFile(QStringLiteral("Save as .XML file"), gone + QStringLiteral("model"));
+    expectFailure(QStringLiteral("model.brr.xml"));
+    ToolsExportAllElements(host, log);
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_EQ(log.count(ExchangeLog::Details), 0);
+    EXPECT_EQ(log.count(ExchangeLog::Summary), 0);
+
+    // The writer itself: nothing written is nothing counted.
+    bool failed = false;
+    expectFailure(QStringLiteral("w.brr.xml"));
+    EXPECT_EQ(writeExchangeFile(db(), prompter, log, XmlKind::Barriers, gone, QStringLiteral("w.brr.xml"), &failed), 0);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(writeExchangeFile(db(), prompter, log, XmlKind::Barriers, mFolder, QStringLiteral("w.brr.xml"), &failed), 1);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(prompter.allPlayed());
 }
 
 TEST_F(XmlCommands, ImportOfChosenFiles)

@@ -383,6 +383,51 @@ TEST_F(XmlExchange, DecisionsOnEachElement)
     EXPECT_EQ(section(ExchangeLog::Details).size(), 1);
 }
 
+TEST_F(XmlExchange, AnElementWithABadVertexIsNotImportedInPart)
+{
+    // The vertices before a bad one are no outline of the element: it is
+    // refused whole, with its error line and the short failure box, and the
+    // elements beside it are read on.
+    struct Case
+    {
+        const char *name;
+        const char *vertex; // the third of four vertices
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"no number", "<Vertex><X>12,5</X><Y>3</Y></Vertex>", "the X of vertex 3, '12,5', is no number"},
+        {"an infinite number", "<Vertex><X>3</X><Y> INF </Y></Vertex>", "the Y of vertex 3, 'INF', is no number"},
+        {"an empty coordinate", "<Vertex><X></X><Y>3</Y></Vertex>", "the X of vertex 3, '', is no number"},
+        {"a missing coordinate", "<Vertex><X>3</X></Vertex>", "vertex 3 has no Y"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("DELETE FROM Vertices"));
+        db().execute(QStringLiteral("DELETE FROM NoFlowStrings"));
+        db().execute(QStringLiteral("DELETE FROM Polygons"));
+        log.logInit(QStringLiteral("Summary:"));
+        writeFile(QStringLiteral("v.brr.xml"),
+                  barrierFile({"<Label>Before</Label>" + verticesXml({{1, 1}, {2, 2}}),
+                               "<Label>Cut</Label><Vertices>" + verticesXml({{5, 5}, {6, 6}}).mid(10).chopped(11) +
+                                   QString::fromLatin1(c.vertex) + "<Vertex><X>8</X><Y>8</Y></Vertex></Vertices>",
+                               "<Label>After</Label>" + verticesXml({{3, 3}, {4, 4}})}));
+        prompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
+                               QStringLiteral("Unhandled error in ReadVerticesFromXML\rIf the problem persists, "
+                                              "contact the authors\rType mismatch: ") +
+                                   QString::fromLatin1(c.reason));
+        EXPECT_EQ(read(XmlKind::Barriers, QStringLiteral("v.brr.xml")), 2);
+        EXPECT_TRUE(prompter.allPlayed());
+        EXPECT_EQ(section(ExchangeLog::Errors),
+                  QStringList{QStringLiteral("Did not import Horizontal Barrier 'Cut' because ") +
+                              QString::fromLatin1(c.reason) + QLatin1Char('.')});
+        EXPECT_EQ(section(ExchangeLog::Summary),
+                  QStringList{QStringLiteral("Imported 2 from the 3 horizontal barriers in v.brr.xml")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT n.Label, v.X, v.Y FROM NoFlowStrings n JOIN Vertices v "
+                                      "ON v.PID = n.PID ORDER BY v.VID")),
+                  (QStringList{"Before|1|1", "Before|2|2", "After|3|3", "After|4|4"}));
+    }
+}
+
 TEST_F(XmlExchange, TagsThatWouldBreakTheTemplateAreRefused)
 {
     // Another project's file may carry tags the dialogs would refuse: one

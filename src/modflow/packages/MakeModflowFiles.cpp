@@ -94,18 +94,34 @@ void MakeModflowFiles(const ExtractGrid &grid, const ModflowOptions &options, co
             continue;
         }
         setCaption(QStringLiteral("Writing ") + name + QStringLiteral(" file"));
+        // The package's files not staged when it fails: their old files
+        // would otherwise stand beside the new set.
+        QStringList unstaged;
+        const QString riverCheck
+            = package == PkgRiv ? riverCheckFileName(options.filePath(package)) : QString();
+        for (const QString &path : { options.filePath(package), riverCheck })
+            if (!path.isEmpty())
+                unstaged << QDir(folder).relativeFilePath(path);
+        const auto dropUnstaged = [&] {
+            for (const QString &file : std::as_const(unstaged))
+                set.drop(file);
+        };
         try {
             for (const PackageFile &file : packageFiles(package, grid, options, context)) {
                 const QString name = QDir(folder).relativeFilePath(file.path);
                 packageOf.insert(name, package);
                 set.stage(name, file.text);
+                unstaged.removeAll(name);
             }
         } catch (const VcontRefusal &refusal) {
+            dropUnstaged();
             prompter.message(refusal.description() + QStringLiteral("\rThe BCF file was not written."),
                 MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Error"));
         } catch (const QuarnError &error) {
+            dropUnstaged();
             ioError(error.number(), package);
         } catch (const std::bad_alloc &) {
+            dropUnstaged();
             ioError(7, package);
         }
     }

@@ -67,6 +67,11 @@ void recoverPackageSet(const QString &folder)
     file.close();
     const QString state = lines.isEmpty() ? QString() : lines.takeFirst();
     for (const QString &name : lines) {
+        if (name.startsWith(QLatin1Char('/'))) {
+            if (state == kCommit)
+                removeExact(folder, name.mid(1));
+            continue;
+        }
         const QString target = folder + name;
         const QString staged = replacementOf(target);
         if (!QFile::exists(staged))
@@ -131,6 +136,12 @@ void PackageSet::stage(const QString &name, const QByteArray &text)
     }
 }
 
+void PackageSet::drop(const QString &name)
+{
+    if (!mDropped.contains(name))
+        mDropped << name;
+}
+
 void PackageSet::commit()
 {
     if (!mPlanned)
@@ -140,7 +151,11 @@ void PackageSet::commit()
         mDone = true;
         return;
     }
-    writePlan(kCommit, mNames);
+    QStringList plan = mNames;
+    for (const QString &name : std::as_const(mDropped))
+        if (!mNames.contains(name))
+            plan << QLatin1Char('/') + name;
+    writePlan(kCommit, plan);
     mDone = true;
     recoverPackageSet(mFolder);
 }

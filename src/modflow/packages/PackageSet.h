@@ -11,7 +11,8 @@
 //     here is undone (the staged files removed): the old set stands;
 //   "commit" and the target names: every file is staged and flushed; a
 //     write stopped here is finished (the staged files renamed over their
-//     targets): the new set stands.
+//     targets): the new set stands.  A name after a "/" (no relative name
+//     begins so) is a dropped file: its old file is removed then.
 //
 // recoverPackageSet, called before the next write into the folder (and
 // wherever a folder's set is about to be read), finishes or undoes what a
@@ -55,6 +56,10 @@ public:
     // Writes the text whole under the staging name of `name`; throws
     // PackageSetFailure when it cannot (nothing of this file is then staged).
     void stage(const QString &name, const QByteArray &text);
+    // A file of the set whose new text could not be made: its old file is
+    // removed when the set goes in place, so that no old file stands beside
+    // the new ones as if it were of them.  A name also staged stays.
+    void drop(const QString &name);
     // Puts every staged file in place.  Throws PackageSetFailure when the
     // plan cannot be written (nothing changes; the failure names the plan)
     // or a rename fails (the plan stays, so the next write finishes the set).
@@ -68,6 +73,7 @@ private:
 
     QString mFolder;
     QStringList mNames;
+    QStringList mDropped;
     bool mPlanned = false;
     bool mDone = false;
 };

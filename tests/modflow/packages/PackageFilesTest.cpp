@@ -382,6 +382,78 @@ TEST(MakeModflowFiles, WritesEveryCheckedPackageInOrderAndSkipsTheRest)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("model.bcf"))));
 }
 
+TEST(MakeModflowFiles, APackageThatFailsLeavesNoOldFileAmongTheNewOnes)
+{
+    // MODFLOW reads whatever file the name gives: an old file of a package
+    // whose new one could not be written would run, unnoticed, beside the
+    // new ones.  The packages after it are still written.
+    QTemporaryDir dir;
+    const ModflowOptions o = optionsIn(dir.path());
+    ScriptedPrompter prompter;
+    const PackageContext context { QStringLiteral("v"), 20 };
+    const QStringList all { QStringLiteral("model.bas"), QStringLiteral("model.bcf"), QStringLiteral("model.ckr"),
+        QStringLiteral("model.drn"), QStringLiteral("model.oc"), QStringLiteral("model.pcg"),
+        QStringLiteral("model.rch"), QStringLiteral("model.riv"), QStringLiteral("model.wel") };
+    const ExtractGrid old = sampleGrid(2, 2, 2);
+    struct Case
+    {
+        const char *name;
+        std::function<void(ExtractGrid &)> spoil;
+        const char *blocked; // a staging name made a folder, so that file cannot be staged
+        QString box;
+        QStringList gone;
+    };
+    const Case cases[] = {
+        { "a leakance that cannot be computed", [](ExtractGrid &g) { g.cell(2, 1).Conductivity = -1; }, nullptr,
+            QStringLiteral("The vertical leakance between layers 1 and 2 of row 2, column 1 cannot be computed: its "
+                           "hydraulic conductivity is not above 0.\rThe BCF file was not written."),
+            { QStringLiteral("model.bcf") } },
+        { "a discharge that is no number", [](ExtractGrid &g) { g.WellCells.back().Value = std::nan(""); },
+            nullptr, QStringLiteral("I/O Error  6 encountered writing WEL file"), { QStringLiteral("model.wel") } },
+        { "a file that cannot be staged", [](ExtractGrid &) {}, "model.drn.new",
+            QStringLiteral("I/O Error  75 encountered writing DRN file"), { QStringLiteral("model.drn") } },
+        { "a check file that cannot be staged", [](ExtractGrid &) {}, "model.ckr.new",
+            QStringLiteral("I/O Error  75 encountered writing RIV file"), { QStringLiteral("model.ckr") } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(dir.filePath(name)));
+        MakeModflowFiles(old, o, context, prompter);
+        ASSERT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), all);
+        const QMap<QString, QByteArray> before = [&] {
+            QMap<QString, QByteArray> files;
+            for (const QString &name : all)
+                files.insert(name, readAll(dir.filePath(name)));
+            return files;
+        }();
+
+        ExtractGrid fresh = sampleGrid(2, 2, 2);
+        for (qint32 r = 1; r <= 2; ++r)
+            for (qint32 col = 1; col <= 2; ++col)
+                fresh.cell(r, col).Head += 1;
+        fresh.WellCells.push_back(CellValue { 1, 1, 1, -250, QStringLiteral("WL_000009") });
+        c.spoil(fresh);
+        if (c.blocked)
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(c.blocked)));
+        prompter.expectMessage(QStringLiteral("Error"), c.box, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        MakeModflowFiles(fresh, o, context, prompter);
+        EXPECT_TRUE(prompter.allPlayed());
+        if (c.blocked)
+            ASSERT_TRUE(QDir(dir.path()).rmdir(QString::fromLatin1(c.blocked)));
+
+        QStringList expected = all;
+        for (const QString &name : c.gone)
+            expected.removeAll(name);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name).join(u' ').toStdString(),
+            expected.join(u' ').toStdString());
+        // Every file there is of the new set.
+        for (const QString &name : { QStringLiteral("model.bas"), QStringLiteral("model.wel") })
+            if (expected.contains(name))
+                EXPECT_NE(readAll(dir.filePath(name)), before[name]) << name.toStdString();
+    }
+}
+
 // --- the set written as one ------------------------------------------------------
 
 // Every file of a folder with its bytes.
@@ -439,6 +511,28 @@ TEST(PackageSet, AKilledWriteLeavesTheOldSetOrTheNewOne)
         (now == before ? old : fresh) += 1;
     }
     // Kills before the set was complete and while it was put in place.
+    EXPECT_GT(old, 0);
+    EXPECT_GT(fresh, 0);
+
+    // A write whose packages all fail but the two that need no values
+    // removes the old files of the others with the set: a kill leaves the
+    // old set or the new one, never a mix.
+    putFiles(folder, before);
+    const test::KillRun failing = write("nan", 0);
+    ASSERT_TRUE(failing.ended) << failing.output.toStdString();
+    const QMap<QString, QByteArray> dropped = folderFiles(folder);
+    ASSERT_EQ(dropped.keys(), (QStringList { QStringLiteral("model.oc"), QStringLiteral("model.pcg") }));
+    old = fresh = 0;
+    for (const int point : test::killPoints(failing.events, 32)) {
+        putFiles(folder, before);
+        const test::KillRun run = write("nan", point);
+        ASSERT_TRUE(run.killed) << point << ": " << run.output.toStdString();
+        recoverPackageSet(folder);
+        const QMap<QString, QByteArray> now = folderFiles(folder);
+        EXPECT_TRUE(now == before || now == dropped) << run.output.toStdString() << " left "
+                                                     << now.keys().join(QLatin1Char(' ')).toStdString();
+        (now == before ? old : fresh) += 1;
+    }
     EXPECT_GT(old, 0);
     EXPECT_GT(fresh, 0);
 }
