@@ -15,7 +15,6 @@
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExchangeSupport.h"
 #include "view/MapLayers.h"
-#include "view/ModelCoordinates.h"
 #include "view/ProjectExtents.h"
 
 #include <cmath>
@@ -143,13 +142,10 @@ private:
             mX0 = number(2);
             mY0 = number(3);
             const qint16 code = cInt(number(4));
-            // Code 0: a model in metres over a map in feet; code 1 the other
-            // way round.  The factor from model to map distances is the
-            // exact foot of 0.3048 m, as everywhere else in the program (the
-            // legacy factor 3.2805 put a point 10 km out a metre off).
-            mFactor = code == 0   ? 1.0 / basemapConvertFor(true, false)
-                      : code == 1 ? 1.0 / basemapConvertFor(false, true)
-                                  : 1.0;
+            // 3.2805, not 1 / 0.3048: the legacy programs placed their models
+            // on the map with this factor, and the base maps and the rows
+            // drawn beside such a model were lined up by it.
+            mFactor = code == 0 ? 3.2805 : code == 1 ? 1.0 / 3.2805 : 1.0;
         }
     }
 

@@ -125,8 +125,7 @@ TEST_F(DosModel, TheModelOriginTurnsModelIntoMapCoordinates)
     {
         const char *origin;
         double factor;
-    } cases[] = {// feet to metres and metres to feet by the international foot of 0.3048 m
-                 {"mo 1000 2000 1", 0.3048}, {"mo 1000 2000 0", 1 / 0.3048}, {"mo 1000 2000 0.4", 1 / 0.3048},
+    } cases[] = {{"mo 1000 2000 1", 1 / 3.2805}, {"mo 1000 2000 0", 3.2805}, {"mo 1000 2000 0.4", 3.2805},
                  {"mo 1000 2000 2", 1.0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.origin);
