@@ -222,7 +222,24 @@ bool elements(const QString &path, const CadExportModel &model, Prompter &prompt
 
 QString blnCountForm(qint64 count) { return QString::number(count) + QLatin1Char(' '); }
 
-QString blnEForm(double value) { return formatNumber(value, QStringLiteral("0.000000e+00")) + QLatin1Char(' '); }
+QString blnEForm(double value)
+{
+    const QString seven = formatNumber(value, QStringLiteral("0.000000e+00"));
+    if (const std::optional<double> back = parseNumber(seven); back && *back == value)
+        return seven + QLatin1Char(' ');
+    // Seven digits would move a coordinate of a map grid's size by up to half
+    // a unit (a UTM northing of 4,500,123.45 m reads back as 4,500,123): the
+    // value keeps its fifteen significant digits, as every number the
+    // program writes, without the zeros that end them.
+    QString whole = formatNumber(value, QStringLiteral("0.00000000000000e+00"));
+    const qsizetype e = whole.indexOf(QLatin1Char('e'));
+    const qsizetype point = whole.indexOf(QLatin1Char('.'));
+    qsizetype end = e;
+    while (end > point + 7 && whole.at(end - 1) == QLatin1Char('0'))
+        --end;
+    whole.remove(end, e - end);
+    return whole + QLatin1Char(' ');
+}
 
 bool writeBlnFile(int mode, const QString &path, const CadExportModel &model, Prompter &prompter,
                   const std::function<void(bool)> &hourglass)

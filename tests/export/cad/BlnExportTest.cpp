@@ -113,13 +113,18 @@ protected:
     QString out;
 };
 
+// Seven significant digits where they give the value back, else its fifteen
+// without the zeros that end them: a UTM northing keeps its centimetres.
 TEST(BlnValueForms, CountAndExponentForms)
 {
     EXPECT_EQ(blnCountForm(12), "12 ");
     EXPECT_EQ(blnEForm(12.5), "1.250000e+01 ");
     EXPECT_EQ(blnEForm(0), "0.000000e+00 ");
-    EXPECT_EQ(blnEForm(-0.00012345678), "-1.234568e-04 ");
+    EXPECT_EQ(blnEForm(-0.00012345678), "-1.2345678e-04 ");
     EXPECT_EQ(blnEForm(1e123), "1.000000e+123 ");
+    EXPECT_EQ(blnEForm(4500123.45), "4.50012345e+06 ");
+    EXPECT_EQ(blnEForm(512345.1), "5.123451e+05 ");
+    EXPECT_EQ(blnEForm(1.0 / 3.0), "3.33333333333333e-01 ");
 }
 
 TEST_F(BlnExport, ContourLinesOfTwoPointsOrMoreKeepEveryPointTheLastLineIncluded)
