@@ -20,6 +20,7 @@ QString BarrierDialogForm::units(int box) const
 void BarrierDialogForm::init()
 {
     mValues.boxes = {QStringLiteral("0"), QStringLiteral("1"), boxText(0.2), QStringLiteral("0")};
+    mKept.clear();
 }
 
 void BarrierDialogForm::setText(int box, const QString &text)
@@ -85,10 +86,11 @@ std::int32_t BarrierDialogForm::closedCode() const
 
 void BarrierDialogForm::load(const BarrierRow &row)
 {
-    mValues.boxes[BarrierHydCond] = boxText(row.HydCond);
-    mValues.boxes[BarrierThickness] = boxText(row.Thickness);
-    mValues.boxes[BarrierPorosity] = boxText(row.Porosity);
-    mValues.boxes[BarrierBottom] = boxText(row.BottomElevation);
+    mKept.clear();
+    mKept.show(mValues.boxes[BarrierHydCond], BarrierHydCond, row.HydCond);
+    mKept.show(mValues.boxes[BarrierThickness], BarrierThickness, row.Thickness);
+    mKept.show(mValues.boxes[BarrierPorosity], BarrierPorosity, row.Porosity);
+    mKept.show(mValues.boxes[BarrierBottom], BarrierBottom, row.BottomElevation);
     setClosedCode(row.Closed);
     mValues.label = row.Label;
 }
@@ -96,10 +98,10 @@ void BarrierDialogForm::load(const BarrierRow &row)
 BarrierRow BarrierDialogForm::gets() const
 {
     BarrierRow r;
-    r.HydCond = boxValue(mValues.boxes[BarrierHydCond]);
-    r.Thickness = boxValue(mValues.boxes[BarrierThickness]);
-    r.Porosity = boxValue(mValues.boxes[BarrierPorosity]);
-    r.BottomElevation = boxValue(mValues.boxes[BarrierBottom]);
+    r.HydCond = mKept.number(BarrierHydCond, mValues.boxes[BarrierHydCond]);
+    r.Thickness = mKept.number(BarrierThickness, mValues.boxes[BarrierThickness]);
+    r.Porosity = mKept.number(BarrierPorosity, mValues.boxes[BarrierPorosity]);
+    r.BottomElevation = mKept.number(BarrierBottom, mValues.boxes[BarrierBottom]);
     r.Closed = closedCode();
     r.Label = mValues.label;
     return r;

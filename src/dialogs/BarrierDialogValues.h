@@ -67,6 +67,7 @@ public:
 
 private:
     BarrierDialogValues mValues;
+    KeptNumbers<4> mKept;
     bool mComputeMeters;
     bool mInvalidate = false;
 };

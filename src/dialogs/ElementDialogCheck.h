@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -66,6 +68,39 @@ QString boxText(double value);
 std::optional<double> boxNumber(const QString &text);
 // The same, with 0 for a number beyond the range; for texts already checked.
 double boxValue(const QString &text);
+
+// The numbers behind value boxes filled from a stored row.  A box shows at
+// most 15 digits: while it still shows the text made from a stored number it
+// stands for that number itself, so an OK without changes stores every value
+// unchanged; a box the user changed stands for what it shows.
+template <std::size_t N>
+class KeptNumbers
+{
+public:
+    // Puts value into the box and keeps it behind the text shown.
+    void show(QString &box, std::size_t at, double value)
+    {
+        box = boxText(value);
+        keep(at, box, value);
+    }
+    // Keeps value behind the text the box shows now.
+    void keep(std::size_t at, const QString &shown, double value)
+    {
+        mValue[at] = value;
+        mText[at] = shown;
+    }
+    void clear() { mValue = {}; }
+    double number(std::size_t at, const QString &box) const
+    {
+        if (mValue[at] && box == mText[at])
+            return *mValue[at];
+        return boxValue(box);
+    }
+
+private:
+    std::array<std::optional<double>, N> mValue{};
+    std::array<QString, N> mText{};
+};
 
 // A check failure for a number beyond the range or a count beyond its
 // field: "<prompt> is too large." CR "Please enter a new value.".

@@ -110,6 +110,12 @@ void InhomogeneityDialogForm::load(const InhomogeneityRow &row)
     mValues.scenario = {row.chkScenarioHydCond, row.chkScenarioRecharge};
     mValues.tags = {row.ScenHydCond, row.ScenRecharge};
     mValues.color = row.Color;
+    // Kept after the switches, which may have put a default into a box.
+    const double stored[kInhoBoxCount] = {row.HydCond, row.Recharge, row.Porosity, row.BottomElevation,
+                                          row.AverageHead};
+    mKept.clear();
+    for (int box = 0; box < kInhoBoxCount; ++box)
+        mKept.keep(box, boxText(stored[box]), stored[box]);
 }
 
 InhomogeneityRow InhomogeneityDialogForm::gets() const
@@ -122,11 +128,11 @@ InhomogeneityRow InhomogeneityDialogForm::gets() const
     r.ChangeP = mValues.change[InhoPorosity];
     r.ChangeB = mValues.change[InhoBase];
     r.ChangeA = mValues.change[InhoAverageHead];
-    r.HydCond = boxValue(mValues.boxes[InhoHydCond]);
-    r.Recharge = boxValue(mValues.boxes[InhoRecharge]);
-    r.Porosity = boxValue(mValues.boxes[InhoPorosity]);
-    r.BottomElevation = boxValue(mValues.boxes[InhoBase]);
-    r.AverageHead = boxValue(mValues.boxes[InhoAverageHead]);
+    r.HydCond = mKept.number(InhoHydCond, mValues.boxes[InhoHydCond]);
+    r.Recharge = mKept.number(InhoRecharge, mValues.boxes[InhoRecharge]);
+    r.Porosity = mKept.number(InhoPorosity, mValues.boxes[InhoPorosity]);
+    r.BottomElevation = mKept.number(InhoBase, mValues.boxes[InhoBase]);
+    r.AverageHead = mKept.number(InhoAverageHead, mValues.boxes[InhoAverageHead]);
     r.chkScenarioHydCond = mValues.scenario[InhoTagHydCond];
     r.chkScenarioRecharge = mValues.scenario[InhoTagRecharge];
     r.ScenHydCond = tag(InhoTagHydCond);

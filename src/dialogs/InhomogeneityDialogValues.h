@@ -88,6 +88,7 @@ public:
 
 private:
     InhomogeneityDialogValues mValues;
+    KeptNumbers<kInhoBoxCount> mKept;
     InhomogeneityDefaults mDefaults;
     bool mComputeMeters;
     bool mInvalidate = false;

@@ -65,16 +65,22 @@ void TestPointDialogForm::load(const TestPointRow &row)
     mValues.label = row.Label;
     mValues.type = testPointTypeOf(row.Type);
     mObserved = mValues.type == TestPointType::Gage ? row.ObsStreamFlow : row.ObsHead;
-    mValues.observed = boxText(mObserved);
-    mValues.x = boxText(row.X);
-    mValues.y = boxText(row.Y);
+    mKept.clear();
+    mKept.show(mValues.observed, KeptObserved, mObserved);
+    mKept.show(mValues.x, KeptX, row.X);
+    mKept.show(mValues.y, KeptY, row.Y);
 }
 
-void TestPointDialogForm::accept() { mObserved = boxValue(mValues.observed); }
+void TestPointDialogForm::accept()
+{
+    mObserved = mKept.number(KeptObserved, mValues.observed);
+    mKept.keep(KeptObserved, mValues.observed, mObserved);
+}
 
 void TestPointDialogForm::restoreObserved()
 {
     mValues.observed = mObserved < 0 ? boxText(mObserved) : QLatin1Char(' ') + boxText(mObserved);
+    mKept.keep(KeptObserved, mValues.observed, mObserved);
 }
 
 TestPointRow TestPointDialogForm::gets() const
@@ -85,8 +91,8 @@ TestPointRow TestPointDialogForm::gets() const
     const bool gage = mValues.type == TestPointType::Gage;
     r.ObsHead = gage ? 0.0 : mObserved;
     r.ObsStreamFlow = gage ? mObserved : 0.0;
-    r.X = boxValue(mValues.x);
-    r.Y = boxValue(mValues.y);
+    r.X = mKept.number(KeptX, mValues.x);
+    r.Y = mKept.number(KeptY, mValues.y);
     return r;
 }
 

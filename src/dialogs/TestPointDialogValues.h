@@ -70,8 +70,11 @@ public:
     TestPointRow gets() const;
 
 private:
+    enum Kept { KeptObserved, KeptX, KeptY, KeptCount };
+
     TestPointDialogValues mValues;
     double mObserved = 0;
+    KeptNumbers<KeptCount> mKept;
     bool mComputeMeters;
     bool mBasemapMeters;
 };

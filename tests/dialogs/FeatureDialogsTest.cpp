@@ -307,6 +307,102 @@ TEST(TestPointDialog, ObservedValueFollowsTheType)
     EXPECT_EQ(form.values().observed, "-2");
 }
 
+// The boxes show at most 15 digits: an OK that leaves them as loaded stores
+// the position and the observed value exactly as they were, and a box the
+// user typed into stores what was typed.
+TEST(TestPointDialog, UnchangedBoxesKeepEveryDigit)
+{
+    const double x = 2345678.1234567891; // state-plane feet, 17 digits
+    const double y = -0.1 - 0.2;         // -0.30000000000000004
+    const double head = 1234.5678901234567;
+    TestPointDialogForm form;
+    form.load({"P1", "Piezometer", head, 0, x, y});
+    EXPECT_EQ(form.values().x, "2345678.12345679");
+    form.accept();
+    TestPointRow r = form.gets();
+    EXPECT_EQ(r.X, x);
+    EXPECT_EQ(r.Y, y);
+    EXPECT_EQ(r.ObsHead, head);
+
+    // "Invalid Entry" puts the kept value back (with its blank): still exact.
+    form.setObservedText("abc");
+    form.restoreObserved();
+    form.accept();
+    EXPECT_EQ(form.gets().ObsHead, head);
+
+    form.setX("2345678.5");
+    form.setObservedText("1234.5");
+    form.accept();
+    r = form.gets();
+    EXPECT_EQ(r.X, 2345678.5);
+    EXPECT_EQ(r.Y, y);
+    EXPECT_EQ(r.ObsHead, 1234.5);
+
+    // A gage keeps its flow the same way; a new load forgets the last point.
+    form.load({"G1", "Gage", 0, 0.1 + 0.7, 1, 2});
+    form.accept();
+    EXPECT_EQ(form.gets().ObsStreamFlow, 0.1 + 0.7);
+    form.setY("2345678.12345679");
+    EXPECT_EQ(form.gets().Y, 2345678.12345679);
+}
+
+TEST(BarrierPropertiesDialog, UnchangedBoxesKeepEveryDigit)
+{
+    BarrierRow stored;
+    stored.Label = "B1";
+    stored.HydCond = 0.1 + 0.2;
+    stored.Thickness = 1.0 / 3.0;
+    stored.Porosity = 0.2;
+    stored.BottomElevation = 812.34567890123456;
+    BarrierDialogForm form(false);
+    form.init();
+    form.load(stored);
+    EXPECT_EQ(form.values().boxes[BarrierHydCond], "0.3");
+    BarrierRow r = form.gets();
+    EXPECT_EQ(r.HydCond, stored.HydCond);
+    EXPECT_EQ(r.Thickness, stored.Thickness);
+    EXPECT_EQ(r.BottomElevation, stored.BottomElevation);
+
+    form.setText(BarrierHydCond, "0.30");
+    form.setText(BarrierBottom, "812.5");
+    r = form.gets();
+    EXPECT_EQ(r.HydCond, 0.3);
+    EXPECT_EQ(r.BottomElevation, 812.5);
+    EXPECT_EQ(r.Thickness, stored.Thickness);
+
+    // A new barrier starts from the dialog's own values, not the last one's numbers.
+    form.load(stored);
+    form.init();
+    form.setText(BarrierHydCond, "0.3");
+    EXPECT_EQ(form.gets().HydCond, 0.3);
+}
+
+TEST_F(InhomogeneityForm, UnchangedBoxesKeepEveryDigit)
+{
+    InhomogeneityRow stored;
+    stored.Label = "I1";
+    stored.ChangeK = stored.ChangeB = stored.ChangeA = true;
+    stored.HydCond = 0.1 + 0.2;
+    stored.Recharge = 0.00123456789012345678;
+    stored.Porosity = 0.2;
+    stored.BottomElevation = -1.0 / 3.0;
+    stored.AverageHead = 95.123456789012345;
+    form.load(stored);
+    form.init();
+    InhomogeneityRow r = form.gets();
+    EXPECT_EQ(r.HydCond, stored.HydCond);
+    EXPECT_EQ(r.Recharge, stored.Recharge);
+    EXPECT_EQ(r.BottomElevation, stored.BottomElevation);
+    EXPECT_EQ(r.AverageHead, stored.AverageHead);
+
+    form.setText(InhoHydCond, "7");
+    form.setChange(InhoBase, false); // the model's base and top go back in
+    r = form.gets();
+    EXPECT_EQ(r.HydCond, 7);
+    EXPECT_EQ(r.BottomElevation, -10);
+    EXPECT_EQ(r.AverageHead, 90);
+}
+
 TEST(ParticleDialog, DirectionElevationAndMultiple)
 {
     ParticleDialogForm form;
