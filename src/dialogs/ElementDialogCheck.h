@@ -90,11 +90,17 @@ public:
         mText[at] = shown;
     }
     void clear() { mValue = {}; }
-    double number(std::size_t at, const QString &box) const
+    // The kept number while the box shows its text, else nullopt.
+    std::optional<double> kept(std::size_t at, const QString &box) const
     {
         if (mValue[at] && box == mText[at])
-            return *mValue[at];
-        return boxValue(box);
+            return mValue[at];
+        return std::nullopt;
+    }
+    double number(std::size_t at, const QString &box) const
+    {
+        const std::optional<double> k = kept(at, box);
+        return k ? *k : boxValue(box);
     }
 
 private:

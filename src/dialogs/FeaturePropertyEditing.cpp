@@ -570,8 +570,8 @@ std::optional<UniformFlowValues> FeaturePropertyEditor::newUniformFlowDialog(Dat
     const auto aquiferBase = [&db] { return loadUniformFlow(db).aquiferBase; };
     if (mDialogs.showUniformFlow(values, aquiferBase) != ElementDialogResult::Ok)
         return std::nullopt;
-    return UniformFlowValues{boxValue(values.boxes[UniformHead]), boxValue(values.boxes[UniformGradient]),
-                             boxValue(values.boxes[UniformOrientation])};
+    return UniformFlowValues{uniformFlowNumber(values, UniformHead), uniformFlowNumber(values, UniformGradient),
+                             uniformFlowNumber(values, UniformOrientation)};
 }
 
 void FeaturePropertyEditor::editParticle(Database &db, std::int32_t vid)
@@ -612,8 +612,8 @@ void FeaturePropertyEditor::editUniformFlow(Database &db)
                                  uniformFlowNoChangeTitle());
         return;
     }
-    writeUniformFlow(db, boxValue(values.boxes[UniformHead]), boxValue(values.boxes[UniformGradient]),
-                     boxValue(values.boxes[UniformOrientation]));
+    writeUniformFlow(db, uniformFlowNumber(values, UniformHead), uniformFlowNumber(values, UniformGradient),
+                     uniformFlowNumber(values, UniformOrientation));
     // As a placement does: the redraw, View > Elements on, then the question.
     mHost.redrawMap();
     mHost.showElementsLayer();

@@ -18,8 +18,12 @@ LakeDialogValues lakeValuesOf(const LakeRow &row)
 {
     LakeDialogValues v;
     v.label = row.Label;
-    v.boxes = {boxText(row.InterriorConductivity), boxText(row.AddedRechargeRate), boxText(row.Evapotranspiration),
-               boxText(row.Resistance), boxText(row.Width), row.StageTableFilename};
+    v.kept.show(v.boxes[LakeConductivity], LakeConductivity, row.InterriorConductivity);
+    v.kept.show(v.boxes[LakeRecharge], LakeRecharge, row.AddedRechargeRate);
+    v.kept.show(v.boxes[LakeEvapotranspiration], LakeEvapotranspiration, row.Evapotranspiration);
+    v.kept.show(v.boxes[LakeResistance], LakeResistance, row.Resistance);
+    v.kept.show(v.boxes[LakeWidth], LakeWidth, row.Width);
+    v.boxes[LakeStageTable] = row.StageTableFilename;
     v.color = row.Color;
     return v;
 }
@@ -28,11 +32,11 @@ LakeRow lakeRowOf(const LakeDialogValues &v)
 {
     LakeRow r;
     r.Label = v.label;
-    r.InterriorConductivity = boxValue(v.boxes[LakeConductivity]);
-    r.AddedRechargeRate = boxValue(v.boxes[LakeRecharge]);
-    r.Evapotranspiration = boxValue(v.boxes[LakeEvapotranspiration]);
-    r.Resistance = boxValue(v.boxes[LakeResistance]);
-    r.Width = boxValue(v.boxes[LakeWidth]);
+    r.InterriorConductivity = v.kept.number(LakeConductivity, v.boxes[LakeConductivity]);
+    r.AddedRechargeRate = v.kept.number(LakeRecharge, v.boxes[LakeRecharge]);
+    r.Evapotranspiration = v.kept.number(LakeEvapotranspiration, v.boxes[LakeEvapotranspiration]);
+    r.Resistance = v.kept.number(LakeResistance, v.boxes[LakeResistance]);
+    r.Width = v.kept.number(LakeWidth, v.boxes[LakeWidth]);
     r.StageTableFilename = v.boxes[LakeStageTable];
     r.Color = v.color;
     return r;

@@ -28,6 +28,8 @@ struct LakeDialogValues
     QString label = QStringLiteral("Lake Label");
     std::array<QString, kLakeBoxCount> boxes;
     DialogColor color = 0;
+    // The stored numbers behind the boxes lakeValuesOf filled.
+    KeptNumbers<kLakeBoxCount> kept;
 };
 
 LakeDialogValues lakeValuesOf(const LakeRow &row);

@@ -42,6 +42,7 @@ void ParticleDialogForm::setElevation(double elevation)
 {
     mStored.Elevation = elevation;
     mValues.elevation = particleElevationText(elevation);
+    mKeptElevation.keep(0, mValues.elevation, elevation);
 }
 
 void ParticleDialogForm::setMultiple(int n)
@@ -63,12 +64,19 @@ void ParticleDialogForm::accept()
 {
     mStored.Forward = mValues.forwardOption ? 1 : 0;
     mStored.SatdThick = mValues.satdThick ? 1 : 0;
-    mStored.Elevation = parseNumber(mValues.elevation).value_or(mStored.Elevation);
+    // A box still showing the stored elevation keeps every digit of it.
+    const std::optional<double> kept = mKeptElevation.kept(0, mValues.elevation);
+    mStored.Elevation = kept ? *kept : parseNumber(mValues.elevation).value_or(mStored.Elevation);
+    mKeptElevation.keep(0, mValues.elevation, mStored.Elevation);
     if (mValues.countEnabled)
         mStoredCount = mValues.count;
 }
 
-void ParticleDialogForm::restoreElevation() { mValues.elevation = particleElevationText(mStored.Elevation); }
+void ParticleDialogForm::restoreElevation()
+{
+    mValues.elevation = particleElevationText(mStored.Elevation);
+    mKeptElevation.keep(0, mValues.elevation, mStored.Elevation);
+}
 
 void ParticleDialogForm::restoreCount() { mValues.count = mStoredCount; }
 

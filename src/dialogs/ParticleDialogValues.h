@@ -57,6 +57,7 @@ public:
 private:
     ParticleDialogValues mValues;
     ParticleRow mStored;
+    KeptNumbers<1> mKeptElevation;
     QString mStoredCount = QStringLiteral("0");
 };
 

@@ -32,9 +32,16 @@ UniformFlowStored loadUniformFlow(Database &db)
 UniformFlowDialogValues uniformFlowValuesOf(const UniformFlowStored &stored)
 {
     UniformFlowDialogValues v;
-    v.boxes = {boxText(stored.head), boxText(stored.gradient), boxText(stored.orientation)};
+    v.kept.show(v.boxes[UniformHead], UniformHead, stored.head);
+    v.kept.show(v.boxes[UniformGradient], UniformGradient, stored.gradient);
+    v.kept.show(v.boxes[UniformOrientation], UniformOrientation, stored.orientation);
     v.computeMeters = stored.computeMeters;
     return v;
+}
+
+double uniformFlowNumber(const UniformFlowDialogValues &values, int box)
+{
+    return values.kept.number(std::size_t(box), values.boxes[box]);
 }
 
 void writeUniformFlow(Database &db, double head, double gradient, double orientation)

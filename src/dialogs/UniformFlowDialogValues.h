@@ -16,6 +16,8 @@ struct UniformFlowDialogValues
 {
     std::array<QString, 3> boxes{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     bool computeMeters = true;
+    // The stored numbers behind the boxes uniformFlowValuesOf filled.
+    KeptNumbers<3> kept;
 };
 
 struct UniformFlowStored
@@ -27,6 +29,8 @@ struct UniformFlowStored
 // init and Cancel: the stored values into the boxes.
 UniformFlowStored loadUniformFlow(Database &db);
 UniformFlowDialogValues uniformFlowValuesOf(const UniformFlowStored &stored);
+// The number OK stores from a box: the stored one while the box is unchanged.
+double uniformFlowNumber(const UniformFlowDialogValues &values, int box);
 // Head, gradient and orientation written with UNIFLOWCompute 1.
 void writeUniformFlow(Database &db, double head, double gradient, double orientation);
 

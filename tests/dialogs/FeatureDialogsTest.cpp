@@ -503,6 +503,60 @@ TEST(UniformFlowPropertiesDialog, ChecksInOrder)
     }
 }
 
+TEST(UniformFlowPropertiesDialog, UnchangedBoxesKeepEveryDigit)
+{
+    UniformFlowStored stored;
+    stored.head = 812.34567890123456;
+    stored.gradient = 0.1 + 0.2;
+    stored.orientation = 100.0 / 3.0;
+    UniformFlowDialogValues v = uniformFlowValuesOf(stored);
+    EXPECT_EQ(v.boxes[UniformGradient], "0.3");
+    EXPECT_EQ(uniformFlowNumber(v, UniformHead), stored.head);
+    EXPECT_EQ(uniformFlowNumber(v, UniformGradient), stored.gradient);
+    EXPECT_EQ(uniformFlowNumber(v, UniformOrientation), stored.orientation);
+    v.boxes[UniformGradient] = "0.3 ";
+    v.boxes[UniformOrientation] = "-45";
+    EXPECT_EQ(uniformFlowNumber(v, UniformGradient), 0.3);
+    EXPECT_EQ(uniformFlowNumber(v, UniformOrientation), -45);
+    EXPECT_EQ(uniformFlowNumber(UniformFlowDialogValues{}, UniformHead), 0);
+}
+
+TEST(LakePropertiesDialog, UnchangedBoxesKeepEveryDigit)
+{
+    LakeRow stored;
+    stored.InterriorConductivity = 1000.0 / 3.0;
+    stored.AddedRechargeRate = 0.1 + 0.2;
+    stored.Evapotranspiration = 0.00123456789012345678;
+    stored.Resistance = 2.0 / 3.0;
+    stored.Width = 12.345678901234567;
+    stored.StageTableFilename = "lake.stg";
+    LakeDialogValues v = lakeValuesOf(stored);
+    LakeRow r = lakeRowOf(v);
+    EXPECT_EQ(r.InterriorConductivity, stored.InterriorConductivity);
+    EXPECT_EQ(r.AddedRechargeRate, stored.AddedRechargeRate);
+    EXPECT_EQ(r.Evapotranspiration, stored.Evapotranspiration);
+    EXPECT_EQ(r.Resistance, stored.Resistance);
+    EXPECT_EQ(r.Width, stored.Width);
+    v.boxes[LakeRecharge] = "0.30";
+    EXPECT_EQ(lakeRowOf(v).AddedRechargeRate, 0.3);
+}
+
+TEST(ParticleDialog, AnUnchangedElevationKeepsEveryDigit)
+{
+    const double elevation = 812.34567890123456;
+    ParticleDialogForm form;
+    form.setElevation(elevation);
+    EXPECT_EQ(form.values().elevation, " 812.345678901235");
+    form.accept();
+    EXPECT_EQ(form.gets().Elevation, elevation);
+    form.restoreElevation();
+    form.accept();
+    EXPECT_EQ(form.gets().Elevation, elevation);
+    form.setElevationText("812.345678901235");
+    form.accept();
+    EXPECT_EQ(form.gets().Elevation, 812.345678901235);
+}
+
 TEST(NamedFeaturePropertiesDialog, ChecksAndKinds)
 {
     NamedFeatureValues v;
