@@ -373,6 +373,57 @@ TEST_F(FeatureEditing, TestPointMovedKeepsTheSolution)
     EXPECT_EQ(prompter.records().size(), 1);
 }
 
+// The boxes show 15 digits; an OK without any change writes every stored
+// number back exactly, whatever digits it has.
+TEST_F(FeatureEditing, AnUnchangedOkWritesEveryDigitBack)
+{
+    const double x = 2345678.1234567891, third = 1.0 / 3.0, tenths = 0.1 + 0.2;
+    const std::int32_t vid = addVertex(-1, x, -third);
+    db.execute("INSERT INTO TestPoints (VID, ObsHead, ObsStreamFlow, Label, Type) VALUES (?, ?, 0, 'TP1', "
+               "'Piezometer')",
+               {vid, tenths});
+    const std::int32_t barrier = addBarrier("B1", 0);
+    db.execute("UPDATE NoFlowStrings SET HydCond = ?, BottomElevation = ? WHERE PID = ?", {tenths, -third, barrier});
+    const std::int32_t inho = addInhomogeneity("I1");
+    db.execute("UPDATE Inhomogeneities SET HydCond = ?, AverageHead = ? WHERE PID = ?", {tenths, 40 + third, inho});
+    const std::int32_t lake = newPolygon();
+    db.execute("INSERT INTO Lakes (PID, Label, InterriorConductivity, Width, StageTableFilename, Color) "
+               "VALUES (?, 'L1', ?, ?, ' ', 0)",
+               {lake, tenths, third});
+    db.execute("UPDATE Model SET AQBase = 0, UNIFLOWRefHead = ?, UNIFLOWGradient = ?, UNIFLOWOrientation = ?",
+               {20 + third, tenths, third});
+
+    edit(SelectedKind::TestPoint, vid);
+    edit(SelectedKind::Barrier, 0, barrier);
+    edit(SelectedKind::Inhomogeneity, 0, inho);
+    edit(SelectedKind::Lake, 0, lake);
+    edit(SelectedKind::UniformFlow, 0);
+    ASSERT_FALSE(features.lastCheck);
+
+    struct Case
+    {
+        const char *sql;
+        QVariant key;
+        double stored;
+    };
+    const Case cases[] = {
+        {"SELECT X FROM Vertices WHERE VID = ?", vid, x},
+        {"SELECT Y FROM Vertices WHERE VID = ?", vid, -third},
+        {"SELECT ObsHead FROM TestPoints WHERE VID = ?", vid, tenths},
+        {"SELECT HydCond FROM NoFlowStrings WHERE PID = ?", barrier, tenths},
+        {"SELECT BottomElevation FROM NoFlowStrings WHERE PID = ?", barrier, -third},
+        {"SELECT HydCond FROM Inhomogeneities WHERE PID = ?", inho, tenths},
+        {"SELECT AverageHead FROM Inhomogeneities WHERE PID = ?", inho, 40 + third},
+        {"SELECT InterriorConductivity FROM Lakes WHERE PID = ?", lake, tenths},
+        {"SELECT Width FROM Lakes WHERE PID = ?", lake, third},
+        {"SELECT UNIFLOWRefHead FROM Model WHERE ? = 0", 0, 20 + third},
+        {"SELECT UNIFLOWGradient FROM Model WHERE ? = 0", 0, tenths},
+        {"SELECT UNIFLOWOrientation FROM Model WHERE ? = 0", 0, third},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(field(QString::fromLatin1(c.sql), {c.key}).toDouble(), c.stored) << c.sql;
+}
+
 TEST_F(FeatureEditing, NewTestPointOpensOnTheClickAndRefusesATakenLabel)
 {
     const std::int32_t vid = addVertex(-1, 10, 20);
