@@ -4,6 +4,7 @@
 #include "base/Prompter.h"
 #include "db/Database.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarn {
@@ -14,9 +15,13 @@ constexpr ColorRef kContourDefault = rgbColor(0, 0, 128);
 constexpr ColorRef kPathlineDefault = rgbColor(128, 0, 0);
 constexpr ColorRef kWhite = rgbColor(255, 255, 255);
 
+// The whole part of a width, as the scroll coupling counts it; a width typed
+// beyond the range of an int stays at its end rather than wrapping.
 int wholeNumber(double value)
 {
-    return int(std::trunc(value));
+    if (std::isnan(value))
+        return 0;
+    return int(std::trunc(std::clamp(value, -2147483648.0, 2147483647.0)));
 }
 
 } // namespace
@@ -141,10 +146,11 @@ std::optional<bool> DisplayOptions::ok(Database &db, Prompter &prompter, bool &b
     }
     const LineColumn &c = mColumns[Contour];
     const LineColumn &p = mColumns[Pathline];
+    // The widths go to their 16-bit fields as the nearest whole number (halves
+    // to even); a width beyond the field is refused before anything is written.
     db.execute(QStringLiteral("update Model set ContourLineWidth = ?, ContourLineType = ?, ContourLineColor = ?, "
                               "PathlineLineWidth = ?, PathlineLineType = ?, PathlineLineColor = ?"),
-               {wholeNumber(leadingNumber(c.width)), c.type, c.color, wholeNumber(leadingNumber(p.width)), p.type,
-                p.color});
+               {cInt(leadingNumber(c.width)), c.type, c.color, cInt(leadingNumber(p.width)), p.type, p.color});
     mShadowOld = leadingNumber(mShadow);
     mHazeLevelOld = level;
     mHazeColorOld = mHazeColor;

@@ -4,8 +4,10 @@
 
 namespace quarn {
 
-ExtentsResult checkProjectExtents(Database &db, const WorldWindow &viewWindow,
-                                  const std::optional<WorldWindow> &baseMaps, bool suppressTranslation)
+namespace {
+
+ExtentsResult projectExtents(Database &db, const WorldWindow &viewWindow, const std::optional<WorldWindow> &baseMaps,
+                             bool suppressTranslation)
 {
     ExtentsInput input;
     const QVariantList v = db.firstRow(QStringLiteral("select count(*), min(X), max(X), min(Y), max(Y) from Vertices"));
@@ -19,8 +21,31 @@ ExtentsResult checkProjectExtents(Database &db, const WorldWindow &viewWindow,
         input.uniformFlowRef = MapPoint{m[1].toDouble(), m[2].toDouble()};
     }
     input.suppressTranslation = suppressTranslation;
-    const ExtentsResult result = ModelCheckExtents(input);
-    db.execute(QStringLiteral("update Model set SOLVERX0 = ?, SOLVERY0 = ?"), {result.origin.X, result.origin.Y});
+    return ModelCheckExtents(input);
+}
+
+void storeOrigin(Database &db, const MapPoint &origin)
+{
+    db.execute(QStringLiteral("update Model set SOLVERX0 = ?, SOLVERY0 = ?"), {origin.X, origin.Y});
+}
+
+} // namespace
+
+ExtentsResult checkProjectExtents(Database &db, const WorldWindow &viewWindow,
+                                  const std::optional<WorldWindow> &baseMaps, bool suppressTranslation)
+{
+    const ExtentsResult result = projectExtents(db, viewWindow, baseMaps, suppressTranslation);
+    storeOrigin(db, result.origin);
+    return result;
+}
+
+ExtentsResult checkMapExtents(Database &db, const WorldWindow &viewWindow,
+                              const std::optional<WorldWindow> &baseMaps, bool suppressTranslation,
+                              bool validSolution)
+{
+    const ExtentsResult result = projectExtents(db, viewWindow, baseMaps, suppressTranslation);
+    if (!validSolution)
+        storeOrigin(db, result.origin);
     return result;
 }
 

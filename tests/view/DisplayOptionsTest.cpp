@@ -1,6 +1,7 @@
 #include "view/DisplayOptions.h"
 
 #include "ScriptedPrompter.h"
+#include "base/QuarnError.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 
@@ -88,6 +89,33 @@ TEST_F(DisplayOptionsTest, OkStoresTheLineSettingsAndCancelChangesNothing)
     EXPECT_FALSE(bbm);
     EXPECT_EQ(options.ok(db, prompter, bbm), std::optional<bool>(false));
     EXPECT_FALSE(bbm) << "Cancel dropped the haze change";
+}
+
+// The width fields hold 16-bit whole numbers: a typed width is stored as the
+// nearest one (halves to even), and a width beyond the field is refused
+// before anything is written, never stored as some other number.
+TEST_F(DisplayOptionsTest, OkStoresTheWidthAsTheNearestWholeNumberOrRefusesIt)
+{
+    bool bbm = false;
+    struct Case
+    {
+        const char *typed;
+        int stored;
+    };
+    for (const Case &c : {Case{"2.6", 3}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"32767", 32767}}) {
+        options.setLineWidthText(DisplayOptions::Contour, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(options.ok(db, prompter, bbm)) << c.typed;
+        EXPECT_EQ(db.scalar(QStringLiteral("select ContourLineWidth from Model")).toInt(), c.stored) << c.typed;
+    }
+    options.setLineWidthText(DisplayOptions::Contour, QStringLiteral("2"));
+    ASSERT_TRUE(options.ok(db, prompter, bbm));
+    for (const char *tooWide : {"32768", "1e10", "3e38"}) {
+        options.setLineWidthText(DisplayOptions::Pathline, QString::fromLatin1(tooWide));
+        EXPECT_THROW(options.ok(db, prompter, bbm), QuarnError) << tooWide;
+        EXPECT_EQ(db.firstRow(QStringLiteral("select ContourLineWidth, PathlineLineWidth from Model")),
+                  (QVariantList{2, 1}))
+            << tooWide;
+    }
 }
 
 } // namespace

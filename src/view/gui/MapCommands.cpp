@@ -212,8 +212,8 @@ void MapCommands::modelCheckExtents(MapProjectState &state)
     if (BaseMapPainter *baseMaps = mView->baseMapPainter())
         trapFailures(mShell.prompter(), QStringLiteral("ModelCheckMapExtents"), FailureForm::Long,
                      [&] { mapExtents = baseMaps->extents(*db); });
-    const ExtentsResult result =
-        checkProjectExtents(*db, state.ViewWindow, mapExtents, mOptions.suppressTranslation());
+    const ExtentsResult result = checkMapExtents(*db, state.ViewWindow, mapExtents, mOptions.suppressTranslation(),
+                                                 mShell.solver().flags.validSolution);
     state.ModelExtents = result.extents;
 }
 
