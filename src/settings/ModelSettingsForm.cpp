@@ -401,9 +401,12 @@ bool ModelSettingsForm::followStoredRow(Database &db)
     return changed;
 }
 
-void ModelSettingsForm::setDefaultStepSize(double value)
+void ModelSettingsForm::setDefaultStepSize(double mapDistance)
 {
-    const QString text = fieldText(value);
+    // The map's diagonal is in base-map units; the box, its unit label and
+    // the solver's trace take computation units (a feet map over a metre
+    // model gave a step 3.28 times too long).
+    const QString text = fieldText(mapDistance * mBasemapConvert);
     setText(SettingsBox::DefaultStepSize, text);
     if (mValues.useDefaultStep)
         setText(SettingsBox::StepSize, text);

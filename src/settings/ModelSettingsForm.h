@@ -123,9 +123,10 @@ public:
     // Writes "1" for a value below 1, else the value's text.  The caller commits
     // afterwards (commitModelSettings).
     void setIterations(double value);
-    // The default tracing step of the current map window; also the step while
-    // "Use Default Step Size of" is ticked.
-    void setDefaultStepSize(double value);
+    // The default tracing step of the current map window, a distance on the
+    // map (base-map units) shown and used in computation units; also the
+    // step while "Use Default Step Size of" is ticked.
+    void setDefaultStepSize(double mapDistance);
     double outerIterations() const;
     void setOuterIterations(double value);
 

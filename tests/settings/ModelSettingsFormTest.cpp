@@ -279,6 +279,18 @@ TEST_F(FormTest, TracingStepFollowsTheDefaultWhileTicked)
     EXPECT_EQ(form.parameters().tracingStep(), 90);
 }
 
+// The default step is a distance on the map: a feet map over a metre model
+// takes it in metres, as its box's unit and the solver's trace do.
+TEST_F(FormTest, DefaultStepTurnsTheMapsUnitsIntoTheModels)
+{
+    makeProject(true, false);
+    ModelSettingsForm form;
+    form.load(project);
+    form.setDefaultStepSize(1000);
+    EXPECT_EQ(form.values().defaultStepSize, "304.8");
+    EXPECT_EQ(form.parameters().tracingStep(), 304.8);
+}
+
 TEST_F(FormTest, IterationsProperty)
 {
     ModelSettingsForm form;
