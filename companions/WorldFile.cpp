@@ -24,7 +24,9 @@ WorldFileValues readWorldFile(const std::string &path)
                 ch = 'E';
         std::istringstream number(token);
         number.imbue(std::locale::classic());
-        if (!(number >> value))
+        // The whole token or nothing: "60,5" from a writer with a decimal
+        // comma must not pass as 60.
+        if (!(number >> value) || number.peek() != std::char_traits<char>::eof() || !std::isfinite(value))
             throw CompanionError(path + " is not a world file: \"" + token + "\" is no number");
     }
     return WorldFileValues{v[0], v[1], v[2], v[3], v[4], v[5]};

@@ -581,6 +581,36 @@ TEST_F(CompanionPrograms, AnImageOf120KilometresIsWarpedWherePROJPutsEveryPixel)
     }
 }
 
+TEST_F(CompanionPrograms, AWorldFileNumberWithTrailingCharactersIsRefusedNotCutShort)
+{
+    // A pixel size written with a decimal comma or a stray character would
+    // otherwise be read up to that character (60 for "60,5"): the image
+    // warped to the wrong place with exit status 0.
+    const struct
+    {
+        const char *token;
+        int line; // 0-based line of the world file that holds it
+    } cases[] = {{"60,5", 0}, {"-60.5m", 3}, {"4559970;", 5}, {"640030,25", 4}};
+    for (const auto &c : cases) {
+        QStringList world = {"60.5", "0", "0", "-60.5", "640030", "4559970"};
+        world[c.line] = QLatin1String(c.token);
+        const QString oldWorld = file(QStringLiteral("sheet.tfw.old"));
+        writeBytes(oldWorld, world.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        writeBytes(file(QStringLiteral("sheet.tif")), "not read before the world file");
+        QFile::remove(file(QStringLiteral("sheet.tfw")));
+        const QStringList control = {oldWorld, file(QStringLiteral("sheet.tfw")), "20", "20", "15", "NAD27", "16",
+                                     buildProgramFolder() + QStringLiteral("nad27sp"),
+                                     buildProgramFolder() + QStringLiteral("nad83sp")};
+        writeBytes(file(QStringLiteral("RasterProj.dat")), control.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        const ProgramRun run = runProgram(QStringLiteral("imgreproj"), {QStringLiteral("RasterProj.dat")}, folder());
+        EXPECT_EQ(run.exitCode, 1) << c.token;
+        EXPECT_EQ(run.output.trimmed(), QStringLiteral("imgreproj: %1 is not a world file: \"%2\" is no number")
+                                            .arg(oldWorld, QLatin1String(c.token)))
+            << c.token;
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("sheet.tfw")))) << c.token;
+    }
+}
+
 TEST_F(CompanionPrograms, GunzipTarAndSplitrec)
 {
     // gunzip: the name without ".gz" (any case), the compressed file gone.
