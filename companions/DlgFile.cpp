@@ -38,7 +38,9 @@ double number(const std::string &text, const char *what)
     std::istringstream in(t.substr(first));
     in.imbue(std::locale::classic());
     double value = 0;
-    if (!(in >> value))
+    // The field holds one number and blanks: "500000,50" or "   1 2" read up
+    // to their first stray character would move a line without a word.
+    if (!(in >> value) || !(in >> std::ws).eof() || !std::isfinite(value))
         throw CompanionError(std::string("the DLG file holds no number for the ") + what + ": \"" + text + "\"");
     return value;
 }

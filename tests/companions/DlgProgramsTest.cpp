@@ -73,6 +73,36 @@ TEST_F(DlgPrograms, DamagedFilesAreRefusedWithTheReason)
     EXPECT_EQ(run.output, QStringLiteral("lgconv: the DLG file holds no number for the start node: \" x    \""));
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("bad.bbm"))));
 
+    // A field that holds a number and more (a decimal comma, a stray byte,
+    // two numbers run together) is refused, not read up to the first
+    // character that is no part of a number.
+    const struct
+    {
+        int record;
+        QString text;
+        QString output;
+    } partly[] = {
+        {27,
+         QString::asprintf("%12s%12.2f%12.2f%12.2f%12.2f%12.2f", "500000,50", 5000000.0, 500500.0, 5000000.0, 500500.0,
+                           5000500.0),
+         QStringLiteral("lgconv: the DLG file holds no number for the coordinates of a line: \"   500000,50\"")},
+        {15, QString::asprintf("N%5d%12s%12.2f%6d%6d%6d%6d", 1, "500000.00x", 5000000.0, 0, 2, 0, 0),
+         QStringLiteral("lgconv: the DLG file holds no number for the node x: \"  500000.00x\"")},
+        {26, QString::asprintf("L%5d%6s%6d%6d%6d%12s%6d%6d", 1, "1 2", 2, 1, 2, "", 4, 1),
+         QStringLiteral("lgconv: the DLG file holds no number for the start node: \"   1 2\"")},
+    };
+    for (const auto &c : partly) {
+        records = sampleDlgRecords();
+        records[c.record] = dlgRecord(c.text);
+        writeBytes(file(QStringLiteral("partly.dlg")), records.join("\r\n"));
+        run = runProgram(QStringLiteral("lgconv"),
+                         {file(QStringLiteral("partly.dlg")), file(QStringLiteral("partly.bbm")), QStringLiteral("100")},
+                         dir.path());
+        EXPECT_EQ(run.exitCode, 1) << c.text.toStdString();
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("partly.bbm")))) << c.text.toStdString();
+    }
+
     writeBytes(file(QStringLiteral("short.dlg")), sampleDlgRecords().mid(0, 7).join("\r\n"));
     run = runProgram(QStringLiteral("lgconv"),
                      {file(QStringLiteral("short.dlg")), file(QStringLiteral("s.bbm")), QStringLiteral("100")}, dir.path());
