@@ -308,21 +308,18 @@ void LinesinkDialogForm::setNumber(int box, double value)
 {
     const QString text = boxText(value);
     setText(box, text);
-    mLoaded[box] = value;
-    mLoadedText[box] = text;
+    mLoaded.keep(std::size_t(box), text, value);
 }
 
 double LinesinkDialogForm::number(int box) const
 {
     // A box still showing what was loaded gives the stored number exactly.
-    if (mLoaded[box] && mValues.boxes[box] == mLoadedText[box])
-        return *mLoaded[box];
-    return boxValue(mValues.boxes[box]);
+    return mLoaded.number(std::size_t(box), mValues.boxes[box]);
 }
 
 void LinesinkDialogForm::load(const LinesinkRow &r)
 {
-    mLoaded = {};
+    mLoaded.clear();
     // Label: an empty one resets both tags.
     mValues.label = r.Label;
     if (r.Label.isEmpty())

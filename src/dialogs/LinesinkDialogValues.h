@@ -148,8 +148,7 @@ private:
     bool mInvalidate = false;
     bool mComputeMeters = true;
     QString mBasePath;
-    std::array<std::optional<double>, kLinesinkBoxCount> mLoaded{};
-    std::array<QString, kLinesinkBoxCount> mLoadedText{};
+    KeptNumbers<kLinesinkBoxCount> mLoaded;
 };
 
 // The "*.stg" files of a folder, sorted; empty for an empty or missing folder.

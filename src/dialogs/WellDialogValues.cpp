@@ -204,10 +204,9 @@ void WellDialogForm::load(const WellProperties &w)
     const auto let = [this](int box, double value) {
         const QString text = boxText(value);
         setText(box, text);
-        mLoaded[box] = value;
-        mLoadedText[box] = text;
+        mLoaded.keep(std::size_t(box), text, value);
     };
-    mLoaded = {};
+    mLoaded.clear();
     setLabel(w.Label);
     setHeadSpecified(w.HeadSpecified != 0);
     setPond(w.Pond != 0);
@@ -235,9 +234,7 @@ double WellDialogForm::number(int box) const
     // A box still showing what was loaded gives the stored number itself, so
     // an OK without changes stores every value unchanged (the box shows at
     // most 15 digits).
-    if (mLoaded[box] && mValues.boxes[box] == mLoadedText[box])
-        return *mLoaded[box];
-    return boxValue(mValues.boxes[box]);
+    return mLoaded.number(std::size_t(box), mValues.boxes[box]);
 }
 
 WellProperties WellDialogForm::properties() const

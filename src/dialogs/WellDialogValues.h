@@ -112,8 +112,7 @@ private:
     WellDialogFlags mFlags;
     bool mComputeMeters = true;
     bool mBasemapMeters = true;
-    std::array<std::optional<double>, kWellBoxCount> mLoaded{};
-    std::array<QString, kWellBoxCount> mLoadedText{};
+    KeptNumbers<kWellBoxCount> mLoaded;
 };
 
 // What the checks need beside the values.
