@@ -1,6 +1,7 @@
 #include "solver/ThreadPool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace quarn::engine {
 
@@ -8,8 +9,9 @@ ThreadPool::ThreadPool(unsigned threads)
 {
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 1; i < threads; ++i)
-        mWorkers.emplace_back([this] { workerLoop(); });
+    mThreads = threads;
+    if (threads > 1)
+        mFirst = std::thread([this] { firstWorker(); });
 }
 
 ThreadPool::~ThreadPool()
@@ -19,7 +21,28 @@ ThreadPool::~ThreadPool()
         mStop = true;
     }
     mWake.notify_all();
-    for (auto& worker : mWorkers)
+    if (mFirst.joinable())
+        mFirst.join();
+}
+
+void ThreadPool::firstWorker()
+{
+    for (unsigned i = 2; i < mThreads; ++i) {
+        {
+            // A pool already being destroyed needs no more workers.
+            std::lock_guard lock(mMutex);
+            if (mStop)
+                break;
+        }
+        try {
+            mOthers.emplace_back([this] { workerLoop(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the work is still done, by fewer.
+            break;
+        }
+    }
+    workerLoop();
+    for (auto& worker : mOthers)
         worker.join();
 }
 
@@ -76,7 +99,7 @@ void ThreadPool::parallelFor(std::size_t count, const std::function<void(std::si
 {
     if (count == 0)
         return;
-    if (mWorkers.empty() || count == 1) {
+    if (mThreads <= 1 || count == 1) {
         body(0, count);
         return;
     }
