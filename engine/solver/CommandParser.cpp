@@ -7,21 +7,25 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 namespace quarn::engine {
 
 namespace {
 
-std::string lower(std::string text)
+std::string lower(std::string_view text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+    return result;
 }
 
-std::vector<std::string> tokenize(const std::string& line)
+// The words of a line, as views of it: the lines stay put while the file
+// is parsed, and most words are only looked at, never kept.
+void tokenize(std::string_view line, std::vector<std::string_view>& tokens)
 {
-    std::vector<std::string> tokens;
+    tokens.clear();
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -32,7 +36,6 @@ std::vector<std::string> tokenize(const std::string& line)
         if (i > start)
             tokens.push_back(line.substr(start, i - start));
     }
-    return tokens;
 }
 
 class Parser {
@@ -43,7 +46,7 @@ public:
     {
         bool stopped = false;
         while (next()) {
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (key == "stop") {
                 stopped = true;
                 break;
@@ -62,7 +65,7 @@ private:
             const std::string& line = mScript.lines[static_cast<std::size_t>(mIndex)];
             if (!line.empty() && line.front() == '*')
                 continue;
-            mTokens = tokenize(line);
+            tokenize(line, mTokens);
             if (!mTokens.empty())
                 return true;
         }
@@ -70,16 +73,31 @@ private:
     }
 
     // Like next(), but the block's end is an error when the file ends.
-    void nextInBlock(const std::string& block)
+    void nextInBlock(std::string_view block)
     {
         if (!next())
-            throw InputError("The command file ends inside the " + block + " block: quit is missing.",
+            throw InputError("The command file ends inside the " + std::string(block) + " block: quit is missing.",
                              mBlockLine, mScript.lines[static_cast<std::size_t>(mBlockLine - 1)]);
     }
 
     int lineNumber() const { return mIndex + 1; }
     const std::string& lineText() const { return mScript.lines[static_cast<std::size_t>(mIndex)]; }
-    std::string keyword() const { return lower(mTokens.front()); }
+    // The line's first word in lower case.  The view holds until the next
+    // line is read: compare it, or copy it to keep it.
+    std::string_view keyword()
+    {
+        const std::string_view word = mTokens.front();
+        mKey.resize(word.size());
+        std::transform(word.begin(), word.end(), mKey.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return mKey;
+    }
+
+    // Word `index` of the line, or nothing when the line is shorter.
+    std::string text(std::size_t index) const
+    {
+        return index < mTokens.size() ? std::string(mTokens[index]) : std::string();
+    }
 
     [[noreturn]] void fail(const std::string& message) const
     {
@@ -91,30 +109,30 @@ private:
         fail(what + " cannot be solved by this version of quarn1.");
     }
 
-    double number(std::size_t index, const std::string& what) const
+    double number(std::size_t index, std::string_view what) const
     {
         if (index >= mTokens.size())
-            fail("Missing number: " + what + ".");
+            fail("Missing number: " + std::string(what) + ".");
         const auto value = parseNumber(mTokens[index]);
         if (!value)
-            fail("Bad number \"" + mTokens[index] + "\" for " + what + ".");
+            fail("Bad number \"" + text(index) + "\" for " + std::string(what) + ".");
         return *value;
     }
 
     // A whole number that fits an int (the counts and codes of the file).
-    int integer(std::size_t index, const std::string& what) const
+    int integer(std::size_t index, std::string_view what) const
     {
         const double value = number(index, what);
         if (const auto whole = wholeNumber(value))
             return *whole;
         if (value != std::floor(value))
-            fail("Bad whole number \"" + mTokens[index] + "\" for " + what + ".");
-        fail("The number \"" + mTokens[index] + "\" is too " + (value > 0 ? "large" : "small") + " for " + what
+            fail("Bad whole number \"" + text(index) + "\" for " + std::string(what) + ".");
+        fail("The number \"" + text(index) + "\" is too " + (value > 0 ? "large" : "small") + " for " + std::string(what)
              + ": it must lie between " + std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX) + ".");
     }
 
     // The name of a file the run reads or writes: inside the run folder.
-    std::string fileName(std::size_t index, const std::string& what) const
+    std::string fileName(std::size_t index, std::string_view what) const
     {
         std::string name = word(index, what);
         if (!isRunFileName(name))
@@ -122,17 +140,17 @@ private:
         return name;
     }
 
-    std::string word(std::size_t index, const std::string& what) const
+    std::string word(std::size_t index, std::string_view what) const
     {
         if (index >= mTokens.size())
-            fail("Missing " + what + ".");
-        return mTokens[index];
+            fail("Missing " + std::string(what) + ".");
+        return std::string(mTokens[index]);
     }
 
     void expectCount(std::size_t count) const
     {
         if (mTokens.size() > count)
-            fail("Unexpected text \"" + mTokens[count] + "\" at the end of the line.");
+            fail("Unexpected text \"" + text(count) + "\" at the end of the line.");
     }
 
     bool isNumber(std::size_t index) const
@@ -146,11 +164,11 @@ private:
             mScript.setup.firstElementLine = lineNumber();
     }
 
-    void topLevel(const std::string& key)
+    void topLevel(std::string_view key)
     {
         ModelSetup& setup = mScript.setup;
         if (key == "error" || key == "message" || key == "echo") {
-            std::string name = fileName(1, "log file name after " + key);
+            std::string name = fileName(1, "log file name after " + std::string(key));
             expectCount(2);
             (key == "error" ? mScript.logs.error : key == "message" ? mScript.logs.message : mScript.logs.echo) =
                 name;
@@ -160,14 +178,14 @@ private:
         } else if (key == "picture" || key == "dotmap") {
             // Screen output does not exist here.
         } else if (key == "bfname") {
-            setup.baseFileName = mTokens.size() > 1 ? mTokens[1] : std::string();
+            setup.baseFileName = text(1);
         } else if (key == "modelorigin") {
             setup.originX = number(1, "the model origin x");
             setup.originY = number(2, "the model origin y");
             setup.unitCode = mTokens.size() > 3 ? integer(3, "the unit code") : 2;
             expectCount(4);
         } else if (key == "title") {
-            setup.title = mTokens.size() > 1 ? mTokens[1] : std::string();
+            setup.title = text(1);
         } else if (key == "aquifer") {
             markModel();
             aquiferBlock();
@@ -208,7 +226,7 @@ private:
         } else if (key == "trace") {
             traceBlock();
         } else {
-            fail("Unknown command \"" + mTokens.front() + "\".");
+            fail("Unknown command \"" + text(0) + "\".");
         }
     }
 
@@ -240,7 +258,7 @@ private:
         beginBlock();
         for (;;) {
             nextInBlock("leakage");
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (key == "quit")
                 break;
             if (key == "origin") {
@@ -282,7 +300,7 @@ private:
                     fail("The leakage check's points per cell side must lie from 1 to 1000.");
                 mScript.actions.push_back(check);
             } else {
-                fail("Unknown command \"" + mTokens.front() + "\" in the leakage block.");
+                fail("Unknown command \"" + text(0) + "\" in the leakage block.");
             }
         }
     }
@@ -295,7 +313,7 @@ private:
         int interfaceLine = 0;
         for (;;) {
             nextInBlock("aquifer");
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (key == "quit") {
                 const Aquifer& a = setup.aquifer;
                 if (interfaceLine > 0 && a.top() < a.seaLevel)
@@ -346,7 +364,7 @@ private:
                                                         number(3, "the reference head")};
                 expectCount(4);
             } else {
-                fail("Unknown command \"" + mTokens.front() + "\" in the aquifer block.");
+                fail("Unknown command \"" + text(0) + "\" in the aquifer block.");
             }
         }
     }
@@ -379,7 +397,7 @@ private:
         beginBlock();
         for (;;) {
             nextInBlock("layout");
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (key == "quit")
                 break;
             if (key == "window") {
@@ -387,13 +405,13 @@ private:
                 std::optional<double> elevation;
                 mScript.setup.window = windowLine(count, elevation);
             } else {
-                fail("Unknown command \"" + mTokens.front() + "\" in the layout block.");
+                fail("Unknown command \"" + text(0) + "\" in the layout block.");
             }
         }
     }
 
     // -9999 marks a property the polygon leaves as it is.
-    std::optional<double> changed(std::size_t index, const std::string& what) const
+    std::optional<double> changed(std::size_t index, std::string_view what) const
     {
         const double value = number(index, what);
         return value == -9999.0 ? std::nullopt : std::optional<double>(value);
@@ -405,7 +423,7 @@ private:
         std::vector<PolygonVertex>* vertices = nullptr;
         for (;;) {
             nextInBlock("inhomogeneity");
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (key == "quit")
                 break;
             if (key == "lake") {
@@ -420,7 +438,7 @@ private:
                 spec.lakeResistance = number(4, "the lake's resistance");
                 // An empty stage-table name leaves only the label.
                 if (mTokens.size() > 6)
-                    spec.stageTable = mTokens[5];
+                    spec.stageTable = text(5);
                 spec.label = mTokens.size() > 5 ? mTokens.back() : std::string();
                 expectCount(7);
                 if (!(*spec.conductivity > 0.0))
@@ -438,7 +456,7 @@ private:
                 spec.averageHead = changed(3, "the average head");
                 spec.extraction = number(4, "the recharge");
                 spec.porosity = changed(5, "the porosity");
-                spec.label = mTokens.size() > 6 ? mTokens[6] : std::string();
+                spec.label = text(6);
                 expectCount(7);
                 if (spec.conductivity && *spec.conductivity <= 0.0)
                     fail("The conductivity of an inhomogeneity must be above 0.");
@@ -460,12 +478,12 @@ private:
                 else if (kind == "inside")
                     spec.kind = BarrierSpec::Kind::Inside;
                 else
-                    fail("Unknown barrier kind \"" + mTokens[1] + "\": open, closed, outside or inside.");
+                    fail("Unknown barrier kind \"" + text(1) + "\": open, closed, outside or inside.");
                 spec.conductivity = number(2, "the wall's conductivity");
                 spec.thickness = number(3, "the wall's thickness");
                 spec.porosity = number(4, "the wall's porosity");
                 spec.bottom = number(5, "the wall's bottom elevation");
-                spec.label = mTokens.size() > 6 ? mTokens[6] : std::string();
+                spec.label = text(6);
                 expectCount(7);
                 if (spec.conductivity < 0.0)
                     fail("The conductivity of a barrier must not be negative.");
@@ -479,11 +497,11 @@ private:
                 PolygonVertex v;
                 v.x = number(0, "the vertex x");
                 v.y = number(1, "the vertex y");
-                v.label = mTokens.size() > 2 ? mTokens[2] : std::string();
+                v.label = text(2);
                 expectCount(3);
                 vertices->push_back(v);
             } else {
-                fail("Unknown command \"" + mTokens.front() + "\" in the inhomogeneity block.");
+                fail("Unknown command \"" + text(0) + "\" in the inhomogeneity block.");
             }
         }
     }
@@ -491,13 +509,13 @@ private:
     // The loop of a block whose data lines follow a " discharge " or " head "
     // line: `dataLine(head)` reads each of them.
     template <class DataLine>
-    void dischargeOrHeadBlock(const std::string& block, const std::string& lineName, DataLine dataLine)
+    void dischargeOrHeadBlock(std::string_view block, std::string_view lineName, DataLine dataLine)
     {
         beginBlock();
         std::optional<bool> head;
         for (;;) {
             nextInBlock(block);
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (key == "quit")
                 break;
             if (key == "discharge" || key == "head") {
@@ -506,9 +524,9 @@ private:
                 continue;
             }
             if (!isNumber(0))
-                fail("Unknown command \"" + mTokens.front() + "\" in the " + block + " block.");
+                fail("Unknown command \"" + text(0) + "\" in the " + std::string(block) + " block.");
             if (!head)
-                fail("A " + lineName + " line needs discharge or head before it.");
+                fail("A " + std::string(lineName) + " line needs discharge or head before it.");
             dataLine(*head);
         }
     }
@@ -522,7 +540,7 @@ private:
             w.y = number(1, "the well y");
             w.value = number(2, head ? "the well head" : "the well discharge");
             w.radius = number(3, "the well radius");
-            w.label = mTokens.size() > 4 ? mTokens[4] : std::string();
+            w.label = text(4);
             expectCount(5);
             w.line = lineNumber();
             if (w.radius < 0.0)
@@ -546,7 +564,7 @@ private:
             w.bottom = number(3, "the screen bottom");
             w.value = number(4, head ? "the well head" : "the well discharge");
             w.radius = number(5, "the well radius");
-            w.label = mTokens.size() > 6 ? mTokens[6] : std::string();
+            w.label = text(6);
             expectCount(7);
             w.line = lineNumber();
             if (!(w.radius > 0.0))
@@ -566,7 +584,7 @@ private:
         bool discharge = false;
         for (;;) {
             nextInBlock("twell");
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (key == "quit")
                 break;
             if (key == "discharge") {
@@ -575,7 +593,7 @@ private:
                 continue;
             }
             if (!isNumber(0))
-                fail("Unknown command \"" + mTokens.front() + "\" in the twell block.");
+                fail("Unknown command \"" + text(0) + "\" in the twell block.");
             if (!discharge)
                 fail("A transient well line needs discharge before it.");
             TheisWellSpec w;
@@ -586,7 +604,7 @@ private:
             number(4, "the starting head");
             w.storage = number(5, "the storage coefficient");
             w.radius = number(6, "the well radius");
-            w.label = mTokens.size() > 7 ? mTokens[7] : std::string();
+            w.label = text(7);
             expectCount(8);
             w.line = lineNumber();
             if (!(w.storage > 0.0))
@@ -613,7 +631,7 @@ private:
             d.value = number(next++, head ? "the sink disc head" : "the sink disc recharge rate");
             if (!head && isNumber(next))
                 ++next;
-            d.label = mTokens.size() > next ? mTokens[next] : std::string();
+            d.label = text(next);
             expectCount(next + 1);
             d.line = lineNumber();
             if (!(d.radius > 0.0))
@@ -631,7 +649,7 @@ private:
         StreamSpec* stream = nullptr; // the routed string being read
         for (;;) {
             nextInBlock("linesink");
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (key == "quit") {
                 closeStream(stream);
                 break;
@@ -702,7 +720,7 @@ private:
                 s.y2 = number(3, "the segment's end y");
                 s.value = number(4, *kind == LineSink::Kind::Discharge ? "the sink density" : "the head");
                 s.gallery = gallery;
-                s.label = mTokens.size() > 5 ? mTokens[5] : std::string();
+                s.label = text(5);
                 expectCount(6);
                 s.bed = bed;
                 s.line = lineNumber();
@@ -710,17 +728,17 @@ private:
                     fail("A line-sink segment needs two different end points.");
                 mScript.setup.lineSinks.push_back(s);
             } else {
-                fail("Unknown command \"" + mTokens.front() + "\" in the linesink block.");
+                fail("Unknown command \"" + text(0) + "\" in the linesink block.");
             }
         }
     }
 
     // The routing lines that follow " stream": the role of the string and
     // its lake's table and levels.
-    void routingLine(const std::string& key, StreamSpec* stream)
+    void routingLine(std::string_view key, StreamSpec* stream)
     {
         if (!stream)
-            fail("The routing line \"" + mTokens.front() + "\" belongs after a stream line.");
+            fail("The routing line \"" + text(0) + "\" belongs after a stream line.");
         if (!stream->vertices.empty())
             fail("The routing lines of a stream come before its vertices.");
         Stream::Routing& r = stream->routing;
@@ -732,11 +750,11 @@ private:
             expectCount(1);
         } else if (key == "outlet") {
             r.outlet = true;
-            r.outletTable = mTokens.size() > 1 ? mTokens[1] : std::string();
+            r.outletTable = text(1);
             expectCount(2);
         } else if (key == "lake") {
             r.lake = true;
-            r.lakeTable = mTokens.size() > 1 ? mTokens[1] : std::string();
+            r.lakeTable = text(1);
             expectCount(2);
         } else if (key == "levels") {
             r.lakeBottom = number(1, "the lake bottom");
@@ -761,7 +779,7 @@ private:
         }
         stream->vertices.push_back(p);
         stream->heads.push_back(number(2, "the segment's head"));
-        stream->labels.push_back(mTokens.size() > 3 ? mTokens[3] : std::string());
+        stream->labels.push_back(text(3));
         expectCount(4);
     }
 
@@ -796,7 +814,7 @@ private:
         if (isNumber(next))
             p.elevation = number(next++, "the elevation");
         if (next < mTokens.size())
-            p.label = mTokens[next++];
+            p.label = text(next++);
         expectCount(next);
         return p;
     }
@@ -809,7 +827,7 @@ private:
         FluxLine* flux = nullptr;
         for (;;) {
             nextInBlock("extract");
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (flux) {
                 if (isNumber(0)) {
                     flux->points.emplace_back(number(0, "the flux line x"), number(1, "the flux line y"));
@@ -843,7 +861,7 @@ private:
                 expectCount(3);
                 extract.points.push_back(p);
             } else if (key == "well" || key == "ppwell") {
-                const std::string what = lower(word(1, "discharge or head after " + key));
+                const std::string what = lower(word(1, "discharge or head after " + std::string(key)));
                 if (what != "discharge" && what != "head")
                     fail("Unknown extract request \"" + lineText() + "\".");
                 const bool pp = key == "ppwell";
@@ -863,10 +881,10 @@ private:
             } else if (key == "leakage") {
                 extract.leakage = true;
             } else if (key == "flux") {
-                extract.fluxLines.push_back(FluxLine{mTokens.size() > 1 ? mTokens[1] : std::string(), {}});
+                extract.fluxLines.push_back(FluxLine{text(1), {}});
                 flux = &extract.fluxLines.back();
             } else {
-                fail("Unknown command \"" + mTokens.front() + "\" in the extract block.");
+                fail("Unknown command \"" + text(0) + "\" in the extract block.");
             }
         }
         if (extract.file.empty())
@@ -883,7 +901,7 @@ private:
         bool pendingGo = false;
         for (;;) {
             nextInBlock("grid");
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (key == "quit")
                 break;
             if (key == "window") {
@@ -909,19 +927,19 @@ private:
                 else if (what == "interface")
                     grid.quantity = GridQuantity::Interface;
                 else
-                    fail("Unknown quantity \"" + mTokens[1] + "\" to plot.");
+                    fail("Unknown quantity \"" + text(1) + "\" to plot.");
             } else if (key == "go") {
                 grid.steps.push_back(GridStep{GridStep::Kind::Go, {}, lineNumber()});
                 pendingGo = true;
             } else if (key == "save" || key == "minusgrid" || key == "surfer") {
                 if (!pendingGo)
-                    fail("The grid must be computed (go) before " + key + ".");
+                    fail("The grid must be computed (go) before " + std::string(key) + ".");
                 const GridStep::Kind kind = key == "save"        ? GridStep::Kind::Save
                                             : key == "minusgrid" ? GridStep::Kind::MinusGrid
                                                                  : GridStep::Kind::Surfer;
-                grid.steps.push_back(GridStep{kind, fileName(1, "the file name after " + key), lineNumber()});
+                grid.steps.push_back(GridStep{kind, fileName(1, "the file name after " + std::string(key)), lineNumber()});
             } else {
-                fail("Unknown command \"" + mTokens.front() + "\" in the grid block.");
+                fail("Unknown command \"" + text(0) + "\" in the grid block.");
             }
         }
         mScript.actions.push_back(std::move(grid));
@@ -943,14 +961,14 @@ private:
                                      + " block: quit is missing.",
                                  inPoints ? pointsLine : mBlockLine,
                                  mScript.lines[static_cast<std::size_t>((inPoints ? pointsLine : mBlockLine) - 1)]);
-            const std::string key = keyword();
+            const std::string_view key = keyword();
             if (inPoints) {
                 if (key == "quit") {
                     inPoints = false;
                     continue;
                 }
                 if (!isNumber(0))
-                    fail("Unknown command \"" + mTokens.front() + "\" in the points list.");
+                    fail("Unknown command \"" + text(0) + "\" in the points list.");
                 TraceStartSpec p;
                 p.x = number(0, "the particle x");
                 p.y = number(1, "the particle y");
@@ -995,7 +1013,7 @@ private:
             } else if (key == "go") {
                 // The particles are traced when the block is carried out.
             } else {
-                fail("Unknown command \"" + mTokens.front() + "\" in the trace block.");
+                fail("Unknown command \"" + text(0) + "\" in the trace block.");
             }
         }
         if (trace.file.empty())
@@ -1012,7 +1030,8 @@ private:
     Script& mScript;
     int mIndex = -1;
     int mBlockLine = 0;
-    std::vector<std::string> mTokens;
+    std::vector<std::string_view> mTokens;
+    std::string mKey;
 };
 
 } // namespace
@@ -1025,9 +1044,14 @@ Script CommandParser::parse(std::vector<std::string> lines, const std::string& f
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
             line.pop_back();
     script.lines = std::move(lines);
+    parseLines(script);
+    return script;
+}
+
+void CommandParser::parseLines(Script& script)
+{
     Parser parser(script);
     parser.run();
-    return script;
 }
 
 } // namespace quarn::engine

@@ -17,6 +17,10 @@ class CommandParser {
 public:
     // `lines` without their line ends; `fileName` for messages.
     static Script parse(std::vector<std::string> lines, const std::string& fileName);
+    // Parses the lines `script` holds (without their line ends, its file
+    // name set) into it, without copying them; on an InputError the lines
+    // are still there but the rest of the script is half-filled.
+    static void parseLines(Script& script);
 };
 
 } // namespace quarn::engine

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -84,13 +85,36 @@ std::optional<std::size_t> firstUnwritable(const std::vector<double>& values)
     return std::nullopt;
 }
 
+// The lines of a file, split where getline splits them, without their line
+// ends ("\r" of a file written on Windows included).  One read of the whole
+// file: a stream read line by line costs more than the parse.
 std::vector<std::string> readLines(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return lines;
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        text.append(buffer, got);
+        if (got < sizeof buffer)
+            break;
+    }
+    std::fclose(file);
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos)
+            end = text.size();
+        while (end > at && text[end - 1] == '\r')
+            --end;
+        lines.emplace_back(text, at, end - at);
+        at = next;
+    }
     return lines;
 }
 
@@ -149,13 +173,16 @@ private:
         mCommandName = commandPath.filename().string();
         // Parsing needs the name for messages before the script exists.
         mScript.fileName = mCommandName;
-        std::vector<std::string> lines = readLines(commandPath);
+        Script script;
+        script.fileName = mCommandName;
+        script.lines = readLines(commandPath);
         try {
-            mScript = CommandParser::parse(lines, mCommandName);
+            CommandParser::parseLines(script);
         } catch (const InputError&) {
-            salvageLogNames(lines);
+            salvageLogNames(std::move(script.lines));
             throw;
         }
+        mScript = std::move(script);
         message("quarn1 analytic element solver");
         message("Command file: " + mCommandName);
         message("Model size estimate: " + mArgs[0]);
@@ -166,11 +193,9 @@ private:
 
     // A file that fails to parse still names its error log: the fatal
     // message goes there too, so no stale log of an earlier run remains.
-    void salvageLogNames(const std::vector<std::string>& lines)
+    void salvageLogNames(std::vector<std::string> lines)
     {
-        for (std::string line : lines) {
-            while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-                line.pop_back();
+        for (const std::string& line : lines) {
             std::istringstream words(line);
             std::string key;
             std::string name;
@@ -185,12 +210,7 @@ private:
             else if (key == "message" && mScript.logs.message.empty())
                 mScript.logs.message = name;
         }
-        mScript.lines.clear();
-        for (std::string line : lines) {
-            while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-                line.pop_back();
-            mScript.lines.push_back(line);
-        }
+        mScript.lines = std::move(lines);
     }
 
     void readControlTables()
