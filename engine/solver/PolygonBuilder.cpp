@@ -498,7 +498,6 @@ void addPolygonElements(Model& model, const Script& script, std::vector<std::str
 {
     const ModelSetup& setup = script.setup;
     const double startHead = setup.reference ? setup.reference->head : model.aquifer().top();
-    const std::vector<Complex> features = featuresOf(model, setup);
     addRecharge(model, setup);
     addZones(model, script, startHead, warnings);
     std::vector<StringPlan> plans;
@@ -506,6 +505,9 @@ void addPolygonElements(Model& model, const Script& script, std::vector<std::str
     addBarriers(model, script, startHead, warnings, plans);
     if (plans.empty())
         return;
+    // Only the elements given in the file are features: those added above
+    // (recharge, zones) are none of the kinds featuresOf looks for.
+    const std::vector<Complex> features = featuresOf(model, setup);
     // The budget: a solve of about twice the time it took with one piece
     // of order 3 an edge (a quarter more unknowns in all, the dense
     // factorisation growing with their cube), never less than that one
