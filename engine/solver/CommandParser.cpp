@@ -88,8 +88,9 @@ private:
     {
         const std::string_view word = mTokens.front();
         mKey.resize(word.size());
+        // The C locale's tolower (quarn1 never sets another), inline.
         std::transform(word.begin(), word.end(), mKey.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
         return mKey;
     }
 
