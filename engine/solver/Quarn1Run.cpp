@@ -30,12 +30,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quarn::engine {
 
@@ -86,23 +90,33 @@ std::optional<std::size_t> firstUnwritable(const std::vector<double>& values)
 }
 
 // The lines of a file, split where getline splits them, without their line
-// ends ("\r" of a file written on Windows included).  One read of the whole
-// file: a stream read line by line costs more than the parse.
+// ends ("\r" of a file written on Windows included).  The file is read in
+// one piece into a buffer of its size: a stream read line by line, and
+// every page a growing buffer touches, cost more than the parse.
 std::vector<std::string> readLines(const fs::path& path)
 {
     std::vector<std::string> lines;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return lines;
+    struct stat info {};
     std::string text;
-    char buffer[65536];
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t have = 0;
     for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        text.append(buffer, got);
-        if (got < sizeof buffer)
+        // A file that grew since fstat is read to its end all the same.
+        if (have == text.size())
+            text.resize(std::max<std::size_t>(2 * text.size(), 4096));
+        const ssize_t got = ::read(fd, text.data() + have, text.size() - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
             break;
+        have += static_cast<std::size_t>(got);
     }
-    std::fclose(file);
+    ::close(fd);
+    text.resize(have);
     lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t at = 0;
     while (at < text.size()) {

@@ -463,6 +463,54 @@ TEST_F(Quarn1Run, FatalConditionsLeaveQuarnOps)
     EXPECT_EQ(readFile(path("error.log")), "*\r\n" + cases.back().ops);
 }
 
+// The command file's lines are split as getline splits them and lose their
+// line ends, whichever they are: the fatal message names the same line and
+// text, and the error log named before it gets the message, for Unix and
+// Windows line ends, stray carriage returns, a last line without its end,
+// blank lines and a file far larger than any read buffer.
+TEST_F(Quarn1Run, CommandFileLinesWhateverTheirEnds)
+{
+    const auto joined = [](const std::vector<std::string>& lines, const std::string& end) {
+        std::string text;
+        for (const auto& line : lines)
+            text += line + end;
+        return text;
+    };
+    const std::string wellz = "Fatal error in m.dat, line 12:\r\n wellz \r\nUnknown command \"wellz\".\r\n";
+    std::string padding;
+    for (int i = 0; i < 20000; ++i)
+        padding += "* a comment line that pads the command file well past any buffer\n";
+    struct Case {
+        std::string text;
+        std::string ops;
+    };
+    const std::vector<Case> cases = {
+        {joined(kHeader, "\n") + " wellz \n stop\n", wellz},
+        {joined(kHeader, "\r\n") + " wellz \r\n stop", wellz},
+        {joined(kHeader, "\r\r\n") + " wellz \r\r\n stop\r\r\n", wellz},
+        {joined(kHeader, "\n") + " wellz ", wellz},
+        {"\n\r\n" + joined(kHeader, "\n") + "\n wellz \n stop\n",
+         "Fatal error in m.dat, line 15:\r\n wellz \r\nUnknown command \"wellz\".\r\n"},
+        {joined(kHeader, "\n") + padding + " wellz \n stop\n",
+         "Fatal error in m.dat, line 20012:\r\n wellz \r\nUnknown command \"wellz\".\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(path("QUARN.OPS"));
+        std::filesystem::remove(path("error.log"));
+        write("m.dat", c.text);
+        EXPECT_EQ(runQuarn1(folder(), {"61", "m"}, 1), 1) << c.ops;
+        EXPECT_EQ(readFile(path("QUARN.OPS")), c.ops);
+        EXPECT_EQ(readFile(path("error.log")), "*\r\n" + c.ops);
+    }
+    // An empty file and one of carriage returns alone: no line ends, one
+    // line, no stop.
+    for (const std::string& text : {std::string(), joined(kHeader, "\r") + " stop\r"}) {
+        write("m.dat", text);
+        EXPECT_EQ(runQuarn1(folder(), {"61", "m"}, 1), 1);
+        EXPECT_EQ(readFile(path("QUARN.OPS")), "Fatal error:\r\nThe command file ends without a stop command.\r\n");
+    }
+}
+
 TEST_F(Quarn1Run, BadControlTableIsFatalWithItsLine)
 {
     write("basefile.dat", crlf(solveFile()));
