@@ -32,6 +32,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -867,6 +868,19 @@ int runQuarn1(const fs::path& folder, const std::vector<std::string>& args, unsi
 {
     Run run(folder, args, threads);
     return run.execute();
+}
+
+namespace {
+// The run of the process, reachable until the process ends.
+Run* gProcessRun = nullptr;
+} // namespace
+
+void runQuarn1Process(const fs::path& folder, const std::vector<std::string>& args)
+{
+    gProcessRun = new Run(folder, args, 0);
+    // Every file is written and closed and every loop of the pool has
+    // ended when execute returns: the workers wait idle for the next.
+    std::exit(gProcessRun->execute());
 }
 
 } // namespace quarn::engine

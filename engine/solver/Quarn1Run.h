@@ -16,6 +16,13 @@ namespace quarn::engine {
 // Exit status: 0 done, 1 fatal error reported in QUARN.OPS.
 int runQuarn1(const std::filesystem::path& folder, const std::vector<std::string>& args, unsigned threads = 0);
 
+// The whole quarn1 process: runQuarn1 with a thread per core, then the
+// process ends with its exit status (std::exit: the streams are flushed and
+// static objects destroyed).  The run itself is not taken apart first:
+// freeing the model piece by piece and waking the pool's idle workers only
+// to join them cost milliseconds the process's end does at once.
+[[noreturn]] void runQuarn1Process(const std::filesystem::path& folder, const std::vector<std::string>& args);
+
 // The file of that name in the folder, matched without regard to letter case
 // when no exact match exists; the exact path (missing) otherwise.
 std::filesystem::path findFileNoCase(const std::filesystem::path& folder, const std::string& name);

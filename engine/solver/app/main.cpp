@@ -9,5 +9,5 @@
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return quarn::engine::runQuarn1(std::filesystem::current_path(), args);
+    quarn::engine::runQuarn1Process(std::filesystem::current_path(), args);
 }
