@@ -306,8 +306,11 @@ private:
                 throw InputError(e.what(), setup.leakageLine, lineText(setup.leakageLine));
             }
         }
-        if (LeakageGrid* grid = leakageGridOf(*model))
-            grid->attach(model.get());
+        // Only the coupling block adds a coupling grid: a model without one
+        // is not searched for it.
+        if (setup.leakageOrigin)
+            if (LeakageGrid* grid = leakageGridOf(*model))
+                grid->attach(model.get());
         message("Model: " + std::to_string(setup.wells.size()) + " wells, "
                 + std::to_string(setup.lineSinks.size()) + " line-sink segments, "
                 + std::to_string(setup.inhomogeneities.size()) + " inhomogeneities, "
@@ -337,8 +340,12 @@ private:
     void linkStreams(Model& model, const ModelSetup& setup, std::vector<Stream*> streams)
     {
         std::vector<LakePolygon*> polygons;
-        for (const auto& element : model.elements())
-            if (auto* lake = dynamic_cast<LakePolygon*>(element.get())) {
+        // Lake polygons come only from the file's lake inhomogeneities: a
+        // model without one is not searched for them.
+        const bool lakePolygons = std::any_of(setup.inhomogeneities.begin(), setup.inhomogeneities.end(),
+                                       [](const InhomogeneitySpec& spec) { return spec.lake; });
+        for (std::size_t i = 0; lakePolygons && i < model.elements().size(); ++i)
+            if (auto* lake = dynamic_cast<LakePolygon*>(model.elements()[i].get())) {
                 polygons.push_back(lake);
                 for (const InhomogeneitySpec& spec : setup.inhomogeneities)
                     if (spec.lake && spec.label == lake->label() && hasTable(spec.stageTable)) {
