@@ -808,9 +808,13 @@ private:
         if (!mScript.logs.message.empty())
             writeText(mFolder, mScript.logs.message, mMessages);
         if (!mScript.logs.echo.empty()) {
-            std::string echo;
+            std::size_t size = 0;
             for (const std::string& line : mScript.lines)
-                echo += line + kEol;
+                size += line.size() + 2;
+            std::string echo;
+            echo.reserve(size);
+            for (const std::string& line : mScript.lines)
+                echo.append(line).append(kEol);
             writeText(mFolder, mScript.logs.echo, echo);
         }
     }
