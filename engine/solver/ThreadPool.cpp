@@ -1,7 +1,7 @@
 #include "solver/ThreadPool.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 
 namespace quarn::engine {
 
@@ -10,8 +10,11 @@ ThreadPool::ThreadPool(unsigned threads)
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
     mThreads = threads;
-    if (threads > 1)
+    if (threads > 1) {
+        // Room for every worker's handle now: the first worker only fills it.
+        mOthers.reserve(threads - 2);
         mFirst = std::thread([this] { firstWorker(); });
+    }
 }
 
 ThreadPool::~ThreadPool()
@@ -36,7 +39,7 @@ void ThreadPool::firstWorker()
         }
         try {
             mOthers.emplace_back([this] { workerLoop(); });
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {
             // No thread to be had: the work is still done, by fewer.
             break;
         }
