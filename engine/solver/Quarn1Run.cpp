@@ -589,7 +589,7 @@ private:
         if (!isRunFileName(name))
             throw InputError(runFileNameProblem(name), save.line, lineText(save.line));
         try {
-            SolutionFile::write(model, mFolder / name);
+            SolutionFile::write(model, mFolder / name, &mPool);
         } catch (const InputError& e) {
             throw InputError(e.what(), save.line, lineText(save.line));
         }
@@ -619,13 +619,15 @@ private:
         const std::string name = withExtension(extract.file, ".xtr");
         std::string text;
         try {
-            text = ExtractWriter::text(model, extract);
+            text = ExtractWriter::text(model, extract, &mPool);
         } catch (const InputError& e) {
             const int line = e.line() > 0 ? e.line() : extract.line;
             throw InputError(e.what(), line, lineText(line));
         }
-        if (extract.leakage)
-            text += leakageExtractLine(model) + kEol;
+        if (extract.leakage) {
+            text += leakageExtractLine(model);
+            text += kEol;
+        }
         writeText(mFolder, name, text);
         message("Extract file " + name + " written (" + std::to_string(extract.points.size()) + " points, "
                 + std::to_string(extract.fluxLines.size()) + " flux lines).");
@@ -766,9 +768,15 @@ private:
         if (!mScript.logs.message.empty())
             writeText(mFolder, mScript.logs.message, mMessages);
         if (!mScript.logs.echo.empty()) {
-            std::string echo;
+            std::size_t size = 0;
             for (const std::string& line : mScript.lines)
-                echo += line + kEol;
+                size += line.size() + 2;
+            std::string echo;
+            echo.reserve(size);
+            for (const std::string& line : mScript.lines) {
+                echo += line;
+                echo += kEol;
+            }
             writeText(mFolder, mScript.logs.echo, echo);
         }
     }

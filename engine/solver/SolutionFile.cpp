@@ -18,6 +18,7 @@
 #include "solver/Stream.h"
 #include "solver/StreamNetwork.h"
 #include "solver/TheisWell.h"
+#include "solver/ThreadPool.h"
 #include "solver/Well.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <charconv>
 #include <cmath>
 #include <concepts>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -48,7 +50,7 @@ public:
         const std::string& text;
     };
 
-    Text() { mText.reserve(1 << 16); }
+    explicit Text(std::size_t reserve) { mText.reserve(reserve); }
 
     Text& operator<<(const char* text)
     {
@@ -440,11 +442,109 @@ std::unique_ptr<Stream> readStream(Reader& r, bool& conjunctive)
     return stream;
 }
 
+// Solutions of fewer elements are written on the calling thread alone.
+constexpr std::size_t kElementsOnThePool = 256;
+
+// One element: its line and the lines that belong to it.
+void writeElement(Text& out, const Element& element)
+{
+    // Line sinks and wells first: they are nearly all of a large model.
+    if (const auto* s = dynamic_cast<const LineSink*>(&element)) {
+        const char kind = s->kind() == LineSink::Kind::Discharge ? 'D'
+                          : s->kind() == LineSink::Kind::Head    ? 'H'
+                                                                 : 'R';
+        const auto& bed = s->bed();
+        const auto& state = s->state();
+        out << "linesink " << kind << ' ' << n(s->start().real()) << ' ' << n(s->start().imag()) << ' '
+            << n(s->end().real()) << ' ' << n(s->end().imag()) << ' ' << n(s->value()) << ' '
+            << n(bed.resistance) << ' ' << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' '
+            << n(s->strength()) << ' ' << n(state.transmissivity) << ' ' << (state.dry ? 1 : 0) << ' '
+            << (state.percolating ? 1 : 0) << ' ' << labelText(s->label()) << '\n';
+    } else if (const auto* p = dynamic_cast<const PPWell*>(&element)) {
+        out << "ppwell " << (p->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(p->centre().real()) << ' '
+            << n(p->centre().imag()) << ' ' << n(p->radius()) << ' ' << n(p->value()) << ' '
+            << n(p->discharge()) << ' ' << n(p->top()) << ' ' << n(p->bottom()) << ' '
+            << labelText(p->label()) << '\n';
+    } else if (const auto* w = dynamic_cast<const Well*>(&element)) {
+        out << "well " << (w->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(w->centre().real()) << ' '
+            << n(w->centre().imag()) << ' ' << n(w->radius()) << ' ' << n(w->value()) << ' '
+            << n(w->discharge()) << ' ' << labelText(w->label()) << '\n';
+    } else if (const auto* d = dynamic_cast<const DoubletString*>(&element)) {
+        const bool barrier = d->kind() == DoubletString::Kind::Barrier;
+        out << "doublets " << (barrier ? 'B' : 'I') << ' ' << (d->closed() ? 1 : 0) << ' ' << d->order() << ' '
+            << d->nodes().size() << ' ' << labelText(d->label()) << '\n';
+        std::vector<std::string> labels;
+        for (int e = 0; e < d->edgeCount(); ++e)
+            labels.push_back(d->edgeLabel(e));
+        writeVertices(out, d->nodes(), labels);
+        for (const auto& breaks : d->breaks())
+            writeNumbers(out, "breaks", breaks);
+        if (barrier) {
+            const auto& wall = d->wall();
+            out << "wall " << n(wall.conductivity) << ' ' << n(wall.thickness) << ' ' << n(wall.porosity) << ' '
+                << n(wall.bottom) << ' ' << wall.aquifer << '\n';
+        } else {
+            out << "sides " << d->sides().left << ' ' << d->sides().right << '\n';
+        }
+        writeNumbers(out, "strengths", d->strengths());
+        writeNumbers(out, "heads", d->heads());
+    } else if (const auto* lake = dynamic_cast<const LakePolygon*>(&element)) {
+        // A lake polygon: its zone's aquifer, its balance's terms and
+        // state, its stage table, then its vertices.
+        out << "lakepolygon " << lake->polygon().size() << ' ' << lake->zoneAquifer() << ' '
+            << n(lake->recharge()) << ' ' << n(lake->lambda()) << ' ' << n(lake->strengths()[0]) << ' '
+            << n(lake->strengths()[1]) << ' ' << n(lake->linearisedPotential()) << ' '
+            << n(lake->balanceInflow()) << ' ' << lake->rating().points().size() << ' '
+            << labelText(lake->label()) << '\n';
+        for (const auto& [stage, discharge] : lake->rating().points())
+            out << "rating " << n(stage) << ' ' << n(discharge) << '\n';
+        writeVertices(out, lake->polygon(), {});
+    } else if (const auto* sink = dynamic_cast<const AreaSink*>(&element)) {
+        out << "areasink " << sink->polygon().size() << ' ' << n(sink->extraction()) << ' '
+            << labelText(sink->label()) << '\n';
+        writeVertices(out, sink->polygon(), {});
+    } else if (const auto* recharge = dynamic_cast<const AreaRecharge*>(&element)) {
+        out << "arearecharge " << n(recharge->recharge()) << ' ' << n(recharge->centre().real()) << ' '
+            << n(recharge->centre().imag()) << '\n';
+    } else if (const auto* u = dynamic_cast<const UniformFlow*>(&element)) {
+        out << "uniflow " << n(u->strengths()[0]) << ' ' << n(u->strengths()[1]) << ' ' << n(u->origin().real())
+            << ' ' << n(u->origin().imag()) << '\n';
+    } else if (const auto* r = dynamic_cast<const ReferencePoint*>(&element)) {
+        out << "reference " << n(r->point().real()) << ' ' << n(r->point().imag()) << ' ' << n(r->head()) << ' '
+            << n(r->strengths()[0]) << '\n';
+    } else if (const auto* t = dynamic_cast<const TheisWell*>(&element)) {
+        out << "twell " << n(t->centre().real()) << ' ' << n(t->centre().imag()) << ' ' << n(t->radius()) << ' '
+            << n(t->strengths()[0]) << ' ' << n(t->startTime()) << ' ' << n(t->storage()) << ' '
+            << n(t->transmissivity()) << ' ' << labelText(t->label()) << '\n';
+    } else if (const auto* disc = dynamic_cast<const SinkDisc*>(&element)) {
+        out << "sinkdisc " << (disc->kind() == SinkDisc::Kind::Head ? 'H' : 'D') << ' '
+            << n(disc->centre().real()) << ' ' << n(disc->centre().imag()) << ' ' << n(disc->radius()) << ' '
+            << n(disc->value()) << ' ' << n(disc->extraction()) << ' ' << labelText(disc->label()) << '\n';
+    } else if (const auto* g = dynamic_cast<const Gallery*>(&element)) {
+        const auto& bed = g->bed();
+        out << "gallery " << n(g->discharge()) << ' ' << g->segments().size() << ' ' << n(bed.resistance) << ' '
+            << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' ' << n(g->galleryPotential())
+            << '\n';
+        for (std::size_t j = 0; j < g->segments().size(); ++j) {
+            const LineSink& seg = g->segments()[j];
+            out << "segment " << n(seg.start().real()) << ' ' << n(seg.start().imag()) << ' '
+                << n(seg.end().real()) << ' ' << n(seg.end().imag()) << ' ' << n(g->segmentStrength(j)) << ' '
+                << n(g->transmissivities()[j]) << ' ' << labelText(seg.label()) << '\n';
+        }
+    } else if (const auto* st = dynamic_cast<const Stream*>(&element)) {
+        writeStream(out, *st);
+    } else if (const auto* grid = dynamic_cast<const LeakageGrid*>(&element)) {
+        writeLeakageGrid(out, *grid);
+    } else {
+        throw InputError("The " + element.kindName() + " cannot be saved in a solution file.");
+    }
+}
+
 } // namespace
 
-void SolutionFile::write(const Model& model, const std::filesystem::path& path)
+void SolutionFile::write(const Model& model, const std::filesystem::path& path, ThreadPool* pool)
 {
-    Text out;
+    Text out(std::size_t(1) << 16);
     const Aquifer& a = model.aquifer();
     out << kMagic << ' ' << kVersion << '\n';
     out << "title " << labelText(model.title) << '\n';
@@ -466,97 +566,35 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
         writeVertices(out, z.polygon, z.vertexLabels);
     }
     out << "elements " << model.elements().size() << '\n';
-    for (const auto& element : model.elements()) {
-        // Line sinks and wells first: they are nearly all of a large model.
-        if (const auto* s = dynamic_cast<const LineSink*>(element.get())) {
-            const char kind = s->kind() == LineSink::Kind::Discharge ? 'D'
-                              : s->kind() == LineSink::Kind::Head    ? 'H'
-                                                                     : 'R';
-            const auto& bed = s->bed();
-            const auto& state = s->state();
-            out << "linesink " << kind << ' ' << n(s->start().real()) << ' ' << n(s->start().imag()) << ' '
-                << n(s->end().real()) << ' ' << n(s->end().imag()) << ' ' << n(s->value()) << ' '
-                << n(bed.resistance) << ' ' << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' '
-                << n(s->strength()) << ' ' << n(state.transmissivity) << ' ' << (state.dry ? 1 : 0) << ' '
-                << (state.percolating ? 1 : 0) << ' ' << labelText(s->label()) << '\n';
-        } else if (const auto* p = dynamic_cast<const PPWell*>(element.get())) {
-            out << "ppwell " << (p->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(p->centre().real()) << ' '
-                << n(p->centre().imag()) << ' ' << n(p->radius()) << ' ' << n(p->value()) << ' '
-                << n(p->discharge()) << ' ' << n(p->top()) << ' ' << n(p->bottom()) << ' '
-                << labelText(p->label()) << '\n';
-        } else if (const auto* w = dynamic_cast<const Well*>(element.get())) {
-            out << "well " << (w->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(w->centre().real()) << ' '
-                << n(w->centre().imag()) << ' ' << n(w->radius()) << ' ' << n(w->value()) << ' '
-                << n(w->discharge()) << ' ' << labelText(w->label()) << '\n';
-        } else if (const auto* d = dynamic_cast<const DoubletString*>(element.get())) {
-            const bool barrier = d->kind() == DoubletString::Kind::Barrier;
-            out << "doublets " << (barrier ? 'B' : 'I') << ' ' << (d->closed() ? 1 : 0) << ' ' << d->order() << ' '
-                << d->nodes().size() << ' ' << labelText(d->label()) << '\n';
-            std::vector<std::string> labels;
-            for (int e = 0; e < d->edgeCount(); ++e)
-                labels.push_back(d->edgeLabel(e));
-            writeVertices(out, d->nodes(), labels);
-            for (const auto& breaks : d->breaks())
-                writeNumbers(out, "breaks", breaks);
-            if (barrier) {
-                const auto& wall = d->wall();
-                out << "wall " << n(wall.conductivity) << ' ' << n(wall.thickness) << ' ' << n(wall.porosity) << ' '
-                    << n(wall.bottom) << ' ' << wall.aquifer << '\n';
-            } else {
-                out << "sides " << d->sides().left << ' ' << d->sides().right << '\n';
-            }
-            writeNumbers(out, "strengths", d->strengths());
-            writeNumbers(out, "heads", d->heads());
-        } else if (const auto* lake = dynamic_cast<const LakePolygon*>(element.get())) {
-            // A lake polygon: its zone's aquifer, its balance's terms and
-            // state, its stage table, then its vertices.
-            out << "lakepolygon " << lake->polygon().size() << ' ' << lake->zoneAquifer() << ' '
-                << n(lake->recharge()) << ' ' << n(lake->lambda()) << ' ' << n(lake->strengths()[0]) << ' '
-                << n(lake->strengths()[1]) << ' ' << n(lake->linearisedPotential()) << ' '
-                << n(lake->balanceInflow()) << ' ' << lake->rating().points().size() << ' '
-                << labelText(lake->label()) << '\n';
-            for (const auto& [stage, discharge] : lake->rating().points())
-                out << "rating " << n(stage) << ' ' << n(discharge) << '\n';
-            writeVertices(out, lake->polygon(), {});
-        } else if (const auto* sink = dynamic_cast<const AreaSink*>(element.get())) {
-            out << "areasink " << sink->polygon().size() << ' ' << n(sink->extraction()) << ' '
-                << labelText(sink->label()) << '\n';
-            writeVertices(out, sink->polygon(), {});
-        } else if (const auto* recharge = dynamic_cast<const AreaRecharge*>(element.get())) {
-            out << "arearecharge " << n(recharge->recharge()) << ' ' << n(recharge->centre().real()) << ' '
-                << n(recharge->centre().imag()) << '\n';
-        } else if (const auto* u = dynamic_cast<const UniformFlow*>(element.get())) {
-            out << "uniflow " << n(u->strengths()[0]) << ' ' << n(u->strengths()[1]) << ' ' << n(u->origin().real())
-                << ' ' << n(u->origin().imag()) << '\n';
-        } else if (const auto* r = dynamic_cast<const ReferencePoint*>(element.get())) {
-            out << "reference " << n(r->point().real()) << ' ' << n(r->point().imag()) << ' ' << n(r->head()) << ' '
-                << n(r->strengths()[0]) << '\n';
-        } else if (const auto* t = dynamic_cast<const TheisWell*>(element.get())) {
-            out << "twell " << n(t->centre().real()) << ' ' << n(t->centre().imag()) << ' ' << n(t->radius()) << ' '
-                << n(t->strengths()[0]) << ' ' << n(t->startTime()) << ' ' << n(t->storage()) << ' '
-                << n(t->transmissivity()) << ' ' << labelText(t->label()) << '\n';
-        } else if (const auto* disc = dynamic_cast<const SinkDisc*>(element.get())) {
-            out << "sinkdisc " << (disc->kind() == SinkDisc::Kind::Head ? 'H' : 'D') << ' '
-                << n(disc->centre().real()) << ' ' << n(disc->centre().imag()) << ' ' << n(disc->radius()) << ' '
-                << n(disc->value()) << ' ' << n(disc->extraction()) << ' ' << labelText(disc->label()) << '\n';
-        } else if (const auto* g = dynamic_cast<const Gallery*>(element.get())) {
-            const auto& bed = g->bed();
-            out << "gallery " << n(g->discharge()) << ' ' << g->segments().size() << ' ' << n(bed.resistance) << ' '
-                << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' ' << n(g->galleryPotential())
-                << '\n';
-            for (std::size_t j = 0; j < g->segments().size(); ++j) {
-                const LineSink& seg = g->segments()[j];
-                out << "segment " << n(seg.start().real()) << ' ' << n(seg.start().imag()) << ' '
-                    << n(seg.end().real()) << ' ' << n(seg.end().imag()) << ' ' << n(g->segmentStrength(j)) << ' '
-                    << n(g->transmissivities()[j]) << ' ' << labelText(seg.label()) << '\n';
-            }
-        } else if (const auto* st = dynamic_cast<const Stream*>(element.get())) {
-            writeStream(out, *st);
-        } else if (const auto* grid = dynamic_cast<const LeakageGrid*>(element.get())) {
-            writeLeakageGrid(out, *grid);
-        } else {
-            throw InputError("The " + element->kindName() + " cannot be saved in a solution file.");
-        }
+    const auto& elements = model.elements();
+    if (!pool || pool->size() < 2 || elements.size() < kElementsOnThePool) {
+        for (const auto& element : elements)
+            writeElement(out, *element);
+    } else {
+        // Pieces of the element list written apart and joined in order; the
+        // first element that fails in that order fails the file, as it
+        // would written one after the other.
+        const std::size_t pieces = std::min<std::size_t>(elements.size(), 4 * static_cast<std::size_t>(pool->size()));
+        std::vector<Text> texts(pieces, Text(0));
+        std::vector<std::exception_ptr> errors(pieces);
+        pool->parallelFor(
+            pieces,
+            [&](std::size_t begin, std::size_t end) {
+                for (std::size_t p = begin; p < end; ++p) {
+                    try {
+                        for (std::size_t i = elements.size() * p / pieces; i < elements.size() * (p + 1) / pieces; ++i)
+                            writeElement(texts[p], *elements[i]);
+                    } catch (...) {
+                        errors[p] = std::current_exception();
+                    }
+                }
+            },
+            1);
+        for (const std::exception_ptr& error : errors)
+            if (error)
+                std::rethrow_exception(error);
+        for (const Text& text : texts)
+            out << text.str();
     }
     out << "end\n";
     try {
