@@ -5,6 +5,7 @@
 #include "solver/Script.h"
 #include "solver/SinkDisc.h"
 #include "solver/SolutionFile.h"
+#include "solver/ThreadPool.h"
 #include "solver/UniformFlow.h"
 #include "solver/Well.h"
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <fstream>
+#include <iterator>
 
 using namespace quarn::engine;
 
@@ -184,4 +186,81 @@ TEST(SolutionFile, NonFiniteValuesAreNotSaved)
         EXPECT_STREQ(e.what(), "The solution holds a value that is not a finite number (Inf): it is not saved.");
     }
     EXPECT_TRUE(std::filesystem::is_empty(path.parent_path()));
+}
+
+namespace {
+
+// Enough elements that the file is made in pieces on a pool: line sinks of
+// every kind and wells, with values that need all seventeen digits.
+std::unique_ptr<Model> largeModel()
+{
+    auto model = std::make_unique<Model>();
+    model->aquiferData() = Aquifer{0.5, 30.0, 12.5, 0.25};
+    model->title = "large";
+    model->solved = true;
+    for (int i = 0; i < 400; ++i) {
+        const double x = 10.0 * i + 1.0 / 3.0;
+        if (i % 4 == 3) {
+            auto well = std::make_unique<Well>(i % 8 == 3 ? Well::Kind::Head : Well::Kind::Discharge,
+                                               Complex(x, -7.0 / 3.0), 0.3, 100.0 / 7.0,
+                                               "WL_" + std::to_string(i));
+            well->strengths()[0] = 1.0 / (i + 1);
+            model->addElement(std::move(well));
+            continue;
+        }
+        const LineSink::Kind kind = i % 4 == 0 ? LineSink::Kind::Head
+                                    : i % 4 == 1 ? LineSink::Kind::Discharge
+                                                 : LineSink::Kind::Drain;
+        auto sink = std::make_unique<LineSink>(kind, Complex(x, 0.1), Complex(x + 5.0, 2.0 / 3.0), 40.0 + i / 9.0,
+                                               LineSink::Bed{2.5, 8.0, 1.0, 1}, "LS_" + std::to_string(i) + "_0");
+        sink->strengths()[0] = -1.0 / (i + 3);
+        sink->setState(LineSink::State{i / 7.0, i % 5 == 0, i % 6 == 0});
+        model->addElement(std::move(sink));
+    }
+    return model;
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A large solution is made in pieces on the pool and joined in element
+// order: the file is the one a single thread writes, byte for byte, and a
+// value that cannot be saved is reported as the first in the file's order.
+TEST(SolutionFile, PiecesOnThePoolMakeTheSameFile)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    ThreadPool pool(4);
+    const auto model = largeModel();
+    SolutionFile::write(*model, folder + "/one.SOL", nullptr);
+    SolutionFile::write(*model, folder + "/pool.SOL", &pool);
+    const std::string one = fileText(folder + "/one.SOL");
+    EXPECT_EQ(fileText(folder + "/pool.SOL"), one);
+    EXPECT_NE(one.find("\nelements 400\nlinesink H 0.3333333333333333 0.1 5.333333333333333 0.6666666666666666 40 2.5 8 1 "
+                       "1 -0.3333333333333333 0 1 1 :LS_0_0\n"),
+              std::string::npos);
+    EXPECT_NE(one.find("\nwell H 30.333333333333332 -2.3333333333333335 0.3 14.285714285714286 0.25 :WL_3\n"),
+              std::string::npos);
+    EXPECT_EQ(one.substr(one.size() - 5), "\nend\n");
+    const auto back = SolutionFile::read(folder + "/pool.SOL");
+    ASSERT_EQ(back->elements().size(), 400u);
+    EXPECT_TRUE(sameBits(back->elements()[399]->strengths()[0], 1.0 / 400));
+
+    model->elements()[21]->strengths()[0] = std::numeric_limits<double>::infinity();
+    model->elements()[390]->strengths()[0] = std::numeric_limits<double>::quiet_NaN();
+    for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
+        try {
+            SolutionFile::write(*model, folder + "/bad.SOL", p);
+            ADD_FAILURE() << "written";
+        } catch (const InputError& e) {
+            EXPECT_STREQ(e.what(), "The solution holds a value that is not a finite number (Inf): it is not saved.");
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder + "/bad.SOL"));
+        EXPECT_FALSE(std::filesystem::exists(folder + "/bad.SOL.tmp"));
+    }
 }
