@@ -589,7 +589,7 @@ private:
         if (!isRunFileName(name))
             throw InputError(runFileNameProblem(name), save.line, lineText(save.line));
         try {
-            SolutionFile::write(model, mFolder / name, &mPool);
+            SolutionFile::write(model, mFolder / name);
         } catch (const InputError& e) {
             throw InputError(e.what(), save.line, lineText(save.line));
         }

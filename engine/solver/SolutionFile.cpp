@@ -18,7 +18,6 @@
 #include "solver/Stream.h"
 #include "solver/StreamNetwork.h"
 #include "solver/TheisWell.h"
-#include "solver/ThreadPool.h"
 #include "solver/Well.h"
 
 #include <algorithm>
@@ -26,7 +25,6 @@
 #include <charconv>
 #include <cmath>
 #include <concepts>
-#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -50,7 +48,7 @@ public:
         const std::string& text;
     };
 
-    explicit Text(std::size_t reserve) { mText.reserve(reserve); }
+    Text() { mText.reserve(std::size_t(1) << 16); }
 
     Text& operator<<(const char* text)
     {
@@ -442,9 +440,6 @@ std::unique_ptr<Stream> readStream(Reader& r, bool& conjunctive)
     return stream;
 }
 
-// Solutions of fewer elements are written on the calling thread alone.
-constexpr std::size_t kElementsOnThePool = 256;
-
 // One element: its line and the lines that belong to it.
 void writeElement(Text& out, const Element& element)
 {
@@ -542,9 +537,9 @@ void writeElement(Text& out, const Element& element)
 
 } // namespace
 
-void SolutionFile::write(const Model& model, const std::filesystem::path& path, ThreadPool* pool)
+void SolutionFile::write(const Model& model, const std::filesystem::path& path)
 {
-    Text out(std::size_t(1) << 16);
+    Text out;
     const Aquifer& a = model.aquifer();
     out << kMagic << ' ' << kVersion << '\n';
     out << "title " << labelText(model.title) << '\n';
@@ -566,36 +561,8 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path, 
         writeVertices(out, z.polygon, z.vertexLabels);
     }
     out << "elements " << model.elements().size() << '\n';
-    const auto& elements = model.elements();
-    if (!pool || pool->size() < 2 || elements.size() < kElementsOnThePool) {
-        for (const auto& element : elements)
-            writeElement(out, *element);
-    } else {
-        // Pieces of the element list written apart and joined in order; the
-        // first element that fails in that order fails the file, as it
-        // would written one after the other.
-        const std::size_t pieces = std::min<std::size_t>(elements.size(), 4 * static_cast<std::size_t>(pool->size()));
-        std::vector<Text> texts(pieces, Text(0));
-        std::vector<std::exception_ptr> errors(pieces);
-        pool->parallelFor(
-            pieces,
-            [&](std::size_t begin, std::size_t end) {
-                for (std::size_t p = begin; p < end; ++p) {
-                    try {
-                        for (std::size_t i = elements.size() * p / pieces; i < elements.size() * (p + 1) / pieces; ++i)
-                            writeElement(texts[p], *elements[i]);
-                    } catch (...) {
-                        errors[p] = std::current_exception();
-                    }
-                }
-            },
-            1);
-        for (const std::exception_ptr& error : errors)
-            if (error)
-                std::rethrow_exception(error);
-        for (const Text& text : texts)
-            out << text.str();
-    }
+    for (const auto& element : model.elements())
+        writeElement(out, *element);
     out << "end\n";
     try {
         replaceFile(path, out.str());

@@ -11,7 +11,6 @@
 namespace quarn::engine {
 
 class Model;
-class ThreadPool;
 
 class SolutionFile {
 public:
@@ -19,9 +18,8 @@ public:
     // files (one piece an edge) are still read.
     static constexpr int kVersion = 2;
 
-    // Throws InputError when the file cannot be written.  The text of a
-    // large model is made in pieces on `pool` where given.
-    static void write(const Model& model, const std::filesystem::path& path, ThreadPool* pool = nullptr);
+    // Throws InputError when the file cannot be written.
+    static void write(const Model& model, const std::filesystem::path& path);
     // Throws InputError when the file is missing, of another version or damaged.
     static std::unique_ptr<Model> read(const std::filesystem::path& path);
 };

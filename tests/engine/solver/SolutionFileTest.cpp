@@ -5,7 +5,6 @@
 #include "solver/Script.h"
 #include "solver/SinkDisc.h"
 #include "solver/SolutionFile.h"
-#include "solver/ThreadPool.h"
 #include "solver/UniformFlow.h"
 #include "solver/Well.h"
 
@@ -190,8 +189,8 @@ TEST(SolutionFile, NonFiniteValuesAreNotSaved)
 
 namespace {
 
-// Enough elements that the file is made in pieces on a pool: line sinks of
-// every kind and wells, with values that need all seventeen digits.
+// Line sinks of every kind and wells, with values that need all seventeen
+// digits.
 std::unique_ptr<Model> largeModel()
 {
     auto model = std::make_unique<Model>();
@@ -228,39 +227,39 @@ std::string fileText(const std::filesystem::path& path)
 
 } // namespace
 
-// A large solution is made in pieces on the pool and joined in element
-// order: the file is the one a single thread writes, byte for byte, and a
-// value that cannot be saved is reported as the first in the file's order.
-TEST(SolutionFile, PiecesOnThePoolMakeTheSameFile)
+// Every line sink and well of a large solution on its own line, in the
+// file's layout; the first value that cannot be saved in the file's order
+// is the one reported, and no file or temporary file is left.
+TEST(SolutionFile, LineSinksAndWellsInTheirLayout)
 {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    ThreadPool pool(4);
     const auto model = largeModel();
-    SolutionFile::write(*model, folder + "/one.SOL", nullptr);
-    SolutionFile::write(*model, folder + "/pool.SOL", &pool);
-    const std::string one = fileText(folder + "/one.SOL");
-    EXPECT_EQ(fileText(folder + "/pool.SOL"), one);
-    EXPECT_NE(one.find("\nelements 400\nlinesink H 0.3333333333333333 0.1 5.333333333333333 0.6666666666666666 40 2.5 8 1 "
-                       "1 -0.3333333333333333 0 1 1 :LS_0_0\n"),
-              std::string::npos);
-    EXPECT_NE(one.find("\nwell H 30.333333333333332 -2.3333333333333335 0.3 14.285714285714286 0.25 :WL_3\n"),
-              std::string::npos);
-    EXPECT_EQ(one.substr(one.size() - 5), "\nend\n");
-    const auto back = SolutionFile::read(folder + "/pool.SOL");
+    SolutionFile::write(*model, folder + "/large.SOL");
+    const std::string text = fileText(folder + "/large.SOL");
+    for (const char* line :
+         {"\nelements 400\nlinesink H 0.3333333333333333 0.1 5.333333333333333 0.6666666666666666 40 2.5 8 1 1 "
+          "-0.3333333333333333 0 1 1 :LS_0_0\n",
+          "\nlinesink D 10.333333333333334 0.1 15.333333333333334 0.6666666666666666 40.111111111111114 2.5 8 1 1 "
+          "-0.25 0.14285714285714285 0 0 :LS_1_0\n",
+          "\nlinesink R 20.333333333333332 0.1 25.333333333333332 0.6666666666666666 40.22222222222222 2.5 8 1 1 "
+          "-0.2 0.2857142857142857 0 0 :LS_2_0\n",
+          "\nwell H 30.333333333333332 -2.3333333333333335 0.3 14.285714285714286 0.25 :WL_3\n",
+          "\nwell D 70.33333333333333 -2.3333333333333335 0.3 14.285714285714286 0.125 :WL_7\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.substr(text.size() - 5), "\nend\n");
+    const auto back = SolutionFile::read(folder + "/large.SOL");
     ASSERT_EQ(back->elements().size(), 400u);
     EXPECT_TRUE(sameBits(back->elements()[399]->strengths()[0], 1.0 / 400));
 
     model->elements()[21]->strengths()[0] = std::numeric_limits<double>::infinity();
     model->elements()[390]->strengths()[0] = std::numeric_limits<double>::quiet_NaN();
-    for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
-        try {
-            SolutionFile::write(*model, folder + "/bad.SOL", p);
-            ADD_FAILURE() << "written";
-        } catch (const InputError& e) {
-            EXPECT_STREQ(e.what(), "The solution holds a value that is not a finite number (Inf): it is not saved.");
-        }
-        EXPECT_FALSE(std::filesystem::exists(folder + "/bad.SOL"));
-        EXPECT_FALSE(std::filesystem::exists(folder + "/bad.SOL.tmp"));
+    try {
+        SolutionFile::write(*model, folder + "/bad.SOL");
+        ADD_FAILURE() << "written";
+    } catch (const InputError& e) {
+        EXPECT_STREQ(e.what(), "The solution holds a value that is not a finite number (Inf): it is not saved.");
     }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/bad.SOL"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/bad.SOL.tmp"));
 }
