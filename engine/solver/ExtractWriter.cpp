@@ -13,10 +13,13 @@
 #include "solver/Stream.h"
 #include "solver/StreamNetwork.h"
 #include "solver/TheisWell.h"
+#include "solver/ThreadPool.h"
 #include "solver/Well.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <initializer_list>
 #include <limits>
 
 namespace quarn::engine {
@@ -47,22 +50,97 @@ double checked(double value)
     return value;
 }
 
+// The value checked and fitted to `width` characters, appended to `out`.
+void appendValue(std::string& out, double value, std::size_t width)
+{
+    appendFitText(out, checked(value), width);
+}
+
 std::string v14(double value)
 {
-    return fitText(checked(value), 14);
+    std::string text;
+    appendValue(text, value, 14);
+    return text;
 }
 
-std::string v13(double value)
+// " v1, v2, ...,label": a record of an element section.
+void recordLine(std::string& out, std::initializer_list<double> values, const std::string& label)
 {
-    return fitText(checked(value), 13);
+    out += ' ';
+    for (const double v : values) {
+        appendValue(out, v, 14);
+        out += ',';
+    }
+    out += label;
+    out += kEol;
 }
 
-std::string recordLine(const std::vector<double>& values, const std::string& label)
+// The value fitted to 14 characters and padded on the left to `width`.
+void appendPaddedValue(std::string& out, double value, std::size_t width)
 {
-    std::string line = " ";
-    for (double v : values)
-        line += v14(v) + ",";
-    return line + label;
+    const std::size_t start = out.size();
+    appendValue(out, value, 14);
+    const std::size_t size = out.size() - start;
+    if (size < width)
+        out.insert(start, width - size, ' ');
+}
+
+// "<tag>x(18),y(17),value(13),label": a gage or a lake stage.
+std::string placeRecord(const char* tag, double x, double y, double value, const std::string& label)
+{
+    std::string line = tag;
+    appendPaddedValue(line, x, 18);
+    line += ',';
+    appendPaddedValue(line, y, 17);
+    line += ',';
+    appendValue(line, value, 13);
+    line += ',';
+    line += label;
+    return line;
+}
+
+// Sections of fewer records are written on the calling thread alone.
+constexpr std::size_t kRecordsOnThePool = 64;
+
+// `record(i, out)` for every i below `count` in order.  A section asks for
+// the head at each of its records, away from the control points of the
+// solve a sum over the whole field, and each of its numbers takes a search
+// for its form: on the pool, pieces of the section are written apart and
+// joined in order.  The first record that fails in that order fails the
+// section, as it would written one after the other.
+template <typename Record>
+void appendRecords(std::string& out, std::size_t count, ThreadPool* pool, const Record& record)
+{
+    if (!pool || pool->size() < 2 || count < kRecordsOnThePool) {
+        for (std::size_t i = 0; i < count; ++i)
+            record(i, out);
+        return;
+    }
+    const std::size_t pieces = std::min<std::size_t>(count, 4 * static_cast<std::size_t>(pool->size()));
+    std::vector<std::string> texts(pieces);
+    std::vector<std::exception_ptr> errors(pieces);
+    pool->parallelFor(
+        pieces,
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t p = begin; p < end; ++p) {
+                try {
+                    for (std::size_t i = count * p / pieces; i < count * (p + 1) / pieces; ++i)
+                        record(i, texts[p]);
+                } catch (...) {
+                    errors[p] = std::current_exception();
+                }
+            }
+        },
+        1);
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+    std::size_t size = out.size();
+    for (const std::string& text : texts)
+        size += text.size();
+    out.reserve(size);
+    for (const std::string& text : texts)
+        out += text;
 }
 
 // "LS_000012_0200" -> "LS_000012": the string a segment belongs to.
@@ -78,7 +156,7 @@ double percentError(double head, double required, double base)
     return 100.0 * std::fabs(head - required) / scale;
 }
 
-void wellSection(const Model& model, Well::Kind kind, bool partial, std::string& out)
+void wellSection(const Model& model, Well::Kind kind, bool partial, ThreadPool* pool, std::string& out)
 {
     if (partial)
         out += kind == Well::Kind::Discharge ? "! discharge specified partially penetrating wells"
@@ -86,23 +164,25 @@ void wellSection(const Model& model, Well::Kind kind, bool partial, std::string&
     else
         out += kind == Well::Kind::Discharge ? "! discharge specified wells" : "! head specified wells";
     out += kEol;
+    std::vector<const Well*> wells;
     for (const auto& element : model.elements()) {
         const auto* well = dynamic_cast<const Well*>(element.get());
-        const auto* pp = dynamic_cast<const PPWell*>(well);
-        if (!well || well->kind() != kind || (pp != nullptr) != partial)
-            continue;
+        if (well && well->kind() == kind && (dynamic_cast<const PPWell*>(well) != nullptr) == partial)
+            wells.push_back(well);
+    }
+    appendRecords(out, wells.size(), pool, [&](std::size_t i, std::string& text) {
+        const Well* well = wells[i];
         // A partially penetrating well reports its screen-averaged head.
+        const auto* pp = dynamic_cast<const PPWell*>(well);
         const double head = pp ? model.aquifer().headAtPotential(model.potential(pp->controlPoint()) + pp->faceCorrection())
                                : model.head(well->controlPoint());
         const Complex c = well->centre();
         if (kind == Well::Kind::Discharge)
-            out += recordLine({c.real(), c.imag(), well->radius(), well->discharge(), head}, well->label());
+            recordLine(text, {c.real(), c.imag(), well->radius(), well->discharge(), head}, well->label());
         else
-            out += recordLine({c.real(), c.imag(), well->radius(), well->discharge(), well->value(),
-                               head - well->value()},
-                              well->label());
-        out += kEol;
-    }
+            recordLine(text, {c.real(), c.imag(), well->radius(), well->discharge(), well->value(), head - well->value()},
+                       well->label());
+    });
 }
 
 // One record per transient well: the lines of a cyclic well follow one
@@ -128,9 +208,8 @@ void theisSection(const Model& model, std::string& out)
             discharge += line->discharge();
         }
         const Complex c = well->centre();
-        out += recordLine({c.real(), c.imag(), well->radius(), discharge, model.head(well->controlPoint())},
-                          well->label());
-        out += kEol;
+        recordLine(out, {c.real(), c.imag(), well->radius(), discharge, model.head(well->controlPoint())},
+                   well->label());
         i = j;
     }
 }
@@ -171,39 +250,42 @@ void streamRecords(const Model& model, const StreamNetwork& network, std::string
             else if (s.hasResistance())
                 required = stage + sigma * bed.resistance / bed.width;
             const double flow = s.isLake() ? flows.lakeOutflow[i] : flows.out[i][static_cast<std::size_t>(j)];
-            out += recordLine({seg.start().real(), seg.start().imag(), seg.end().real(), seg.end().imag(), stage,
-                               head, sigma, bed.width, bed.resistance, bed.depth, flow,
-                               s.routing().overland * seg.length(), percentError(head, required, base)},
-                              seg.label());
-            out += kEol;
+            recordLine(out, {seg.start().real(), seg.start().imag(), seg.end().real(), seg.end().imag(), stage, head,
+                             sigma, bed.width, bed.resistance, bed.depth, flow, s.routing().overland * seg.length(),
+                             percentError(head, required, base)},
+                       seg.label());
         }
     }
 }
 
-void lineSinkSections(const Model& model, bool discharge, std::string& out)
+void lineSinkSections(const Model& model, bool discharge, ThreadPool* pool, std::string& out)
 {
     const double base = model.aquifer().base;
     if (discharge) {
         out += "! discharge specified line sinks";
         out += kEol;
-        for (const auto& element : model.elements()) {
-            const auto* s = dynamic_cast<const LineSink*>(element.get());
-            if (!s || s->kind() != LineSink::Kind::Discharge)
-                continue;
-            out += recordLine({s->start().real(), s->start().imag(), s->end().real(), s->end().imag(),
-                               s->strength()},
-                              s->label());
-            out += kEol;
-        }
+        std::vector<const LineSink*> sinks;
+        for (const auto& element : model.elements())
+            if (const auto* s = dynamic_cast<const LineSink*>(element.get()); s && s->kind() == LineSink::Kind::Discharge)
+                sinks.push_back(s);
+        appendRecords(out, sinks.size(), pool, [&](std::size_t i, std::string& text) {
+            const LineSink* s = sinks[i];
+            recordLine(text, {s->start().real(), s->start().imag(), s->end().real(), s->end().imag(), s->strength()},
+                       s->label());
+        });
         return;
     }
     for (const LineSink::Kind kind : {LineSink::Kind::Head, LineSink::Kind::Drain}) {
         out += kind == LineSink::Kind::Head ? "! head specified line sinks" : "! drains";
         out += kEol;
+        std::vector<const LineSink*> sinks;
         for (const auto& element : model.elements()) {
             const auto* s = dynamic_cast<const LineSink*>(element.get());
-            if (!s || s->kind() != kind)
-                continue;
+            if (s && s->kind() == kind)
+                sinks.push_back(s);
+        }
+        appendRecords(out, sinks.size(), pool, [&](std::size_t i, std::string& text) {
+            const LineSink* s = sinks[i];
             const double head = model.head(s->centre());
             const auto& bed = s->bed();
             double required = s->value();
@@ -214,18 +296,19 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
             else if (s->hasResistance())
                 required = s->value() + s->strength() * bed.resistance / bed.width;
             const double error = percentError(head, required, base);
-            std::vector<double> values = {s->start().real(), s->start().imag(), s->end().real(), s->end().imag(),
-                                          s->value(), head, s->strength(), bed.width, bed.resistance, bed.depth};
-            if (kind == LineSink::Kind::Head) {
-                // Without stream routing the base flow and overland flow of a
-                // segment are not computed.
-                values.push_back(0.0);
-                values.push_back(0.0);
-            }
-            values.push_back(error);
-            out += recordLine(values, s->label());
-            out += kEol;
-        }
+            const Complex a = s->start();
+            const Complex b = s->end();
+            // Without stream routing the base flow and overland flow of a
+            // head-specified segment are not computed.
+            if (kind == LineSink::Kind::Head)
+                recordLine(text, {a.real(), a.imag(), b.real(), b.imag(), s->value(), head, s->strength(), bed.width,
+                                  bed.resistance, bed.depth, 0.0, 0.0, error},
+                           s->label());
+            else
+                recordLine(text, {a.real(), a.imag(), b.real(), b.imag(), s->value(), head, s->strength(), bed.width,
+                                  bed.resistance, bed.depth, error},
+                           s->label());
+        });
         if (kind == LineSink::Kind::Head) {
             if (const StreamNetwork* network = networkOf(model))
                 streamRecords(model, *network, out);
@@ -247,11 +330,9 @@ void lineSinkSections(const Model& model, bool discharge, std::string& out)
             const double head = model.head(s.centre());
             const double sigma = g->segmentStrength(j);
             const double required = hg + (resistance ? sigma * bed.resistance / bed.width : 0.0);
-            out += recordLine({s.start().real(), s.start().imag(), s.end().real(), s.end().imag(), hg, head,
-                               sigma, bed.width, bed.resistance, bed.depth,
-                               percentError(head, required, base)},
-                              s.label());
-            out += kEol;
+            recordLine(out, {s.start().real(), s.start().imag(), s.end().real(), s.end().imag(), hg, head, sigma,
+                             bed.width, bed.resistance, bed.depth, percentError(head, required, base)},
+                       s.label());
         }
     }
     if (const StreamNetwork* network = networkOf(model)) {
@@ -328,7 +409,8 @@ std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoin
 {
     const PointValues v = pointValues(model, point.x, point.y, point.elevation);
     std::string line = "@ ";
-    line += v14(v.x);
+    line.reserve(256);
+    appendValue(line, v.x, 14);
     // Field 7 is the recharge with its sign reversed, field 8 the leakage to
     // the MODFLOW coupling grid's cell there.
     const LeakageGrid* grid = leakageGridOf(model);
@@ -336,7 +418,7 @@ std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoin
     for (double value : {v.y, v.z, v.porosity, v.conductivity, v.base, -v.recharge, leakage, v.head,
                          v.discharge.real(), v.discharge.imag(), v.vx, v.vy, v.vz}) {
         line += ',';
-        line += v14(value);
+        appendValue(line, value, 14);
     }
     line += ',';
     // The readers need the 15th field: a point asked for without a label
@@ -351,23 +433,19 @@ std::string ExtractWriter::headPointRecord(const Model& model, const ExtractPoin
     // velocity at the base and at the top of the saturated zone.
     for (double value : {v.vzBottom, v.vzTop}) {
         line += ',';
-        line += v14(value);
+        appendValue(line, value, 14);
     }
     return line;
 }
 
 std::string ExtractWriter::gageRecord(double x, double y, double flow, const std::string& label)
 {
-    std::string line = "@gage,";
-    line += padLeft(v14(x), 18) + "," + padLeft(v14(y), 17) + "," + v13(flow) + "," + label;
-    return line;
+    return placeRecord("@gage,", x, y, flow, label);
 }
 
 std::string ExtractWriter::lakeStageRecord(double x, double y, double stage, const std::string& label)
 {
-    std::string line = "@lake_stage,";
-    line += padLeft(v14(x), 18) + "," + padLeft(v14(y), 17) + "," + v13(stage) + "," + label;
-    return line;
+    return placeRecord("@lake_stage,", x, y, stage, label);
 }
 
 std::string ExtractWriter::pointRecord(const Model& model, const ExtractPoint& point, int index)
@@ -394,18 +472,22 @@ std::string ExtractWriter::pointRecord(const Model& model, const ExtractPoint& p
     return {};
 }
 
-std::string ExtractWriter::text(const Model& model, const ExtractAction& request)
+std::string ExtractWriter::text(const Model& model, const ExtractAction& request, ThreadPool* pool)
 {
     try {
-        return textOf(model, request);
+        return textOf(model, request, pool);
     } catch (const Unwritable& bad) {
         throw unwritableError("of the extract file", bad.value, 0);
     }
 }
 
-std::string ExtractWriter::textOf(const Model& model, const ExtractAction& request)
+std::string ExtractWriter::textOf(const Model& model, const ExtractAction& request, ThreadPool* pool)
 {
-    std::string out = "* quarn1 extract file of ";
+    std::string out;
+    // About a line of 200 characters for each element and point: one
+    // allocation where growing would copy the text again and again.
+    out.reserve(4096 + 200 * (model.elements().size() + request.points.size()));
+    out += "* quarn1 extract file of ";
     out += model.title.empty() ? std::string("the model") : model.title;
     out += kEol;
     int index = 0;
@@ -420,13 +502,13 @@ std::string ExtractWriter::textOf(const Model& model, const ExtractAction& reque
     }
     for (const ElementRequest r : request.requests) {
         switch (r) {
-        case ElementRequest::WellDischarge: wellSection(model, Well::Kind::Discharge, false, out); break;
-        case ElementRequest::WellHead: wellSection(model, Well::Kind::Head, false, out); break;
-        case ElementRequest::PPWellDischarge: wellSection(model, Well::Kind::Discharge, true, out); break;
-        case ElementRequest::PPWellHead: wellSection(model, Well::Kind::Head, true, out); break;
+        case ElementRequest::WellDischarge: wellSection(model, Well::Kind::Discharge, false, pool, out); break;
+        case ElementRequest::WellHead: wellSection(model, Well::Kind::Head, false, pool, out); break;
+        case ElementRequest::PPWellDischarge: wellSection(model, Well::Kind::Discharge, true, pool, out); break;
+        case ElementRequest::PPWellHead: wellSection(model, Well::Kind::Head, true, pool, out); break;
         case ElementRequest::TheisWell: theisSection(model, out); break;
-        case ElementRequest::LineSinkDischarge: lineSinkSections(model, true, out); break;
-        case ElementRequest::LineSinkHead: lineSinkSections(model, false, out); break;
+        case ElementRequest::LineSinkDischarge: lineSinkSections(model, true, pool, out); break;
+        case ElementRequest::LineSinkHead: lineSinkSections(model, false, pool, out); break;
         case ElementRequest::Inhomogeneity: out += PolygonExtract::sections(model); break;
         }
     }
@@ -434,7 +516,10 @@ std::string ExtractWriter::textOf(const Model& model, const ExtractAction& reque
         out += "! flux inspection lines";
         out += kEol;
         for (const FluxLine& flux : request.fluxLines) {
-            out += " " + flux.label + "," + v14(model.flux(flux.points));
+            out += ' ';
+            out += flux.label;
+            out += ',';
+            appendValue(out, model.flux(flux.points), 14);
             out += kEol;
         }
     }

@@ -21,6 +21,7 @@
 namespace quarn::engine {
 
 class Model;
+class ThreadPool;
 
 // Values of a head point (all in computational units).
 struct PointValues {
@@ -60,10 +61,11 @@ public:
     // The whole file text, lines ended by CR LF.  Throws InputError when a
     // result is not a finite number or too large to write (with the line of
     // the point where it belongs to one).
-    static std::string text(const Model& model, const ExtractAction& request);
+    // The heads of the element sections are summed on `pool` where given.
+    static std::string text(const Model& model, const ExtractAction& request, ThreadPool* pool = nullptr);
 
 private:
-    static std::string textOf(const Model& model, const ExtractAction& request);
+    static std::string textOf(const Model& model, const ExtractAction& request, ThreadPool* pool);
 };
 
 } // namespace quarn::engine

@@ -1,8 +1,10 @@
 #include "solver/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace quarn::engine {
@@ -96,41 +98,92 @@ void appendSciText(std::string& out, double value, int decimals)
     out.append(*digits == '-' ? digits : buffer, result.ptr);
 }
 
+namespace {
+
+// The fixed form into `buffer` (room for 400 characters); its length.
+std::size_t fixedChars(char* buffer, double value, int decimals)
+{
+    const auto result = std::to_chars(buffer, buffer + 400, value, std::chars_format::fixed, decimals);
+    std::size_t size = static_cast<std::size_t>(result.ptr - buffer);
+    if (size > 1 && buffer[0] == '-' && std::string_view(buffer, size).find_first_not_of("-0.") == std::string_view::npos) {
+        std::memmove(buffer, buffer + 1, size - 1); // no "-0.00"
+        --size;
+    }
+    return size;
+}
+
+// 10 to the power -k as std::pow gives it: the choice between the fixed and
+// the scientific form compares with these, so a table must hold the very
+// same doubles (a volatile base keeps the compiler from folding its own).
+double tenToMinus(int k)
+{
+    constexpr int kSize = 32;
+    static const std::array<double, kSize> table = [] {
+        volatile double ten = 10.0;
+        std::array<double, kSize> powers{};
+        for (int i = 0; i < kSize; ++i)
+            powers[static_cast<std::size_t>(i)] = std::pow(ten, -i);
+        return powers;
+    }();
+    return k >= 0 && k < kSize ? table[static_cast<std::size_t>(k)] : std::pow(10.0, -k);
+}
+
+void appendPadded(std::string& out, const char* text, std::size_t size, std::size_t width)
+{
+    if (size < width)
+        out.append(width - size, ' ');
+    out.append(text, size);
+}
+
+} // namespace
+
 std::string fixedText(double value, int decimals)
 {
     if (!std::isfinite(value))
         return nonFiniteText(value);
     char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                std::chars_format::fixed, decimals);
-    std::string text(buffer, result.ptr);
-    if (text.size() > 1 && text.front() == '-'
-        && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(text.begin()); // no "-0.00"
-    return text;
+    return std::string(buffer, fixedChars(buffer, value, decimals));
 }
 
 std::string fitText(double value, std::size_t width)
 {
-    if (!std::isfinite(value))
-        return padLeft(nonFiniteText(value), width);
+    std::string text;
+    appendFitText(text, value, width);
+    return text;
+}
+
+void appendFitText(std::string& out, double value, std::size_t width)
+{
+    if (!std::isfinite(value)) {
+        const std::string text = nonFiniteText(value);
+        appendPadded(out, text.data(), text.size(), width);
+        return;
+    }
     const int sciDecimals = static_cast<int>(width) - 7;
     const double magnitude = std::fabs(value);
-    if (magnitude == 0.0)
-        return padLeft(fixedText(0.0, static_cast<int>(width) - 3), width);
-    const double sciError = magnitude * std::pow(10.0, -sciDecimals);
+    char buffer[400];
+    if (magnitude == 0.0) {
+        appendPadded(out, buffer, fixedChars(buffer, 0.0, static_cast<int>(width) - 3), width);
+        return;
+    }
+    const double sciError = magnitude * tenToMinus(sciDecimals);
     const int intDigits = magnitude < 1.0 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
     for (int decimals = std::min(15, static_cast<int>(width) - 2 - intDigits); decimals >= 1; --decimals) {
-        if (std::pow(10.0, -decimals) >= sciError)
+        if (tenToMinus(decimals) >= sciError)
             break;
-        const std::string fixed = fixedText(value, decimals);
-        if (fixed.size() + (fixed.front() == '-' ? 0 : 1) <= width) // keep the sign position
-            return padLeft(fixed, width);
+        const std::size_t size = fixedChars(buffer, value, decimals);
+        if (size + (buffer[0] == '-' ? 0 : 1) <= width) { // keep the sign position
+            appendPadded(out, buffer, size, width);
+            return;
+        }
     }
     // The scientific form only where no fixed one fits: most values take the
     // first fixed form, and an extract writes tens of thousands of them.
-    const std::string sci = sciText(value, sciDecimals);
-    return sci.size() < width ? padLeft(sci, width) : sci;
+    const std::size_t before = out.size();
+    appendSciText(out, value, sciDecimals);
+    const std::size_t size = out.size() - before;
+    if (size < width)
+        out.insert(before, width - size, ' ');
 }
 
 std::string messageText(double value)
@@ -146,11 +199,20 @@ std::string messageText(double value)
 
 std::string exactText(double value)
 {
-    if (!std::isfinite(value))
-        return nonFiniteText(value);
+    std::string text;
+    appendExactText(text, value);
+    return text;
+}
+
+void appendExactText(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += nonFiniteText(value);
+        return;
+    }
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
 }
 
 std::string padLeft(const std::string& text, std::size_t width)

@@ -47,6 +47,8 @@ void appendSciText(std::string& out, double value, int decimals);
 // more of the value (very small or very large magnitudes).  Readers take
 // both alike; fixed columns keep their place.  Non-finite values as sciText.
 std::string fitText(double value, std::size_t width);
+// The same text appended to `out`: extracts write it tens of thousands of times.
+void appendFitText(std::string& out, double value, std::size_t width);
 
 // Fixed point with `decimals` digits after the point ("-20.00", "512.50");
 // "NaN", "Inf" or "-Inf" for a value that is not finite.
@@ -59,6 +61,8 @@ std::string messageText(double value);
 // The shortest text that reads back as exactly the same double; "NaN",
 // "Inf" or "-Inf" for a value that is not finite.
 std::string exactText(double value);
+// The same text appended to `out`: solution files write it for every value.
+void appendExactText(std::string& out, double value);
 
 // Pads on the left with blanks to `width` characters (never truncates).
 std::string padLeft(const std::string& text, std::size_t width);

@@ -23,9 +23,13 @@ constexpr double kNearNode = -0.95;
 std::string record(const std::vector<double>& values, const std::string& label)
 {
     std::string line = " ";
-    for (double v : values)
-        line += fitText(v, 14) + ",";
-    return line + label + kEol;
+    for (double v : values) {
+        appendFitText(line, v, 14);
+        line += ',';
+    }
+    line += label;
+    line += kEol;
+    return line;
 }
 
 using EdgeKey = std::array<double, 4>;

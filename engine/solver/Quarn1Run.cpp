@@ -661,13 +661,15 @@ private:
         const std::string name = withExtension(extract.file, ".xtr");
         std::string text;
         try {
-            text = ExtractWriter::text(model, extract);
+            text = ExtractWriter::text(model, extract, &mPool);
         } catch (const InputError& e) {
             const int line = e.line() > 0 ? e.line() : extract.line;
             throw InputError(e.what(), line, lineText(line));
         }
-        if (extract.leakage)
-            text += leakageExtractLine(model) + kEol;
+        if (extract.leakage) {
+            text += leakageExtractLine(model);
+            text += kEol;
+        }
         writeText(mFolder, name, text);
         message("Extract file " + name + " written (" + std::to_string(extract.points.size()) + " points, "
                 + std::to_string(extract.fluxLines.size()) + " flux lines).");

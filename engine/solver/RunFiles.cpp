@@ -2,7 +2,7 @@
 
 #include "solver/Script.h"
 
-#include <fstream>
+#include <cstdio>
 #include <system_error>
 
 namespace quarn::engine {
@@ -32,10 +32,15 @@ void replaceFile(const std::filesystem::path& path, const std::string& text)
     temporary += ".tmp";
     std::error_code ec;
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
+        // One call that hands the whole text to the system, with no stream
+        // layer between: a solution or an extract is hundreds of kilobytes.
+        std::FILE* out = std::fopen(temporary.c_str(), "wb");
+        bool written = out != nullptr;
+        if (out) {
+            written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+            written = std::fclose(out) == 0 && written;
+        }
+        if (!written) {
             std::filesystem::remove(temporary, ec);
             throw InputError("Cannot write the file " + name + ".");
         }

@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <charconv>
 #include <cmath>
+#include <concepts>
 #include <fstream>
 #include <sstream>
 
@@ -32,19 +34,77 @@ namespace {
 
 constexpr const char* kMagic = "QUARN1-SOLUTION";
 
-// A solution with a value that is not a finite number is not saved: the
-// next run would load garbage.
-std::string n(double value)
+// The file's text in one string, each value appended in place: a solution
+// of thousands of elements holds tens of thousands of numbers.
+class Text {
+public:
+    // A double in its shortest exact form.  A solution with a value that is
+    // not a finite number is not saved: the next run would load garbage.
+    struct Number {
+        double value;
+    };
+    // A label, after its ':'.
+    struct Label {
+        const std::string& text;
+    };
+
+    Text() { mText.reserve(std::size_t(1) << 16); }
+
+    Text& operator<<(const char* text)
+    {
+        mText += text;
+        return *this;
+    }
+    Text& operator<<(const std::string& text)
+    {
+        mText += text;
+        return *this;
+    }
+    template <typename T>
+        requires std::same_as<T, char>
+    Text& operator<<(T c)
+    {
+        mText += c;
+        return *this;
+    }
+    template <typename T>
+        requires std::integral<T> && (!std::same_as<T, char>) && (!std::same_as<T, bool>)
+    Text& operator<<(T value)
+    {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        mText.append(buffer, result.ptr);
+        return *this;
+    }
+    Text& operator<<(Number number)
+    {
+        if (!std::isfinite(number.value))
+            throw InputError("The solution holds a value that is not a finite number (" + exactText(number.value)
+                             + "): it is not saved.");
+        appendExactText(mText, number.value);
+        return *this;
+    }
+    Text& operator<<(Label label)
+    {
+        mText += ':';
+        mText += label.text;
+        return *this;
+    }
+
+    const std::string& str() const { return mText; }
+
+private:
+    std::string mText;
+};
+
+Text::Number n(double value)
 {
-    if (!std::isfinite(value))
-        throw InputError("The solution holds a value that is not a finite number (" + exactText(value)
-                         + "): it is not saved.");
-    return exactText(value);
+    return Text::Number{value};
 }
 
-std::string labelText(const std::string& label)
+Text::Label labelText(const std::string& label)
 {
-    return ":" + label;
+    return Text::Label{label};
 }
 
 class Reader {
@@ -176,16 +236,17 @@ private:
     double mSeaLevel = 0.0;
 };
 
-std::string aquiferText(const Aquifer& a)
+// Conductivity, base, thickness and porosity.
+Text& operator<<(Text& out, const Aquifer& a)
 {
-    return n(a.conductivity) + ' ' + n(a.base) + ' ' + n(a.thickness) + ' ' + n(a.porosity);
+    return out << n(a.conductivity) << ' ' << n(a.base) << ' ' << n(a.thickness) << ' ' << n(a.porosity);
 }
 
 // The MODFLOW coupling grid: its geometry, the way of its last solve, its
 // cells' inputs and the rates of its (sub-)cells.
-void writeNumbers(std::ostream& out, const char* name, const std::vector<double>& values);
+void writeNumbers(Text& out, const char* name, const std::vector<double>& values);
 
-void writeLeakageGrid(std::ostream& out, const LeakageGrid& grid)
+void writeLeakageGrid(Text& out, const LeakageGrid& grid)
 {
     const LeakageSettings& s = grid.settings();
     out << "leakagegrid " << grid.rows() << ' ' << grid.columns() << ' ' << n(grid.origin().real()) << ' '
@@ -202,14 +263,14 @@ void writeLeakageGrid(std::ostream& out, const LeakageGrid& grid)
     writeNumbers(out, "rates", grid.strengths());
 }
 
-void writeVertices(std::ostream& out, const std::vector<Complex>& points, const std::vector<std::string>& labels)
+void writeVertices(Text& out, const std::vector<Complex>& points, const std::vector<std::string>& labels)
 {
     for (std::size_t i = 0; i < points.size(); ++i)
         out << "vertex " << n(points[i].real()) << ' ' << n(points[i].imag()) << ' '
             << labelText(i < labels.size() ? labels[i] : std::string()) << '\n';
 }
 
-void writeNumbers(std::ostream& out, const char* name, const std::vector<double>& values)
+void writeNumbers(Text& out, const char* name, const std::vector<double>& values)
 {
     out << name << ' ' << values.size();
     for (double v : values)
@@ -290,7 +351,7 @@ std::vector<std::pair<double, double>> readRating(Reader& r, long long count)
     return rating;
 }
 
-void writeStream(std::ostream& out, const Stream& s)
+void writeStream(Text& out, const Stream& s)
 {
     const auto& r = s.routing();
     const auto& bed = s.bed();
@@ -379,11 +440,106 @@ std::unique_ptr<Stream> readStream(Reader& r, bool& conjunctive)
     return stream;
 }
 
+// One element: its line and the lines that belong to it.
+void writeElement(Text& out, const Element& element)
+{
+    // Line sinks and wells first: they are nearly all of a large model.
+    if (const auto* s = dynamic_cast<const LineSink*>(&element)) {
+        const char kind = s->kind() == LineSink::Kind::Discharge ? 'D'
+                          : s->kind() == LineSink::Kind::Head    ? 'H'
+                                                                 : 'R';
+        const auto& bed = s->bed();
+        const auto& state = s->state();
+        out << "linesink " << kind << ' ' << n(s->start().real()) << ' ' << n(s->start().imag()) << ' '
+            << n(s->end().real()) << ' ' << n(s->end().imag()) << ' ' << n(s->value()) << ' '
+            << n(bed.resistance) << ' ' << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' '
+            << n(s->strength()) << ' ' << n(state.transmissivity) << ' ' << (state.dry ? 1 : 0) << ' '
+            << (state.percolating ? 1 : 0) << ' ' << labelText(s->label()) << '\n';
+    } else if (const auto* p = dynamic_cast<const PPWell*>(&element)) {
+        out << "ppwell " << (p->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(p->centre().real()) << ' '
+            << n(p->centre().imag()) << ' ' << n(p->radius()) << ' ' << n(p->value()) << ' '
+            << n(p->discharge()) << ' ' << n(p->top()) << ' ' << n(p->bottom()) << ' '
+            << labelText(p->label()) << '\n';
+    } else if (const auto* w = dynamic_cast<const Well*>(&element)) {
+        out << "well " << (w->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(w->centre().real()) << ' '
+            << n(w->centre().imag()) << ' ' << n(w->radius()) << ' ' << n(w->value()) << ' '
+            << n(w->discharge()) << ' ' << labelText(w->label()) << '\n';
+    } else if (const auto* d = dynamic_cast<const DoubletString*>(&element)) {
+        const bool barrier = d->kind() == DoubletString::Kind::Barrier;
+        out << "doublets " << (barrier ? 'B' : 'I') << ' ' << (d->closed() ? 1 : 0) << ' ' << d->order() << ' '
+            << d->nodes().size() << ' ' << labelText(d->label()) << '\n';
+        std::vector<std::string> labels;
+        for (int e = 0; e < d->edgeCount(); ++e)
+            labels.push_back(d->edgeLabel(e));
+        writeVertices(out, d->nodes(), labels);
+        for (const auto& breaks : d->breaks())
+            writeNumbers(out, "breaks", breaks);
+        if (barrier) {
+            const auto& wall = d->wall();
+            out << "wall " << n(wall.conductivity) << ' ' << n(wall.thickness) << ' ' << n(wall.porosity) << ' '
+                << n(wall.bottom) << ' ' << wall.aquifer << '\n';
+        } else {
+            out << "sides " << d->sides().left << ' ' << d->sides().right << '\n';
+        }
+        writeNumbers(out, "strengths", d->strengths());
+        writeNumbers(out, "heads", d->heads());
+    } else if (const auto* lake = dynamic_cast<const LakePolygon*>(&element)) {
+        // A lake polygon: its zone's aquifer, its balance's terms and
+        // state, its stage table, then its vertices.
+        out << "lakepolygon " << lake->polygon().size() << ' ' << lake->zoneAquifer() << ' '
+            << n(lake->recharge()) << ' ' << n(lake->lambda()) << ' ' << n(lake->strengths()[0]) << ' '
+            << n(lake->strengths()[1]) << ' ' << n(lake->linearisedPotential()) << ' '
+            << n(lake->balanceInflow()) << ' ' << lake->rating().points().size() << ' '
+            << labelText(lake->label()) << '\n';
+        for (const auto& [stage, discharge] : lake->rating().points())
+            out << "rating " << n(stage) << ' ' << n(discharge) << '\n';
+        writeVertices(out, lake->polygon(), {});
+    } else if (const auto* sink = dynamic_cast<const AreaSink*>(&element)) {
+        out << "areasink " << sink->polygon().size() << ' ' << n(sink->extraction()) << ' '
+            << labelText(sink->label()) << '\n';
+        writeVertices(out, sink->polygon(), {});
+    } else if (const auto* recharge = dynamic_cast<const AreaRecharge*>(&element)) {
+        out << "arearecharge " << n(recharge->recharge()) << ' ' << n(recharge->centre().real()) << ' '
+            << n(recharge->centre().imag()) << '\n';
+    } else if (const auto* u = dynamic_cast<const UniformFlow*>(&element)) {
+        out << "uniflow " << n(u->strengths()[0]) << ' ' << n(u->strengths()[1]) << ' ' << n(u->origin().real())
+            << ' ' << n(u->origin().imag()) << '\n';
+    } else if (const auto* r = dynamic_cast<const ReferencePoint*>(&element)) {
+        out << "reference " << n(r->point().real()) << ' ' << n(r->point().imag()) << ' ' << n(r->head()) << ' '
+            << n(r->strengths()[0]) << '\n';
+    } else if (const auto* t = dynamic_cast<const TheisWell*>(&element)) {
+        out << "twell " << n(t->centre().real()) << ' ' << n(t->centre().imag()) << ' ' << n(t->radius()) << ' '
+            << n(t->strengths()[0]) << ' ' << n(t->startTime()) << ' ' << n(t->storage()) << ' '
+            << n(t->transmissivity()) << ' ' << labelText(t->label()) << '\n';
+    } else if (const auto* disc = dynamic_cast<const SinkDisc*>(&element)) {
+        out << "sinkdisc " << (disc->kind() == SinkDisc::Kind::Head ? 'H' : 'D') << ' '
+            << n(disc->centre().real()) << ' ' << n(disc->centre().imag()) << ' ' << n(disc->radius()) << ' '
+            << n(disc->value()) << ' ' << n(disc->extraction()) << ' ' << labelText(disc->label()) << '\n';
+    } else if (const auto* g = dynamic_cast<const Gallery*>(&element)) {
+        const auto& bed = g->bed();
+        out << "gallery " << n(g->discharge()) << ' ' << g->segments().size() << ' ' << n(bed.resistance) << ' '
+            << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' ' << n(g->galleryPotential())
+            << '\n';
+        for (std::size_t j = 0; j < g->segments().size(); ++j) {
+            const LineSink& seg = g->segments()[j];
+            out << "segment " << n(seg.start().real()) << ' ' << n(seg.start().imag()) << ' '
+                << n(seg.end().real()) << ' ' << n(seg.end().imag()) << ' ' << n(g->segmentStrength(j)) << ' '
+                << n(g->transmissivities()[j]) << ' ' << labelText(seg.label()) << '\n';
+        }
+    } else if (const auto* st = dynamic_cast<const Stream*>(&element)) {
+        writeStream(out, *st);
+    } else if (const auto* grid = dynamic_cast<const LeakageGrid*>(&element)) {
+        writeLeakageGrid(out, *grid);
+    } else {
+        throw InputError("The " + element.kindName() + " cannot be saved in a solution file.");
+    }
+}
+
 } // namespace
 
 void SolutionFile::write(const Model& model, const std::filesystem::path& path)
 {
-    std::ostringstream out;
+    Text out;
     const Aquifer& a = model.aquifer();
     out << kMagic << ' ' << kVersion << '\n';
     out << "title " << labelText(model.title) << '\n';
@@ -400,102 +556,13 @@ void SolutionFile::write(const Model& model, const std::filesystem::path& path)
         out << "interface " << n(a.interfaceAlpha) << ' ' << n(a.seaLevel) << '\n';
     out << "zones " << model.zones.zones().size() << ' ' << n(model.recharge) << '\n';
     for (const AquiferZone& z : model.zones.zones()) {
-        out << "zone " << z.polygon.size() << ' ' << aquiferText(z.aquifer) << ' ' << n(z.extraction) << ' '
+        out << "zone " << z.polygon.size() << ' ' << z.aquifer << ' ' << n(z.extraction) << ' '
             << n(z.startHead) << ' ' << labelText(z.label) << '\n';
         writeVertices(out, z.polygon, z.vertexLabels);
     }
     out << "elements " << model.elements().size() << '\n';
-    for (const auto& element : model.elements()) {
-        if (const auto* d = dynamic_cast<const DoubletString*>(element.get())) {
-            const bool barrier = d->kind() == DoubletString::Kind::Barrier;
-            out << "doublets " << (barrier ? 'B' : 'I') << ' ' << (d->closed() ? 1 : 0) << ' ' << d->order() << ' '
-                << d->nodes().size() << ' ' << labelText(d->label()) << '\n';
-            std::vector<std::string> labels;
-            for (int e = 0; e < d->edgeCount(); ++e)
-                labels.push_back(d->edgeLabel(e));
-            writeVertices(out, d->nodes(), labels);
-            for (const auto& breaks : d->breaks())
-                writeNumbers(out, "breaks", breaks);
-            if (barrier) {
-                const auto& w = d->wall();
-                out << "wall " << n(w.conductivity) << ' ' << n(w.thickness) << ' ' << n(w.porosity) << ' '
-                    << n(w.bottom) << ' ' << aquiferText(w.aquifer) << '\n';
-            } else {
-                out << "sides " << aquiferText(d->sides().left) << ' ' << aquiferText(d->sides().right) << '\n';
-            }
-            writeNumbers(out, "strengths", d->strengths());
-            writeNumbers(out, "heads", d->heads());
-        } else if (const auto* lake = dynamic_cast<const LakePolygon*>(element.get())) {
-            // A lake polygon: its zone's aquifer, its balance's terms and
-            // state, its stage table, then its vertices.
-            out << "lakepolygon " << lake->polygon().size() << ' ' << aquiferText(lake->zoneAquifer()) << ' '
-                << n(lake->recharge()) << ' ' << n(lake->lambda()) << ' ' << n(lake->strengths()[0]) << ' '
-                << n(lake->strengths()[1]) << ' ' << n(lake->linearisedPotential()) << ' '
-                << n(lake->balanceInflow()) << ' ' << lake->rating().points().size() << ' '
-                << labelText(lake->label()) << '\n';
-            for (const auto& [stage, discharge] : lake->rating().points())
-                out << "rating " << n(stage) << ' ' << n(discharge) << '\n';
-            writeVertices(out, lake->polygon(), std::vector<std::string>(lake->polygon().size()));
-        } else if (const auto* sink = dynamic_cast<const AreaSink*>(element.get())) {
-            out << "areasink " << sink->polygon().size() << ' ' << n(sink->extraction()) << ' '
-                << labelText(sink->label()) << '\n';
-            writeVertices(out, sink->polygon(), {});
-        } else if (const auto* recharge = dynamic_cast<const AreaRecharge*>(element.get())) {
-            out << "arearecharge " << n(recharge->recharge()) << ' ' << n(recharge->centre().real()) << ' '
-                << n(recharge->centre().imag()) << '\n';
-        } else if (const auto* u = dynamic_cast<const UniformFlow*>(element.get())) {
-            out << "uniflow " << n(u->strengths()[0]) << ' ' << n(u->strengths()[1]) << ' ' << n(u->origin().real())
-                << ' ' << n(u->origin().imag()) << '\n';
-        } else if (const auto* r = dynamic_cast<const ReferencePoint*>(element.get())) {
-            out << "reference " << n(r->point().real()) << ' ' << n(r->point().imag()) << ' ' << n(r->head()) << ' '
-                << n(r->strengths()[0]) << '\n';
-        } else if (const auto* p = dynamic_cast<const PPWell*>(element.get())) {
-            out << "ppwell " << (p->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(p->centre().real()) << ' '
-                << n(p->centre().imag()) << ' ' << n(p->radius()) << ' ' << n(p->value()) << ' '
-                << n(p->discharge()) << ' ' << n(p->top()) << ' ' << n(p->bottom()) << ' '
-                << labelText(p->label()) << '\n';
-        } else if (const auto* w = dynamic_cast<const Well*>(element.get())) {
-            out << "well " << (w->kind() == Well::Kind::Head ? 'H' : 'D') << ' ' << n(w->centre().real()) << ' '
-                << n(w->centre().imag()) << ' ' << n(w->radius()) << ' ' << n(w->value()) << ' '
-                << n(w->discharge()) << ' ' << labelText(w->label()) << '\n';
-        } else if (const auto* t = dynamic_cast<const TheisWell*>(element.get())) {
-            out << "twell " << n(t->centre().real()) << ' ' << n(t->centre().imag()) << ' ' << n(t->radius()) << ' '
-                << n(t->strengths()[0]) << ' ' << n(t->startTime()) << ' ' << n(t->storage()) << ' '
-                << n(t->transmissivity()) << ' ' << labelText(t->label()) << '\n';
-        } else if (const auto* disc = dynamic_cast<const SinkDisc*>(element.get())) {
-            out << "sinkdisc " << (disc->kind() == SinkDisc::Kind::Head ? 'H' : 'D') << ' '
-                << n(disc->centre().real()) << ' ' << n(disc->centre().imag()) << ' ' << n(disc->radius()) << ' '
-                << n(disc->value()) << ' ' << n(disc->extraction()) << ' ' << labelText(disc->label()) << '\n';
-        } else if (const auto* s = dynamic_cast<const LineSink*>(element.get())) {
-            const char kind = s->kind() == LineSink::Kind::Discharge ? 'D'
-                              : s->kind() == LineSink::Kind::Head    ? 'H'
-                                                                     : 'R';
-            const auto& bed = s->bed();
-            const auto& state = s->state();
-            out << "linesink " << kind << ' ' << n(s->start().real()) << ' ' << n(s->start().imag()) << ' '
-                << n(s->end().real()) << ' ' << n(s->end().imag()) << ' ' << n(s->value()) << ' '
-                << n(bed.resistance) << ' ' << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' '
-                << n(s->strength()) << ' ' << n(state.transmissivity) << ' ' << (state.dry ? 1 : 0) << ' '
-                << (state.percolating ? 1 : 0) << ' ' << labelText(s->label()) << '\n';
-        } else if (const auto* g = dynamic_cast<const Gallery*>(element.get())) {
-            const auto& bed = g->bed();
-            out << "gallery " << n(g->discharge()) << ' ' << g->segments().size() << ' ' << n(bed.resistance) << ' '
-                << n(bed.width) << ' ' << n(bed.depth) << ' ' << bed.locationCode << ' ' << n(g->galleryPotential())
-                << '\n';
-            for (std::size_t j = 0; j < g->segments().size(); ++j) {
-                const LineSink& seg = g->segments()[j];
-                out << "segment " << n(seg.start().real()) << ' ' << n(seg.start().imag()) << ' '
-                    << n(seg.end().real()) << ' ' << n(seg.end().imag()) << ' ' << n(g->segmentStrength(j)) << ' '
-                    << n(g->transmissivities()[j]) << ' ' << labelText(seg.label()) << '\n';
-            }
-        } else if (const auto* st = dynamic_cast<const Stream*>(element.get())) {
-            writeStream(out, *st);
-        } else if (const auto* grid = dynamic_cast<const LeakageGrid*>(element.get())) {
-            writeLeakageGrid(out, *grid);
-        } else {
-            throw InputError("The " + element->kindName() + " cannot be saved in a solution file.");
-        }
-    }
+    for (const auto& element : model.elements())
+        writeElement(out, *element);
     out << "end\n";
     try {
         replaceFile(path, out.str());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 using namespace quarn::engine;
 
@@ -58,6 +59,11 @@ TEST(NumberText, LeadingNumberAndFixedText)
     EXPECT_EQ(fixedText(-0.001, 2), "0.00");
     EXPECT_EQ(fixedText(512.5, 2), "512.50");
     EXPECT_EQ(exactText(0.1), "0.1");
+    std::string line = "x ";
+    for (const double value : {1.0 / 3.0, -2.5e-300, 0.0})
+        appendExactText(line, value);
+    appendExactText(line, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(line, "x 0.3333333333333333-2.5e-3000Inf");
 }
 
 TEST(NumberText, FitTextHoldsTheMostDigitsInItsWidth)
@@ -71,9 +77,15 @@ TEST(NumberText, FitTextHoldsTheMostDigitsInItsWidth)
                           Case{0.0817633, 14, " 0.08176330000"}, Case{0.0, 14, " 0.00000000000"},
                           Case{1e-10, 14, " 1.0000000E-10"}, Case{-3.5e-12, 13, "-3.500000E-12"},
                           Case{123456789012.5, 14, " 1.2345679E+11"}, Case{9.9999999999999, 14, " 10.0000000000"},
-                          Case{1500.0, 13, " 1500.0000000"}}) {
+                          Case{1500.0, 13, " 1500.0000000"},
+                          Case{std::numeric_limits<double>::quiet_NaN(), 14, "           NaN"},
+                          Case{-std::numeric_limits<double>::infinity(), 13, "         -Inf"}}) {
         const std::string text = fitText(c.value, c.width);
         EXPECT_EQ(text, c.text) << c.value;
         EXPECT_EQ(text.size(), c.width) << c.value;
+        // Appended in place, after what the line already holds.
+        std::string line = "@,";
+        appendFitText(line, c.value, c.width);
+        EXPECT_EQ(line, std::string("@,") + c.text) << c.value;
     }
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <fstream>
+#include <iterator>
 
 using namespace quarn::engine;
 
@@ -184,4 +185,81 @@ TEST(SolutionFile, NonFiniteValuesAreNotSaved)
         EXPECT_STREQ(e.what(), "The solution holds a value that is not a finite number (Inf): it is not saved.");
     }
     EXPECT_TRUE(std::filesystem::is_empty(path.parent_path()));
+}
+
+namespace {
+
+// Line sinks of every kind and wells, with values that need all seventeen
+// digits.
+std::unique_ptr<Model> largeModel()
+{
+    auto model = std::make_unique<Model>();
+    model->aquiferData() = Aquifer{0.5, 30.0, 12.5, 0.25};
+    model->title = "large";
+    model->solved = true;
+    for (int i = 0; i < 400; ++i) {
+        const double x = 10.0 * i + 1.0 / 3.0;
+        if (i % 4 == 3) {
+            auto well = std::make_unique<Well>(i % 8 == 3 ? Well::Kind::Head : Well::Kind::Discharge,
+                                               Complex(x, -7.0 / 3.0), 0.3, 100.0 / 7.0,
+                                               "WL_" + std::to_string(i));
+            well->strengths()[0] = 1.0 / (i + 1);
+            model->addElement(std::move(well));
+            continue;
+        }
+        const LineSink::Kind kind = i % 4 == 0 ? LineSink::Kind::Head
+                                    : i % 4 == 1 ? LineSink::Kind::Discharge
+                                                 : LineSink::Kind::Drain;
+        auto sink = std::make_unique<LineSink>(kind, Complex(x, 0.1), Complex(x + 5.0, 2.0 / 3.0), 40.0 + i / 9.0,
+                                               LineSink::Bed{2.5, 8.0, 1.0, 1}, "LS_" + std::to_string(i) + "_0");
+        sink->strengths()[0] = -1.0 / (i + 3);
+        sink->setState(LineSink::State{i / 7.0, i % 5 == 0, i % 6 == 0});
+        model->addElement(std::move(sink));
+    }
+    return model;
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// Every line sink and well of a large solution on its own line, in the
+// file's layout; the first value that cannot be saved in the file's order
+// is the one reported, and no file or temporary file is left.
+TEST(SolutionFile, LineSinksAndWellsInTheirLayout)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const auto model = largeModel();
+    SolutionFile::write(*model, folder + "/large.SOL");
+    const std::string text = fileText(folder + "/large.SOL");
+    for (const char* line :
+         {"\nelements 400\nlinesink H 0.3333333333333333 0.1 5.333333333333333 0.6666666666666666 40 2.5 8 1 1 "
+          "-0.3333333333333333 0 1 1 :LS_0_0\n",
+          "\nlinesink D 10.333333333333334 0.1 15.333333333333334 0.6666666666666666 40.111111111111114 2.5 8 1 1 "
+          "-0.25 0.14285714285714285 0 0 :LS_1_0\n",
+          "\nlinesink R 20.333333333333332 0.1 25.333333333333332 0.6666666666666666 40.22222222222222 2.5 8 1 1 "
+          "-0.2 0.2857142857142857 0 0 :LS_2_0\n",
+          "\nwell H 30.333333333333332 -2.3333333333333335 0.3 14.285714285714286 0.25 :WL_3\n",
+          "\nwell D 70.33333333333333 -2.3333333333333335 0.3 14.285714285714286 0.125 :WL_7\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.substr(text.size() - 5), "\nend\n");
+    const auto back = SolutionFile::read(folder + "/large.SOL");
+    ASSERT_EQ(back->elements().size(), 400u);
+    EXPECT_TRUE(sameBits(back->elements()[399]->strengths()[0], 1.0 / 400));
+
+    model->elements()[21]->strengths()[0] = std::numeric_limits<double>::infinity();
+    model->elements()[390]->strengths()[0] = std::numeric_limits<double>::quiet_NaN();
+    try {
+        SolutionFile::write(*model, folder + "/bad.SOL");
+        ADD_FAILURE() << "written";
+    } catch (const InputError& e) {
+        EXPECT_STREQ(e.what(), "The solution holds a value that is not a finite number (Inf): it is not saved.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/bad.SOL"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/bad.SOL.tmp"));
 }
