@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -83,6 +85,37 @@ const Blas& loadedBlas()
     return b;
 }
 
+// Runs each routine the factorisation and the solves call once on a small
+// system, on the loading thread.  The first call of a routine in a process
+// pages its code in from the library's 36 MB (several milliseconds in a
+// virtual machine), and that would otherwise fall on the first panel,
+// where every other thread waits for it.
+void warmUp(const Blas& b)
+{
+    if (b.getrf == nullptr)
+        return;
+    constexpr int n = 96;
+    constexpr int half = n / 2;
+    Eigen::MatrixXd a = Eigen::MatrixXd::Identity(n, n) * 2.0 + Eigen::MatrixXd::Constant(n, n, 0.01);
+    std::vector<int> pivots(n);
+    Eigen::VectorXd x = Eigen::VectorXd::Ones(n);
+    const int size = n;
+    const int rows = half;
+    const int one = 1;
+    const double plus = 1.0;
+    const double minus = -1.0;
+    int info = 0;
+    b.getrf(&size, &rows, a.data(), &size, pivots.data(), &info);
+    b.laswp(&rows, a.data() + n * half, &size, &one, &rows, pivots.data(), &one);
+    b.trsm("L", "L", "N", "U", &rows, &rows, &plus, a.data(), &size, a.data() + n * half, &size, 1, 1, 1, 1);
+    b.gemm("N", "N", &rows, &rows, &rows, &minus, a.data() + half, &size, a.data() + n * half, &size, &plus,
+           a.data() + n * half + half, &size, 1, 1);
+    b.getrf(&size, &size, a.data(), &size, pivots.data(), &info);
+    b.getrs("N", &size, &one, a.data(), &size, pivots.data(), x.data(), &size, &info, 1);
+    b.trmv("U", "N", "N", &size, a.data(), &size, x.data(), &one, 1, 1, 1);
+    b.trmv("L", "N", "U", &size, a.data(), &size, x.data(), &one, 1, 1, 1);
+}
+
 // The thread that loads the library, joined when the program ends.
 struct Loader {
     Loader()
@@ -92,7 +125,7 @@ struct Loader {
         // from the engine's pool: it gets one.  A choice the user made in
         // the environment stands (and is then overruled once loaded).
         setenv("OPENBLAS_NUM_THREADS", "1", 0);
-        thread = std::thread([] { blas(); });
+        thread = std::thread([] { warmUp(blas()); });
     }
     ~Loader()
     {
@@ -156,12 +189,19 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool)
     mPivotRatio = largest > 0.0 && std::isfinite(largest) ? pivots.minCoeff() / largest : 0.0;
 }
 
-// Right-looking blocked LU: each panel of kPanel columns is factored by
-// LAPACK on one thread; its row swaps, the block row of U and the update of
-// the trailing matrix are split into strips of columns on the pool.  The
-// strip of the next panel comes first, and its thread factors that panel
-// while the others still update theirs (one step of look-ahead), so the
-// panels, which cannot be split, are mostly off the critical path.
+// Right-looking blocked LU, scheduled by what is ready rather than step by
+// step: the matrix is cut into blocks of kPanel columns; a block takes the
+// updates of the panels left of it one after another (their row swaps,
+// U12 = L11^-1 A12, A22 -= L21 U12), and once it has taken all of them it
+// is factored as the next panel by LAPACK on one thread.  Any thread of the
+// pool takes any block that has an update waiting, the block of the next
+// panel first, so the panels, which cannot be split, are factored while
+// the other threads still update the trailing blocks, and no thread waits
+// for the slowest of a step: a barrier per panel cost more than the
+// panels themselves on a busy machine.  The row swaps of later panels
+// reach the blocks left of them at the end.  Each block receives the same
+// operations in the same order whichever thread runs them, so the factors
+// do not depend on the number of threads.
 void DenseLU::factorBlocked(ThreadPool& pool)
 {
     const Blas& b = blas();
@@ -170,24 +210,28 @@ void DenseLU::factorBlocked(ThreadPool& pool)
     const int lda = n;
     auto at = [&](int row, int column) { return a + row + static_cast<std::ptrdiff_t>(column) * lda; };
     int* const pivots = mPivots.data();
-    auto factorPanel = [&](int k0) {
+    const int blocks = (n + kPanel - 1) / kPanel;
+    auto widthOf = [&](int block) { return std::min(kPanel, n - block * kPanel); };
+    auto factorPanel = [&](int block) {
+        const int k0 = block * kPanel;
         const int m = n - k0;
-        const int width = std::min(kPanel, n - k0);
+        const int width = widthOf(block);
         int info = 0;
         b.getrf(&m, &width, at(k0, k0), &lda, pivots + k0, &info);
         for (int i = k0; i < k0 + width; ++i)
             pivots[i] += k0; // rows of the whole matrix
     };
-    // Columns [c0, c0 + w) after the panel at k0: its row swaps, then,
-    // right of it, U12 = L11^-1 A12 and A22 -= L21 U12.
-    auto update = [&](int k0, int c0, int w) {
-        const int width = std::min(kPanel, n - k0);
+    // The panel `panel`'s row swaps, triangular solve and product on the
+    // block right of it.
+    auto update = [&](int panel, int block) {
+        const int k0 = panel * kPanel;
+        const int width = widthOf(panel);
+        const int c0 = block * kPanel;
+        const int w = widthOf(block);
         const int k1 = k0 + 1;
         const int k2 = k0 + width;
         const int one = 1;
         b.laswp(&w, at(0, c0), &lda, &k1, &k2, pivots, &one);
-        if (c0 < k0 + width)
-            return;
         const double plus = 1.0;
         const double minus = -1.0;
         b.trsm("L", "L", "N", "U", &width, &w, &plus, at(k0, k0), &lda, at(k0, c0), &lda, 1, 1, 1, 1);
@@ -196,41 +240,84 @@ void DenseLU::factorBlocked(ThreadPool& pool)
             b.gemm("N", "N", &below, &w, &width, &minus, at(k0 + width, k0), &lda, at(k0, c0), &lda, &plus,
                    at(k0 + width, c0), &lda, 1, 1);
     };
-    struct Strip {
-        int first;
-        int width;
-        bool nextPanel; // factor the next panel after this strip
+
+    // taken[j]: panels whose updates block j has (j once it is factored,
+    // j + 1 after); busy[j]: a thread works on it.  Panels are factored in
+    // order, `factored` of them so far.
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::vector<int> taken(static_cast<std::size_t>(blocks), 0);
+    std::vector<char> busy(static_cast<std::size_t>(blocks), 0);
+    int factored = 0;
+    int waiting = 0;
+    bool failed = false;
+    auto open = [&](int j) {
+        const auto jj = static_cast<std::size_t>(j);
+        return !busy[jj] && (taken[jj] < factored || (j == factored && taken[jj] == j));
     };
-    std::vector<Strip> strips;
-    factorPanel(0);
-    for (int k0 = 0; k0 < n; k0 += kPanel) {
-        const int next = std::min(n, k0 + kPanel);
-        strips.clear();
-        if (next < n) {
-            const int nextWidth = std::min(kPanel, n - next);
-            strips.push_back({next, nextWidth, true});
-            const int rest = n - next - nextWidth;
-            // Enough strips to go round the pool a few times, none too thin
-            // for the product's kernel.
-            const int target = static_cast<int>(pool.size()) * 3;
-            const int width = std::max(kPanel, (rest + target - 1) / target);
-            for (int c = next + nextWidth; c < n; c += width)
-                strips.push_back({c, std::min(width, n - c), false});
+    auto work = [&] {
+        std::unique_lock lock(mutex);
+        while (factored < blocks && !failed) {
+            // The next panel's block first, then the lowest block with an
+            // update waiting.
+            int job = -1;
+            for (int j = factored; j < blocks && job < 0; ++j)
+                if (open(j))
+                    job = j;
+            if (job < 0) {
+                ++waiting;
+                ready.wait(lock);
+                --waiting;
+                continue;
+            }
+            const auto jj = static_cast<std::size_t>(job);
+            busy[jj] = 1;
+            const int panel = taken[jj];
+            lock.unlock();
+            try {
+                if (panel == job)
+                    factorPanel(job);
+                else
+                    update(panel, job);
+            } catch (...) {
+                lock.lock();
+                failed = true;
+                ready.notify_all();
+                throw;
+            }
+            lock.lock();
+            busy[jj] = 0;
+            ++taken[jj];
+            if (panel == job) {
+                ++factored;
+                if (waiting > 0)
+                    ready.notify_all();
+            } else if (waiting > 0) {
+                // This thread takes one open block next: a sleeping one
+                // takes a second if there is one.
+                int openBlocks = 0;
+                for (int j = factored; j < blocks && openBlocks < 2; ++j)
+                    openBlocks += open(j) ? 1 : 0;
+                if (openBlocks >= 2)
+                    ready.notify_one();
+            }
         }
-        // The columns left of the panel take its row swaps only.
-        for (int c = 0; c < k0; c += 4 * kPanel)
-            strips.push_back({c, std::min(4 * kPanel, k0 - c), false});
-        pool.parallelFor(
-            strips.size(),
-            [&](std::size_t begin, std::size_t end) {
-                for (std::size_t s = begin; s < end; ++s) {
-                    update(k0, strips[s].first, strips[s].width);
-                    if (strips[s].nextPanel)
-                        factorPanel(strips[s].first);
-                }
-            },
-            1);
-    }
+    };
+    pool.parallelFor(pool.size(), [&](std::size_t, std::size_t) { work(); }, 1);
+    // The row swaps of every later panel on the columns left of it.
+    pool.parallelFor(
+        static_cast<std::size_t>(blocks - 1),
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t block = begin; block < end; ++block) {
+                const int c0 = static_cast<int>(block) * kPanel;
+                const int w = widthOf(static_cast<int>(block));
+                const int k1 = c0 + w + 1;
+                const int k2 = n;
+                const int one = 1;
+                b.laswp(&w, at(0, c0), &lda, &k1, &k2, pivots, &one);
+            }
+        },
+        1);
 }
 
 Eigen::VectorXd DenseLU::solve(const Eigen::VectorXd& rhs) const

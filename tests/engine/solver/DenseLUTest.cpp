@@ -70,3 +70,32 @@ TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
         EXPECT_FALSE(lu.factored());
     }
 }
+
+// Whichever thread takes which block, each block receives the same
+// operations in the same order: the factors, and every result computed
+// from them, are the same to the last bit on any number of cores.
+TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
+{
+    std::srand(23);
+    for (const int n : {256, 300, 777}) {
+        const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
+        Eigen::MatrixXd first;
+        Eigen::VectorXd firstSolution;
+        const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            ThreadPool pool(threads);
+            DenseLU lu;
+            lu.compute(Eigen::MatrixXd(a), &pool);
+            const Eigen::VectorXd x = lu.solve(b);
+            const Eigen::MatrixXd factors = lu.release();
+            if (first.size() == 0) {
+                first = factors;
+                firstSolution = x;
+                EXPECT_LT((a * x - b).cwiseAbs().maxCoeff(), 1e-9) << n;
+                continue;
+            }
+            EXPECT_TRUE(factors == first) << n << " on " << threads << " threads";
+            EXPECT_TRUE(x == firstSolution) << n << " on " << threads << " threads";
+        }
+    }
+}
