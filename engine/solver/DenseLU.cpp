@@ -160,8 +160,33 @@ void DenseLU::preload()
 
 void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool)
 {
+    compute(std::move(matrix), pool, Fill());
+}
+
+void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fill)
+{
     if (matrix.rows() != matrix.cols())
         throw std::invalid_argument("DenseLU: the matrix is not square");
+    const auto size = static_cast<int>(matrix.rows());
+    if (size < kLibraryFrom || !pool || pool->size() <= 1 || size < kBlockedFrom) {
+        // Written whole, then factored in one piece.
+        auto pieces = [&](std::size_t count, const std::function<void(std::size_t)>& body) {
+            auto range = [&](std::size_t begin, std::size_t end) {
+                for (std::size_t k = begin; k < end; ++k)
+                    body(k);
+            };
+            if (pool)
+                pool->parallelFor(count, range, 1);
+            else
+                range(0, count);
+        };
+        if (fill.pieces > 0)
+            pieces(fill.pieces, fill.write);
+        if (fill.finish && size > 0)
+            fill.finish(0, size);
+        if (fill.sides > 0)
+            pieces(fill.sides, fill.side);
+    }
     mLU = std::move(matrix);
     mFactored = true;
     const int n = static_cast<int>(mLU.rows());
@@ -175,9 +200,10 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool)
         // In place: the buffer holds L and U as LAPACK's would.
         const Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(mLU);
         mPermutation = lu.permutationP();
-    } else if (const Blas& b = loadedBlas(); pool && pool->size() > 1 && n >= kBlockedFrom) {
-        factorBlocked(*pool);
+    } else if (pool && pool->size() > 1 && n >= kBlockedFrom) {
+        factorBlocked(*pool, fill);
     } else {
+        const Blas& b = loadedBlas();
         int info = 0;
         b.getrf(&n, &n, mLU.data(), &n, mPivots.data(), &info);
         if (info < 0)
@@ -202,9 +228,14 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool)
 // reach the blocks left of them at the end.  Each block receives the same
 // operations in the same order whichever thread runs them, so the factors
 // do not depend on the number of threads.
-void DenseLU::factorBlocked(ThreadPool& pool)
+//
+// The writing of the matrix joins the same queue: a block enters the
+// factorisation once its columns are written and finished, so the first
+// panels are factored while the last columns are still being computed.
+// Writing comes before the updates of trailing blocks, and the fill's
+// other work (`sides`) fills the gaps where no block is ready.
+void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
 {
-    const Blas& b = blas();
     const int n = static_cast<int>(mLU.rows());
     double* const a = mLU.data();
     const int lda = n;
@@ -213,6 +244,7 @@ void DenseLU::factorBlocked(ThreadPool& pool)
     const int blocks = (n + kPanel - 1) / kPanel;
     auto widthOf = [&](int block) { return std::min(kPanel, n - block * kPanel); };
     auto factorPanel = [&](int block) {
+        const Blas& b = loadedBlas();
         const int k0 = block * kPanel;
         const int m = n - k0;
         const int width = widthOf(block);
@@ -224,6 +256,7 @@ void DenseLU::factorBlocked(ThreadPool& pool)
     // The panel `panel`'s row swaps, triangular solve and product on the
     // block right of it.
     auto update = [&](int panel, int block) {
+        const Blas& b = loadedBlas();
         const int k0 = panel * kPanel;
         const int width = widthOf(panel);
         const int c0 = block * kPanel;
@@ -241,70 +274,130 @@ void DenseLU::factorBlocked(ThreadPool& pool)
                    at(k0 + width, c0), &lda, 1, 1);
     };
 
-    // taken[j]: panels whose updates block j has (j once it is factored,
-    // j + 1 after); busy[j]: a thread works on it.  Panels are factored in
-    // order, `factored` of them so far.
+    // unwritten[j]: columns of block j the fill's pieces have still to
+    // write; ready[j]: written and finished.  taken[j]: panels whose
+    // updates block j has (j once it is factored, j + 1 after); busy[j]: a
+    // thread works on it.  Panels are factored in order, `factored` of them
+    // so far.
+    std::vector<int> unwritten(static_cast<std::size_t>(blocks), 0);
+    for (std::size_t k = 0; k < fill.pieces; ++k) {
+        const auto [first, count] = fill.columns(k);
+        for (int c = first; c < first + count; ++c)
+            ++unwritten[static_cast<std::size_t>(c / kPanel)];
+    }
+    std::vector<char> written(static_cast<std::size_t>(blocks), 0);
+    for (int j = 0; j < blocks; ++j)
+        if (unwritten[static_cast<std::size_t>(j)] == 0) {
+            if (fill.finish)
+                fill.finish(j * kPanel, j * kPanel + widthOf(j));
+            written[static_cast<std::size_t>(j)] = 1;
+        }
     std::mutex mutex;
-    std::condition_variable ready;
+    std::condition_variable wake;
     std::vector<int> taken(static_cast<std::size_t>(blocks), 0);
     std::vector<char> busy(static_cast<std::size_t>(blocks), 0);
     int factored = 0;
+    std::size_t nextPiece = 0;
+    std::size_t nextSide = 0;
     int waiting = 0;
     bool failed = false;
     auto open = [&](int j) {
         const auto jj = static_cast<std::size_t>(j);
-        return !busy[jj] && (taken[jj] < factored || (j == factored && taken[jj] == j));
+        return written[jj] && !busy[jj] && (taken[jj] < factored || (j == factored && taken[jj] == j));
     };
+    enum class Kind { None, Block, Piece, Side };
     auto work = [&] {
         std::unique_lock lock(mutex);
-        while (factored < blocks && !failed) {
-            // The next panel's block first, then the lowest block with an
-            // update waiting.
+        while ((factored < blocks || nextPiece < fill.pieces || nextSide < fill.sides) && !failed) {
+            // The next panel's block, a piece of the fill, the lowest block
+            // with an update waiting, other work.
+            Kind kind = Kind::None;
             int job = -1;
-            for (int j = factored; j < blocks && job < 0; ++j)
-                if (open(j))
-                    job = j;
-            if (job < 0) {
+            std::size_t piece = 0;
+            if (factored < blocks && open(factored)) {
+                kind = Kind::Block;
+                job = factored;
+            } else if (nextPiece < fill.pieces) {
+                kind = Kind::Piece;
+                piece = nextPiece++;
+            } else {
+                for (int j = factored + 1; j < blocks && job < 0; ++j)
+                    if (open(j))
+                        job = j;
+                if (job >= 0) {
+                    kind = Kind::Block;
+                } else if (nextSide < fill.sides) {
+                    kind = Kind::Side;
+                    piece = nextSide++;
+                }
+            }
+            if (kind == Kind::None) {
                 ++waiting;
-                ready.wait(lock);
+                wake.wait(lock);
                 --waiting;
                 continue;
             }
-            const auto jj = static_cast<std::size_t>(job);
-            busy[jj] = 1;
-            const int panel = taken[jj];
+            const auto jj = static_cast<std::size_t>(std::max(job, 0));
+            const int panel = kind == Kind::Block ? taken[jj] : 0;
+            if (kind == Kind::Block)
+                busy[jj] = 1;
             lock.unlock();
+            std::vector<int> done; // blocks this piece completed
             try {
-                if (panel == job)
+                if (kind == Kind::Side) {
+                    fill.side(piece);
+                } else if (kind == Kind::Piece) {
+                    fill.write(piece);
+                    const auto [first, count] = fill.columns(piece);
+                    {
+                        const std::lock_guard guard(mutex);
+                        for (int c = first; c < first + count; ++c)
+                            if (--unwritten[static_cast<std::size_t>(c / kPanel)] == 0)
+                                done.push_back(c / kPanel);
+                    }
+                    for (const int j : done)
+                        if (fill.finish)
+                            fill.finish(j * kPanel, j * kPanel + widthOf(j));
+                } else if (panel == job) {
                     factorPanel(job);
-                else
+                } else {
                     update(panel, job);
+                }
             } catch (...) {
                 lock.lock();
                 failed = true;
-                ready.notify_all();
+                wake.notify_all();
                 throw;
             }
             lock.lock();
-            busy[jj] = 0;
-            ++taken[jj];
-            if (panel == job) {
-                ++factored;
-                if (waiting > 0)
-                    ready.notify_all();
-            } else if (waiting > 0) {
-                // This thread takes one open block next: a sleeping one
-                // takes a second if there is one.
-                int openBlocks = 0;
-                for (int j = factored; j < blocks && openBlocks < 2; ++j)
-                    openBlocks += open(j) ? 1 : 0;
-                if (openBlocks >= 2)
-                    ready.notify_one();
+            bool more = false; // work for a sleeping thread
+            if (kind == Kind::Piece) {
+                for (const int j : done)
+                    written[static_cast<std::size_t>(j)] = 1;
+                more = !done.empty();
+            } else if (kind == Kind::Block) {
+                busy[jj] = 0;
+                ++taken[jj];
+                if (panel == job) {
+                    ++factored;
+                    more = true;
+                } else {
+                    // This thread takes one open block next: a sleeping
+                    // one takes a second if there is one.
+                    int openBlocks = 0;
+                    for (int j = factored; j < blocks && openBlocks < 2; ++j)
+                        openBlocks += open(j) ? 1 : 0;
+                    if (openBlocks >= 2)
+                        wake.notify_one();
+                }
             }
+            if (more && waiting > 0)
+                wake.notify_all();
         }
     };
     pool.parallelFor(pool.size(), [&](std::size_t, std::size_t) { work(); }, 1);
     // The row swaps of every later panel on the columns left of it.
+    const Blas& b = loadedBlas();
     pool.parallelFor(
         static_cast<std::size_t>(blocks - 1),
         [&](std::size_t begin, std::size_t end) {
