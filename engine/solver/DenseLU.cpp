@@ -188,12 +188,14 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
             pieces(fill.sides, fill.side);
     }
     mLU = std::move(matrix);
-    mFactored = true;
+    // Factored once this returns; a failure leaves no factors.
+    mFactored = false;
     const int n = static_cast<int>(mLU.rows());
     mPivots.assign(static_cast<std::size_t>(n), 0);
     mSmall = n < kLibraryFrom;
     if (n == 0) {
         mPivotRatio = 0.0;
+        mFactored = true;
         return;
     }
     if (mSmall) {
@@ -213,6 +215,7 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
     const Eigen::VectorXd pivots = mLU.diagonal().cwiseAbs();
     const double largest = pivots.maxCoeff();
     mPivotRatio = largest > 0.0 && std::isfinite(largest) ? pivots.minCoeff() / largest : 0.0;
+    mFactored = true;
 }
 
 // Right-looking blocked LU, scheduled by what is ready rather than step by
