@@ -145,6 +145,8 @@ struct Loader {
 constexpr int kLibraryFrom = 256;
 constexpr int kPanel = 64;
 constexpr int kBlockedFrom = 256;
+// At most this many blocks in one update call.
+constexpr int kMostGrouped = 8;
 
 } // namespace
 
@@ -257,13 +259,13 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
             pivots[i] += k0; // rows of the whole matrix
     };
     // The panel `panel`'s row swaps, triangular solve and product on the
-    // block right of it.
-    auto update = [&](int panel, int block) {
+    // blocks [block, last] right of it.
+    auto update = [&](int panel, int block, int last) {
         const Blas& b = loadedBlas();
         const int k0 = panel * kPanel;
         const int width = widthOf(panel);
         const int c0 = block * kPanel;
-        const int w = widthOf(block);
+        const int w = last * kPanel + widthOf(last) - c0;
         const int k1 = k0 + 1;
         const int k2 = k0 + width;
         const int one = 1;
@@ -309,6 +311,21 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
         return written[jj] && !busy[jj] && (taken[jj] < factored || (j == factored && taken[jj] == j));
     };
     enum class Kind { None, Block, Piece, Side };
+    // Neighbouring blocks at the same step are updated in one call where
+    // there are enough of them to go round the pool twice: a product over
+    // a few hundred columns packs its panel once for them all.  A column
+    // takes the same operations whichever call covers it, so the factors do
+    // not depend on how the blocks were grouped.
+    const int threads = static_cast<int>(std::max<std::size_t>(1, pool.size()));
+    auto lastOfGroup = [&](int job) {
+        const int most = std::clamp((blocks - factored) / (2 * threads), 1, kMostGrouped);
+        const int step = taken[static_cast<std::size_t>(job)];
+        int last = job;
+        while (last + 1 < blocks && last + 1 - job < most && open(last + 1)
+               && taken[static_cast<std::size_t>(last + 1)] == step)
+            ++last;
+        return last;
+    };
     auto work = [&] {
         std::unique_lock lock(mutex);
         while ((factored < blocks || nextPiece < fill.pieces || nextSide < fill.sides) && !failed) {
@@ -316,10 +333,12 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
             // with an update waiting, other work.
             Kind kind = Kind::None;
             int job = -1;
+            int last = -1;
             std::size_t piece = 0;
             if (factored < blocks && open(factored)) {
                 kind = Kind::Block;
                 job = factored;
+                last = job;
             } else if (nextPiece < fill.pieces) {
                 kind = Kind::Piece;
                 piece = nextPiece++;
@@ -329,6 +348,7 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
                         job = j;
                 if (job >= 0) {
                     kind = Kind::Block;
+                    last = lastOfGroup(job);
                 } else if (nextSide < fill.sides) {
                     kind = Kind::Side;
                     piece = nextSide++;
@@ -343,7 +363,8 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
             const auto jj = static_cast<std::size_t>(std::max(job, 0));
             const int panel = kind == Kind::Block ? taken[jj] : 0;
             if (kind == Kind::Block)
-                busy[jj] = 1;
+                for (int j = job; j <= last; ++j)
+                    busy[static_cast<std::size_t>(j)] = 1;
             lock.unlock();
             std::vector<int> done; // blocks this piece completed
             try {
@@ -364,7 +385,7 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
                 } else if (panel == job) {
                     factorPanel(job);
                 } else {
-                    update(panel, job);
+                    update(panel, job, last);
                 }
             } catch (...) {
                 lock.lock();
@@ -379,8 +400,10 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
                     written[static_cast<std::size_t>(j)] = 1;
                 more = !done.empty();
             } else if (kind == Kind::Block) {
-                busy[jj] = 0;
-                ++taken[jj];
+                for (int j = job; j <= last; ++j) {
+                    busy[static_cast<std::size_t>(j)] = 0;
+                    ++taken[static_cast<std::size_t>(j)];
+                }
                 if (panel == job) {
                     ++factored;
                     more = true;
