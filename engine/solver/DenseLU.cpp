@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -83,6 +85,37 @@ const Blas& loadedBlas()
     return b;
 }
 
+// Runs each routine the factorisation and the solves call once on a small
+// system, on the loading thread.  The first call of a routine in a process
+// pages its code in from the library's 36 MB (several milliseconds in a
+// virtual machine), and that would otherwise fall on the first panel,
+// where every other thread waits for it.
+void warmUp(const Blas& b)
+{
+    if (b.getrf == nullptr)
+        return;
+    constexpr int n = 96;
+    constexpr int half = n / 2;
+    Eigen::MatrixXd a = Eigen::MatrixXd::Identity(n, n) * 2.0 + Eigen::MatrixXd::Constant(n, n, 0.01);
+    std::vector<int> pivots(n);
+    Eigen::VectorXd x = Eigen::VectorXd::Ones(n);
+    const int size = n;
+    const int rows = half;
+    const int one = 1;
+    const double plus = 1.0;
+    const double minus = -1.0;
+    int info = 0;
+    b.getrf(&size, &rows, a.data(), &size, pivots.data(), &info);
+    b.laswp(&rows, a.data() + n * half, &size, &one, &rows, pivots.data(), &one);
+    b.trsm("L", "L", "N", "U", &rows, &rows, &plus, a.data(), &size, a.data() + n * half, &size, 1, 1, 1, 1);
+    b.gemm("N", "N", &rows, &rows, &rows, &minus, a.data() + half, &size, a.data() + n * half, &size, &plus,
+           a.data() + n * half + half, &size, 1, 1);
+    b.getrf(&size, &size, a.data(), &size, pivots.data(), &info);
+    b.getrs("N", &size, &one, a.data(), &size, pivots.data(), x.data(), &size, &info, 1);
+    b.trmv("U", "N", "N", &size, a.data(), &size, x.data(), &one, 1, 1, 1);
+    b.trmv("L", "N", "U", &size, a.data(), &size, x.data(), &one, 1, 1, 1);
+}
+
 // The thread that loads the library, joined when the program ends.
 struct Loader {
     Loader()
@@ -92,7 +125,7 @@ struct Loader {
         // from the engine's pool: it gets one.  A choice the user made in
         // the environment stands (and is then overruled once loaded).
         setenv("OPENBLAS_NUM_THREADS", "1", 0);
-        thread = std::thread([] { blas(); });
+        thread = std::thread([] { warmUp(blas()); });
     }
     ~Loader()
     {
@@ -112,6 +145,8 @@ struct Loader {
 constexpr int kLibraryFrom = 256;
 constexpr int kPanel = 64;
 constexpr int kBlockedFrom = 256;
+// At most this many blocks in one update call.
+constexpr int kMostGrouped = 8;
 
 } // namespace
 
@@ -127,24 +162,52 @@ void DenseLU::preload()
 
 void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool)
 {
+    compute(std::move(matrix), pool, Fill());
+}
+
+void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fill)
+{
     if (matrix.rows() != matrix.cols())
         throw std::invalid_argument("DenseLU: the matrix is not square");
+    const auto size = static_cast<int>(matrix.rows());
+    if (size < kLibraryFrom || !pool || pool->size() <= 1 || size < kBlockedFrom) {
+        // Written whole, then factored in one piece.
+        auto pieces = [&](std::size_t count, const std::function<void(std::size_t)>& body) {
+            auto range = [&](std::size_t begin, std::size_t end) {
+                for (std::size_t k = begin; k < end; ++k)
+                    body(k);
+            };
+            if (pool)
+                pool->parallelFor(count, range, 1);
+            else
+                range(0, count);
+        };
+        if (fill.pieces > 0)
+            pieces(fill.pieces, fill.write);
+        if (fill.finish && size > 0)
+            fill.finish(0, size);
+        if (fill.sides > 0)
+            pieces(fill.sides, fill.side);
+    }
     mLU = std::move(matrix);
-    mFactored = true;
+    // Factored once this returns; a failure leaves no factors.
+    mFactored = false;
     const int n = static_cast<int>(mLU.rows());
     mPivots.assign(static_cast<std::size_t>(n), 0);
     mSmall = n < kLibraryFrom;
     if (n == 0) {
         mPivotRatio = 0.0;
+        mFactored = true;
         return;
     }
     if (mSmall) {
         // In place: the buffer holds L and U as LAPACK's would.
         const Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(mLU);
         mPermutation = lu.permutationP();
-    } else if (const Blas& b = loadedBlas(); pool && pool->size() > 1 && n >= kBlockedFrom) {
-        factorBlocked(*pool);
+    } else if (pool && pool->size() > 1 && n >= kBlockedFrom) {
+        factorBlocked(*pool, fill);
     } else {
+        const Blas& b = loadedBlas();
         int info = 0;
         b.getrf(&n, &n, mLU.data(), &n, mPivots.data(), &info);
         if (info < 0)
@@ -154,40 +217,59 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool)
     const Eigen::VectorXd pivots = mLU.diagonal().cwiseAbs();
     const double largest = pivots.maxCoeff();
     mPivotRatio = largest > 0.0 && std::isfinite(largest) ? pivots.minCoeff() / largest : 0.0;
+    mFactored = true;
 }
 
-// Right-looking blocked LU: each panel of kPanel columns is factored by
-// LAPACK on one thread; its row swaps, the block row of U and the update of
-// the trailing matrix are split into strips of columns on the pool.  The
-// strip of the next panel comes first, and its thread factors that panel
-// while the others still update theirs (one step of look-ahead), so the
-// panels, which cannot be split, are mostly off the critical path.
-void DenseLU::factorBlocked(ThreadPool& pool)
+// Right-looking blocked LU, scheduled by what is ready rather than step by
+// step: the matrix is cut into blocks of kPanel columns; a block takes the
+// updates of the panels left of it one after another (their row swaps,
+// U12 = L11^-1 A12, A22 -= L21 U12), and once it has taken all of them it
+// is factored as the next panel by LAPACK on one thread.  Any thread of the
+// pool takes any block that has an update waiting, the block of the next
+// panel first, so the panels, which cannot be split, are factored while
+// the other threads still update the trailing blocks, and no thread waits
+// for the slowest of a step: a barrier per panel cost more than the
+// panels themselves on a busy machine.  The row swaps of later panels
+// reach the blocks left of them at the end.  Each block receives the same
+// operations in the same order whichever thread runs them, so the factors
+// do not depend on the number of threads.
+//
+// The writing of the matrix joins the same queue: a block enters the
+// factorisation once its columns are written and finished, so the first
+// panels are factored while the last columns are still being computed.
+// Writing comes before the updates of trailing blocks, and the fill's
+// other work (`sides`) fills the gaps where no block is ready.
+void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
 {
-    const Blas& b = blas();
     const int n = static_cast<int>(mLU.rows());
     double* const a = mLU.data();
     const int lda = n;
     auto at = [&](int row, int column) { return a + row + static_cast<std::ptrdiff_t>(column) * lda; };
     int* const pivots = mPivots.data();
-    auto factorPanel = [&](int k0) {
+    const int blocks = (n + kPanel - 1) / kPanel;
+    auto widthOf = [&](int block) { return std::min(kPanel, n - block * kPanel); };
+    auto factorPanel = [&](int block) {
+        const Blas& b = loadedBlas();
+        const int k0 = block * kPanel;
         const int m = n - k0;
-        const int width = std::min(kPanel, n - k0);
+        const int width = widthOf(block);
         int info = 0;
         b.getrf(&m, &width, at(k0, k0), &lda, pivots + k0, &info);
         for (int i = k0; i < k0 + width; ++i)
             pivots[i] += k0; // rows of the whole matrix
     };
-    // Columns [c0, c0 + w) after the panel at k0: its row swaps, then,
-    // right of it, U12 = L11^-1 A12 and A22 -= L21 U12.
-    auto update = [&](int k0, int c0, int w) {
-        const int width = std::min(kPanel, n - k0);
+    // The panel `panel`'s row swaps, triangular solve and product on the
+    // blocks [block, last] right of it.
+    auto update = [&](int panel, int block, int last) {
+        const Blas& b = loadedBlas();
+        const int k0 = panel * kPanel;
+        const int width = widthOf(panel);
+        const int c0 = block * kPanel;
+        const int w = last * kPanel + widthOf(last) - c0;
         const int k1 = k0 + 1;
         const int k2 = k0 + width;
         const int one = 1;
         b.laswp(&w, at(0, c0), &lda, &k1, &k2, pivots, &one);
-        if (c0 < k0 + width)
-            return;
         const double plus = 1.0;
         const double minus = -1.0;
         b.trsm("L", "L", "N", "U", &width, &w, &plus, at(k0, k0), &lda, at(k0, c0), &lda, 1, 1, 1, 1);
@@ -196,41 +278,165 @@ void DenseLU::factorBlocked(ThreadPool& pool)
             b.gemm("N", "N", &below, &w, &width, &minus, at(k0 + width, k0), &lda, at(k0, c0), &lda, &plus,
                    at(k0 + width, c0), &lda, 1, 1);
     };
-    struct Strip {
-        int first;
-        int width;
-        bool nextPanel; // factor the next panel after this strip
-    };
-    std::vector<Strip> strips;
-    factorPanel(0);
-    for (int k0 = 0; k0 < n; k0 += kPanel) {
-        const int next = std::min(n, k0 + kPanel);
-        strips.clear();
-        if (next < n) {
-            const int nextWidth = std::min(kPanel, n - next);
-            strips.push_back({next, nextWidth, true});
-            const int rest = n - next - nextWidth;
-            // Enough strips to go round the pool a few times, none too thin
-            // for the product's kernel.
-            const int target = static_cast<int>(pool.size()) * 3;
-            const int width = std::max(kPanel, (rest + target - 1) / target);
-            for (int c = next + nextWidth; c < n; c += width)
-                strips.push_back({c, std::min(width, n - c), false});
-        }
-        // The columns left of the panel take its row swaps only.
-        for (int c = 0; c < k0; c += 4 * kPanel)
-            strips.push_back({c, std::min(4 * kPanel, k0 - c), false});
-        pool.parallelFor(
-            strips.size(),
-            [&](std::size_t begin, std::size_t end) {
-                for (std::size_t s = begin; s < end; ++s) {
-                    update(k0, strips[s].first, strips[s].width);
-                    if (strips[s].nextPanel)
-                        factorPanel(strips[s].first);
-                }
-            },
-            1);
+
+    // unwritten[j]: columns of block j the fill's pieces have still to
+    // write; ready[j]: written and finished.  taken[j]: panels whose
+    // updates block j has (j once it is factored, j + 1 after); busy[j]: a
+    // thread works on it.  Panels are factored in order, `factored` of them
+    // so far.
+    std::vector<int> unwritten(static_cast<std::size_t>(blocks), 0);
+    for (std::size_t k = 0; k < fill.pieces; ++k) {
+        const auto [first, count] = fill.columns(k);
+        for (int c = first; c < first + count; ++c)
+            ++unwritten[static_cast<std::size_t>(c / kPanel)];
     }
+    std::vector<char> written(static_cast<std::size_t>(blocks), 0);
+    for (int j = 0; j < blocks; ++j)
+        if (unwritten[static_cast<std::size_t>(j)] == 0) {
+            if (fill.finish)
+                fill.finish(j * kPanel, j * kPanel + widthOf(j));
+            written[static_cast<std::size_t>(j)] = 1;
+        }
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<int> taken(static_cast<std::size_t>(blocks), 0);
+    std::vector<char> busy(static_cast<std::size_t>(blocks), 0);
+    int factored = 0;
+    std::size_t nextPiece = 0;
+    std::size_t nextSide = 0;
+    int waiting = 0;
+    bool failed = false;
+    auto open = [&](int j) {
+        const auto jj = static_cast<std::size_t>(j);
+        return written[jj] && !busy[jj] && (taken[jj] < factored || (j == factored && taken[jj] == j));
+    };
+    enum class Kind { None, Block, Piece, Side };
+    // Neighbouring blocks at the same step are updated in one call where
+    // there are enough of them to go round the pool twice: a product over
+    // a few hundred columns packs its panel once for them all.  A column
+    // takes the same operations whichever call covers it, so the factors do
+    // not depend on how the blocks were grouped.
+    const int threads = static_cast<int>(std::max<std::size_t>(1, pool.size()));
+    auto lastOfGroup = [&](int job) {
+        const int most = std::clamp((blocks - factored) / (2 * threads), 1, kMostGrouped);
+        const int step = taken[static_cast<std::size_t>(job)];
+        int last = job;
+        while (last + 1 < blocks && last + 1 - job < most && open(last + 1)
+               && taken[static_cast<std::size_t>(last + 1)] == step)
+            ++last;
+        return last;
+    };
+    auto work = [&] {
+        std::unique_lock lock(mutex);
+        while ((factored < blocks || nextPiece < fill.pieces || nextSide < fill.sides) && !failed) {
+            // The next panel's block, a piece of the fill, the lowest block
+            // with an update waiting, other work.
+            Kind kind = Kind::None;
+            int job = -1;
+            int last = -1;
+            std::size_t piece = 0;
+            if (factored < blocks && open(factored)) {
+                kind = Kind::Block;
+                job = factored;
+                last = job;
+            } else if (nextPiece < fill.pieces) {
+                kind = Kind::Piece;
+                piece = nextPiece++;
+            } else {
+                for (int j = factored + 1; j < blocks && job < 0; ++j)
+                    if (open(j))
+                        job = j;
+                if (job >= 0) {
+                    kind = Kind::Block;
+                    last = lastOfGroup(job);
+                } else if (nextSide < fill.sides) {
+                    kind = Kind::Side;
+                    piece = nextSide++;
+                }
+            }
+            if (kind == Kind::None) {
+                ++waiting;
+                wake.wait(lock);
+                --waiting;
+                continue;
+            }
+            const auto jj = static_cast<std::size_t>(std::max(job, 0));
+            const int panel = kind == Kind::Block ? taken[jj] : 0;
+            if (kind == Kind::Block)
+                for (int j = job; j <= last; ++j)
+                    busy[static_cast<std::size_t>(j)] = 1;
+            lock.unlock();
+            std::vector<int> done; // blocks this piece completed
+            try {
+                if (kind == Kind::Side) {
+                    fill.side(piece);
+                } else if (kind == Kind::Piece) {
+                    fill.write(piece);
+                    const auto [first, count] = fill.columns(piece);
+                    {
+                        const std::lock_guard guard(mutex);
+                        for (int c = first; c < first + count; ++c)
+                            if (--unwritten[static_cast<std::size_t>(c / kPanel)] == 0)
+                                done.push_back(c / kPanel);
+                    }
+                    for (const int j : done)
+                        if (fill.finish)
+                            fill.finish(j * kPanel, j * kPanel + widthOf(j));
+                } else if (panel == job) {
+                    factorPanel(job);
+                } else {
+                    update(panel, job, last);
+                }
+            } catch (...) {
+                lock.lock();
+                failed = true;
+                wake.notify_all();
+                throw;
+            }
+            lock.lock();
+            bool more = false; // work for a sleeping thread
+            if (kind == Kind::Piece) {
+                for (const int j : done)
+                    written[static_cast<std::size_t>(j)] = 1;
+                more = !done.empty();
+            } else if (kind == Kind::Block) {
+                for (int j = job; j <= last; ++j) {
+                    busy[static_cast<std::size_t>(j)] = 0;
+                    ++taken[static_cast<std::size_t>(j)];
+                }
+                if (panel == job) {
+                    ++factored;
+                    more = true;
+                } else {
+                    // This thread takes one open block next: a sleeping
+                    // one takes a second if there is one.
+                    int openBlocks = 0;
+                    for (int j = factored; j < blocks && openBlocks < 2; ++j)
+                        openBlocks += open(j) ? 1 : 0;
+                    if (openBlocks >= 2)
+                        wake.notify_one();
+                }
+            }
+            if (more && waiting > 0)
+                wake.notify_all();
+        }
+    };
+    pool.parallelFor(pool.size(), [&](std::size_t, std::size_t) { work(); }, 1);
+    // The row swaps of every later panel on the columns left of it.
+    const Blas& b = loadedBlas();
+    pool.parallelFor(
+        static_cast<std::size_t>(blocks - 1),
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t block = begin; block < end; ++block) {
+                const int c0 = static_cast<int>(block) * kPanel;
+                const int w = widthOf(static_cast<int>(block));
+                const int k1 = c0 + w + 1;
+                const int k2 = n;
+                const int one = 1;
+                b.laswp(&w, at(0, c0), &lda, &k1, &k2, pivots, &one);
+            }
+        },
+        1);
 }
 
 Eigen::VectorXd DenseLU::solve(const Eigen::VectorXd& rhs) const

@@ -15,6 +15,8 @@
 
 #include <Eigen/Dense>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace quarn::engine {
@@ -34,9 +36,28 @@ public:
     static void preload();
     static int libraryFrom();
 
+    // What writes the matrix while it is being factored: `pieces` pieces of
+    // work, piece k writing whole columns (columns(k): the first and how
+    // many), each once and none twice; finish(c0, c1) completes columns
+    // [c0, c1) once every piece has written them; and `sides` pieces of
+    // other work that need the pool too.  Pieces run concurrently on
+    // different columns.  A block of columns is factored as soon as it is
+    // written, while other threads still write the rest.
+    struct Fill {
+        std::size_t pieces = 0;
+        std::function<std::pair<int, int>(std::size_t)> columns;
+        std::function<void(std::size_t)> write;
+        std::function<void(int, int)> finish;
+        std::size_t sides = 0;
+        std::function<void(std::size_t)> side;
+    };
+
     // Takes the buffer and factors it in place.  Throws std::runtime_error
     // when the linear-algebra library cannot be loaded.
     void compute(Eigen::MatrixXd&& matrix, ThreadPool* pool);
+    // Takes the buffer, has `fill` write it and factors it in place.  The
+    // factors are those compute() gives for the matrix written.
+    void compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fill);
     bool factored() const { return mFactored; }
     Eigen::Index size() const { return mLU.rows(); }
 
@@ -52,7 +73,7 @@ public:
     Eigen::MatrixXd release();
 
 private:
-    void factorBlocked(ThreadPool& pool);
+    void factorBlocked(ThreadPool& pool, const Fill& fill);
 
     Eigen::MatrixXd mLU;
     std::vector<int> mPivots; // LAPACK's: row k swapped with row mPivots[k]-1

@@ -284,7 +284,9 @@ void mapIn(void* data, std::size_t bytes, ThreadPool* pool)
 }
 
 // Fills the buffer column by column (each unknown element down every row:
-// contiguous writes), weighs and edits it in place and factors it.
+// contiguous writes), weighs and edits it in place and factors it.  The
+// factorisation takes each block of columns as soon as it is written, and
+// the given strengths' potentials at the probes are summed beside it.
 void fillAndFactor(const Model& model, const Layout& layout, const std::vector<Row>& rows, Influence& influence,
                    ThreadPool* pool)
 {
@@ -294,70 +296,89 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
         buffer.resize(n, n);
         mapIn(buffer.data(), static_cast<std::size_t>(buffer.size()) * sizeof(double), pool);
     }
+    // The factorisation takes the buffer over: the pieces write through its
+    // storage, which moves with it.
+    double* const data = buffer.data();
+    auto at = [data, n](std::size_t row, Eigen::Index column) -> double& {
+        return data[static_cast<std::ptrdiff_t>(row) + column * n];
+    };
     influence.known.resize(n);
     influence.probes.resize(rows.size());
     influence.edits.resize(rows.size());
     std::vector<double> weights(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const Condition& c = rows[r].condition;
-        const bool linear = c.kind == Condition::Kind::Linear;
-        (void)linear;
-        influence.probes[r] = Probe::of(c);
+        influence.probes[r] = Probe::of(rows[r].condition);
         influence.edits[r] = editOf(rows[r]);
         weights[r] = influence.edits[r].factor;
     }
+    // The edits of each column, in the order of the rows and their terms,
+    // so that every entry takes its terms in the order it always did.
+    std::vector<std::vector<std::pair<std::size_t, double>>> editsOf(static_cast<std::size_t>(n));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const auto& [column, coefficient] : influence.edits[r].terms)
+            editsOf[static_cast<std::size_t>(column)].emplace_back(r, coefficient);
     const std::size_t largest = largestParameterCount(model);
-    auto fillColumns = [&](std::size_t begin, std::size_t end) {
-        std::vector<double> values(2 * largest);
-        for (std::size_t k = begin; k < end; ++k) {
-            const auto& [element, first] = layout.unknownElements[k];
-            const int count = element->parameterCount();
-            // A line sink's column at once: every plain potential probe in
-            // one loop, the others (pairs, fluxes, unweighed rows) after.
-            if (const auto* sink = dynamic_cast<const LineSink*>(element); sink && count == 1) {
-                static_assert(sizeof(Probe) % sizeof(Complex) == 0);
-                double* column = buffer.data() + static_cast<std::ptrdiff_t>(first) * n;
-                sink->potentialInfluences(&influence.probes[0].point, sizeof(Probe) / sizeof(Complex), rows.size(),
-                                          column);
-                for (std::size_t r = 0; r < rows.size(); ++r) {
-                    const Probe& probe = influence.probes[r];
-                    if (weights[r] == 0.0) {
-                        column[r] = 0.0;
-                        continue;
-                    }
-                    if (probe.flux() || probe.paired()) {
-                        probeInfluence(*element, probe, values.data(), values.data() + largest);
-                        column[r] = values[0];
-                    }
-                    column[r] *= weights[r];
-                }
-                continue;
-            }
+    auto writeElement = [&](std::size_t k) {
+        thread_local std::vector<double> values;
+        values.resize(2 * largest);
+        const auto& [element, first] = layout.unknownElements[k];
+        const int count = element->parameterCount();
+        // A line sink's column at once: every plain potential probe in
+        // one loop, the others (pairs, fluxes, unweighed rows) after.
+        if (const auto* sink = dynamic_cast<const LineSink*>(element); sink && count == 1) {
+            static_assert(sizeof(Probe) % sizeof(Complex) == 0);
+            double* column = &at(0, first);
+            sink->potentialInfluences(&influence.probes[0].point, sizeof(Probe) / sizeof(Complex), rows.size(),
+                                      column);
             for (std::size_t r = 0; r < rows.size(); ++r) {
-                const auto ri = static_cast<Eigen::Index>(r);
+                const Probe& probe = influence.probes[r];
                 if (weights[r] == 0.0) {
-                    for (int p = 0; p < count; ++p)
-                        buffer(ri, first + p) = 0.0;
+                    column[r] = 0.0;
                     continue;
                 }
-                probeInfluence(*element, influence.probes[r], values.data(), values.data() + largest);
-                for (int p = 0; p < count; ++p)
-                    buffer(ri, first + p) = weights[r] * values[static_cast<std::size_t>(p)];
+                if (probe.flux() || probe.paired()) {
+                    probeInfluence(*element, probe, values.data(), values.data() + largest);
+                    column[r] = values[0];
+                }
+                column[r] *= weights[r];
             }
+            return;
+        }
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (weights[r] == 0.0) {
+                for (int p = 0; p < count; ++p)
+                    at(r, first + p) = 0.0;
+                continue;
+            }
+            probeInfluence(*element, influence.probes[r], values.data(), values.data() + largest);
+            for (int p = 0; p < count; ++p)
+                at(r, first + p) = weights[r] * values[static_cast<std::size_t>(p)];
         }
     };
-    auto fillKnown = [&](std::size_t begin, std::size_t end) {
-        std::vector<double> values(2 * largest);
-        for (std::size_t r = begin; r < end; ++r)
+    // The given strengths' potentials in pieces of this many rows.
+    constexpr std::size_t kKnownRows = 32;
+    DenseLU::Fill fill;
+    fill.pieces = layout.unknownElements.size();
+    fill.columns = [&](std::size_t k) {
+        const auto& [element, first] = layout.unknownElements[k];
+        return std::pair<int, int>(first, element->parameterCount());
+    };
+    fill.write = writeElement;
+    fill.finish = [&](int c0, int c1) {
+        for (int c = c0; c < c1; ++c)
+            for (const auto& [row, coefficient] : editsOf[static_cast<std::size_t>(c)])
+                at(row, c) += coefficient;
+    };
+    fill.sides = (rows.size() + kKnownRows - 1) / kKnownRows;
+    fill.side = [&](std::size_t piece) {
+        thread_local std::vector<double> values;
+        values.resize(2 * largest);
+        const std::size_t end = std::min(rows.size(), (piece + 1) * kKnownRows);
+        for (std::size_t r = piece * kKnownRows; r < end; ++r)
             influence.known(static_cast<Eigen::Index>(r)) =
                 weights[r] == 0.0 ? 0.0 : knownAt(layout, influence.probes[r], values);
     };
-    forEachChunk(pool, layout.unknownElements.size(), fillColumns, 1);
-    forEachChunk(pool, rows.size(), fillKnown);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (const auto& [column, coefficient] : influence.edits[r].terms)
-            buffer(static_cast<Eigen::Index>(r), column) += coefficient;
-    influence.lu.compute(std::move(buffer), pool);
+    influence.lu.compute(std::move(buffer), pool, fill);
 }
 
 // How the current rows differ from the factored matrix, and the given

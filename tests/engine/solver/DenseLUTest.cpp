@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 using namespace quarn::engine;
 
 // LAPACK's factorisation, whole or in panels on the pool, against Eigen's
@@ -69,4 +73,110 @@ TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
         EXPECT_EQ(back.data(), storage);
         EXPECT_FALSE(lu.factored());
     }
+}
+
+// Whichever thread takes which block, each block receives the same
+// operations in the same order: the factors, and every result computed
+// from them, are the same to the last bit on any number of cores.
+TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
+{
+    std::srand(23);
+    for (const int n : {256, 300, 777}) {
+        const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
+        Eigen::MatrixXd first;
+        Eigen::VectorXd firstSolution;
+        const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            ThreadPool pool(threads);
+            DenseLU lu;
+            lu.compute(Eigen::MatrixXd(a), &pool);
+            const Eigen::VectorXd x = lu.solve(b);
+            const Eigen::MatrixXd factors = lu.release();
+            if (first.size() == 0) {
+                first = factors;
+                firstSolution = x;
+                EXPECT_LT((a * x - b).cwiseAbs().maxCoeff(), 1e-9) << n;
+                continue;
+            }
+            EXPECT_TRUE(factors == first) << n << " on " << threads << " threads";
+            EXPECT_TRUE(x == firstSolution) << n << " on " << threads << " threads";
+        }
+    }
+}
+
+// The matrix written by pieces while it is factored gives the factors of
+// the matrix written first and factored after, bit for bit: pieces of one
+// column and of several (across the blocks of columns the factorisation
+// takes), finished once written, with other work beside, on pools of any
+// size and without one.
+TEST(DenseLU, FactorsWhatItsPiecesWriteAsTheWholeMatrix)
+{
+    std::srand(31);
+    for (const int n : {40, 300, 700}) {
+        const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
+        const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -2.0, 1.0);
+        // Pieces of 1 to 9 columns, and a term added to every diagonal
+        // entry once its column is finished.
+        std::vector<std::pair<int, int>> pieces;
+        for (int c = 0, k = 0; c < n; ++k) {
+            const int count = std::min(n - c, 1 + (k * 7) % 9);
+            pieces.emplace_back(c, count);
+            c += count;
+        }
+        Eigen::MatrixXd whole = a;
+        whole.diagonal().array() += 0.5;
+        ThreadPool two(2);
+        ThreadPool eight(8);
+        for (ThreadPool* pool : {static_cast<ThreadPool*>(nullptr), &two, &eight}) {
+            DenseLU expected;
+            expected.compute(Eigen::MatrixXd(whole), pool);
+            Eigen::MatrixXd buffer = Eigen::MatrixXd::Constant(n, n, std::nan(""));
+            double* const data = buffer.data();
+            std::vector<int> finished(static_cast<std::size_t>(n), 0);
+            std::vector<int> sides(5, 0);
+            DenseLU::Fill fill;
+            fill.pieces = pieces.size();
+            fill.columns = [&](std::size_t k) { return pieces[k]; };
+            fill.write = [&](std::size_t k) {
+                for (int c = pieces[k].first; c < pieces[k].first + pieces[k].second; ++c)
+                    for (int r = 0; r < n; ++r)
+                        data[r + static_cast<std::ptrdiff_t>(c) * n] = a(r, c);
+            };
+            fill.finish = [&](int c0, int c1) {
+                for (int c = c0; c < c1; ++c) {
+                    data[c + static_cast<std::ptrdiff_t>(c) * n] += 0.5;
+                    ++finished[static_cast<std::size_t>(c)];
+                }
+            };
+            fill.sides = sides.size();
+            fill.side = [&](std::size_t k) { ++sides[k]; };
+            DenseLU lu;
+            lu.compute(std::move(buffer), pool, fill);
+            EXPECT_TRUE(std::all_of(finished.begin(), finished.end(), [](int f) { return f == 1; })) << n;
+            EXPECT_TRUE(std::all_of(sides.begin(), sides.end(), [](int s) { return s == 1; })) << n;
+            EXPECT_TRUE(lu.solve(b) == expected.solve(b)) << n << (pool ? " on the pool" : " alone");
+            EXPECT_TRUE(lu.release() == expected.release()) << n;
+        }
+    }
+}
+
+// A piece that fails stops the factorisation: the error reaches the caller
+// and no thread is left waiting for the columns it did not write.
+TEST(DenseLU, FailingPieceReachesTheCaller)
+{
+    ThreadPool pool(4);
+    const int n = 500;
+    DenseLU::Fill fill;
+    fill.pieces = static_cast<std::size_t>(n);
+    fill.columns = [](std::size_t k) { return std::pair<int, int>(static_cast<int>(k), 1); };
+    fill.write = [](std::size_t k) {
+        if (k == 300)
+            throw std::runtime_error("no influence here");
+    };
+    DenseLU lu;
+    EXPECT_THROW(lu.compute(Eigen::MatrixXd::Identity(n, n), &pool, fill), std::runtime_error);
+    EXPECT_FALSE(lu.factored());
+    // The pool serves the next solve.
+    const DenseLU next(Eigen::MatrixXd::Identity(n, n) * 2.0, &pool);
+    EXPECT_EQ(next.solve(Eigen::VectorXd::Ones(n))(7), 0.5);
 }
