@@ -3,6 +3,7 @@
 #include "solver/AreaSink.h"
 #include "solver/CommandParser.h"
 #include "solver/CouplingRun.h"
+#include "solver/DenseLU.h"
 #include "solver/ControlTables.h"
 #include "solver/ExtractWriter.h"
 #include "solver/Gallery.h"
@@ -94,6 +95,41 @@ std::optional<std::size_t> firstUnwritable(const std::vector<double>& values)
 // ends ("\r" of a file written on Windows included).  The file is read in
 // one piece into a buffer of its size: a stream read line by line, and
 // every page a growing buffer touches, cost more than the parse.
+// Whether the command file's model will likely be solved with the dense
+// factorisation of the linear-algebra library, judged from what was read:
+// its unknowns are about the head-specified segments, wells and discs and
+// the vertices of polygons, and line sinks beyond kIterativeUnknowns go the
+// iterative way.  The library then loads while the model is built and
+// filled in.  Only a guess: a wrong one loads it in the background for
+// nothing, or leaves the load to the solve.
+bool likelyDense(const Script& script)
+{
+    const bool solves = std::any_of(script.actions.begin(), script.actions.end(),
+                                    [](const Action& a) { return std::holds_alternative<SolveAction>(a); });
+    if (!solves || !script.setup.definesModel())
+        return false;
+    const ModelSetup& setup = script.setup;
+    std::size_t sources = 0;
+    for (const LineSinkSpec& sink : setup.lineSinks)
+        sources += sink.kind != LineSink::Kind::Discharge ? 1 : 0;
+    for (const StreamSpec& stream : setup.streams)
+        sources += stream.vertices.size() > 1 ? stream.vertices.size() - 1 : 0;
+    for (const WellSpec& well : setup.wells)
+        sources += well.kind == Well::Kind::Head ? 1 : 0;
+    for (const PPWellSpec& well : setup.ppWells)
+        sources += well.kind == Well::Kind::Head ? 1 : 0;
+    std::size_t others = 0;
+    for (const SinkDiscSpec& disc : setup.sinkDiscs)
+        others += disc.kind == SinkDisc::Kind::Head ? 1 : 0;
+    for (const InhomogeneitySpec& zone : setup.inhomogeneities)
+        others += zone.vertices.size();
+    for (const BarrierSpec& barrier : setup.barriers)
+        others += barrier.vertices.size();
+    const std::size_t unknowns = sources + others;
+    const auto dense = static_cast<std::size_t>(kIterativeUnknowns);
+    return unknowns >= static_cast<std::size_t>(DenseLU::libraryFrom()) && (unknowns <= dense || 2 * sources <= unknowns);
+}
+
 std::vector<std::string> readLines(const fs::path& path)
 {
     std::vector<std::string> lines;
@@ -198,6 +234,8 @@ private:
             throw;
         }
         mScript = std::move(script);
+        if (likelyDense(mScript))
+            DenseLU::preload();
         message("quarn1 analytic element solver");
         message("Command file: " + mCommandName);
         message("Model size estimate: " + mArgs[0]);
