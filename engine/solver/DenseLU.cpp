@@ -182,8 +182,15 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
             else
                 range(0, count);
         };
-        if (fill.pieces > 0)
-            pieces(fill.pieces, fill.write);
+        // The long job first, beside the pieces.
+        const std::size_t before = fill.first ? 1 : 0;
+        if (fill.pieces + before > 0)
+            pieces(fill.pieces + before, [&](std::size_t k) {
+                if (k < before)
+                    fill.first();
+                else
+                    fill.write(k - before);
+            });
         if (fill.finish && size > 0)
             fill.finish(0, size);
         if (fill.sides > 0)
@@ -304,13 +311,14 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
     int factored = 0;
     std::size_t nextPiece = 0;
     std::size_t nextSide = 0;
+    bool firstTaken = !fill.first;
     int waiting = 0;
     bool failed = false;
     auto open = [&](int j) {
         const auto jj = static_cast<std::size_t>(j);
         return written[jj] && !busy[jj] && (taken[jj] < factored || (j == factored && taken[jj] == j));
     };
-    enum class Kind { None, Block, Piece, Side };
+    enum class Kind { None, First, Block, Piece, Side };
     // Neighbouring blocks at the same step are updated in one call where
     // there are enough of them to go round the pool twice: a product over
     // a few hundred columns packs its panel once for them all.  A column
@@ -335,7 +343,10 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
             int job = -1;
             int last = -1;
             std::size_t piece = 0;
-            if (factored < blocks && open(factored)) {
+            if (!firstTaken) {
+                kind = Kind::First;
+                firstTaken = true;
+            } else if (factored < blocks && open(factored)) {
                 kind = Kind::Block;
                 job = factored;
                 last = job;
@@ -368,7 +379,9 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
             lock.unlock();
             std::vector<int> done; // blocks this piece completed
             try {
-                if (kind == Kind::Side) {
+                if (kind == Kind::First) {
+                    fill.first();
+                } else if (kind == Kind::Side) {
                     fill.side(piece);
                 } else if (kind == Kind::Piece) {
                     fill.write(piece);

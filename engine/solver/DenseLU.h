@@ -50,6 +50,9 @@ public:
         std::function<void(int, int)> finish;
         std::size_t sides = 0;
         std::function<void(std::size_t)> side;
+        // Work of its own that takes long: started first, by whichever
+        // thread comes first.
+        std::function<void()> first;
     };
 
     // Takes the buffer and factors it in place.  Throws std::runtime_error

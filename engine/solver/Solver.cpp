@@ -24,7 +24,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <future>
+#include <optional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -120,6 +122,9 @@ struct Influence {
     Eigen::VectorXd known; // potential of the given strengths at each row's probe
     std::vector<Probe> probes;
     std::vector<RowEdit> edits; // the assembly of the factored matrix
+    // Work the first fill takes on beside its own (the field's tree), or
+    // left for after the first solve where no fill comes.
+    std::function<void()> beside;
 };
 
 // What the current matrix adds to the factored one: sparse entries where
@@ -378,6 +383,8 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
             influence.known(static_cast<Eigen::Index>(r)) =
                 weights[r] == 0.0 ? 0.0 : knownAt(layout, influence.probes[r], values);
     };
+    fill.first = std::move(influence.beside);
+    influence.beside = nullptr;
     influence.lu.compute(std::move(buffer), pool, fill);
 }
 
@@ -825,12 +832,18 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
         network->setConjunctive(options.conjunctive);
     Influence influence;
     // The field's tree depends only on where the sources lie: it is built
-    // on a thread of its own beside the first system's fill and
-    // factorisation, whose panels leave cores idle.  Built on one thread or
-    // on the pool, the tree is the same.
-    std::future<Model::FieldParts> tree;
-    if (!model.hasFieldTree())
-        tree = std::async(std::launch::async, [&model] { return model.fieldParts(nullptr); });
+    // beside the first system's solve, by one thread of the pool while the
+    // others fill and factor the matrix, or on a thread of its own beside
+    // the iterative solve.  Built on one thread or on the pool, the tree is
+    // the same.
+    std::optional<Model::FieldParts> tree;
+    std::future<Model::FieldParts> treeApart;
+    if (!model.hasFieldTree()) {
+        if (iterativeFor(layout, options.method))
+            treeApart = std::async(std::launch::async, [&model] { return model.fieldParts(nullptr); });
+        else
+            influence.beside = [&model, &tree] { tree = model.fieldParts(nullptr); };
+    }
     for (int it = 1; it <= iterations; ++it) {
         const double relax = options.relaxation ? std::clamp(options.relaxation(it), 1e-3, 1.0) : 1.0;
         for (StreamNetwork* network : networks)
@@ -846,9 +859,15 @@ SolveReport Solver::solve(Model& model, const SolveOptions& options)
         ++model.iterationsDone;
         // The checks and the nonlinear updates ask for the field beside the
         // control points too.
-        if (tree.valid()) {
-            Model::FieldParts parts = tree.get();
-            model.prepareField(options.pool, &parts);
+        if (influence.beside) { // no fill took it
+            influence.beside();
+            influence.beside = nullptr;
+        }
+        if (treeApart.valid())
+            tree = treeApart.get();
+        if (tree) {
+            model.prepareField(options.pool, &*tree);
+            tree.reset();
         } else {
             model.prepareField(options.pool);
         }

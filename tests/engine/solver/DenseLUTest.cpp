@@ -107,8 +107,8 @@ TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
 // The matrix written by pieces while it is factored gives the factors of
 // the matrix written first and factored after, bit for bit: pieces of one
 // column and of several (across the blocks of columns the factorisation
-// takes), finished once written, with other work beside, on pools of any
-// size and without one.
+// takes), finished once written, with other work beside (each piece of it
+// done once), on pools of any size and without one.
 TEST(DenseLU, FactorsWhatItsPiecesWriteAsTheWholeMatrix)
 {
     std::srand(31);
@@ -150,10 +150,13 @@ TEST(DenseLU, FactorsWhatItsPiecesWriteAsTheWholeMatrix)
             };
             fill.sides = sides.size();
             fill.side = [&](std::size_t k) { ++sides[k]; };
+            int firsts = 0;
+            fill.first = [&] { ++firsts; };
             DenseLU lu;
             lu.compute(std::move(buffer), pool, fill);
             EXPECT_TRUE(std::all_of(finished.begin(), finished.end(), [](int f) { return f == 1; })) << n;
             EXPECT_TRUE(std::all_of(sides.begin(), sides.end(), [](int s) { return s == 1; })) << n;
+            EXPECT_EQ(firsts, 1) << n;
             EXPECT_TRUE(lu.solve(b) == expected.solve(b)) << n << (pool ? " on the pool" : " alone");
             EXPECT_TRUE(lu.release() == expected.release()) << n;
         }
