@@ -9,9 +9,13 @@
 #include "solver/Well.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <thread>
 #include <typeinfo>
 
 namespace quarn::engine {
@@ -115,6 +119,27 @@ struct Translation {
     int localTerms = 0; // of the Taylor series made of them
 };
 
+// What a translation takes from the places of the two boxes alone, d the
+// offset of the source box's centre from the target's:
+// sigma = -R_S / d, rho = R_T / d, and log(-d).
+struct Reach {
+    Complex sigma;
+    Complex rho;
+    Complex logOffset;
+};
+
+Reach reachOf(const Node& source, Complex centre, double radius)
+{
+    const Complex d = source.centre - centre;
+    const Complex inverse = std::conj(d) / std::norm(d);
+    return Reach{-source.scale * inverse, radius * inverse, std::log(-d)};
+}
+
+// The steps of one pass of new strengths over the tree, each a box:
+// its multipole series (from its sources or its children's), the terms
+// every series it takes adds to its local series, and its local series.
+enum class Step : std::uint8_t { Multipole, Translations, Local };
+
 // The farthest point of a source from c.
 double extentFrom(const Source& s, Complex c)
 {
@@ -149,6 +174,24 @@ struct FieldTree::Data {
     std::vector<int> nearBoxes;
     int leafSize = kLeafSize;
 
+    // Kept from one set of strengths to the next, none of them depending
+    // on the strengths: each translation's reach, where its terms go in
+    // `added`, and the order of the pass's steps.
+    std::vector<Reach> reaches;               // per translation
+    std::vector<std::size_t> addedStart;      // per translation, its localTerms + 1 terms
+    std::vector<Complex> added;               // what each translation adds to its target's local series
+    std::vector<Complex> shifted;             // per node, kTerms: its multipole series about its parent's centre
+    std::vector<Complex> overK;               // per node, kTerms: a_k / k, as the series' potential takes them
+    std::vector<int> waiting;                 // per step (Step x nodes): the steps it waits for
+    std::vector<int> firstSteps;              // those waiting for none
+    std::vector<std::size_t> userStart;       // per node, into users
+    std::vector<int> users;                   // the boxes that translate its series, once a translation
+    std::size_t stepCount = 0;
+    bool seriesSet = false;                   // the series hold the strengths of `strength`
+
+    void schedule();
+    void runStep(int step);
+
     void build(ThreadPool* pool);
     void split(int node);
     void balance(ThreadPool* pool);
@@ -156,8 +199,8 @@ struct FieldTree::Data {
     void interactions(ThreadPool* pool);
     bool separated(const Node& target, const Node& source, int& terms, int& localTerms) const;
     void unitMoments(const Source& s, const Node& leaf, Complex* out) const;
-    void shiftUp(int child, Complex* into) const;
-    void translate(const Translation& t, const Node& target, Complex* into) const;
+    void shiftUp(int child, Complex* out) const;
+    void translationTerms(const Translation& t, const Reach& reach, Complex* out) const;
     void translateTo(const Translation& t, Complex centre, double radius, Complex* into) const;
     void shiftDown(int parent, const Node& child, Complex* into) const;
 
@@ -485,6 +528,65 @@ void FieldTree::Data::interactions(ThreadPool* pool)
     strength.assign(sources.size(), 0.0);
     multipole.assign(nodes.size() * kTerms, Complex(0.0, 0.0));
     local.assign(nodes.size() * kTerms, Complex(0.0, 0.0));
+    schedule();
+}
+
+// The steps of a pass and what each waits for: a box's multipole series
+// for those of its children that hold sources; its translations for every
+// multipole series (that of the root comes last); its local series for its
+// parent's and its own translations.  Each step adds its terms in the
+// order the boxes and the translations are listed, whichever thread takes
+// it, so the series are the same on any number of threads.
+void FieldTree::Data::schedule()
+{
+    reaches.clear();
+    addedStart.assign(translations.size() + 1, 0);
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e) {
+            const Node& target = nodes[n];
+            reaches.push_back(reachOf(nodes[static_cast<std::size_t>(translations[e].box)], target.centre,
+                                      target.radius()));
+            addedStart[e + 1] = addedStart[e] + static_cast<std::size_t>(translations[e].localTerms) + 1;
+        }
+    added.assign(addedStart.back(), Complex(0.0, 0.0));
+    shifted.assign(nodes.size() * kTerms, Complex(0.0, 0.0));
+    overK.assign(nodes.size() * kTerms, Complex(0.0, 0.0));
+
+    const std::size_t count = nodes.size();
+    waiting.assign(3 * count, 0);
+    firstSteps.clear();
+    stepCount = 0;
+    userStart.assign(count + 1, 0);
+    for (const Translation& t : translations)
+        ++userStart[static_cast<std::size_t>(t.box) + 1];
+    for (std::size_t n = 0; n < count; ++n)
+        userStart[n + 1] += userStart[n];
+    users.assign(translations.size(), 0);
+    std::vector<std::size_t> at(userStart.begin(), userStart.end() - 1);
+    for (std::size_t n = 0; n < count; ++n)
+        for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e)
+            users[at[static_cast<std::size_t>(translations[e].box)]++] = static_cast<int>(n);
+    for (std::size_t n = 0; n < count; ++n) {
+        const Node& node = nodes[n];
+        const std::size_t translates = translationStart[n + 1] - translationStart[n];
+        if (node.count() > 0) {
+            ++stepCount;
+            if (!node.leaf())
+                for (int q = 0; q < 4; ++q)
+                    if (nodes[static_cast<std::size_t>(node.child + q)].count() > 0)
+                        ++waiting[n];
+            if (waiting[n] == 0)
+                firstSteps.push_back(static_cast<int>(n));
+        }
+        if (translates > 0) {
+            ++stepCount;
+            waiting[count + n] = static_cast<int>(translates);
+        }
+        ++stepCount;
+        waiting[2 * count + n] = (node.parent >= 0 ? 1 : 0) + (translates > 0 ? 1 : 0);
+        if (waiting[2 * count + n] == 0)
+            firstSteps.push_back(static_cast<int>(2 * count + n));
+    }
 }
 
 // The integrals of ((zeta - c) / R)^k over a unit source.  A segment a -> b
@@ -548,7 +650,7 @@ void FieldTree::Data::unitMoments(const Source& s, const Node& leaf, Complex* ou
 }
 
 // A child's series moved to its parent's centre and scale.
-void FieldTree::Data::shiftUp(int child, Complex* into) const
+void FieldTree::Data::shiftUp(int child, Complex* out) const
 {
     const Node& c = nodes[static_cast<std::size_t>(child)];
     const Node& p = nodes[static_cast<std::size_t>(c.parent)];
@@ -570,7 +672,7 @@ void FieldTree::Data::shiftUp(int child, Complex* into) const
         for (int m = 0; m <= k; ++m)
             sum += kBinomial[static_cast<std::size_t>(k)][static_cast<std::size_t>(m)]
                    * dPower[static_cast<std::size_t>(k - m)] * e[static_cast<std::size_t>(m)];
-        into[k] += sum;
+        out[k] = sum;
     }
 }
 
@@ -591,20 +693,13 @@ const auto kTranslation = [] {
 // u = (z - c_T) / R_T:
 //   L_0 = a0 log(-d) - sum_k b_k,
 //   L_l = rho^l (-a0 / l - sum_k C(k+l-1, l) b_k),
-// b_k = a_k / k (-R_S / d)^k, rho = R_T / d, d = c_S - c_T.
-void FieldTree::Data::translate(const Translation& t, const Node& target, Complex* into) const
+// b_k = a_k / k (-R_S / d)^k, rho = R_T / d, d = c_S - c_T: the terms
+// L_0 .. L_localTerms, to be added to the target's series.
+void FieldTree::Data::translationTerms(const Translation& t, const Reach& reach, Complex* out) const
 {
-    translateTo(t, target.centre, target.radius(), into);
-}
-
-void FieldTree::Data::translateTo(const Translation& t, Complex centre, double radius, Complex* into) const
-{
-    const Node& source = nodes[static_cast<std::size_t>(t.box)];
     const Complex* a = &multipole[static_cast<std::size_t>(t.box) * kTerms];
-    const Complex d = source.centre - centre;
-    const Complex inverse = std::conj(d) / std::norm(d);
-    const Complex sigma = -source.scale * inverse;
-    const Complex rho = radius * inverse;
+    const Complex sigma = reach.sigma;
+    const Complex rho = reach.rho;
     // The b_k as real and imaginary parts, zero beyond the terms taken and
     // padded to a multiple of four, so the inner sums run in four lanes.
     alignas(32) std::array<double, kTerms + 3> re{};
@@ -619,7 +714,7 @@ void FieldTree::Data::translateTo(const Translation& t, Complex centre, double r
         sum0 += b;
     }
     const double a0 = a[0].real();
-    into[0] += a0 * std::log(-d) - sum0;
+    out[0] = a0 * reach.logOffset - sum0;
     const int last = std::min(kTerms - 1, t.terms);
     Complex rl = 1.0;
     for (int l = 1; l <= t.localTerms; ++l) {
@@ -643,8 +738,17 @@ void FieldTree::Data::translateTo(const Translation& t, Complex centre, double r
             i0 += c[k] * im[static_cast<std::size_t>(k)];
         }
         const Complex sum((r0 + r1) + (r2 + r3), (i0 + i1) + (i2 + i3));
-        into[l] += rl * (-a0 * kInverse[static_cast<std::size_t>(l)] - sum);
+        out[l] = rl * (-a0 * kInverse[static_cast<std::size_t>(l)] - sum);
     }
+}
+
+// The same for a disc of any centre and radius, added into its series.
+void FieldTree::Data::translateTo(const Translation& t, Complex centre, double radius, Complex* into) const
+{
+    std::array<Complex, kTerms> terms;
+    translationTerms(t, reachOf(nodes[static_cast<std::size_t>(t.box)], centre, radius), terms.data());
+    for (int l = 0; l <= t.localTerms; ++l)
+        into[l] += terms[static_cast<std::size_t>(l)];
 }
 
 // The parent's Taylor series about the child's centre: P(alpha u + beta),
@@ -672,57 +776,145 @@ void FieldTree::Data::shiftDown(int parent, const Node& child, Complex* into) co
     }
 }
 
+void FieldTree::Data::runStep(int step)
+{
+    const std::size_t count = nodes.size();
+    const auto n = static_cast<std::size_t>(step) % count;
+    const Node& node = nodes[n];
+    switch (static_cast<Step>(static_cast<std::size_t>(step) / count)) {
+    case Step::Multipole: {
+        Complex* a = &multipole[n * kTerms];
+        std::fill(a, a + kTerms, Complex(0.0, 0.0));
+        if (node.leaf()) {
+            for (std::uint32_t k = node.begin; k < node.end; ++k) {
+                const double s = strength[k];
+                if (s == 0.0)
+                    continue;
+                const Complex* m = &moments[static_cast<std::size_t>(k) * kTerms];
+                for (int t = 0; t < kTerms; ++t)
+                    a[t] += s * m[t];
+            }
+        } else {
+            for (int q = 0; q < 4; ++q) {
+                const auto c = static_cast<std::size_t>(node.child + q);
+                if (nodes[c].count() == 0)
+                    continue;
+                const Complex* from = &shifted[c * kTerms];
+                for (int t = 0; t < kTerms; ++t)
+                    a[t] += from[t];
+            }
+        }
+        Complex* b = &overK[n * kTerms];
+        for (int t = 1; t < kTerms; ++t)
+            b[t] = a[t] * kInverse[static_cast<std::size_t>(t)];
+        if (node.parent >= 0)
+            shiftUp(static_cast<int>(n), &shifted[n * kTerms]);
+        return;
+    }
+    case Step::Translations:
+        for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e)
+            translationTerms(translations[e], reaches[e], &added[addedStart[e]]);
+        return;
+    case Step::Local: {
+        Complex* l = &local[n * kTerms];
+        std::fill(l, l + kTerms, Complex(0.0, 0.0));
+        if (node.parent >= 0)
+            shiftDown(node.parent, node, l);
+        for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e) {
+            const Complex* terms = &added[addedStart[e]];
+            for (int j = 0; j <= translations[e].localTerms; ++j)
+                l[j] += terms[j];
+        }
+        return;
+    }
+    }
+}
+
 void FieldTree::setStrengths(const std::vector<double>& strengths, ThreadPool* pool)
 {
     Data& d = *mData;
     if (d.nodes.empty())
         return;
-    for (std::size_t k = 0; k < d.sources.size(); ++k)
-        d.strength[k] = strengths[d.sources[k].index];
-    // Series of the leaves, then up level by level.
-    for (std::size_t l = d.levels.size(); l-- > 0;) {
-        const std::vector<int>& level = d.levels[l];
-        forEachChunk(pool, level.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const int n = level[i];
-                const Node& node = d.nodes[static_cast<std::size_t>(n)];
-                Complex* a = &d.multipole[static_cast<std::size_t>(n) * kTerms];
-                std::fill(a, a + kTerms, Complex(0.0, 0.0));
-                if (node.count() == 0)
-                    continue;
-                if (node.leaf()) {
-                    for (std::uint32_t k = node.begin; k < node.end; ++k) {
-                        const double s = d.strength[k];
-                        if (s == 0.0)
-                            continue;
-                        const Complex* m = &d.moments[static_cast<std::size_t>(k) * kTerms];
-                        for (int t = 0; t < kTerms; ++t)
-                            a[t] += s * m[t];
-                    }
-                } else {
-                    for (int q = 0; q < 4; ++q)
-                        if (d.nodes[static_cast<std::size_t>(node.child + q)].count() > 0)
-                            d.shiftUp(node.child + q, a);
+    // The same strengths again (the field asked for once more after the
+    // last solve) leave every series as it is.
+    bool same = d.seriesSet;
+    for (std::size_t k = 0; k < d.sources.size(); ++k) {
+        const double s = strengths[d.sources[k].index];
+        same = same && std::bit_cast<std::uint64_t>(s) == std::bit_cast<std::uint64_t>(d.strength[k]);
+        d.strength[k] = s;
+    }
+    if (same)
+        return;
+    d.seriesSet = false;
+    // Each step runs as soon as what it waits for is done, on every thread
+    // of the pool at once: one start of the pool for the whole pass, where
+    // a pass level by level would start it twice a level and wait at each
+    // for the slowest box.
+    const std::size_t count = d.nodes.size();
+    std::vector<int> waiting = d.waiting;
+    std::vector<int> ready(d.firstSteps.rbegin(), d.firstSteps.rend());
+    ready.reserve(d.stepCount);
+    std::mutex mutex;
+    std::atomic<std::size_t> available{ready.size()};
+    std::atomic<std::size_t> remaining{d.stepCount};
+    // Under the lock: the steps that waited for `step` and are now free.
+    const auto release = [&](int step) {
+        const auto n = static_cast<std::size_t>(step) % count;
+        const Node& node = d.nodes[n];
+        const auto free = [&](std::size_t next) {
+            if (--waiting[next] == 0)
+                ready.push_back(static_cast<int>(next));
+        };
+        switch (static_cast<Step>(static_cast<std::size_t>(step) / count)) {
+        case Step::Multipole:
+            if (node.parent >= 0)
+                free(static_cast<std::size_t>(node.parent));
+            for (std::size_t u = d.userStart[n]; u < d.userStart[n + 1]; ++u)
+                free(count + static_cast<std::size_t>(d.users[u]));
+            break;
+        case Step::Translations: free(2 * count + n); break;
+        case Step::Local:
+            if (!node.leaf())
+                for (int q = 0; q < 4; ++q)
+                    free(2 * count + static_cast<std::size_t>(node.child + q));
+            break;
+        }
+    };
+    const auto work = [&](std::size_t, std::size_t) {
+        int step = -1;
+        int idle = 0;
+        for (;;) {
+            if (step < 0 && available.load(std::memory_order_acquire) == 0) {
+                if (remaining.load(std::memory_order_acquire) == 0)
+                    return;
+                // Waiting for a step another thread is running: briefly.
+                if (++idle % 64 == 0)
+                    std::this_thread::yield();
+                continue;
+            }
+            idle = 0;
+            {
+                const std::lock_guard lock(mutex);
+                if (step >= 0) {
+                    release(step);
+                    remaining.fetch_sub(1, std::memory_order_release);
                 }
+                step = -1;
+                if (!ready.empty()) {
+                    step = ready.back();
+                    ready.pop_back();
+                }
+                available.store(ready.size(), std::memory_order_release);
             }
-        });
-    }
-    // Local series from the root down.
-    for (const std::vector<int>& level : d.levels) {
-        forEachChunk(pool, level.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const int n = level[i];
-                const Node& node = d.nodes[static_cast<std::size_t>(n)];
-                Complex* l = &d.local[static_cast<std::size_t>(n) * kTerms];
-                std::fill(l, l + kTerms, Complex(0.0, 0.0));
-                if (node.parent >= 0)
-                    d.shiftDown(node.parent, node, l);
-                for (std::size_t e = d.translationStart[static_cast<std::size_t>(n)];
-                     e < d.translationStart[static_cast<std::size_t>(n) + 1]; ++e)
-                    d.translate(d.translations[e], node, l);
-            }
-        });
-    }
+            if (step >= 0)
+                d.runStep(step);
+        }
+    };
+    if (pool)
+        pool->parallelFor(pool->size(), work, 1);
+    else
+        work(0, 1);
+    d.seriesSet = true;
 }
 
 void FieldTree::takeStrengths(ThreadPool* pool)
@@ -768,12 +960,13 @@ double FieldTree::Data::seriesPotential(int node, Complex z, int mostTerms) cons
 {
     const Node& n = nodes[static_cast<std::size_t>(node)];
     const Complex* a = &multipole[static_cast<std::size_t>(node) * kTerms];
+    const Complex* b = &overK[static_cast<std::size_t>(node) * kTerms];
     const Complex w = z - n.centre;
     const double w2 = std::norm(w);
     const Complex u = n.scale * std::conj(w) / w2;
     Complex sum = 0.0;
     for (int k = std::min(mostTerms, termsFor(n.reach / std::sqrt(w2))); k >= 1; --k)
-        sum = (sum + a[k] * kInverse[static_cast<std::size_t>(k)]) * u;
+        sum = (sum + b[k]) * u;
     return a[0].real() * 0.5 * std::log(w2) - sum.real();
 }
 
