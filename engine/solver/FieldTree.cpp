@@ -13,6 +13,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <numbers>
 #include <thread>
@@ -689,6 +690,55 @@ const auto kTranslation = [] {
     return c;
 }();
 
+// Where the processor has them, the translations' inner sums run in its
+// wide registers: the same products and sums, lane by lane, in the same
+// order, so the same bits (no fused multiply-add).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define QUARN_WIDE_LANES __attribute__((target_clones("avx", "default")))
+#else
+#define QUARN_WIDE_LANES
+#endif
+
+// L_1 .. L_localTerms of a translation from the b_k (k = 1 .. last, real
+// and imaginary parts apart, zero beyond last and padded by three): each
+// inner sum in four lanes (lane j takes k = 1 + j mod 4), the rest of the
+// terms in the first lane.
+namespace {
+
+QUARN_WIDE_LANES
+void localTerms(const double* re, const double* im, int last, int localTerms, Complex rho, double a0, Complex* out)
+{
+    using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
+    Complex rl = 1.0;
+    for (int l = 1; l <= localTerms; ++l) {
+        rl *= rho;
+        const double* c = kTranslation[static_cast<std::size_t>(l)].data();
+        Lanes r = {0.0, 0.0, 0.0, 0.0};
+        Lanes i = {0.0, 0.0, 0.0, 0.0};
+        int k = 1;
+        for (; k + 3 <= last; k += 4) {
+            Lanes ck;
+            Lanes rk;
+            Lanes ik;
+            std::memcpy(&ck, c + k, sizeof ck);
+            std::memcpy(&rk, re + k, sizeof rk);
+            std::memcpy(&ik, im + k, sizeof ik);
+            r += ck * rk;
+            i += ck * ik;
+        }
+        double r0 = r[0];
+        double i0 = i[0];
+        for (; k <= last; ++k) {
+            r0 += c[k] * re[k];
+            i0 += c[k] * im[k];
+        }
+        const Complex sum((r0 + r[1]) + (r[2] + r[3]), (i0 + i[1]) + (i[2] + i[3]));
+        out[l] = rl * (-a0 * kInverse[static_cast<std::size_t>(l)] - sum);
+    }
+}
+
+} // namespace
+
 // The series of box t.box about the target's centre as a Taylor series in
 // u = (z - c_T) / R_T:
 //   L_0 = a0 log(-d) - sum_k b_k,
@@ -699,7 +749,6 @@ void FieldTree::Data::translationTerms(const Translation& t, const Reach& reach,
 {
     const Complex* a = &multipole[static_cast<std::size_t>(t.box) * kTerms];
     const Complex sigma = reach.sigma;
-    const Complex rho = reach.rho;
     // The b_k as real and imaginary parts, zero beyond the terms taken and
     // padded to a multiple of four, so the inner sums run in four lanes.
     alignas(32) std::array<double, kTerms + 3> re{};
@@ -715,31 +764,7 @@ void FieldTree::Data::translationTerms(const Translation& t, const Reach& reach,
     }
     const double a0 = a[0].real();
     out[0] = a0 * reach.logOffset - sum0;
-    const int last = std::min(kTerms - 1, t.terms);
-    Complex rl = 1.0;
-    for (int l = 1; l <= t.localTerms; ++l) {
-        rl *= rho;
-        const double* c = kTranslation[static_cast<std::size_t>(l)].data();
-        double r0 = 0.0, r1 = 0.0, r2 = 0.0, r3 = 0.0;
-        double i0 = 0.0, i1 = 0.0, i2 = 0.0, i3 = 0.0;
-        int k = 1;
-        for (; k + 3 <= last; k += 4) {
-            r0 += c[k] * re[static_cast<std::size_t>(k)];
-            i0 += c[k] * im[static_cast<std::size_t>(k)];
-            r1 += c[k + 1] * re[static_cast<std::size_t>(k) + 1];
-            i1 += c[k + 1] * im[static_cast<std::size_t>(k) + 1];
-            r2 += c[k + 2] * re[static_cast<std::size_t>(k) + 2];
-            i2 += c[k + 2] * im[static_cast<std::size_t>(k) + 2];
-            r3 += c[k + 3] * re[static_cast<std::size_t>(k) + 3];
-            i3 += c[k + 3] * im[static_cast<std::size_t>(k) + 3];
-        }
-        for (; k <= last; ++k) {
-            r0 += c[k] * re[static_cast<std::size_t>(k)];
-            i0 += c[k] * im[static_cast<std::size_t>(k)];
-        }
-        const Complex sum((r0 + r1) + (r2 + r3), (i0 + i1) + (i2 + i3));
-        out[l] = rl * (-a0 * kInverse[static_cast<std::size_t>(l)] - sum);
-    }
+    localTerms(re.data(), im.data(), std::min(kTerms - 1, t.terms), t.localTerms, reach.rho, a0, out);
 }
 
 // The same for a disc of any centre and radius, added into its series.
@@ -765,8 +790,14 @@ void FieldTree::Data::shiftDown(int parent, const Node& child, Complex* into) co
     for (int k = 0; k <= degree; ++k)
         c[static_cast<std::size_t>(k)] = l[k];
     const Complex beta = (child.centre - p.centre) / p.radius();
-    for (int i = 0; i < degree; ++i)
-        for (int j = degree - 1; j >= i; --j)
+    // Pass i of the division takes c[j] += beta c[j + 1] for j from the
+    // top down to i.  The step (i, j) waits only for (i - 1, j) and
+    // (i, j + 1), so the steps of one diagonal t = i + (degree - 1 - j) do
+    // not wait for each other: taken diagonal by diagonal (j rising along
+    // each, so that c[j + 1] is read before pass i + 1 changes it) they
+    // overlap in the processor, each step on the same values as before.
+    for (int t = 0; t < degree; ++t)
+        for (int i = 0, j = degree - 1 - t; i <= t; ++i, ++j)
             c[static_cast<std::size_t>(j)] += beta * c[static_cast<std::size_t>(j) + 1];
     const double alpha = child.radius() / p.radius();
     double ak = 1.0;
@@ -852,18 +883,27 @@ void FieldTree::setStrengths(const std::vector<double>& strengths, ThreadPool* p
     // for the slowest box.
     const std::size_t count = d.nodes.size();
     std::vector<int> waiting = d.waiting;
-    std::vector<int> ready(d.firstSteps.rbegin(), d.firstSteps.rend());
-    ready.reserve(d.stepCount);
+    // The steps free to run, by kind: multipole series first (every
+    // translation waits for some), then local series (each frees its
+    // children's), then translations (the bulk of the work).
+    std::array<std::vector<int>, 3> ready;
+    for (std::vector<int>& r : ready)
+        r.reserve(count);
+    for (auto s = d.firstSteps.rbegin(); s != d.firstSteps.rend(); ++s)
+        ready[static_cast<std::size_t>(*s) / count == 0 ? 0 : 1].push_back(*s);
+    const auto readyCount = [&] { return ready[0].size() + ready[1].size() + ready[2].size(); };
     std::mutex mutex;
-    std::atomic<std::size_t> available{ready.size()};
+    std::atomic<std::size_t> available{readyCount()};
     std::atomic<std::size_t> remaining{d.stepCount};
     // Under the lock: the steps that waited for `step` and are now free.
     const auto release = [&](int step) {
         const auto n = static_cast<std::size_t>(step) % count;
         const Node& node = d.nodes[n];
         const auto free = [&](std::size_t next) {
-            if (--waiting[next] == 0)
-                ready.push_back(static_cast<int>(next));
+            if (--waiting[next] == 0) {
+                const auto kind = static_cast<Step>(next / count);
+                ready[kind == Step::Multipole ? 0 : kind == Step::Local ? 1 : 2].push_back(static_cast<int>(next));
+            }
         };
         switch (static_cast<Step>(static_cast<std::size_t>(step) / count)) {
         case Step::Multipole:
@@ -900,11 +940,13 @@ void FieldTree::setStrengths(const std::vector<double>& strengths, ThreadPool* p
                     remaining.fetch_sub(1, std::memory_order_release);
                 }
                 step = -1;
-                if (!ready.empty()) {
-                    step = ready.back();
-                    ready.pop_back();
-                }
-                available.store(ready.size(), std::memory_order_release);
+                for (std::vector<int>& r : ready)
+                    if (!r.empty()) {
+                        step = r.back();
+                        r.pop_back();
+                        break;
+                    }
+                available.store(readyCount(), std::memory_order_release);
             }
             if (step >= 0)
                 d.runStep(step);
