@@ -85,6 +85,9 @@ int termsFor(double q)
 }
 
 enum class Shape : std::uint8_t { Point, Segment, Area };
+// A unit whose type is exactly a line sink or a well has its influence
+// called directly, the same function the virtual call reaches.
+enum class Kernel : std::uint8_t { Other, LineSink, Well };
 
 struct Source {
     Shape shape = Shape::Point;
@@ -96,6 +99,7 @@ struct Source {
     const Element* unit = nullptr;
     const AreaSink* area = nullptr;
     std::uint32_t index = 0; // construction order
+    Kernel kernel = Kernel::Other;
 };
 
 struct Node {
@@ -210,7 +214,16 @@ struct FieldTree::Data {
     Complex sourceDischarge(std::uint32_t k, Complex z) const;
     // Re F and F' of a box's series at z, with as many terms as z's
     // distance asks for.
+    struct Series {
+        double a0 = 0.0;
+        const Complex* b = nullptr; // a_k / k
+        double w2 = 0.0;            // |z - c|^2
+        Complex u;                  // R / (z - c)
+        int terms = 0;
+    };
+    Series seriesAt(int node, Complex z, int mostTerms) const;
     double seriesPotential(int node, Complex z, int mostTerms = kOrder) const;
+    void seriesPotentials(int first, int second, Complex z, double& one, double& two) const;
     Complex seriesDerivative(int node, Complex z) const;
     template <typename Near, typename Far>
     void visit(Complex z, Near&& near, Far&& far, int root = 0) const;
@@ -254,6 +267,10 @@ FieldTree::FieldTree(std::vector<Unit> units, ThreadPool* pool, int leafSize) : 
         Source s;
         s.unit = d.units[i].unit;
         s.index = static_cast<std::uint32_t>(i);
+        if (typeid(*s.unit) == typeid(LineSink))
+            s.kernel = Kernel::LineSink;
+        else if (typeid(*s.unit) == typeid(Well))
+            s.kernel = Kernel::Well;
         if (const auto* sink = dynamic_cast<const LineSink*>(s.unit)) {
             s.shape = Shape::Segment;
             s.z1 = sink->start();
@@ -984,10 +1001,15 @@ int FieldTree::Data::leafAt(Complex z) const
     return n;
 }
 
-double FieldTree::Data::sourcePotential(std::uint32_t k, Complex z) const
+inline double FieldTree::Data::sourcePotential(std::uint32_t k, Complex z) const
 {
+    const Source& s = sources[k];
     double v = 0.0;
-    sources[k].unit->potentialInfluence(z, &v);
+    switch (s.kernel) {
+    case Kernel::LineSink: static_cast<const LineSink*>(s.unit)->LineSink::potentialInfluence(z, &v); break;
+    case Kernel::Well: static_cast<const Well*>(s.unit)->Well::potentialInfluence(z, &v); break;
+    case Kernel::Other: s.unit->potentialInfluence(z, &v); break;
+    }
     return v;
 }
 
@@ -998,18 +1020,49 @@ Complex FieldTree::Data::sourceDischarge(std::uint32_t k, Complex z) const
     return v;
 }
 
-double FieldTree::Data::seriesPotential(int node, Complex z, int mostTerms) const
+FieldTree::Data::Series FieldTree::Data::seriesAt(int node, Complex z, int mostTerms) const
 {
     const Node& n = nodes[static_cast<std::size_t>(node)];
-    const Complex* a = &multipole[static_cast<std::size_t>(node) * kTerms];
-    const Complex* b = &overK[static_cast<std::size_t>(node) * kTerms];
+    Series s;
+    s.a0 = multipole[static_cast<std::size_t>(node) * kTerms].real();
+    s.b = &overK[static_cast<std::size_t>(node) * kTerms];
     const Complex w = z - n.centre;
-    const double w2 = std::norm(w);
-    const Complex u = n.scale * std::conj(w) / w2;
+    s.w2 = std::norm(w);
+    s.u = n.scale * std::conj(w) / s.w2;
+    s.terms = std::min(mostTerms, termsFor(n.reach / std::sqrt(s.w2)));
+    return s;
+}
+
+double FieldTree::Data::seriesPotential(int node, Complex z, int mostTerms) const
+{
+    const Series s = seriesAt(node, z, mostTerms);
     Complex sum = 0.0;
-    for (int k = std::min(mostTerms, termsFor(n.reach / std::sqrt(w2))); k >= 1; --k)
-        sum = (sum + b[k]) * u;
-    return a[0].real() * 0.5 * std::log(w2) - sum.real();
+    for (int k = s.terms; k >= 1; --k)
+        sum = (sum + s.b[k]) * s.u;
+    return s.a0 * 0.5 * std::log(s.w2) - sum.real();
+}
+
+// Two series at one point, the steps of their sums taken in turn: each
+// sum is a chain of steps that wait for each other, and two chains keep
+// the processor busy where one leaves it waiting.
+void FieldTree::Data::seriesPotentials(int first, int second, Complex z, double& one, double& two) const
+{
+    const Series s = seriesAt(first, z, kOrder);
+    const Series t = seriesAt(second, z, kOrder);
+    Complex sum = 0.0;
+    Complex tum = 0.0;
+    int k = s.terms;
+    int m = t.terms;
+    for (; k > m; --k)
+        sum = (sum + s.b[k]) * s.u;
+    for (; m > k; --m)
+        tum = (tum + t.b[m]) * t.u;
+    for (; k >= 1; --k) {
+        sum = (sum + s.b[k]) * s.u;
+        tum = (tum + t.b[k]) * t.u;
+    }
+    one = s.a0 * 0.5 * std::log(s.w2) - sum.real();
+    two = t.a0 * 0.5 * std::log(t.w2) - tum.real();
 }
 
 // F'(z) = a0 / w + sum_k a_k R^k / w^(k+1) = (1/w) sum_k a_k (R/w)^k.
@@ -1107,9 +1160,25 @@ double FieldTree::potential(Complex z) const
     if (node.degree >= 0)
         localSeries(&d.local[static_cast<std::size_t>(leaf) * kTerms], node.degree, (z - node.centre) / node.radius(),
                     &value, nullptr);
+    // The near boxes' series two at a time, added in their order.
+    int waitingBox = -1;
+    const auto pair = [&](int box) {
+        if (waitingBox < 0) {
+            waitingBox = box;
+            return;
+        }
+        double one = 0.0;
+        double two = 0.0;
+        d.seriesPotentials(waitingBox, box, z, one, two);
+        series += one;
+        series += two;
+        waitingBox = -1;
+    };
     for (std::size_t e = d.nearStart[static_cast<std::size_t>(leaf)];
          e < d.nearStart[static_cast<std::size_t>(leaf) + 1]; ++e)
-        d.nearBox(d.nearBoxes[e], z, near, far);
+        d.nearBox(d.nearBoxes[e], z, near, pair);
+    if (waitingBox >= 0)
+        series += d.seriesPotential(waitingBox, z);
     return sum + (value + series) / kTwoPi;
 }
 
