@@ -1124,6 +1124,15 @@ void FieldTree::Data::nearBox(int box, Complex z, Near&& near, Far&& far) const
 namespace {
 
 // Re of the local series at u and its derivative in u.
+// Re of the local series at u alone.
+double localValue(const Complex* l, int degree, Complex u)
+{
+    Complex value = 0.0;
+    for (int k = degree; k >= 0; --k)
+        value = value * u + l[k];
+    return value.real();
+}
+
 void localSeries(const Complex* l, int degree, Complex u, double* potential, Complex* derivative)
 {
     Complex value = 0.0;
@@ -1158,8 +1167,8 @@ double FieldTree::potential(Complex z) const
     const Node& node = d.nodes[static_cast<std::size_t>(leaf)];
     double value = 0.0;
     if (node.degree >= 0)
-        localSeries(&d.local[static_cast<std::size_t>(leaf) * kTerms], node.degree, (z - node.centre) / node.radius(),
-                    &value, nullptr);
+        value = localValue(&d.local[static_cast<std::size_t>(leaf) * kTerms], node.degree,
+                           (z - node.centre) / node.radius());
     // The near boxes' series two at a time, added in their order.
     int waitingBox = -1;
     const auto pair = [&](int box) {
@@ -1293,8 +1302,8 @@ void FieldTree::evaluate(const Plan& plan, double* out, ThreadPool* pool) const
             if (const int leaf = plan.leaf[i]; leaf >= 0) {
                 const Node& node = d.nodes[static_cast<std::size_t>(leaf)];
                 if (node.degree >= 0)
-                    localSeries(&d.local[static_cast<std::size_t>(leaf) * kTerms], node.degree,
-                                (plan.points[i] - node.centre) / node.radius(), &value, nullptr);
+                    value = localValue(&d.local[static_cast<std::size_t>(leaf) * kTerms], node.degree,
+                                       (plan.points[i] - node.centre) / node.radius());
             }
             out[i] = near + value / kTwoPi;
         }
