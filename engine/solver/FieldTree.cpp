@@ -685,11 +685,28 @@ void FieldTree::Data::shiftUp(int child, Complex* out) const
         rk *= r;
         dk *= d;
     }
-    for (int k = 0; k < kTerms; ++k) {
+    const auto term = [&](int k, int m) {
+        return kBinomial[static_cast<std::size_t>(k)][static_cast<std::size_t>(m)]
+               * dPower[static_cast<std::size_t>(k - m)] * e[static_cast<std::size_t>(m)];
+    };
+    // Two sums side by side, each over m rising as before: two chains of
+    // additions the processor overlaps.
+    int k = 0;
+    for (; k + 1 < kTerms; k += 2) {
+        Complex sum = 0.0;
+        Complex next = 0.0;
+        for (int m = 0; m <= k; ++m) {
+            sum += term(k, m);
+            next += term(k + 1, m);
+        }
+        next += term(k + 1, k + 1);
+        out[k] = sum;
+        out[k + 1] = next;
+    }
+    for (; k < kTerms; ++k) {
         Complex sum = 0.0;
         for (int m = 0; m <= k; ++m)
-            sum += kBinomial[static_cast<std::size_t>(k)][static_cast<std::size_t>(m)]
-                   * dPower[static_cast<std::size_t>(k - m)] * e[static_cast<std::size_t>(m)];
+            sum += term(k, m);
         out[k] = sum;
     }
 }
@@ -726,8 +743,52 @@ QUARN_WIDE_LANES
 void localTerms(const double* re, const double* im, int last, int localTerms, Complex rho, double a0, Complex* out)
 {
     using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
+    // One term's inner sum in four lanes and the rest of the terms in the
+    // first, into L_l.
+    const auto finish = [&](int l, Complex rl, Lanes r, Lanes i, int k) {
+        const double* c = kTranslation[static_cast<std::size_t>(l)].data();
+        double r0 = r[0];
+        double i0 = i[0];
+        for (; k <= last; ++k) {
+            r0 += c[k] * re[k];
+            i0 += c[k] * im[k];
+        }
+        const Complex sum((r0 + r[1]) + (r[2] + r[3]), (i0 + i[1]) + (i[2] + i[3]));
+        out[l] = rl * (-a0 * kInverse[static_cast<std::size_t>(l)] - sum);
+    };
     Complex rl = 1.0;
-    for (int l = 1; l <= localTerms; ++l) {
+    int l = 1;
+    // Two terms at a time: their sums share the loads of the b_k and run
+    // as separate chains.
+    for (; l + 1 <= localTerms; l += 2) {
+        rl *= rho;
+        const Complex first = rl;
+        rl *= rho;
+        const double* c = kTranslation[static_cast<std::size_t>(l)].data();
+        const double* d = kTranslation[static_cast<std::size_t>(l) + 1].data();
+        Lanes r = {0.0, 0.0, 0.0, 0.0};
+        Lanes i = {0.0, 0.0, 0.0, 0.0};
+        Lanes s = {0.0, 0.0, 0.0, 0.0};
+        Lanes j = {0.0, 0.0, 0.0, 0.0};
+        int k = 1;
+        for (; k + 3 <= last; k += 4) {
+            Lanes ck;
+            Lanes dk;
+            Lanes rk;
+            Lanes ik;
+            std::memcpy(&ck, c + k, sizeof ck);
+            std::memcpy(&dk, d + k, sizeof dk);
+            std::memcpy(&rk, re + k, sizeof rk);
+            std::memcpy(&ik, im + k, sizeof ik);
+            r += ck * rk;
+            i += ck * ik;
+            s += dk * rk;
+            j += dk * ik;
+        }
+        finish(l, first, r, i, k);
+        finish(l + 1, rl, s, j, k);
+    }
+    for (; l <= localTerms; ++l) {
         rl *= rho;
         const double* c = kTranslation[static_cast<std::size_t>(l)].data();
         Lanes r = {0.0, 0.0, 0.0, 0.0};
@@ -743,14 +804,7 @@ void localTerms(const double* re, const double* im, int last, int localTerms, Co
             r += ck * rk;
             i += ck * ik;
         }
-        double r0 = r[0];
-        double i0 = i[0];
-        for (; k <= last; ++k) {
-            r0 += c[k] * re[k];
-            i0 += c[k] * im[k];
-        }
-        const Complex sum((r0 + r[1]) + (r[2] + r[3]), (i0 + i[1]) + (i[2] + i[3]));
-        out[l] = rl * (-a0 * kInverse[static_cast<std::size_t>(l)] - sum);
+        finish(l, rl, r, i, k);
     }
 }
 
