@@ -1001,6 +1001,10 @@ void FieldTree::setStrengths(const std::vector<double>& strengths, ThreadPool* p
                 // Waiting for a step another thread is running: briefly.
                 if (++idle % 64 == 0)
                     std::this_thread::yield();
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+                else
+                    __builtin_ia32_pause();
+#endif
                 continue;
             }
             idle = 0;
