@@ -140,10 +140,10 @@ Reach reachOf(const Node& source, Complex centre, double radius)
     return Reach{-source.scale * inverse, radius * inverse, std::log(-d)};
 }
 
-// The steps of one pass of new strengths over the tree, each a box:
-// its multipole series (from its sources or its children's), the terms
-// every series it takes adds to its local series, and its local series.
-enum class Step : std::uint8_t { Multipole, Translations, Local };
+// The steps of one pass of new strengths over the tree, two a box: its
+// multipole series (from its sources or its children's) and its local
+// series (its parent's, then the series it takes).
+enum class Step : std::uint8_t { Multipole, Local };
 
 // The farthest point of a source from c.
 double extentFrom(const Source& s, Complex c)
@@ -180,11 +180,9 @@ struct FieldTree::Data {
     int leafSize = kLeafSize;
 
     // Kept from one set of strengths to the next, none of them depending
-    // on the strengths: each translation's reach, where its terms go in
-    // `added`, and the order of the pass's steps.
+    // on the strengths: each translation's reach and the order of the
+    // pass's steps.
     std::vector<Reach> reaches;               // per translation
-    std::vector<std::size_t> addedStart;      // per translation, its localTerms + 1 terms
-    std::vector<Complex> added;               // what each translation adds to its target's local series
     std::vector<Complex> shifted;             // per node, kTerms: its multipole series about its parent's centre
     std::vector<Complex> overK;               // per node, kTerms: a_k / k, as the series' potential takes them
     std::vector<int> waiting;                 // per step (Step x nodes): the steps it waits for
@@ -194,7 +192,7 @@ struct FieldTree::Data {
     std::size_t stepCount = 0;
     bool seriesSet = false;                   // the series hold the strengths of `strength`
 
-    void schedule();
+    void schedule(ThreadPool* pool);
     void runStep(int step);
 
     void build(ThreadPool* pool);
@@ -546,32 +544,29 @@ void FieldTree::Data::interactions(ThreadPool* pool)
     strength.assign(sources.size(), 0.0);
     multipole.assign(nodes.size() * kTerms, Complex(0.0, 0.0));
     local.assign(nodes.size() * kTerms, Complex(0.0, 0.0));
-    schedule();
+    schedule(pool);
 }
 
 // The steps of a pass and what each waits for: a box's multipole series
-// for those of its children that hold sources; its translations for every
-// multipole series (that of the root comes last); its local series for its
-// parent's and its own translations.  Each step adds its terms in the
-// order the boxes and the translations are listed, whichever thread takes
-// it, so the series are the same on any number of threads.
-void FieldTree::Data::schedule()
+// for those of its children that hold sources; its local series for its
+// parent's and for the multipole series of every box it translates.  Each
+// step adds its terms in the order the boxes and the translations are
+// listed, whichever thread takes it, so the series are the same on any
+// number of threads.
+void FieldTree::Data::schedule(ThreadPool* pool)
 {
-    reaches.clear();
-    addedStart.assign(translations.size() + 1, 0);
-    for (std::size_t n = 0; n < nodes.size(); ++n)
-        for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e) {
-            const Node& target = nodes[n];
-            reaches.push_back(reachOf(nodes[static_cast<std::size_t>(translations[e].box)], target.centre,
-                                      target.radius()));
-            addedStart[e + 1] = addedStart[e] + static_cast<std::size_t>(translations[e].localTerms) + 1;
-        }
-    added.assign(addedStart.back(), Complex(0.0, 0.0));
-    shifted.assign(nodes.size() * kTerms, Complex(0.0, 0.0));
-    overK.assign(nodes.size() * kTerms, Complex(0.0, 0.0));
-
     const std::size_t count = nodes.size();
-    waiting.assign(3 * count, 0);
+    reaches.resize(translations.size());
+    forEachChunk(pool, count, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t n = begin; n < end; ++n)
+            for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e)
+                reaches[e] = reachOf(nodes[static_cast<std::size_t>(translations[e].box)], nodes[n].centre,
+                                     nodes[n].radius());
+    });
+    shifted.assign(count * kTerms, Complex(0.0, 0.0));
+    overK.assign(count * kTerms, Complex(0.0, 0.0));
+
+    waiting.assign(2 * count, 0);
     firstSteps.clear();
     stepCount = 0;
     userStart.assign(count + 1, 0);
@@ -586,7 +581,6 @@ void FieldTree::Data::schedule()
             users[at[static_cast<std::size_t>(translations[e].box)]++] = static_cast<int>(n);
     for (std::size_t n = 0; n < count; ++n) {
         const Node& node = nodes[n];
-        const std::size_t translates = translationStart[n + 1] - translationStart[n];
         if (node.count() > 0) {
             ++stepCount;
             if (!node.leaf())
@@ -596,14 +590,11 @@ void FieldTree::Data::schedule()
             if (waiting[n] == 0)
                 firstSteps.push_back(static_cast<int>(n));
         }
-        if (translates > 0) {
-            ++stepCount;
-            waiting[count + n] = static_cast<int>(translates);
-        }
         ++stepCount;
-        waiting[2 * count + n] = (node.parent >= 0 ? 1 : 0) + (translates > 0 ? 1 : 0);
-        if (waiting[2 * count + n] == 0)
-            firstSteps.push_back(static_cast<int>(2 * count + n));
+        waiting[count + n] =
+            (node.parent >= 0 ? 1 : 0) + static_cast<int>(translationStart[n + 1] - translationStart[n]);
+        if (waiting[count + n] == 0)
+            firstSteps.push_back(static_cast<int>(count + n));
     }
 }
 
@@ -913,19 +904,16 @@ void FieldTree::Data::runStep(int step)
             shiftUp(static_cast<int>(n), &shifted[n * kTerms]);
         return;
     }
-    case Step::Translations:
-        for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e)
-            translationTerms(translations[e], reaches[e], &added[addedStart[e]]);
-        return;
     case Step::Local: {
         Complex* l = &local[n * kTerms];
         std::fill(l, l + kTerms, Complex(0.0, 0.0));
         if (node.parent >= 0)
             shiftDown(node.parent, node, l);
+        std::array<Complex, kTerms> terms;
         for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e) {
-            const Complex* terms = &added[addedStart[e]];
+            translationTerms(translations[e], reaches[e], terms.data());
             for (int j = 0; j <= translations[e].localTerms; ++j)
-                l[j] += terms[j];
+                l[j] += terms[static_cast<std::size_t>(j)];
         }
         return;
     }
@@ -954,15 +942,14 @@ void FieldTree::setStrengths(const std::vector<double>& strengths, ThreadPool* p
     // for the slowest box.
     const std::size_t count = d.nodes.size();
     std::vector<int> waiting = d.waiting;
-    // The steps free to run, by kind: multipole series first (every
-    // translation waits for some), then local series (each frees its
-    // children's), then translations (the bulk of the work).
-    std::array<std::vector<int>, 3> ready;
+    // The steps free to run, by kind: multipole series first (every local
+    // series waits for some), then local series.
+    std::array<std::vector<int>, 2> ready;
     for (std::vector<int>& r : ready)
         r.reserve(count);
     for (auto s = d.firstSteps.rbegin(); s != d.firstSteps.rend(); ++s)
-        ready[static_cast<std::size_t>(*s) / count == 0 ? 0 : 1].push_back(*s);
-    const auto readyCount = [&] { return ready[0].size() + ready[1].size() + ready[2].size(); };
+        ready[static_cast<std::size_t>(*s) / count].push_back(*s);
+    const auto readyCount = [&] { return ready[0].size() + ready[1].size(); };
     std::mutex mutex;
     std::atomic<std::size_t> available{readyCount()};
     std::atomic<std::size_t> remaining{d.stepCount};
@@ -971,10 +958,8 @@ void FieldTree::setStrengths(const std::vector<double>& strengths, ThreadPool* p
         const auto n = static_cast<std::size_t>(step) % count;
         const Node& node = d.nodes[n];
         const auto free = [&](std::size_t next) {
-            if (--waiting[next] == 0) {
-                const auto kind = static_cast<Step>(next / count);
-                ready[kind == Step::Multipole ? 0 : kind == Step::Local ? 1 : 2].push_back(static_cast<int>(next));
-            }
+            if (--waiting[next] == 0)
+                ready[next / count].push_back(static_cast<int>(next));
         };
         switch (static_cast<Step>(static_cast<std::size_t>(step) / count)) {
         case Step::Multipole:
@@ -983,11 +968,10 @@ void FieldTree::setStrengths(const std::vector<double>& strengths, ThreadPool* p
             for (std::size_t u = d.userStart[n]; u < d.userStart[n + 1]; ++u)
                 free(count + static_cast<std::size_t>(d.users[u]));
             break;
-        case Step::Translations: free(2 * count + n); break;
         case Step::Local:
             if (!node.leaf())
                 for (int q = 0; q < 4; ++q)
-                    free(2 * count + static_cast<std::size_t>(node.child + q));
+                    free(count + static_cast<std::size_t>(node.child + q));
             break;
         }
     };
