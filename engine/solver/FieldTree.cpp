@@ -210,8 +210,8 @@ struct FieldTree::Data {
     int leafAt(Complex z) const;
     double sourcePotential(std::uint32_t k, Complex z) const;
     Complex sourceDischarge(std::uint32_t k, Complex z) const;
-    // Re F and F' of a box's series at z, with as many terms as z's
-    // distance asks for.
+    // What the sum of a box's series at z starts from, with as many terms
+    // as z's distance asks for.
     struct Series {
         double a0 = 0.0;
         const Complex* b = nullptr; // a_k / k
@@ -220,6 +220,7 @@ struct FieldTree::Data {
         int terms = 0;
     };
     Series seriesAt(int node, Complex z, int mostTerms) const;
+    // Re F and F' of a box's series at z (of two boxes' at once).
     double seriesPotential(int node, Complex z, int mostTerms = kOrder) const;
     void seriesPotentials(int first, int second, Complex z, double& one, double& two) const;
     Complex seriesDerivative(int node, Complex z) const;
@@ -724,12 +725,12 @@ const auto kTranslation = [] {
 #define QUARN_WIDE_LANES
 #endif
 
+namespace {
+
 // L_1 .. L_localTerms of a translation from the b_k (k = 1 .. last, real
 // and imaginary parts apart, zero beyond last and padded by three): each
 // inner sum in four lanes (lane j takes k = 1 + j mod 4), the rest of the
 // terms in the first lane.
-namespace {
-
 QUARN_WIDE_LANES
 void localTerms(const double* re, const double* im, int last, int localTerms, Complex rho, double a0, Complex* out)
 {
@@ -1165,7 +1166,6 @@ void FieldTree::Data::nearBox(int box, Complex z, Near&& near, Far&& far) const
 
 namespace {
 
-// Re of the local series at u and its derivative in u.
 // Re of the local series at u alone.
 double localValue(const Complex* l, int degree, Complex u)
 {
@@ -1175,6 +1175,7 @@ double localValue(const Complex* l, int degree, Complex u)
     return value.real();
 }
 
+// Re of the local series at u and its derivative in u.
 void localSeries(const Complex* l, int degree, Complex u, double* potential, Complex* derivative)
 {
     Complex value = 0.0;
