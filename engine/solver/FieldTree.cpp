@@ -718,8 +718,9 @@ const auto kTranslation = [] {
 
 // Where the processor has them, the translations' inner sums run in its
 // wide registers: the same products and sums, lane by lane, in the same
-// order, so the same bits (no fused multiply-add).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// order, so the same bits (no fused multiply-add).  The choice is made
+// while the program loads, before the thread checker could follow it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define QUARN_WIDE_LANES __attribute__((target_clones("avx", "default")))
 #else
 #define QUARN_WIDE_LANES
