@@ -107,10 +107,15 @@ int main(int argc, char** argv)
         const FieldTree::Plan plan = tree.plan(centres, pool);
         clock.report("plan of the centres");
         std::vector<double> out(centres.size());
+        // Each product of a solve brings new strengths: the same ones again
+        // would leave the tree's series as they are.
+        std::vector<double> varied = strengths;
         for (int p = 0; p < products; ++p) {
-            tree.setStrengths(strengths, pool);
+            varied[static_cast<std::size_t>(p) % varied.size()] *= 1.0 + 1e-9;
+            tree.setStrengths(varied, pool);
             tree.evaluate(plan, out.data(), pool);
         }
+        tree.setStrengths(strengths, pool);
         clock.report("10 products");
         std::vector<double> g(grid.size());
         forEachChunk(pool, grid.size(), [&](std::size_t b, std::size_t e) {

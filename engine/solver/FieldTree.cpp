@@ -9,9 +9,14 @@
 #include "solver/Well.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <numbers>
+#include <thread>
 #include <typeinfo>
 
 namespace quarn::engine {
@@ -80,6 +85,9 @@ int termsFor(double q)
 }
 
 enum class Shape : std::uint8_t { Point, Segment, Area };
+// A unit whose type is exactly a line sink or a well has its influence
+// called directly, the same function the virtual call reaches.
+enum class Kernel : std::uint8_t { Other, LineSink, Well };
 
 struct Source {
     Shape shape = Shape::Point;
@@ -91,6 +99,7 @@ struct Source {
     const Element* unit = nullptr;
     const AreaSink* area = nullptr;
     std::uint32_t index = 0; // construction order
+    Kernel kernel = Kernel::Other;
 };
 
 struct Node {
@@ -114,6 +123,27 @@ struct Translation {
     int terms = 0;     // of its series
     int localTerms = 0; // of the Taylor series made of them
 };
+
+// What a translation takes from the places of the two boxes alone, d the
+// offset of the source box's centre from the target's:
+// sigma = -R_S / d, rho = R_T / d, and log(-d).
+struct Reach {
+    Complex sigma;
+    Complex rho;
+    Complex logOffset;
+};
+
+Reach reachOf(const Node& source, Complex centre, double radius)
+{
+    const Complex d = source.centre - centre;
+    const Complex inverse = std::conj(d) / std::norm(d);
+    return Reach{-source.scale * inverse, radius * inverse, std::log(-d)};
+}
+
+// The steps of one pass of new strengths over the tree, two a box: its
+// multipole series (from its sources or its children's) and its local
+// series (its parent's, then the series it takes).
+enum class Step : std::uint8_t { Multipole, Local };
 
 // The farthest point of a source from c.
 double extentFrom(const Source& s, Complex c)
@@ -149,6 +179,22 @@ struct FieldTree::Data {
     std::vector<int> nearBoxes;
     int leafSize = kLeafSize;
 
+    // Kept from one set of strengths to the next, none of them depending
+    // on the strengths: each translation's reach and the order of the
+    // pass's steps.
+    std::vector<Reach> reaches;               // per translation
+    std::vector<Complex> shifted;             // per node, kTerms: its multipole series about its parent's centre
+    std::vector<Complex> overK;               // per node, kTerms: a_k / k, as the series' potential takes them
+    std::vector<int> waiting;                 // per step (Step x nodes): the steps it waits for
+    std::vector<int> firstSteps;              // those waiting for none
+    std::vector<std::size_t> userStart;       // per node, into users
+    std::vector<int> users;                   // the boxes that translate its series, once a translation
+    std::size_t stepCount = 0;
+    bool seriesSet = false;                   // the series hold the strengths of `strength`
+
+    void schedule(ThreadPool* pool);
+    void runStep(int step);
+
     void build(ThreadPool* pool);
     void split(int node);
     void balance(ThreadPool* pool);
@@ -156,17 +202,27 @@ struct FieldTree::Data {
     void interactions(ThreadPool* pool);
     bool separated(const Node& target, const Node& source, int& terms, int& localTerms) const;
     void unitMoments(const Source& s, const Node& leaf, Complex* out) const;
-    void shiftUp(int child, Complex* into) const;
-    void translate(const Translation& t, const Node& target, Complex* into) const;
+    void shiftUp(int child, Complex* out) const;
+    void translationTerms(const Translation& t, const Reach& reach, Complex* out) const;
     void translateTo(const Translation& t, Complex centre, double radius, Complex* into) const;
     void shiftDown(int parent, const Node& child, Complex* into) const;
 
     int leafAt(Complex z) const;
     double sourcePotential(std::uint32_t k, Complex z) const;
     Complex sourceDischarge(std::uint32_t k, Complex z) const;
-    // Re F and F' of a box's series at z, with as many terms as z's
-    // distance asks for.
+    // What the sum of a box's series at z starts from, with as many terms
+    // as z's distance asks for.
+    struct Series {
+        double a0 = 0.0;
+        const Complex* b = nullptr; // a_k / k
+        double w2 = 0.0;            // |z - c|^2
+        Complex u;                  // R / (z - c)
+        int terms = 0;
+    };
+    Series seriesAt(int node, Complex z, int mostTerms) const;
+    // Re F and F' of a box's series at z (of two boxes' at once).
     double seriesPotential(int node, Complex z, int mostTerms = kOrder) const;
+    void seriesPotentials(int first, int second, Complex z, double& one, double& two) const;
     Complex seriesDerivative(int node, Complex z) const;
     template <typename Near, typename Far>
     void visit(Complex z, Near&& near, Far&& far, int root = 0) const;
@@ -210,6 +266,10 @@ FieldTree::FieldTree(std::vector<Unit> units, ThreadPool* pool, int leafSize) : 
         Source s;
         s.unit = d.units[i].unit;
         s.index = static_cast<std::uint32_t>(i);
+        if (typeid(*s.unit) == typeid(LineSink))
+            s.kernel = Kernel::LineSink;
+        else if (typeid(*s.unit) == typeid(Well))
+            s.kernel = Kernel::Well;
         if (const auto* sink = dynamic_cast<const LineSink*>(s.unit)) {
             s.shape = Shape::Segment;
             s.z1 = sink->start();
@@ -485,6 +545,58 @@ void FieldTree::Data::interactions(ThreadPool* pool)
     strength.assign(sources.size(), 0.0);
     multipole.assign(nodes.size() * kTerms, Complex(0.0, 0.0));
     local.assign(nodes.size() * kTerms, Complex(0.0, 0.0));
+    schedule(pool);
+}
+
+// The steps of a pass and what each waits for: a box's multipole series
+// for those of its children that hold sources; its local series for its
+// parent's and for the multipole series of every box it translates.  Each
+// step adds its terms in the order the boxes and the translations are
+// listed, whichever thread takes it, so the series are the same on any
+// number of threads.
+void FieldTree::Data::schedule(ThreadPool* pool)
+{
+    const std::size_t count = nodes.size();
+    reaches.resize(translations.size());
+    forEachChunk(pool, count, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t n = begin; n < end; ++n)
+            for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e)
+                reaches[e] = reachOf(nodes[static_cast<std::size_t>(translations[e].box)], nodes[n].centre,
+                                     nodes[n].radius());
+    });
+    shifted.assign(count * kTerms, Complex(0.0, 0.0));
+    overK.assign(count * kTerms, Complex(0.0, 0.0));
+
+    waiting.assign(2 * count, 0);
+    firstSteps.clear();
+    stepCount = 0;
+    userStart.assign(count + 1, 0);
+    for (const Translation& t : translations)
+        ++userStart[static_cast<std::size_t>(t.box) + 1];
+    for (std::size_t n = 0; n < count; ++n)
+        userStart[n + 1] += userStart[n];
+    users.assign(translations.size(), 0);
+    std::vector<std::size_t> at(userStart.begin(), userStart.end() - 1);
+    for (std::size_t n = 0; n < count; ++n)
+        for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e)
+            users[at[static_cast<std::size_t>(translations[e].box)]++] = static_cast<int>(n);
+    for (std::size_t n = 0; n < count; ++n) {
+        const Node& node = nodes[n];
+        if (node.count() > 0) {
+            ++stepCount;
+            if (!node.leaf())
+                for (int q = 0; q < 4; ++q)
+                    if (nodes[static_cast<std::size_t>(node.child + q)].count() > 0)
+                        ++waiting[n];
+            if (waiting[n] == 0)
+                firstSteps.push_back(static_cast<int>(n));
+        }
+        ++stepCount;
+        waiting[count + n] =
+            (node.parent >= 0 ? 1 : 0) + static_cast<int>(translationStart[n + 1] - translationStart[n]);
+        if (waiting[count + n] == 0)
+            firstSteps.push_back(static_cast<int>(count + n));
+    }
 }
 
 // The integrals of ((zeta - c) / R)^k over a unit source.  A segment a -> b
@@ -548,7 +660,7 @@ void FieldTree::Data::unitMoments(const Source& s, const Node& leaf, Complex* ou
 }
 
 // A child's series moved to its parent's centre and scale.
-void FieldTree::Data::shiftUp(int child, Complex* into) const
+void FieldTree::Data::shiftUp(int child, Complex* out) const
 {
     const Node& c = nodes[static_cast<std::size_t>(child)];
     const Node& p = nodes[static_cast<std::size_t>(c.parent)];
@@ -565,12 +677,29 @@ void FieldTree::Data::shiftUp(int child, Complex* into) const
         rk *= r;
         dk *= d;
     }
-    for (int k = 0; k < kTerms; ++k) {
+    const auto term = [&](int k, int m) {
+        return kBinomial[static_cast<std::size_t>(k)][static_cast<std::size_t>(m)]
+               * dPower[static_cast<std::size_t>(k - m)] * e[static_cast<std::size_t>(m)];
+    };
+    // Two sums side by side, each over m rising as before: two chains of
+    // additions the processor overlaps.
+    int k = 0;
+    for (; k + 1 < kTerms; k += 2) {
+        Complex sum = 0.0;
+        Complex next = 0.0;
+        for (int m = 0; m <= k; ++m) {
+            sum += term(k, m);
+            next += term(k + 1, m);
+        }
+        next += term(k + 1, k + 1);
+        out[k] = sum;
+        out[k + 1] = next;
+    }
+    for (; k < kTerms; ++k) {
         Complex sum = 0.0;
         for (int m = 0; m <= k; ++m)
-            sum += kBinomial[static_cast<std::size_t>(k)][static_cast<std::size_t>(m)]
-                   * dPower[static_cast<std::size_t>(k - m)] * e[static_cast<std::size_t>(m)];
-        into[k] += sum;
+            sum += term(k, m);
+        out[k] = sum;
     }
 }
 
@@ -587,24 +716,103 @@ const auto kTranslation = [] {
     return c;
 }();
 
+// Where the processor has them, the translations' inner sums run in its
+// wide registers: the same products and sums, lane by lane, in the same
+// order, so the same bits (no fused multiply-add).  The choice is made
+// while the program loads, before the thread checker could follow it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+#define QUARN_WIDE_LANES __attribute__((target_clones("avx", "default")))
+#else
+#define QUARN_WIDE_LANES
+#endif
+
+namespace {
+
+// L_1 .. L_localTerms of a translation from the b_k (k = 1 .. last, real
+// and imaginary parts apart, zero beyond last and padded by three): each
+// inner sum in four lanes (lane j takes k = 1 + j mod 4), the rest of the
+// terms in the first lane.
+QUARN_WIDE_LANES
+void localTerms(const double* re, const double* im, int last, int localTerms, Complex rho, double a0, Complex* out)
+{
+    using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
+    // One term's inner sum in four lanes and the rest of the terms in the
+    // first, into L_l.
+    const auto finish = [&](int l, Complex rl, Lanes r, Lanes i, int k) {
+        const double* c = kTranslation[static_cast<std::size_t>(l)].data();
+        double r0 = r[0];
+        double i0 = i[0];
+        for (; k <= last; ++k) {
+            r0 += c[k] * re[k];
+            i0 += c[k] * im[k];
+        }
+        const Complex sum((r0 + r[1]) + (r[2] + r[3]), (i0 + i[1]) + (i[2] + i[3]));
+        out[l] = rl * (-a0 * kInverse[static_cast<std::size_t>(l)] - sum);
+    };
+    Complex rl = 1.0;
+    int l = 1;
+    // Two terms at a time: their sums share the loads of the b_k and run
+    // as separate chains.
+    for (; l + 1 <= localTerms; l += 2) {
+        rl *= rho;
+        const Complex first = rl;
+        rl *= rho;
+        const double* c = kTranslation[static_cast<std::size_t>(l)].data();
+        const double* d = kTranslation[static_cast<std::size_t>(l) + 1].data();
+        Lanes r = {0.0, 0.0, 0.0, 0.0};
+        Lanes i = {0.0, 0.0, 0.0, 0.0};
+        Lanes s = {0.0, 0.0, 0.0, 0.0};
+        Lanes j = {0.0, 0.0, 0.0, 0.0};
+        int k = 1;
+        for (; k + 3 <= last; k += 4) {
+            Lanes ck;
+            Lanes dk;
+            Lanes rk;
+            Lanes ik;
+            std::memcpy(&ck, c + k, sizeof ck);
+            std::memcpy(&dk, d + k, sizeof dk);
+            std::memcpy(&rk, re + k, sizeof rk);
+            std::memcpy(&ik, im + k, sizeof ik);
+            r += ck * rk;
+            i += ck * ik;
+            s += dk * rk;
+            j += dk * ik;
+        }
+        finish(l, first, r, i, k);
+        finish(l + 1, rl, s, j, k);
+    }
+    for (; l <= localTerms; ++l) {
+        rl *= rho;
+        const double* c = kTranslation[static_cast<std::size_t>(l)].data();
+        Lanes r = {0.0, 0.0, 0.0, 0.0};
+        Lanes i = {0.0, 0.0, 0.0, 0.0};
+        int k = 1;
+        for (; k + 3 <= last; k += 4) {
+            Lanes ck;
+            Lanes rk;
+            Lanes ik;
+            std::memcpy(&ck, c + k, sizeof ck);
+            std::memcpy(&rk, re + k, sizeof rk);
+            std::memcpy(&ik, im + k, sizeof ik);
+            r += ck * rk;
+            i += ck * ik;
+        }
+        finish(l, rl, r, i, k);
+    }
+}
+
+} // namespace
+
 // The series of box t.box about the target's centre as a Taylor series in
 // u = (z - c_T) / R_T:
 //   L_0 = a0 log(-d) - sum_k b_k,
 //   L_l = rho^l (-a0 / l - sum_k C(k+l-1, l) b_k),
-// b_k = a_k / k (-R_S / d)^k, rho = R_T / d, d = c_S - c_T.
-void FieldTree::Data::translate(const Translation& t, const Node& target, Complex* into) const
+// b_k = a_k / k (-R_S / d)^k, rho = R_T / d, d = c_S - c_T: the terms
+// L_0 .. L_localTerms, to be added to the target's series.
+void FieldTree::Data::translationTerms(const Translation& t, const Reach& reach, Complex* out) const
 {
-    translateTo(t, target.centre, target.radius(), into);
-}
-
-void FieldTree::Data::translateTo(const Translation& t, Complex centre, double radius, Complex* into) const
-{
-    const Node& source = nodes[static_cast<std::size_t>(t.box)];
     const Complex* a = &multipole[static_cast<std::size_t>(t.box) * kTerms];
-    const Complex d = source.centre - centre;
-    const Complex inverse = std::conj(d) / std::norm(d);
-    const Complex sigma = -source.scale * inverse;
-    const Complex rho = radius * inverse;
+    const Complex sigma = reach.sigma;
     // The b_k as real and imaginary parts, zero beyond the terms taken and
     // padded to a multiple of four, so the inner sums run in four lanes.
     alignas(32) std::array<double, kTerms + 3> re{};
@@ -619,32 +827,17 @@ void FieldTree::Data::translateTo(const Translation& t, Complex centre, double r
         sum0 += b;
     }
     const double a0 = a[0].real();
-    into[0] += a0 * std::log(-d) - sum0;
-    const int last = std::min(kTerms - 1, t.terms);
-    Complex rl = 1.0;
-    for (int l = 1; l <= t.localTerms; ++l) {
-        rl *= rho;
-        const double* c = kTranslation[static_cast<std::size_t>(l)].data();
-        double r0 = 0.0, r1 = 0.0, r2 = 0.0, r3 = 0.0;
-        double i0 = 0.0, i1 = 0.0, i2 = 0.0, i3 = 0.0;
-        int k = 1;
-        for (; k + 3 <= last; k += 4) {
-            r0 += c[k] * re[static_cast<std::size_t>(k)];
-            i0 += c[k] * im[static_cast<std::size_t>(k)];
-            r1 += c[k + 1] * re[static_cast<std::size_t>(k) + 1];
-            i1 += c[k + 1] * im[static_cast<std::size_t>(k) + 1];
-            r2 += c[k + 2] * re[static_cast<std::size_t>(k) + 2];
-            i2 += c[k + 2] * im[static_cast<std::size_t>(k) + 2];
-            r3 += c[k + 3] * re[static_cast<std::size_t>(k) + 3];
-            i3 += c[k + 3] * im[static_cast<std::size_t>(k) + 3];
-        }
-        for (; k <= last; ++k) {
-            r0 += c[k] * re[static_cast<std::size_t>(k)];
-            i0 += c[k] * im[static_cast<std::size_t>(k)];
-        }
-        const Complex sum((r0 + r1) + (r2 + r3), (i0 + i1) + (i2 + i3));
-        into[l] += rl * (-a0 * kInverse[static_cast<std::size_t>(l)] - sum);
-    }
+    out[0] = a0 * reach.logOffset - sum0;
+    localTerms(re.data(), im.data(), std::min(kTerms - 1, t.terms), t.localTerms, reach.rho, a0, out);
+}
+
+// The same for a disc of any centre and radius, added into its series.
+void FieldTree::Data::translateTo(const Translation& t, Complex centre, double radius, Complex* into) const
+{
+    std::array<Complex, kTerms> terms;
+    translationTerms(t, reachOf(nodes[static_cast<std::size_t>(t.box)], centre, radius), terms.data());
+    for (int l = 0; l <= t.localTerms; ++l)
+        into[l] += terms[static_cast<std::size_t>(l)];
 }
 
 // The parent's Taylor series about the child's centre: P(alpha u + beta),
@@ -661,8 +854,14 @@ void FieldTree::Data::shiftDown(int parent, const Node& child, Complex* into) co
     for (int k = 0; k <= degree; ++k)
         c[static_cast<std::size_t>(k)] = l[k];
     const Complex beta = (child.centre - p.centre) / p.radius();
-    for (int i = 0; i < degree; ++i)
-        for (int j = degree - 1; j >= i; --j)
+    // Pass i of the division takes c[j] += beta c[j + 1] for j from the
+    // top down to i.  The step (i, j) waits only for (i - 1, j) and
+    // (i, j + 1), so the steps of one diagonal t = i + (degree - 1 - j) do
+    // not wait for each other: taken diagonal by diagonal (j rising along
+    // each, so that c[j + 1] is read before pass i + 1 changes it) they
+    // overlap in the processor, each step on the same values as before.
+    for (int t = 0; t < degree; ++t)
+        for (int i = 0, j = degree - 1 - t; i <= t; ++i, ++j)
             c[static_cast<std::size_t>(j)] += beta * c[static_cast<std::size_t>(j) + 1];
     const double alpha = child.radius() / p.radius();
     double ak = 1.0;
@@ -672,57 +871,153 @@ void FieldTree::Data::shiftDown(int parent, const Node& child, Complex* into) co
     }
 }
 
+void FieldTree::Data::runStep(int step)
+{
+    const std::size_t count = nodes.size();
+    const auto n = static_cast<std::size_t>(step) % count;
+    const Node& node = nodes[n];
+    switch (static_cast<Step>(static_cast<std::size_t>(step) / count)) {
+    case Step::Multipole: {
+        Complex* a = &multipole[n * kTerms];
+        std::fill(a, a + kTerms, Complex(0.0, 0.0));
+        if (node.leaf()) {
+            for (std::uint32_t k = node.begin; k < node.end; ++k) {
+                const double s = strength[k];
+                if (s == 0.0)
+                    continue;
+                const Complex* m = &moments[static_cast<std::size_t>(k) * kTerms];
+                for (int t = 0; t < kTerms; ++t)
+                    a[t] += s * m[t];
+            }
+        } else {
+            for (int q = 0; q < 4; ++q) {
+                const auto c = static_cast<std::size_t>(node.child + q);
+                if (nodes[c].count() == 0)
+                    continue;
+                const Complex* from = &shifted[c * kTerms];
+                for (int t = 0; t < kTerms; ++t)
+                    a[t] += from[t];
+            }
+        }
+        Complex* b = &overK[n * kTerms];
+        for (int t = 1; t < kTerms; ++t)
+            b[t] = a[t] * kInverse[static_cast<std::size_t>(t)];
+        if (node.parent >= 0)
+            shiftUp(static_cast<int>(n), &shifted[n * kTerms]);
+        return;
+    }
+    case Step::Local: {
+        Complex* l = &local[n * kTerms];
+        std::fill(l, l + kTerms, Complex(0.0, 0.0));
+        if (node.parent >= 0)
+            shiftDown(node.parent, node, l);
+        std::array<Complex, kTerms> terms;
+        for (std::size_t e = translationStart[n]; e < translationStart[n + 1]; ++e) {
+            translationTerms(translations[e], reaches[e], terms.data());
+            for (int j = 0; j <= translations[e].localTerms; ++j)
+                l[j] += terms[static_cast<std::size_t>(j)];
+        }
+        return;
+    }
+    }
+}
+
 void FieldTree::setStrengths(const std::vector<double>& strengths, ThreadPool* pool)
 {
     Data& d = *mData;
     if (d.nodes.empty())
         return;
-    for (std::size_t k = 0; k < d.sources.size(); ++k)
-        d.strength[k] = strengths[d.sources[k].index];
-    // Series of the leaves, then up level by level.
-    for (std::size_t l = d.levels.size(); l-- > 0;) {
-        const std::vector<int>& level = d.levels[l];
-        forEachChunk(pool, level.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const int n = level[i];
-                const Node& node = d.nodes[static_cast<std::size_t>(n)];
-                Complex* a = &d.multipole[static_cast<std::size_t>(n) * kTerms];
-                std::fill(a, a + kTerms, Complex(0.0, 0.0));
-                if (node.count() == 0)
-                    continue;
-                if (node.leaf()) {
-                    for (std::uint32_t k = node.begin; k < node.end; ++k) {
-                        const double s = d.strength[k];
-                        if (s == 0.0)
-                            continue;
-                        const Complex* m = &d.moments[static_cast<std::size_t>(k) * kTerms];
-                        for (int t = 0; t < kTerms; ++t)
-                            a[t] += s * m[t];
-                    }
-                } else {
-                    for (int q = 0; q < 4; ++q)
-                        if (d.nodes[static_cast<std::size_t>(node.child + q)].count() > 0)
-                            d.shiftUp(node.child + q, a);
+    // The same strengths again (the field asked for once more after the
+    // last solve) leave every series as it is.
+    bool same = d.seriesSet;
+    for (std::size_t k = 0; k < d.sources.size(); ++k) {
+        const double s = strengths[d.sources[k].index];
+        same = same && std::bit_cast<std::uint64_t>(s) == std::bit_cast<std::uint64_t>(d.strength[k]);
+        d.strength[k] = s;
+    }
+    if (same)
+        return;
+    d.seriesSet = false;
+    // Each step runs as soon as what it waits for is done, on every thread
+    // of the pool at once: one start of the pool for the whole pass, where
+    // a pass level by level would start it twice a level and wait at each
+    // for the slowest box.
+    const std::size_t count = d.nodes.size();
+    std::vector<int> waiting = d.waiting;
+    // The steps free to run, by kind: multipole series first (every local
+    // series waits for some), then local series.
+    std::array<std::vector<int>, 2> ready;
+    for (std::vector<int>& r : ready)
+        r.reserve(count);
+    for (auto s = d.firstSteps.rbegin(); s != d.firstSteps.rend(); ++s)
+        ready[static_cast<std::size_t>(*s) / count].push_back(*s);
+    const auto readyCount = [&] { return ready[0].size() + ready[1].size(); };
+    std::mutex mutex;
+    std::atomic<std::size_t> available{readyCount()};
+    std::atomic<std::size_t> remaining{d.stepCount};
+    // Under the lock: the steps that waited for `step` and are now free.
+    const auto release = [&](int step) {
+        const auto n = static_cast<std::size_t>(step) % count;
+        const Node& node = d.nodes[n];
+        const auto free = [&](std::size_t next) {
+            if (--waiting[next] == 0)
+                ready[next / count].push_back(static_cast<int>(next));
+        };
+        switch (static_cast<Step>(static_cast<std::size_t>(step) / count)) {
+        case Step::Multipole:
+            if (node.parent >= 0)
+                free(static_cast<std::size_t>(node.parent));
+            for (std::size_t u = d.userStart[n]; u < d.userStart[n + 1]; ++u)
+                free(count + static_cast<std::size_t>(d.users[u]));
+            break;
+        case Step::Local:
+            if (!node.leaf())
+                for (int q = 0; q < 4; ++q)
+                    free(count + static_cast<std::size_t>(node.child + q));
+            break;
+        }
+    };
+    const auto work = [&](std::size_t, std::size_t) {
+        int step = -1;
+        int idle = 0;
+        for (;;) {
+            if (step < 0 && available.load(std::memory_order_acquire) == 0) {
+                if (remaining.load(std::memory_order_acquire) == 0)
+                    return;
+                // Waiting for a step another thread is running: briefly.
+                if (++idle % 64 == 0)
+                    std::this_thread::yield();
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+                else
+                    __builtin_ia32_pause();
+#endif
+                continue;
+            }
+            idle = 0;
+            {
+                const std::lock_guard lock(mutex);
+                if (step >= 0) {
+                    release(step);
+                    remaining.fetch_sub(1, std::memory_order_release);
                 }
+                step = -1;
+                for (std::vector<int>& r : ready)
+                    if (!r.empty()) {
+                        step = r.back();
+                        r.pop_back();
+                        break;
+                    }
+                available.store(readyCount(), std::memory_order_release);
             }
-        });
-    }
-    // Local series from the root down.
-    for (const std::vector<int>& level : d.levels) {
-        forEachChunk(pool, level.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const int n = level[i];
-                const Node& node = d.nodes[static_cast<std::size_t>(n)];
-                Complex* l = &d.local[static_cast<std::size_t>(n) * kTerms];
-                std::fill(l, l + kTerms, Complex(0.0, 0.0));
-                if (node.parent >= 0)
-                    d.shiftDown(node.parent, node, l);
-                for (std::size_t e = d.translationStart[static_cast<std::size_t>(n)];
-                     e < d.translationStart[static_cast<std::size_t>(n) + 1]; ++e)
-                    d.translate(d.translations[e], node, l);
-            }
-        });
-    }
+            if (step >= 0)
+                d.runStep(step);
+        }
+    };
+    if (pool)
+        pool->parallelFor(pool->size(), work, 1);
+    else
+        work(0, 1);
+    d.seriesSet = true;
 }
 
 void FieldTree::takeStrengths(ThreadPool* pool)
@@ -750,10 +1045,15 @@ int FieldTree::Data::leafAt(Complex z) const
     return n;
 }
 
-double FieldTree::Data::sourcePotential(std::uint32_t k, Complex z) const
+inline double FieldTree::Data::sourcePotential(std::uint32_t k, Complex z) const
 {
+    const Source& s = sources[k];
     double v = 0.0;
-    sources[k].unit->potentialInfluence(z, &v);
+    switch (s.kernel) {
+    case Kernel::LineSink: static_cast<const LineSink*>(s.unit)->LineSink::potentialInfluence(z, &v); break;
+    case Kernel::Well: static_cast<const Well*>(s.unit)->Well::potentialInfluence(z, &v); break;
+    case Kernel::Other: s.unit->potentialInfluence(z, &v); break;
+    }
     return v;
 }
 
@@ -764,17 +1064,49 @@ Complex FieldTree::Data::sourceDischarge(std::uint32_t k, Complex z) const
     return v;
 }
 
-double FieldTree::Data::seriesPotential(int node, Complex z, int mostTerms) const
+FieldTree::Data::Series FieldTree::Data::seriesAt(int node, Complex z, int mostTerms) const
 {
     const Node& n = nodes[static_cast<std::size_t>(node)];
-    const Complex* a = &multipole[static_cast<std::size_t>(node) * kTerms];
+    Series s;
+    s.a0 = multipole[static_cast<std::size_t>(node) * kTerms].real();
+    s.b = &overK[static_cast<std::size_t>(node) * kTerms];
     const Complex w = z - n.centre;
-    const double w2 = std::norm(w);
-    const Complex u = n.scale * std::conj(w) / w2;
+    s.w2 = std::norm(w);
+    s.u = n.scale * std::conj(w) / s.w2;
+    s.terms = std::min(mostTerms, termsFor(n.reach / std::sqrt(s.w2)));
+    return s;
+}
+
+double FieldTree::Data::seriesPotential(int node, Complex z, int mostTerms) const
+{
+    const Series s = seriesAt(node, z, mostTerms);
     Complex sum = 0.0;
-    for (int k = std::min(mostTerms, termsFor(n.reach / std::sqrt(w2))); k >= 1; --k)
-        sum = (sum + a[k] * kInverse[static_cast<std::size_t>(k)]) * u;
-    return a[0].real() * 0.5 * std::log(w2) - sum.real();
+    for (int k = s.terms; k >= 1; --k)
+        sum = (sum + s.b[k]) * s.u;
+    return s.a0 * 0.5 * std::log(s.w2) - sum.real();
+}
+
+// Two series at one point, the steps of their sums taken in turn: each
+// sum is a chain of steps that wait for each other, and two chains keep
+// the processor busy where one leaves it waiting.
+void FieldTree::Data::seriesPotentials(int first, int second, Complex z, double& one, double& two) const
+{
+    const Series s = seriesAt(first, z, kOrder);
+    const Series t = seriesAt(second, z, kOrder);
+    Complex sum = 0.0;
+    Complex tum = 0.0;
+    int k = s.terms;
+    int m = t.terms;
+    for (; k > m; --k)
+        sum = (sum + s.b[k]) * s.u;
+    for (; m > k; --m)
+        tum = (tum + t.b[m]) * t.u;
+    for (; k >= 1; --k) {
+        sum = (sum + s.b[k]) * s.u;
+        tum = (tum + t.b[k]) * t.u;
+    }
+    one = s.a0 * 0.5 * std::log(s.w2) - sum.real();
+    two = t.a0 * 0.5 * std::log(t.w2) - tum.real();
 }
 
 // F'(z) = a0 / w + sum_k a_k R^k / w^(k+1) = (1/w) sum_k a_k (R/w)^k.
@@ -835,6 +1167,15 @@ void FieldTree::Data::nearBox(int box, Complex z, Near&& near, Far&& far) const
 
 namespace {
 
+// Re of the local series at u alone.
+double localValue(const Complex* l, int degree, Complex u)
+{
+    Complex value = 0.0;
+    for (int k = degree; k >= 0; --k)
+        value = value * u + l[k];
+    return value.real();
+}
+
 // Re of the local series at u and its derivative in u.
 void localSeries(const Complex* l, int degree, Complex u, double* potential, Complex* derivative)
 {
@@ -870,11 +1211,27 @@ double FieldTree::potential(Complex z) const
     const Node& node = d.nodes[static_cast<std::size_t>(leaf)];
     double value = 0.0;
     if (node.degree >= 0)
-        localSeries(&d.local[static_cast<std::size_t>(leaf) * kTerms], node.degree, (z - node.centre) / node.radius(),
-                    &value, nullptr);
+        value = localValue(&d.local[static_cast<std::size_t>(leaf) * kTerms], node.degree,
+                           (z - node.centre) / node.radius());
+    // The near boxes' series two at a time, added in their order.
+    int waitingBox = -1;
+    const auto pair = [&](int box) {
+        if (waitingBox < 0) {
+            waitingBox = box;
+            return;
+        }
+        double one = 0.0;
+        double two = 0.0;
+        d.seriesPotentials(waitingBox, box, z, one, two);
+        series += one;
+        series += two;
+        waitingBox = -1;
+    };
     for (std::size_t e = d.nearStart[static_cast<std::size_t>(leaf)];
          e < d.nearStart[static_cast<std::size_t>(leaf) + 1]; ++e)
-        d.nearBox(d.nearBoxes[e], z, near, far);
+        d.nearBox(d.nearBoxes[e], z, near, pair);
+    if (waitingBox >= 0)
+        series += d.seriesPotential(waitingBox, z);
     return sum + (value + series) / kTwoPi;
 }
 
@@ -989,8 +1346,8 @@ void FieldTree::evaluate(const Plan& plan, double* out, ThreadPool* pool) const
             if (const int leaf = plan.leaf[i]; leaf >= 0) {
                 const Node& node = d.nodes[static_cast<std::size_t>(leaf)];
                 if (node.degree >= 0)
-                    localSeries(&d.local[static_cast<std::size_t>(leaf) * kTerms], node.degree,
-                                (plan.points[i] - node.centre) / node.radius(), &value, nullptr);
+                    value = localValue(&d.local[static_cast<std::size_t>(leaf) * kTerms], node.degree,
+                                       (plan.points[i] - node.centre) / node.radius());
             }
             out[i] = near + value / kTwoPi;
         }

@@ -205,3 +205,55 @@ TEST(FieldTree, PlansFollowNewStrengthsAndThreadsChangeNothing)
         }
     }
 }
+
+// The same strengths set again leave the series as they are, and a change of
+// one strength alone reaches every point: after each set the tree gives the
+// bits of a tree that only ever held those strengths, on the pool and on
+// one thread; setting the first strengths again gives the first bits back.
+TEST(FieldTree, StrengthsSetAgainOrChangedInOneUnitGiveTheBitsOfAFreshTree)
+{
+    ThreadPool pool(4);
+    auto model = scattered(600, 5);
+    const std::vector<FieldTree::Unit> units = unitsOf(*model);
+    std::vector<double> first(units.size());
+    for (std::size_t k = 0; k < units.size(); ++k)
+        first[k] = strengthOf(units[k]);
+    std::vector<double> second = first;
+    second[units.size() / 2] += 0.25; // one segment of a river
+    std::vector<double> third = second;
+    third.back() = -third.back();     // a stream segment, the last unit
+    std::vector<Complex> points;
+    for (int i = 0; i < 25; ++i)
+        for (int j = 0; j < 25; ++j)
+            points.emplace_back(-2000.0 + 600.0 * i, -1500.0 + 500.0 * j);
+    for (const FieldTree::Unit& u : units)
+        if (const auto* s = dynamic_cast<const LineSink*>(u.unit))
+            points.push_back(s->centre());
+
+    struct Step {
+        const char* what;
+        const std::vector<double>* strengths;
+    };
+    const Step steps[] = {{"first", &first},  {"first again", &first}, {"one changed", &second},
+                          {"another", &third}, {"first once more", &first}};
+    for (ThreadPool* threads : {&pool, static_cast<ThreadPool*>(nullptr)}) {
+        FieldTree tree(units, threads);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (threads ? " on the pool" : " on one thread"));
+            tree.setStrengths(*step.strengths, threads);
+            FieldTree fresh(units, nullptr);
+            fresh.setStrengths(*step.strengths, nullptr);
+            for (const Complex z : points) {
+                ASSERT_EQ(tree.potential(z), fresh.potential(z)) << z;
+                double potential = 0.0;
+                double freshPotential = 0.0;
+                Complex discharge;
+                Complex freshDischarge;
+                tree.potentialAndDischarge(z, potential, discharge);
+                fresh.potentialAndDischarge(z, freshPotential, freshDischarge);
+                ASSERT_EQ(potential, freshPotential) << z;
+                ASSERT_EQ(discharge, freshDischarge) << z;
+            }
+        }
+    }
+}
