@@ -91,10 +91,6 @@ std::optional<std::size_t> firstUnwritable(const std::vector<double>& values)
     return std::nullopt;
 }
 
-// The lines of a file, split where getline splits them, without their line
-// ends ("\r" of a file written on Windows included).  The file is read in
-// one piece into a buffer of its size: a stream read line by line, and
-// every page a growing buffer touches, cost more than the parse.
 // Whether the command file's model will likely be solved with the dense
 // factorisation of the linear-algebra library, judged from what was read:
 // its unknowns are about the head-specified segments, wells and discs and
@@ -130,12 +126,18 @@ bool likelyDense(const Script& script)
     return unknowns >= static_cast<std::size_t>(DenseLU::libraryFrom()) && (unknowns <= dense || 2 * sources <= unknowns);
 }
 
-std::vector<std::string> readLines(const fs::path& path)
+// The lines of a file, split where getline splits them, without their line
+// ends ("\r" of a file written on Windows included).  The file is read in
+// one piece into a buffer of its size: a stream read line by line, and
+// every page a growing buffer touches, cost more than the parse.  Nothing
+// when the file cannot be opened or a read fails: what was read of it is
+// not the file, and parsing it would blame its text for the fault.
+std::optional<std::vector<std::string>> readLines(const fs::path& path)
 {
     std::vector<std::string> lines;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return lines;
+        return std::nullopt;
     struct stat info {};
     std::string text;
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
@@ -148,7 +150,11 @@ std::vector<std::string> readLines(const fs::path& path)
         const ssize_t got = ::read(fd, text.data() + have, text.size() - have);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
             break;
         have += static_cast<std::size_t>(got);
     }
@@ -226,7 +232,10 @@ private:
         mScript.fileName = mCommandName;
         Script script;
         script.fileName = mCommandName;
-        script.lines = readLines(commandPath);
+        std::optional<std::vector<std::string>> lines = readLines(commandPath);
+        if (!lines)
+            throw InputError("Cannot open the command file " + mCommandName + ".");
+        script.lines = std::move(*lines);
         try {
             CommandParser::parseLines(script);
         } catch (const InputError&) {

@@ -511,6 +511,18 @@ TEST_F(Quarn1Run, CommandFileLinesWhateverTheirEnds)
     }
 }
 
+// A command file whose reading fails is not parsed as the part read of it
+// (which would blame its text: "ends without a stop command"): the run
+// ends on the file itself.  Reading /proc/self/mem from its start fails
+// with an I/O error, as a failing disk or share does.
+TEST_F(Quarn1Run, CommandFileThatCannotBeReadIsNotParsed)
+{
+    std::filesystem::create_symlink("/proc/self/mem", path("m.dat"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(path("m.dat")));
+    EXPECT_EQ(runQuarn1(folder(), {"61", "m"}, 1), 1);
+    EXPECT_EQ(readFile(path("QUARN.OPS")), "Fatal error:\r\nCannot open the command file m.dat.\r\n");
+}
+
 TEST_F(Quarn1Run, BadControlTableIsFatalWithItsLine)
 {
     write("basefile.dat", crlf(solveFile()));
