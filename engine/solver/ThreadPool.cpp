@@ -13,7 +13,13 @@ ThreadPool::ThreadPool(unsigned threads)
     if (threads > 1) {
         // Room for every worker's handle now: the first worker only fills it.
         mOthers.reserve(threads - 2);
-        mFirst = std::thread([this] { firstWorker(); });
+        try {
+            mFirst = std::thread([this] { firstWorker(); });
+        } catch (const std::exception&) {
+            // No thread to be had at all: the caller does every loop alone,
+            // as it does the share of workers that could not be started.
+            mThreads = 1;
+        }
     }
 }
 
