@@ -169,6 +169,33 @@ TEST(CommandParser, ReadsExtractAndGridRequests)
     EXPECT_TRUE(inspect.points[0].label.empty());
 }
 
+// A command file typed or edited by hand: keywords in any letter case,
+// words parted by tabs as by blanks.  Only the keywords lose their case:
+// file names and labels keep theirs, and a word that is no keyword is
+// named as it stands (letters beyond ASCII are not folded).
+TEST(CommandParser, KeywordsInAnyCaseWordsPartedByTabs)
+{
+    const Script script = parseLines({" ERROR\tRun.Log", "\tBFName\tBaseFile", " AQUIFER", "\tBASE\t0",
+                                      " Thickness 20", " PERMEABILITY\t1.5", " Reference\t0 0\t10", " QUIT",
+                                      " Well", "\tHEAD\t", "\t1.0\t2.0\t3.0\t0.3\tWl_Big", " Quit",
+                                      " EXTRACT", " FILE\tOut_A", " WELL\tHEAD", " Quit", " STOP", " wellz"});
+    EXPECT_EQ(script.logs.error, "Run.Log");
+    EXPECT_EQ(script.setup.baseFileName, "BaseFile");
+    EXPECT_EQ(script.setup.aquifer.conductivity, 1.5);
+    ASSERT_EQ(script.setup.wells.size(), 1u);
+    EXPECT_EQ(script.setup.wells[0].kind, Well::Kind::Head);
+    EXPECT_EQ(script.setup.wells[0].value, 3.0);
+    EXPECT_EQ(script.setup.wells[0].label, "Wl_Big");
+    ASSERT_EQ(script.actions.size(), 1u);
+    const auto& extract = std::get<ExtractAction>(script.actions[0]);
+    EXPECT_EQ(extract.file, "Out_A");
+    EXPECT_EQ(extract.requests, std::vector<ElementRequest>{ElementRequest::WellHead});
+
+    const InputError error = parseError({"\tW\xc3\x89LL\t", " stop"});
+    EXPECT_EQ(error.line(), 1);
+    EXPECT_STREQ(error.what(), "Unknown command \"W\xc3\x89LL\".");
+}
+
 // Both sink disc sections as the writer prints them: centre, the rim point
 // due east, the rate (with its trailing zero) or the head, the label.
 TEST(CommandParser, ReadsSinkDiscSections)
