@@ -77,7 +77,8 @@ TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
 
 // Whichever thread takes which block, each block receives the same
 // operations in the same order: the factors, and every result computed
-// from them, are the same to the last bit on any number of cores.
+// from them, are the same to the last bit on any number of cores, one
+// (a pool of one thread, or none) included.
 TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
 {
     std::srand(23);
@@ -86,10 +87,10 @@ TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
         Eigen::MatrixXd first;
         Eigen::VectorXd firstSolution;
         const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
-        for (const unsigned threads : {2u, 3u, 8u}) {
-            ThreadPool pool(threads);
+        for (const unsigned threads : {2u, 3u, 8u, 1u, 0u}) { // 0: no pool
+            ThreadPool pool(std::max(threads, 1u));
             DenseLU lu;
-            lu.compute(Eigen::MatrixXd(a), &pool);
+            lu.compute(Eigen::MatrixXd(a), threads > 0 ? &pool : nullptr);
             const Eigen::VectorXd x = lu.solve(b);
             const Eigen::MatrixXd factors = lu.release();
             if (first.size() == 0) {
