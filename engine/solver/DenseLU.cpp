@@ -173,6 +173,9 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
     if (matrix.rows() != matrix.cols())
         throw std::invalid_argument("DenseLU: the matrix is not square");
     const auto size = static_cast<int>(matrix.rows());
+    // Factored once this returns; a failure, of the fill included, leaves
+    // no factors (not those of the last matrix either).
+    mFactored = false;
     if (size < kLibraryFrom || size < kBlockedFrom) {
         // Written whole, then factored in one piece.
         auto pieces = [&](std::size_t count, const std::function<void(std::size_t)>& body) {
@@ -200,8 +203,6 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
             pieces(fill.sides, fill.side);
     }
     mLU = std::move(matrix);
-    // Factored once this returns; a failure leaves no factors.
-    mFactored = false;
     const int n = static_cast<int>(mLU.rows());
     mPivots.assign(static_cast<std::size_t>(n), 0);
     mSmall = n < kLibraryFrom;
