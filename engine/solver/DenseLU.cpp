@@ -140,8 +140,11 @@ struct Loader {
 // Below kLibraryFrom unknowns Eigen factors the matrix, and the library is
 // never loaded: loading it costs more than factoring a system of a few
 // hundred unknowns, and most models have fewer.  Panels of kPanel
-// columns; below kBlockedFrom unknowns (or without a pool) one call
-// factors the whole matrix.
+// columns, from kBlockedFrom unknowns on every pool and without one: the
+// blocks take the same operations in the same order on any number of
+// threads, where one call of the library on the whole matrix would round
+// differently, and a model solved on one core must give the files it
+// gives on eight.
 constexpr int kLibraryFrom = 256;
 constexpr int kPanel = 64;
 constexpr int kBlockedFrom = 256;
@@ -170,7 +173,10 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
     if (matrix.rows() != matrix.cols())
         throw std::invalid_argument("DenseLU: the matrix is not square");
     const auto size = static_cast<int>(matrix.rows());
-    if (size < kLibraryFrom || !pool || pool->size() <= 1 || size < kBlockedFrom) {
+    // Factored once this returns; a failure, of the fill included, leaves
+    // no factors (not those of the last matrix either).
+    mFactored = false;
+    if (size < kLibraryFrom || size < kBlockedFrom) {
         // Written whole, then factored in one piece.
         auto pieces = [&](std::size_t count, const std::function<void(std::size_t)>& body) {
             auto range = [&](std::size_t begin, std::size_t end) {
@@ -197,8 +203,6 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
             pieces(fill.sides, fill.side);
     }
     mLU = std::move(matrix);
-    // Factored once this returns; a failure leaves no factors.
-    mFactored = false;
     const int n = static_cast<int>(mLU.rows());
     mPivots.assign(static_cast<std::size_t>(n), 0);
     mSmall = n < kLibraryFrom;
@@ -211,8 +215,8 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
         // In place: the buffer holds L and U as LAPACK's would.
         const Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(mLU);
         mPermutation = lu.permutationP();
-    } else if (pool && pool->size() > 1 && n >= kBlockedFrom) {
-        factorBlocked(*pool, fill);
+    } else if (n >= kBlockedFrom) {
+        factorBlocked(pool, fill);
     } else {
         const Blas& b = loadedBlas();
         int info = 0;
@@ -246,7 +250,7 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
 // panels are factored while the last columns are still being computed.
 // Writing comes before the updates of trailing blocks, and the fill's
 // other work (`sides`) fills the gaps where no block is ready.
-void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
+void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
 {
     const int n = static_cast<int>(mLU.rows());
     double* const a = mLU.data();
@@ -324,7 +328,7 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
     // a few hundred columns packs its panel once for them all.  A column
     // takes the same operations whichever call covers it, so the factors do
     // not depend on how the blocks were grouped.
-    const int threads = static_cast<int>(std::max<std::size_t>(1, pool.size()));
+    const int threads = pool ? static_cast<int>(std::max<std::size_t>(1, pool->size())) : 1;
     auto lastOfGroup = [&](int job) {
         const int most = std::clamp((blocks - factored) / (2 * threads), 1, kMostGrouped);
         const int step = taken[static_cast<std::size_t>(job)];
@@ -434,11 +438,14 @@ void DenseLU::factorBlocked(ThreadPool& pool, const Fill& fill)
                 wake.notify_all();
         }
     };
-    pool.parallelFor(pool.size(), [&](std::size_t, std::size_t) { work(); }, 1);
+    if (pool)
+        pool->parallelFor(pool->size(), [&](std::size_t, std::size_t) { work(); }, 1);
+    else
+        work();
     // The row swaps of every later panel on the columns left of it.
     const Blas& b = loadedBlas();
-    pool.parallelFor(
-        static_cast<std::size_t>(blocks - 1),
+    forEachChunk(
+        pool, static_cast<std::size_t>(blocks - 1),
         [&](std::size_t begin, std::size_t end) {
             for (std::size_t block = begin; block < end; ++block) {
                 const int c0 = static_cast<int>(block) * kPanel;

@@ -76,7 +76,7 @@ public:
     Eigen::MatrixXd release();
 
 private:
-    void factorBlocked(ThreadPool& pool, const Fill& fill);
+    void factorBlocked(ThreadPool* pool, const Fill& fill);
 
     Eigen::MatrixXd mLU;
     std::vector<int> mPivots; // LAPACK's: row k swapped with row mPivots[k]-1

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 using namespace quarn::engine;
 
@@ -77,7 +78,8 @@ TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
 
 // Whichever thread takes which block, each block receives the same
 // operations in the same order: the factors, and every result computed
-// from them, are the same to the last bit on any number of cores.
+// from them, are the same to the last bit on any number of cores, one
+// (a pool of one thread, or none) included.
 TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
 {
     std::srand(23);
@@ -86,10 +88,10 @@ TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
         Eigen::MatrixXd first;
         Eigen::VectorXd firstSolution;
         const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
-        for (const unsigned threads : {2u, 3u, 8u}) {
-            ThreadPool pool(threads);
+        for (const unsigned threads : {2u, 3u, 8u, 1u, 0u}) { // 0: no pool
+            ThreadPool pool(std::max(threads, 1u));
             DenseLU lu;
-            lu.compute(Eigen::MatrixXd(a), &pool);
+            lu.compute(Eigen::MatrixXd(a), threads > 0 ? &pool : nullptr);
             const Eigen::VectorXd x = lu.solve(b);
             const Eigen::MatrixXd factors = lu.release();
             if (first.size() == 0) {
@@ -163,23 +165,31 @@ TEST(DenseLU, FactorsWhatItsPiecesWriteAsTheWholeMatrix)
     }
 }
 
-// A piece that fails stops the factorisation: the error reaches the caller
-// and no thread is left waiting for the columns it did not write.
+// A piece that fails stops the factorisation: the error reaches the caller,
+// no thread is left waiting for the columns it did not write, and the
+// factors of an earlier matrix are not taken for those of this one.  Small
+// systems (written whole, then factored) and blocked ones, on the pool and
+// without it.
 TEST(DenseLU, FailingPieceReachesTheCaller)
 {
     ThreadPool pool(4);
-    const int n = 500;
-    DenseLU::Fill fill;
-    fill.pieces = static_cast<std::size_t>(n);
-    fill.columns = [](std::size_t k) { return std::pair<int, int>(static_cast<int>(k), 1); };
-    fill.write = [](std::size_t k) {
-        if (k == 300)
-            throw std::runtime_error("no influence here");
-    };
-    DenseLU lu;
-    EXPECT_THROW(lu.compute(Eigen::MatrixXd::Identity(n, n), &pool, fill), std::runtime_error);
-    EXPECT_FALSE(lu.factored());
-    // The pool serves the next solve.
-    const DenseLU next(Eigen::MatrixXd::Identity(n, n) * 2.0, &pool);
-    EXPECT_EQ(next.solve(Eigen::VectorXd::Ones(n))(7), 0.5);
+    for (const int n : {40, 500}) {
+        for (ThreadPool* p : {static_cast<ThreadPool*>(&pool), static_cast<ThreadPool*>(nullptr)}) {
+            SCOPED_TRACE(std::to_string(n) + (p ? " on the pool" : " alone"));
+            DenseLU::Fill fill;
+            fill.pieces = static_cast<std::size_t>(n);
+            fill.columns = [](std::size_t k) { return std::pair<int, int>(static_cast<int>(k), 1); };
+            fill.write = [n](std::size_t k) {
+                if (static_cast<int>(k) == 3 * n / 5)
+                    throw std::runtime_error("no influence here");
+            };
+            DenseLU lu(Eigen::MatrixXd::Identity(n, n) * 4.0, p);
+            ASSERT_TRUE(lu.factored());
+            EXPECT_THROW(lu.compute(Eigen::MatrixXd::Identity(n, n), p, fill), std::runtime_error);
+            EXPECT_FALSE(lu.factored());
+            // The pool serves the next solve.
+            const DenseLU next(Eigen::MatrixXd::Identity(n, n) * 2.0, p);
+            EXPECT_EQ(next.solve(Eigen::VectorXd::Ones(n))(7), 0.5);
+        }
+    }
 }

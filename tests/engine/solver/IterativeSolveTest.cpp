@@ -15,10 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace quarn::engine;
 
@@ -240,6 +245,44 @@ TEST(IterativeSolve, ContradictoryConditionsAreReportedByEachPath)
             ADD_FAILURE() << "solved";
         } catch (const SolveError& e) {
             EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+// The same model solved on pools of every size, and without one, gives the
+// same strengths and heads to the last bit on each path: the files written
+// from them do not depend on the machine's number of cores.  300 segments
+// and 20 wells: a dense system factored in blocks, its field's tree built
+// beside the first fill.
+TEST(IterativeSolve, EachPathGivesTheSameBitsOnAnyNumberOfThreads)
+{
+    std::vector<Complex> points;
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> place(-1000.0, 21000.0);
+    for (int i = 0; i < 60; ++i)
+        points.emplace_back(place(random), place(random));
+    for (const SolveMethod method : {SolveMethod::Dense, SolveMethod::Iterative}) {
+        std::vector<double> first;
+        for (const unsigned threads : {2u, 1u, 0u, 3u, 8u}) { // 0: no pool
+            SCOPED_TRACE(std::string(method == SolveMethod::Dense ? "dense" : "iterative") + " on "
+                         + std::to_string(threads) + " threads");
+            ThreadPool pool(std::max(threads, 1u));
+            auto model = rivers(5, 60, 20);
+            const SolveReport report = solveBy(*model, method, 3, threads > 0 ? &pool : nullptr);
+            ASSERT_EQ(report.iterative, method == SolveMethod::Iterative);
+            ASSERT_GT(report.unknowns, 256);
+            std::vector<double> bits;
+            for (const auto& element : model->elements())
+                bits.insert(bits.end(), element->strengths().begin(), element->strengths().end());
+            for (const Complex z : points)
+                bits.push_back(model->head(z));
+            if (first.empty()) {
+                first = bits;
+                continue;
+            }
+            ASSERT_EQ(bits.size(), first.size());
+            for (std::size_t k = 0; k < bits.size(); ++k)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(bits[k]), std::bit_cast<std::uint64_t>(first[k])) << k;
         }
     }
 }
