@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace quarn::engine {
@@ -125,7 +126,13 @@ struct Loader {
         // from the engine's pool: it gets one.  A choice the user made in
         // the environment stands (and is then overruled once loaded).
         setenv("OPENBLAS_NUM_THREADS", "1", 0);
-        thread = std::thread([] { warmUp(blas()); });
+        try {
+            thread = std::thread([] { warmUp(blas()); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first factorisation loads the
+            // library itself, on its own thread, as it would have waited
+            // for it anyway.
+        }
     }
     ~Loader()
     {
