@@ -146,15 +146,13 @@ struct Loader {
 
 // Below kLibraryFrom unknowns Eigen factors the matrix, and the library is
 // never loaded: loading it costs more than factoring a system of a few
-// hundred unknowns, and most models have fewer.  Panels of kPanel
-// columns, from kBlockedFrom unknowns on every pool and without one: the
-// blocks take the same operations in the same order on any number of
-// threads, where one call of the library on the whole matrix would round
-// differently, and a model solved on one core must give the files it
-// gives on eight.
+// hundred unknowns, and most models have fewer.  From there on, panels of
+// kPanel columns, on every pool and without one: the blocks take the same
+// operations in the same order on any number of threads, where one call of
+// the library on the whole matrix would round differently, and a model
+// solved on one core must give the files it gives on eight.
 constexpr int kLibraryFrom = 256;
 constexpr int kPanel = 64;
-constexpr int kBlockedFrom = 256;
 // At most this many blocks in one update call.
 constexpr int kMostGrouped = 8;
 
@@ -183,7 +181,7 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
     // Factored once this returns; a failure, of the fill included, leaves
     // no factors (not those of the last matrix either).
     mFactored = false;
-    if (size < kLibraryFrom || size < kBlockedFrom) {
+    if (size < kLibraryFrom) {
         // Written whole, then factored in one piece.
         auto pieces = [&](std::size_t count, const std::function<void(std::size_t)>& body) {
             auto range = [&](std::size_t begin, std::size_t end) {
@@ -222,14 +220,8 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
         // In place: the buffer holds L and U as LAPACK's would.
         const Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(mLU);
         mPermutation = lu.permutationP();
-    } else if (n >= kBlockedFrom) {
-        factorBlocked(pool, fill);
     } else {
-        const Blas& b = loadedBlas();
-        int info = 0;
-        b.getrf(&n, &n, mLU.data(), &n, mPivots.data(), &info);
-        if (info < 0)
-            throw std::logic_error("DenseLU: dgetrf rejected argument " + std::to_string(-info));
+        factorBlocked(pool, fill);
     }
     // An exactly zero pivot leaves a zero on the diagonal: the ratio tells the caller.
     const Eigen::VectorXd pivots = mLU.diagonal().cwiseAbs();
