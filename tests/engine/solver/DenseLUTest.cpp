@@ -1,19 +1,17 @@
 #include "solver/DenseLU.h"
 #include "solver/ThreadPool.h"
 
+#include "NoThreads.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 using namespace quarn::engine;
@@ -202,22 +200,13 @@ TEST(DenseLU, FailingPieceReachesTheCaller)
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUARN_DENSE_LU_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QUARN_DENSE_LU_SANITIZED 1
-#endif
-#endif
-
 // Where no thread can be started to load the library in the background,
 // the first factorisation loads it itself and the solve goes on.  The
-// library is mapped and its work buffer made first (a limit on the address
-// space cannot tell them from a thread's stack), then the address space is
-// held a little above what the process uses.
+// library is mapped and its work buffer made first: the limit that refuses
+// threads would refuse them too.
 TEST(DenseLU, LoadsTheLibraryItselfWhereNoThreadCanStart)
 {
-#ifdef QUARN_DENSE_LU_SANITIZED
+#ifdef QUARN_TEST_SANITIZED
     GTEST_SKIP() << "the sanitizers' run-times do not run under a limit on the address space";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -234,17 +223,7 @@ TEST(DenseLU, LoadsTheLibraryItselfWhereNoThreadCanStart)
         std::vector<int> pivots(n);
         int info = 0;
         getrf(&n, &n, a.data(), &n, pivots.data(), &info);
-        long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * 4096 + (4u << 20);
-        if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
-            std::_Exit(4);
-        try {
-            std::thread([] {}).join();
-            std::_Exit(5); // a thread started: the case is not made
-        } catch (const std::system_error&) {
-        }
+        quarn::test::refuseNewThreads();
         const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
         const DenseLU lu(copy, nullptr);
         std::_Exit((copy * lu.solve(b) - b).cwiseAbs().maxCoeff() < 1e-10 ? 0 : 6);

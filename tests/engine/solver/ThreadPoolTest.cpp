@@ -1,14 +1,13 @@
 #include "solver/ThreadPool.h"
 
-#include <gtest/gtest.h>
+#include "NoThreads.h"
 
-#include <sys/resource.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -114,20 +113,10 @@ TEST(ThreadPool, LateWorkersJoinTheLoopUnderWay)
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUARN_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QUARN_TEST_SANITIZED 1
-#endif
-#endif
-
 // Where no thread can be started at all (a process or memory limit of the
 // machine), the pool is still made and the caller does every loop alone,
 // as it does when only some workers could be started: the run goes on to
-// its files instead of ending without a word.  The threads are refused by
-// a limit on the address space a little above what the process holds, too
-// small for a thread's stack.
+// its files instead of ending without a word.
 TEST(ThreadPool, NoThreadToBeHadLeavesTheWorkToTheCaller)
 {
 #ifdef QUARN_TEST_SANITIZED
@@ -135,26 +124,13 @@ TEST(ThreadPool, NoThreadToBeHadLeavesTheWorkToTheCaller)
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto alone = [] {
-        long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * 4096 + (4u << 20);
-        if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
-            std::_Exit(3);
-        bool refused = false;
-        try {
-            std::thread([] {}).join();
-        } catch (const std::system_error&) {
-            refused = true;
-        }
-        if (!refused)
-            std::_Exit(4); // the limit did not refuse a thread: the case is not made
+        quarn::test::refuseNewThreads();
         for (const unsigned threads : {2u, 8u}) {
             ThreadPool pool(threads);
             for (const std::size_t count : {std::size_t(1), std::size_t(1000)}) {
                 for (const int seen : visits(pool, count, 0))
                     if (seen != 1)
-                        std::_Exit(5);
+                        std::_Exit(6);
             }
         }
         std::_Exit(0);
