@@ -1,26 +1,13 @@
 #include "view/ProjectExtents.h"
 
-#include "db/Database.h"
-#include "db/NewDatabase.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "NewProjectFixture.h"
 
 namespace quarn {
 namespace {
 
-class ProjectExtentsTest : public ::testing::Test
+class ProjectExtentsTest : public test::NewProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("extents.qrn"));
-        createProjectDatabase(path);
-        db = Database::open(path);
-    }
-
     void addPoint(double x, double y)
     {
         db.execute(QStringLiteral("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (-1, 0, ?, ?)"), {x, y});
@@ -32,8 +19,6 @@ protected:
         return MapPoint{row.at(0).toDouble(), row.at(1).toDouble()};
     }
 
-    QTemporaryDir dir;
-    Database db;
     const WorldWindow view{-100, 100, 100, -100};
 };
 
