@@ -94,8 +94,8 @@ std::optional<std::size_t> firstUnwritable(const std::vector<double>& values)
 // Whether the command file's model will likely be solved with the dense
 // factorisation of the linear-algebra library, judged from what was read:
 // its unknowns are about the head-specified segments, wells and discs and
-// the vertices of polygons, and line sinks beyond kIterativeUnknowns go the
-// iterative way.  The library then loads while the model is built and
+// the vertices of polygons, and the solver's own rule tells which path
+// such a system takes.  The library then loads while the model is built and
 // filled in.  Only a guess: a wrong one loads it in the background for
 // nothing, or leaves the load to the solve.
 bool likelyDense(const Script& script)
@@ -122,8 +122,7 @@ bool likelyDense(const Script& script)
     for (const BarrierSpec& barrier : setup.barriers)
         others += barrier.vertices.size();
     const std::size_t unknowns = sources + others;
-    const auto dense = static_cast<std::size_t>(kIterativeUnknowns);
-    return unknowns >= static_cast<std::size_t>(DenseLU::libraryFrom()) && (unknowns <= dense || 2 * sources <= unknowns);
+    return unknowns >= static_cast<std::size_t>(DenseLU::libraryFrom()) && !Solver::solvesIteratively(unknowns, sources);
 }
 
 // The lines of a file, split where getline splits them, without their line

@@ -485,12 +485,10 @@ bool iterativeFor(const Layout& layout, SolveMethod method)
 {
     if (method != SolveMethod::Automatic)
         return method == SolveMethod::Iterative;
-    if (layout.columns <= kIterativeUnknowns)
-        return false;
-    int sources = 0;
+    std::size_t sources = 0;
     for (const auto& [element, first] : layout.unknownElements)
         sources += FarField::isSource(*element) ? 1 : 0;
-    return 2 * sources > layout.columns;
+    return Solver::solvesIteratively(static_cast<std::size_t>(layout.columns), sources);
 }
 
 // The strengths of the unknown elements as they stand (the last iteration's
@@ -788,6 +786,11 @@ void mergeInto(IterationReport& into, const IterationReport& from)
 }
 
 } // namespace
+
+bool Solver::solvesIteratively(std::size_t unknowns, std::size_t sources)
+{
+    return unknowns > static_cast<std::size_t>(kIterativeUnknowns) && 2 * sources > unknowns;
+}
 
 IterationReport Solver::measure(const Model& model, ThreadPool* pool)
 {

@@ -4,6 +4,7 @@
 // element its strengths back, and repeat while the nonlinear conditions
 // (resistance with unconfined flow, drains, percolation) change.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -93,6 +94,11 @@ public:
     // Boundary-condition errors of the current strengths, element by element
     // on the pool when one is given.
     static IterationReport measure(const Model& model, ThreadPool* pool = nullptr);
+
+    // The automatic choice of the solve path for a system of `unknowns`,
+    // `sources` of them line sinks and wells: the iterative one above
+    // kIterativeUnknowns where most are sources, else the dense one.
+    static bool solvesIteratively(std::size_t unknowns, std::size_t sources);
 };
 
 } // namespace quarn::engine
