@@ -1,10 +1,12 @@
 #include "solver/DenseLU.h"
 
+#include "solver/DenseKernels.h"
 #include "solver/ThreadPool.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -144,23 +146,39 @@ struct Loader {
     std::thread thread;
 };
 
-// Below kLibraryFrom unknowns Eigen factors the matrix, and the library is
-// never loaded: loading it costs more than factoring a system of a few
-// hundred unknowns, and most models have fewer.  From there on, panels of
-// kPanel columns, on every pool and without one: the blocks take the same
-// operations in the same order on any number of threads, where one call of
-// the library on the whole matrix would round differently, and a model
-// solved on one core must give the files it gives on eight.
-constexpr int kLibraryFrom = 256;
+// Below kBlockedFrom unknowns Eigen factors the matrix: most models have
+// fewer.  From there on, panels of kPanel columns, on every pool and
+// without one: the blocks take the same operations in the same order on any
+// number of threads, where one call of the library on the whole matrix
+// would round differently, and a model solved on one core must give the
+// files it gives on eight.  The blocks' kernels are the engine's own below
+// kOwnBelow unknowns where the processor runs them: loading the library,
+// and the first touch of its code and of its buffers on every thread, cost
+// more than the arithmetic of such a system.  Above, the library's kernels
+// are faster by a tenth, and its loading costs a hundredth of the solve.
+constexpr int kBlockedFrom = 256;
+constexpr int kOwnBelow = 4096;
 constexpr int kPanel = 64;
 // At most this many blocks in one update call.
 constexpr int kMostGrouped = 8;
 
+std::atomic<bool> gLibraryKernels{false};
+
+bool ownKernels()
+{
+    return kernels::available() && !gLibraryKernels.load(std::memory_order_relaxed);
+}
+
 } // namespace
+
+void DenseLU::useLibraryKernels(bool library)
+{
+    gLibraryKernels.store(library, std::memory_order_relaxed);
+}
 
 int DenseLU::libraryFrom()
 {
-    return kLibraryFrom;
+    return ownKernels() ? kOwnBelow : kBlockedFrom;
 }
 
 void DenseLU::preload()
@@ -181,7 +199,7 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
     // Factored once this returns; a failure, of the fill included, leaves
     // no factors (not those of the last matrix either).
     mFactored = false;
-    if (size < kLibraryFrom) {
+    if (size < kBlockedFrom) {
         // Written whole, then factored in one piece.
         auto pieces = [&](std::size_t count, const std::function<void(std::size_t)>& body) {
             auto range = [&](std::size_t begin, std::size_t end) {
@@ -210,7 +228,8 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
     mLU = std::move(matrix);
     const int n = static_cast<int>(mLU.rows());
     mPivots.assign(static_cast<std::size_t>(n), 0);
-    mSmall = n < kLibraryFrom;
+    mSmall = n < kBlockedFrom;
+    mOwn = !mSmall && n < kOwnBelow && ownKernels();
     if (n == 0) {
         mPivotRatio = 0.0;
         mFactored = true;
@@ -258,32 +277,43 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
     int* const pivots = mPivots.data();
     const int blocks = (n + kPanel - 1) / kPanel;
     auto widthOf = [&](int block) { return std::min(kPanel, n - block * kPanel); };
+    const bool own = mOwn;
     auto factorPanel = [&](int block) {
-        const Blas& b = loadedBlas();
         const int k0 = block * kPanel;
         const int m = n - k0;
         const int width = widthOf(block);
-        int info = 0;
-        b.getrf(&m, &width, at(k0, k0), &lda, pivots + k0, &info);
+        if (own) {
+            kernels::factorPanel(m, width, at(k0, k0), lda, pivots + k0);
+        } else {
+            int info = 0;
+            loadedBlas().getrf(&m, &width, at(k0, k0), &lda, pivots + k0, &info);
+        }
         for (int i = k0; i < k0 + width; ++i)
             pivots[i] += k0; // rows of the whole matrix
     };
     // The panel `panel`'s row swaps, triangular solve and product on the
     // blocks [block, last] right of it.
     auto update = [&](int panel, int block, int last) {
-        const Blas& b = loadedBlas();
         const int k0 = panel * kPanel;
         const int width = widthOf(panel);
         const int c0 = block * kPanel;
         const int w = last * kPanel + widthOf(last) - c0;
         const int k1 = k0 + 1;
         const int k2 = k0 + width;
+        const int below = n - k0 - width;
+        if (own) {
+            kernels::swapRows(w, at(0, c0), lda, k1, k2, pivots);
+            kernels::solveUnitLower(width, w, at(k0, k0), lda, at(k0, c0), lda);
+            kernels::subtractProduct(below, w, width, at(k0 + width, k0), lda, at(k0, c0), lda, at(k0 + width, c0),
+                                     lda);
+            return;
+        }
+        const Blas& b = loadedBlas();
         const int one = 1;
         b.laswp(&w, at(0, c0), &lda, &k1, &k2, pivots, &one);
         const double plus = 1.0;
         const double minus = -1.0;
         b.trsm("L", "L", "N", "U", &width, &w, &plus, at(k0, k0), &lda, at(k0, c0), &lda, 1, 1, 1, 1);
-        const int below = n - k0 - width;
         if (below > 0)
             b.gemm("N", "N", &below, &w, &width, &minus, at(k0 + width, k0), &lda, at(k0, c0), &lda, &plus,
                    at(k0 + width, c0), &lda, 1, 1);
@@ -352,6 +382,12 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
             } else if (factored < blocks && open(factored)) {
                 kind = Kind::Block;
                 job = factored;
+                last = job;
+            } else if (factored + 1 < blocks && open(factored + 1)) {
+                // The panel after next: its updates would otherwise wait
+                // for the fill and then run one after another ahead of it.
+                kind = Kind::Block;
+                job = factored + 1;
                 last = job;
             } else if (nextPiece < fill.pieces) {
                 kind = Kind::Piece;
@@ -442,7 +478,7 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
     else
         work();
     // The row swaps of every later panel on the columns left of it.
-    const Blas& b = loadedBlas();
+    const Blas* const b = own ? nullptr : &loadedBlas();
     forEachChunk(
         pool, static_cast<std::size_t>(blocks - 1),
         [&](std::size_t begin, std::size_t end) {
@@ -452,7 +488,10 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
                 const int k1 = c0 + w + 1;
                 const int k2 = n;
                 const int one = 1;
-                b.laswp(&w, at(0, c0), &lda, &k1, &k2, pivots, &one);
+                if (b)
+                    b->laswp(&w, at(0, c0), &lda, &k1, &k2, pivots, &one);
+                else
+                    kernels::swapRows(w, at(0, c0), lda, k1, k2, pivots);
             }
         },
         1);
@@ -468,6 +507,10 @@ Eigen::VectorXd DenseLU::solve(const Eigen::VectorXd& rhs) const
         x = mPermutation * rhs;
         mLU.triangularView<Eigen::UnitLower>().solveInPlace(x);
         mLU.triangularView<Eigen::Upper>().solveInPlace(x);
+        return x;
+    }
+    if (mOwn) {
+        kernels::solveFactored(n, mLU.data(), mPivots.data(), x.data());
         return x;
     }
     const int one = 1;
@@ -487,9 +530,13 @@ Eigen::VectorXd DenseLU::multiply(const Eigen::VectorXd& x) const
         y = mLU.triangularView<Eigen::UnitLower>() * y;
         return mPermutation.transpose() * y;
     }
-    const int one = 1;
-    blas().trmv("U", "N", "N", &n, mLU.data(), &n, y.data(), &one, 1, 1, 1);
-    blas().trmv("L", "N", "U", &n, mLU.data(), &n, y.data(), &one, 1, 1, 1);
+    if (mOwn) {
+        kernels::multiplyFactors(n, mLU.data(), y.data());
+    } else {
+        const int one = 1;
+        blas().trmv("U", "N", "N", &n, mLU.data(), &n, y.data(), &one, 1, 1, 1);
+        blas().trmv("L", "N", "U", &n, mLU.data(), &n, y.data(), &one, 1, 1, 1);
+    }
     // L U x = P A x: undo the row swaps, last first.
     for (int k = n - 1; k >= 0; --k) {
         const int swap = mPivots[static_cast<std::size_t>(k)] - 1;

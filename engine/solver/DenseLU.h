@@ -5,13 +5,15 @@
 // matrix must be factored.
 //
 // A system of a few hundred unknowns or fewer is factored by Eigen.  Larger
-// ones take the kernels of LAPACK and BLAS from OpenBLAS (chosen for the
-// processor at run time), loaded when first needed rather than with the
-// program: loading the library costs more than factoring a system of a few
-// hundred unknowns.  preload() starts that in the
-// background while the system is being filled.  OpenBLAS runs on one
-// thread; a large system is factored in blocks whose updates run on the
-// engine's own pool (whose threads sleep, where OpenBLAS's spin).
+// ones are factored in blocks whose updates run on the engine's own pool
+// (whose threads sleep, where OpenBLAS's spin).  The blocks' kernels are
+// the engine's own (DenseKernels) up to a few thousand unknowns on a
+// processor with AVX2 and FMA; beyond, or without those, they are LAPACK's
+// and BLAS's from OpenBLAS (chosen for the processor at run time) on one
+// thread, loaded when first needed rather than with the program: loading
+// the library costs more than factoring a system of a thousand unknowns.
+// preload() starts that in the background while the system is being
+// filled.
 
 #include <Eigen/Dense>
 
@@ -35,6 +37,10 @@ public:
     // than libraryFrom() unknowns never need it.
     static void preload();
     static int libraryFrom();
+    // The library's kernels at every size, even where the processor runs
+    // the engine's own, for factorisations begun after the call and for
+    // libraryFrom(): what a processor without AVX2 and FMA gets, for tests.
+    static void useLibraryKernels(bool library);
 
     // What writes the matrix while it is being factored: `pieces` pieces of
     // work, piece k writing whole columns (columns(k): the first and how
@@ -85,6 +91,7 @@ private:
     // A small system is Eigen's: its row order is a permutation, and
     // mPivots is unused.
     bool mSmall = false;
+    bool mOwn = false; // the engine's kernels factored it, not the library's
     Eigen::PermutationMatrix<Eigen::Dynamic> mPermutation;
 };
 

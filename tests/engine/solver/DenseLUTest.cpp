@@ -1,3 +1,4 @@
+#include "solver/DenseKernels.h"
 #include "solver/DenseLU.h"
 #include "solver/ThreadPool.h"
 
@@ -16,46 +17,69 @@
 
 using namespace quarn::engine;
 
-// LAPACK's factorisation, whole or in panels on the pool, against Eigen's
+namespace {
+
+// Runs `body` with the engine's own kernels (where the processor has them)
+// and with the library's, which large systems and older processors take.
+template <class Body>
+void withEachKernels(Body body)
+{
+    for (const bool library : {false, true}) {
+        if (!library && !kernels::available())
+            continue;
+        SCOPED_TRACE(library ? "the library's kernels" : "the engine's kernels");
+        DenseLU::useLibraryKernels(library);
+        body();
+    }
+    DenseLU::useLibraryKernels(false);
+}
+
+} // namespace
+
+// The blocked factorisation, on the pool and without one, against Eigen's
 // own (the solve this one replaced computed the same P A = L U) on sizes
 // around the panel width and the size from which panels are taken, and
 // matrices that need row swaps at every step.  Tolerance 1e-10 relative on
 // the solution: equal to rounding.
 TEST(DenseLU, SolvesLikeEigenPartialPivLU)
 {
-    ThreadPool pool(4);
-    std::srand(11);
-    for (const int n : {1, 5, 63, 64, 65, 200, 255, 256, 257, 320, 701}) {
-        Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + n * Eigen::MatrixXd::Identity(n, n) * 0.1;
-        const Eigen::VectorXd b = Eigen::VectorXd::Random(n);
-        const Eigen::VectorXd expected = a.partialPivLu().solve(b);
-        for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
-            const DenseLU lu(a, p);
-            const Eigen::VectorXd x = lu.solve(b);
-            EXPECT_LT((x - expected).cwiseAbs().maxCoeff(), 1e-10 * expected.cwiseAbs().maxCoeff()) << n;
-            EXPECT_GT(lu.pivotRatio(), 0.0);
+    withEachKernels([] {
+        ThreadPool pool(4);
+        std::srand(11);
+        for (const int n : {1, 5, 63, 64, 65, 200, 255, 256, 257, 320, 701}) {
+            Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + n * Eigen::MatrixXd::Identity(n, n) * 0.1;
+            const Eigen::VectorXd b = Eigen::VectorXd::Random(n);
+            const Eigen::VectorXd expected = a.partialPivLu().solve(b);
+            for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
+                const DenseLU lu(a, p);
+                const Eigen::VectorXd x = lu.solve(b);
+                EXPECT_LT((x - expected).cwiseAbs().maxCoeff(), 1e-10 * expected.cwiseAbs().maxCoeff()) << n;
+                EXPECT_GT(lu.pivotRatio(), 0.0);
+            }
         }
-    }
-    // Anti-diagonal dominance: every column pivots on another row, across
-    // panels too.
-    for (const int n : {130, 333}) {
-        Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) * 1e-3;
-        for (int i = 0; i < n; ++i)
-            a(i, n - 1 - i) = 1.0 + i;
-        const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 2.0);
-        const DenseLU lu(a, &pool);
-        EXPECT_LT((a * lu.solve(b) - b).cwiseAbs().maxCoeff(), 1e-12) << n;
-    }
+        // Anti-diagonal dominance: every column pivots on another row, across
+        // panels too.
+        for (const int n : {130, 333}) {
+            Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) * 1e-3;
+            for (int i = 0; i < n; ++i)
+                a(i, n - 1 - i) = 1.0 + i;
+            const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 2.0);
+            const DenseLU lu(a, &pool);
+            EXPECT_LT((a * lu.solve(b) - b).cwiseAbs().maxCoeff(), 1e-12) << n;
+        }
+    });
 }
 
 TEST(DenseLU, SingularMatrixHasZeroPivotRatio)
 {
-    ThreadPool pool(3);
-    for (const int n : {100, 300}) {
-        Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
-        a.row(70) = a.row(3);
-        EXPECT_LT(DenseLU(a, &pool).pivotRatio(), 1e-13) << n;
-    }
+    withEachKernels([] {
+        ThreadPool pool(3);
+        for (const int n : {100, 300}) {
+            Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
+            a.row(70) = a.row(3);
+            EXPECT_LT(DenseLU(a, &pool).pivotRatio(), 1e-13) << n;
+        }
+    });
 }
 
 // The factors multiply back to the matrix they came from (the solve takes
@@ -63,23 +87,25 @@ TEST(DenseLU, SingularMatrixHasZeroPivotRatio)
 // handed in is the one handed back.
 TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
 {
-    ThreadPool pool(4);
-    std::srand(5);
-    for (const int n : {1, 7, 300, 600}) {
-        const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + Eigen::MatrixXd::Identity(n, n);
-        const Eigen::VectorXd x = Eigen::VectorXd::Random(n);
-        const Eigen::VectorXd expected = a * x;
-        Eigen::MatrixXd buffer = a;
-        const double* storage = buffer.data();
-        DenseLU lu;
-        lu.compute(std::move(buffer), &pool);
-        EXPECT_TRUE(lu.factored());
-        EXPECT_LT((lu.multiply(x) - expected).cwiseAbs().maxCoeff(), 1e-12 * n) << n;
-        EXPECT_LT((lu.solve(expected) - x).cwiseAbs().maxCoeff(), 1e-10) << n;
-        const Eigen::MatrixXd back = lu.release();
-        EXPECT_EQ(back.data(), storage);
-        EXPECT_FALSE(lu.factored());
-    }
+    withEachKernels([] {
+        ThreadPool pool(4);
+        std::srand(5);
+        for (const int n : {1, 7, 300, 600}) {
+            const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + Eigen::MatrixXd::Identity(n, n);
+            const Eigen::VectorXd x = Eigen::VectorXd::Random(n);
+            const Eigen::VectorXd expected = a * x;
+            Eigen::MatrixXd buffer = a;
+            const double* storage = buffer.data();
+            DenseLU lu;
+            lu.compute(std::move(buffer), &pool);
+            EXPECT_TRUE(lu.factored());
+            EXPECT_LT((lu.multiply(x) - expected).cwiseAbs().maxCoeff(), 1e-12 * n) << n;
+            EXPECT_LT((lu.solve(expected) - x).cwiseAbs().maxCoeff(), 1e-10) << n;
+            const Eigen::MatrixXd back = lu.release();
+            EXPECT_EQ(back.data(), storage);
+            EXPECT_FALSE(lu.factored());
+        }
+    });
 }
 
 // Whichever thread takes which block, each block receives the same
@@ -88,28 +114,30 @@ TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
 // (a pool of one thread, or none) included.
 TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
 {
-    std::srand(23);
-    for (const int n : {256, 300, 777}) {
-        const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
-        Eigen::MatrixXd first;
-        Eigen::VectorXd firstSolution;
-        const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
-        for (const unsigned threads : {2u, 3u, 8u, 1u, 0u}) { // 0: no pool
-            ThreadPool pool(std::max(threads, 1u));
-            DenseLU lu;
-            lu.compute(Eigen::MatrixXd(a), threads > 0 ? &pool : nullptr);
-            const Eigen::VectorXd x = lu.solve(b);
-            const Eigen::MatrixXd factors = lu.release();
-            if (first.size() == 0) {
-                first = factors;
-                firstSolution = x;
-                EXPECT_LT((a * x - b).cwiseAbs().maxCoeff(), 1e-9) << n;
-                continue;
+    withEachKernels([] {
+        std::srand(23);
+        for (const int n : {256, 300, 777}) {
+            const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
+            Eigen::MatrixXd first;
+            Eigen::VectorXd firstSolution;
+            const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
+            for (const unsigned threads : {2u, 3u, 8u, 1u, 0u}) { // 0: no pool
+                ThreadPool pool(std::max(threads, 1u));
+                DenseLU lu;
+                lu.compute(Eigen::MatrixXd(a), threads > 0 ? &pool : nullptr);
+                const Eigen::VectorXd x = lu.solve(b);
+                const Eigen::MatrixXd factors = lu.release();
+                if (first.size() == 0) {
+                    first = factors;
+                    firstSolution = x;
+                    EXPECT_LT((a * x - b).cwiseAbs().maxCoeff(), 1e-9) << n;
+                    continue;
+                }
+                EXPECT_TRUE(factors == first) << n << " on " << threads << " threads";
+                EXPECT_TRUE(x == firstSolution) << n << " on " << threads << " threads";
             }
-            EXPECT_TRUE(factors == first) << n << " on " << threads << " threads";
-            EXPECT_TRUE(x == firstSolution) << n << " on " << threads << " threads";
         }
-    }
+    });
 }
 
 // The matrix written by pieces while it is factored gives the factors of
@@ -119,56 +147,58 @@ TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
 // done once), on pools of any size and without one.
 TEST(DenseLU, FactorsWhatItsPiecesWriteAsTheWholeMatrix)
 {
-    std::srand(31);
-    for (const int n : {40, 300, 700}) {
-        const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
-        const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -2.0, 1.0);
-        // Pieces of 1 to 9 columns, and a term added to every diagonal
-        // entry once its column is finished.
-        std::vector<std::pair<int, int>> pieces;
-        for (int c = 0, k = 0; c < n; ++k) {
-            const int count = std::min(n - c, 1 + (k * 7) % 9);
-            pieces.emplace_back(c, count);
-            c += count;
+    withEachKernels([] {
+        std::srand(31);
+        for (const int n : {40, 300, 700}) {
+            const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
+            const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -2.0, 1.0);
+            // Pieces of 1 to 9 columns, and a term added to every diagonal
+            // entry once its column is finished.
+            std::vector<std::pair<int, int>> pieces;
+            for (int c = 0, k = 0; c < n; ++k) {
+                const int count = std::min(n - c, 1 + (k * 7) % 9);
+                pieces.emplace_back(c, count);
+                c += count;
+            }
+            Eigen::MatrixXd whole = a;
+            whole.diagonal().array() += 0.5;
+            ThreadPool two(2);
+            ThreadPool eight(8);
+            for (ThreadPool* pool : {static_cast<ThreadPool*>(nullptr), &two, &eight}) {
+                DenseLU expected;
+                expected.compute(Eigen::MatrixXd(whole), pool);
+                Eigen::MatrixXd buffer = Eigen::MatrixXd::Constant(n, n, std::nan(""));
+                double* const data = buffer.data();
+                std::vector<int> finished(static_cast<std::size_t>(n), 0);
+                std::vector<int> sides(5, 0);
+                DenseLU::Fill fill;
+                fill.pieces = pieces.size();
+                fill.columns = [&](std::size_t k) { return pieces[k]; };
+                fill.write = [&](std::size_t k) {
+                    for (int c = pieces[k].first; c < pieces[k].first + pieces[k].second; ++c)
+                        for (int r = 0; r < n; ++r)
+                            data[r + static_cast<std::ptrdiff_t>(c) * n] = a(r, c);
+                };
+                fill.finish = [&](int c0, int c1) {
+                    for (int c = c0; c < c1; ++c) {
+                        data[c + static_cast<std::ptrdiff_t>(c) * n] += 0.5;
+                        ++finished[static_cast<std::size_t>(c)];
+                    }
+                };
+                fill.sides = sides.size();
+                fill.side = [&](std::size_t k) { ++sides[k]; };
+                int firsts = 0;
+                fill.first = [&] { ++firsts; };
+                DenseLU lu;
+                lu.compute(std::move(buffer), pool, fill);
+                EXPECT_TRUE(std::all_of(finished.begin(), finished.end(), [](int f) { return f == 1; })) << n;
+                EXPECT_TRUE(std::all_of(sides.begin(), sides.end(), [](int s) { return s == 1; })) << n;
+                EXPECT_EQ(firsts, 1) << n;
+                EXPECT_TRUE(lu.solve(b) == expected.solve(b)) << n << (pool ? " on the pool" : " alone");
+                EXPECT_TRUE(lu.release() == expected.release()) << n;
+            }
         }
-        Eigen::MatrixXd whole = a;
-        whole.diagonal().array() += 0.5;
-        ThreadPool two(2);
-        ThreadPool eight(8);
-        for (ThreadPool* pool : {static_cast<ThreadPool*>(nullptr), &two, &eight}) {
-            DenseLU expected;
-            expected.compute(Eigen::MatrixXd(whole), pool);
-            Eigen::MatrixXd buffer = Eigen::MatrixXd::Constant(n, n, std::nan(""));
-            double* const data = buffer.data();
-            std::vector<int> finished(static_cast<std::size_t>(n), 0);
-            std::vector<int> sides(5, 0);
-            DenseLU::Fill fill;
-            fill.pieces = pieces.size();
-            fill.columns = [&](std::size_t k) { return pieces[k]; };
-            fill.write = [&](std::size_t k) {
-                for (int c = pieces[k].first; c < pieces[k].first + pieces[k].second; ++c)
-                    for (int r = 0; r < n; ++r)
-                        data[r + static_cast<std::ptrdiff_t>(c) * n] = a(r, c);
-            };
-            fill.finish = [&](int c0, int c1) {
-                for (int c = c0; c < c1; ++c) {
-                    data[c + static_cast<std::ptrdiff_t>(c) * n] += 0.5;
-                    ++finished[static_cast<std::size_t>(c)];
-                }
-            };
-            fill.sides = sides.size();
-            fill.side = [&](std::size_t k) { ++sides[k]; };
-            int firsts = 0;
-            fill.first = [&] { ++firsts; };
-            DenseLU lu;
-            lu.compute(std::move(buffer), pool, fill);
-            EXPECT_TRUE(std::all_of(finished.begin(), finished.end(), [](int f) { return f == 1; })) << n;
-            EXPECT_TRUE(std::all_of(sides.begin(), sides.end(), [](int s) { return s == 1; })) << n;
-            EXPECT_EQ(firsts, 1) << n;
-            EXPECT_TRUE(lu.solve(b) == expected.solve(b)) << n << (pool ? " on the pool" : " alone");
-            EXPECT_TRUE(lu.release() == expected.release()) << n;
-        }
-    }
+    });
 }
 
 // A piece that fails stops the factorisation: the error reaches the caller,
@@ -178,26 +208,28 @@ TEST(DenseLU, FactorsWhatItsPiecesWriteAsTheWholeMatrix)
 // without it.
 TEST(DenseLU, FailingPieceReachesTheCaller)
 {
-    ThreadPool pool(4);
-    for (const int n : {40, 500}) {
-        for (ThreadPool* p : {static_cast<ThreadPool*>(&pool), static_cast<ThreadPool*>(nullptr)}) {
-            SCOPED_TRACE(std::to_string(n) + (p ? " on the pool" : " alone"));
-            DenseLU::Fill fill;
-            fill.pieces = static_cast<std::size_t>(n);
-            fill.columns = [](std::size_t k) { return std::pair<int, int>(static_cast<int>(k), 1); };
-            fill.write = [n](std::size_t k) {
-                if (static_cast<int>(k) == 3 * n / 5)
-                    throw std::runtime_error("no influence here");
-            };
-            DenseLU lu(Eigen::MatrixXd::Identity(n, n) * 4.0, p);
-            ASSERT_TRUE(lu.factored());
-            EXPECT_THROW(lu.compute(Eigen::MatrixXd::Identity(n, n), p, fill), std::runtime_error);
-            EXPECT_FALSE(lu.factored());
-            // The pool serves the next solve.
-            const DenseLU next(Eigen::MatrixXd::Identity(n, n) * 2.0, p);
-            EXPECT_EQ(next.solve(Eigen::VectorXd::Ones(n))(7), 0.5);
+    withEachKernels([] {
+        ThreadPool pool(4);
+        for (const int n : {40, 500}) {
+            for (ThreadPool* p : {static_cast<ThreadPool*>(&pool), static_cast<ThreadPool*>(nullptr)}) {
+                SCOPED_TRACE(std::to_string(n) + (p ? " on the pool" : " alone"));
+                DenseLU::Fill fill;
+                fill.pieces = static_cast<std::size_t>(n);
+                fill.columns = [](std::size_t k) { return std::pair<int, int>(static_cast<int>(k), 1); };
+                fill.write = [n](std::size_t k) {
+                    if (static_cast<int>(k) == 3 * n / 5)
+                        throw std::runtime_error("no influence here");
+                };
+                DenseLU lu(Eigen::MatrixXd::Identity(n, n) * 4.0, p);
+                ASSERT_TRUE(lu.factored());
+                EXPECT_THROW(lu.compute(Eigen::MatrixXd::Identity(n, n), p, fill), std::runtime_error);
+                EXPECT_FALSE(lu.factored());
+                // The pool serves the next solve.
+                const DenseLU next(Eigen::MatrixXd::Identity(n, n) * 2.0, p);
+                EXPECT_EQ(next.solve(Eigen::VectorXd::Ones(n))(7), 0.5);
+            }
         }
-    }
+    });
 }
 
 // Where no thread can be started to load the library in the background,
@@ -224,10 +256,51 @@ TEST(DenseLU, LoadsTheLibraryItselfWhereNoThreadCanStart)
         int info = 0;
         getrf(&n, &n, a.data(), &n, pivots.data(), &info);
         quarn::test::refuseNewThreads();
+        DenseLU::useLibraryKernels(true);
         const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
         const DenseLU lu(copy, nullptr);
         std::_Exit((copy * lu.solve(b) - b).cwiseAbs().maxCoeff() < 1e-10 ? 0 : 6);
     };
     EXPECT_EXIT(alone(), ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+// With the engine's kernels, factoring, solving and multiplying systems of a
+// few hundred and a few thousand unknowns never loads the library (its
+// loading, not the arithmetic, was the dearest part of such a solve), and
+// the solution is the library's to rounding.
+TEST(DenseLU, OwnKernelsLeaveTheLibraryUnloaded)
+{
+#ifdef QUARN_TEST_SANITIZED
+    GTEST_SKIP() << "the sanitizers' run-times may map the library themselves";
+#else
+    if (!kernels::available())
+        GTEST_SKIP() << "the processor lacks AVX2 or FMA";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto alone = [] {
+        ThreadPool pool(4);
+        std::srand(41);
+        for (const int n : {300, 1500}) {
+            const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + 0.05 * n * Eigen::MatrixXd::Identity(n, n);
+            const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
+            const DenseLU lu(a, &pool);
+            const Eigen::VectorXd x = lu.solve(b);
+            if ((a * x - b).cwiseAbs().maxCoeff() > 1e-11 || !lu.multiply(x).allFinite())
+                std::_Exit(4);
+        }
+        std::_Exit(dlopen("libopenblas.so.0", RTLD_LAZY | RTLD_NOLOAD) == nullptr ? 0 : 5);
+    };
+    EXPECT_EXIT(alone(), ::testing::ExitedWithCode(0), "");
+    // The same system by both kernels: the same solution to rounding.
+    std::srand(43);
+    const int n = 700;
+    const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + 0.05 * n * Eigen::MatrixXd::Identity(n, n);
+    const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
+    ThreadPool pool(3);
+    const Eigen::VectorXd own = DenseLU(a, &pool).solve(b);
+    DenseLU::useLibraryKernels(true);
+    const Eigen::VectorXd library = DenseLU(a, &pool).solve(b);
+    DenseLU::useLibraryKernels(false);
+    EXPECT_LT((own - library).cwiseAbs().maxCoeff(), 1e-13 * library.cwiseAbs().maxCoeff());
 #endif
 }
