@@ -186,16 +186,37 @@ void DenseLU::preload()
     static Loader loader;
 }
 
-void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool)
-{
-    compute(std::move(matrix), pool, Fill());
-}
-
-void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fill)
+void DenseLU::compute(const Eigen::MatrixXd& matrix, ThreadPool* pool)
 {
     if (matrix.rows() != matrix.cols())
         throw std::invalid_argument("DenseLU: the matrix is not square");
-    const auto size = static_cast<int>(matrix.rows());
+    double* const data = prepare(static_cast<int>(matrix.rows()), pool);
+    std::copy(matrix.data(), matrix.data() + matrix.size(), data);
+    compute(pool, Fill());
+}
+
+double* DenseLU::prepare(int n, ThreadPool* pool)
+{
+    mFactored = false;
+    mSize = 0;
+    double* const data = mStore.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), pool);
+    mSize = n;
+    return data;
+}
+
+Eigen::Map<Eigen::MatrixXd> DenseLU::matrix() const
+{
+    return {mStore.data(), mSize, mSize};
+}
+
+Eigen::Map<const Eigen::MatrixXd> DenseLU::factors() const
+{
+    return {mStore.data(), mSize, mSize};
+}
+
+void DenseLU::compute(ThreadPool* pool, const Fill& fill)
+{
+    const int size = mSize;
     // Factored once this returns; a failure, of the fill included, leaves
     // no factors (not those of the last matrix either).
     mFactored = false;
@@ -225,8 +246,7 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
         if (fill.sides > 0)
             pieces(fill.sides, fill.side);
     }
-    mLU = std::move(matrix);
-    const int n = static_cast<int>(mLU.rows());
+    const int n = size;
     mPivots.assign(static_cast<std::size_t>(n), 0);
     mSmall = n < kBlockedFrom;
     mOwn = !mSmall && n < kOwnBelow && ownKernels();
@@ -237,13 +257,14 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
     }
     if (mSmall) {
         // In place: the buffer holds L and U as LAPACK's would.
-        const Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(mLU);
+        Eigen::Map<Eigen::MatrixXd> inPlace = matrix();
+        const Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(inPlace);
         mPermutation = lu.permutationP();
     } else {
         factorBlocked(pool, fill);
     }
     // An exactly zero pivot leaves a zero on the diagonal: the ratio tells the caller.
-    const Eigen::VectorXd pivots = mLU.diagonal().cwiseAbs();
+    const Eigen::VectorXd pivots = factors().diagonal().cwiseAbs();
     const double largest = pivots.maxCoeff();
     mPivotRatio = largest > 0.0 && std::isfinite(largest) ? pivots.minCoeff() / largest : 0.0;
     mFactored = true;
@@ -270,8 +291,8 @@ void DenseLU::compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fi
 // other work (`sides`) fills the gaps where no block is ready.
 void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
 {
-    const int n = static_cast<int>(mLU.rows());
-    double* const a = mLU.data();
+    const int n = mSize;
+    double* const a = mStore.data();
     const int lda = n;
     auto at = [&](int row, int column) { return a + row + static_cast<std::ptrdiff_t>(column) * lda; };
     int* const pivots = mPivots.data();
@@ -500,42 +521,44 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
 Eigen::VectorXd DenseLU::solve(const Eigen::VectorXd& rhs) const
 {
     Eigen::VectorXd x = rhs;
-    const int n = static_cast<int>(mLU.rows());
+    const int n = mSize;
+    const Eigen::Map<const Eigen::MatrixXd> lu = factors();
     if (n == 0)
         return x;
     if (mSmall) {
         x = mPermutation * rhs;
-        mLU.triangularView<Eigen::UnitLower>().solveInPlace(x);
-        mLU.triangularView<Eigen::Upper>().solveInPlace(x);
+        lu.triangularView<Eigen::UnitLower>().solveInPlace(x);
+        lu.triangularView<Eigen::Upper>().solveInPlace(x);
         return x;
     }
     if (mOwn) {
-        kernels::solveFactored(n, mLU.data(), mPivots.data(), x.data());
+        kernels::solveFactored(n, lu.data(), mPivots.data(), x.data());
         return x;
     }
     const int one = 1;
     int info = 0;
-    blas().getrs("N", &n, &one, mLU.data(), &n, mPivots.data(), x.data(), &n, &info, 1);
+    blas().getrs("N", &n, &one, lu.data(), &n, mPivots.data(), x.data(), &n, &info, 1);
     return x;
 }
 
 Eigen::VectorXd DenseLU::multiply(const Eigen::VectorXd& x) const
 {
     Eigen::VectorXd y = x;
-    const int n = static_cast<int>(mLU.rows());
+    const int n = mSize;
+    const Eigen::Map<const Eigen::MatrixXd> lu = factors();
     if (n == 0)
         return y;
     if (mSmall) {
-        y = mLU.triangularView<Eigen::Upper>() * x;
-        y = mLU.triangularView<Eigen::UnitLower>() * y;
+        y = lu.triangularView<Eigen::Upper>() * x;
+        y = lu.triangularView<Eigen::UnitLower>() * y;
         return mPermutation.transpose() * y;
     }
     if (mOwn) {
-        kernels::multiplyFactors(n, mLU.data(), y.data());
+        kernels::multiplyFactors(n, lu.data(), y.data());
     } else {
         const int one = 1;
-        blas().trmv("U", "N", "N", &n, mLU.data(), &n, y.data(), &one, 1, 1, 1);
-        blas().trmv("L", "N", "U", &n, mLU.data(), &n, y.data(), &one, 1, 1, 1);
+        blas().trmv("U", "N", "N", &n, lu.data(), &n, y.data(), &one, 1, 1, 1);
+        blas().trmv("L", "N", "U", &n, lu.data(), &n, y.data(), &one, 1, 1, 1);
     }
     // L U x = P A x: undo the row swaps, last first.
     for (int k = n - 1; k >= 0; --k) {
@@ -544,14 +567,6 @@ Eigen::VectorXd DenseLU::multiply(const Eigen::VectorXd& x) const
             std::swap(y(k), y(swap));
     }
     return y;
-}
-
-Eigen::MatrixXd DenseLU::release()
-{
-    mFactored = false;
-    mPivots.clear();
-    mPivotRatio = 0.0;
-    return std::move(mLU);
 }
 
 } // namespace quarn::engine

@@ -1,8 +1,8 @@
 #pragma once
 // LU factorisation with partial pivoting of a dense system, P A = L U, in
-// place on the column-major buffer it is handed, so a solve holds one n x n
-// matrix: the buffer can be taken back (release) and filled again when a new
-// matrix must be factored.
+// place in a column-major buffer of its own, so a solve holds one n x n
+// matrix: the buffer is filled again when a new matrix of the same size must
+// be factored.
 //
 // A system of a few hundred unknowns or fewer is factored by Eigen.  Larger
 // ones are factored in blocks whose updates run on the engine's own pool
@@ -14,6 +14,8 @@
 // the library costs more than factoring a system of a thousand unknowns.
 // preload() starts that in the background while the system is being
 // filled.
+
+#include "solver/MatrixBuffer.h"
 
 #include <Eigen/Dense>
 
@@ -29,7 +31,7 @@ class DenseLU {
 public:
     DenseLU() = default;
     // Factors a copy of `matrix` (tests and small systems).
-    DenseLU(const Eigen::MatrixXd& matrix, ThreadPool* pool) { compute(Eigen::MatrixXd(matrix), pool); }
+    DenseLU(const Eigen::MatrixXd& matrix, ThreadPool* pool) { compute(matrix, pool); }
 
     // Starts loading the linear-algebra library on a thread of its own, once
     // for the process; compute() waits for it.  Throws nothing: a library
@@ -61,14 +63,20 @@ public:
         std::function<void()> first;
     };
 
-    // Takes the buffer and factors it in place.  Throws std::runtime_error
-    // when the linear-algebra library cannot be loaded.
-    void compute(Eigen::MatrixXd&& matrix, ThreadPool* pool);
-    // Takes the buffer, has `fill` write it and factors it in place.  The
-    // factors are those compute() gives for the matrix written.
-    void compute(Eigen::MatrixXd&& matrix, ThreadPool* pool, const Fill& fill);
+    // Room for an n x n matrix, column by column, for a fill to write: the
+    // last factorisation's buffer where it has that size, else a new one.
+    // Its contents are as they were; the factors are gone.
+    double* prepare(int n, ThreadPool* pool);
+    // Has `fill` write the prepared matrix and factors it in place.  Throws
+    // std::runtime_error when the linear-algebra library cannot be loaded.
+    void compute(ThreadPool* pool, const Fill& fill);
+    // Factors a copy of `matrix`: what the same matrix written by a fill
+    // gives.
+    void compute(const Eigen::MatrixXd& matrix, ThreadPool* pool);
     bool factored() const { return mFactored; }
-    Eigen::Index size() const { return mLU.rows(); }
+    Eigen::Index size() const { return mSize; }
+    // L below the diagonal and U on and above it (rows in pivoted order).
+    Eigen::Map<const Eigen::MatrixXd> factors() const;
 
     Eigen::VectorXd solve(const Eigen::VectorXd& rhs) const;
     // A x of the factored matrix, as P^T L (U x): two triangular products,
@@ -78,13 +86,12 @@ public:
     // Smallest over largest pivot magnitude: 0 for an exactly singular matrix.
     double pivotRatio() const { return mPivotRatio; }
 
-    // Hands the buffer back (its contents are the factors) for a refill.
-    Eigen::MatrixXd release();
-
 private:
     void factorBlocked(ThreadPool* pool, const Fill& fill);
+    Eigen::Map<Eigen::MatrixXd> matrix() const;
 
-    Eigen::MatrixXd mLU;
+    MatrixBuffer mStore;
+    int mSize = 0;
     std::vector<int> mPivots; // LAPACK's: row k swapped with row mPivots[k]-1
     double mPivotRatio = 0.0;
     bool mFactored = false;

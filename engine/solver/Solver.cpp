@@ -18,7 +18,6 @@
 
 #include <Eigen/Dense>
 
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -252,42 +251,6 @@ void influenceRow(const Layout& layout, const Probe& probe, Eigen::VectorXd& row
     }
 }
 
-// Maps a large fresh buffer in before it is first written: in huge pages
-// where the kernel has them, and all at once.  Faulted in page by page, the
-// first fill of a system of a thousand unknowns takes 2,000 page faults,
-// which cost several times its kernel evaluations (a fault is dear in a
-// virtual machine, and the threads of the fill queue for them).  The pool
-// maps it in pieces of one huge page each: one call for the whole buffer
-// waits, on one thread, for the kernel to find and clear every huge page,
-// and that stalled for tens of milliseconds where memory was fragmented.
-// Only advice: a kernel that takes neither leaves the faults, and the
-// contents and the results are the same.
-void mapIn(void* data, std::size_t bytes, ThreadPool* pool)
-{
-    constexpr std::uintptr_t kPage = 4096;
-    constexpr std::uintptr_t kPiece = std::uintptr_t{1} << 21;
-    if (bytes < (std::size_t{1} << 20))
-        return;
-    // The whole pages the buffer touches: a buffer this large is usually a
-    // mapping of its own, whose first and last pages hold only the
-    // allocator's bookkeeping besides it; a neighbour's page in the heap
-    // is mapped in with it, unchanged.
-    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + kPage - 1) & ~(kPage - 1);
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-    const std::size_t pieces = (end - begin + kPiece - 1) / kPiece;
-    forEachChunk(pool, pieces, [&](std::size_t first, std::size_t last) {
-        for (std::size_t k = first; k < last; ++k) {
-            const std::uintptr_t from = begin + k * kPiece;
-            madvise(reinterpret_cast<void*>(from), std::min(end, from + kPiece) - from, MADV_POPULATE_WRITE);
-        }
-    }, 1);
-#else
-    (void)pool;
-#endif
-}
-
 // Fills the buffer column by column (each unknown element down every row:
 // contiguous writes), weighs and edits it in place and factors it.  The
 // factorisation takes each block of columns as soon as it is written, and
@@ -296,14 +259,7 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
                    ThreadPool* pool)
 {
     const Eigen::Index n = layout.columns;
-    Eigen::MatrixXd buffer = influence.lu.release();
-    if (buffer.size() != n * n) {
-        buffer.resize(n, n);
-        mapIn(buffer.data(), static_cast<std::size_t>(buffer.size()) * sizeof(double), pool);
-    }
-    // The factorisation takes the buffer over: the pieces write through its
-    // storage, which moves with it.
-    double* const data = buffer.data();
+    double* const data = influence.lu.prepare(static_cast<int>(n), pool);
     auto at = [data, n](std::size_t row, Eigen::Index column) -> double& {
         return data[static_cast<std::ptrdiff_t>(row) + column * n];
     };
@@ -385,7 +341,7 @@ void fillAndFactor(const Model& model, const Layout& layout, const std::vector<R
     };
     fill.first = std::move(influence.beside);
     influence.beside = nullptr;
-    influence.lu.compute(std::move(buffer), pool, fill);
+    influence.lu.compute(pool, fill);
 }
 
 // How the current rows differ from the factored matrix, and the given

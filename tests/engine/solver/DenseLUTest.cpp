@@ -83,8 +83,9 @@ TEST(DenseLU, SingularMatrixHasZeroPivotRatio)
 }
 
 // The factors multiply back to the matrix they came from (the solve takes
-// the potentials at the control points from this product), and the buffer
-// handed in is the one handed back.
+// the potentials at the control points from this product), and the next
+// matrix of the same size is written where they stood (a matrix of a
+// thousand unknowns is 8 MB, dear to map in anew each nonlinear iteration).
 TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
 {
     withEachKernels([] {
@@ -94,16 +95,15 @@ TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
             const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + Eigen::MatrixXd::Identity(n, n);
             const Eigen::VectorXd x = Eigen::VectorXd::Random(n);
             const Eigen::VectorXd expected = a * x;
-            Eigen::MatrixXd buffer = a;
-            const double* storage = buffer.data();
             DenseLU lu;
-            lu.compute(std::move(buffer), &pool);
+            lu.compute(a, &pool);
             EXPECT_TRUE(lu.factored());
             EXPECT_LT((lu.multiply(x) - expected).cwiseAbs().maxCoeff(), 1e-12 * n) << n;
             EXPECT_LT((lu.solve(expected) - x).cwiseAbs().maxCoeff(), 1e-10) << n;
-            const Eigen::MatrixXd back = lu.release();
-            EXPECT_EQ(back.data(), storage);
+            const double* storage = lu.factors().data();
+            EXPECT_EQ(lu.prepare(n, &pool), storage);
             EXPECT_FALSE(lu.factored());
+            EXPECT_NE(lu.prepare(n + 1, &pool), nullptr);
         }
     });
 }
@@ -124,9 +124,9 @@ TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
             for (const unsigned threads : {2u, 3u, 8u, 1u, 0u}) { // 0: no pool
                 ThreadPool pool(std::max(threads, 1u));
                 DenseLU lu;
-                lu.compute(Eigen::MatrixXd(a), threads > 0 ? &pool : nullptr);
+                lu.compute(a, threads > 0 ? &pool : nullptr);
                 const Eigen::VectorXd x = lu.solve(b);
-                const Eigen::MatrixXd factors = lu.release();
+                const Eigen::MatrixXd factors = lu.factors();
                 if (first.size() == 0) {
                     first = factors;
                     firstSolution = x;
@@ -166,9 +166,10 @@ TEST(DenseLU, FactorsWhatItsPiecesWriteAsTheWholeMatrix)
             ThreadPool eight(8);
             for (ThreadPool* pool : {static_cast<ThreadPool*>(nullptr), &two, &eight}) {
                 DenseLU expected;
-                expected.compute(Eigen::MatrixXd(whole), pool);
-                Eigen::MatrixXd buffer = Eigen::MatrixXd::Constant(n, n, std::nan(""));
-                double* const data = buffer.data();
+                expected.compute(whole, pool);
+                DenseLU lu;
+                double* const data = lu.prepare(n, pool);
+                std::fill(data, data + static_cast<std::ptrdiff_t>(n) * n, std::nan(""));
                 std::vector<int> finished(static_cast<std::size_t>(n), 0);
                 std::vector<int> sides(5, 0);
                 DenseLU::Fill fill;
@@ -189,13 +190,12 @@ TEST(DenseLU, FactorsWhatItsPiecesWriteAsTheWholeMatrix)
                 fill.side = [&](std::size_t k) { ++sides[k]; };
                 int firsts = 0;
                 fill.first = [&] { ++firsts; };
-                DenseLU lu;
-                lu.compute(std::move(buffer), pool, fill);
+                lu.compute(pool, fill);
                 EXPECT_TRUE(std::all_of(finished.begin(), finished.end(), [](int f) { return f == 1; })) << n;
                 EXPECT_TRUE(std::all_of(sides.begin(), sides.end(), [](int s) { return s == 1; })) << n;
                 EXPECT_EQ(firsts, 1) << n;
                 EXPECT_TRUE(lu.solve(b) == expected.solve(b)) << n << (pool ? " on the pool" : " alone");
-                EXPECT_TRUE(lu.release() == expected.release()) << n;
+                EXPECT_TRUE(lu.factors() == expected.factors()) << n;
             }
         }
     });
@@ -222,7 +222,8 @@ TEST(DenseLU, FailingPieceReachesTheCaller)
                 };
                 DenseLU lu(Eigen::MatrixXd::Identity(n, n) * 4.0, p);
                 ASSERT_TRUE(lu.factored());
-                EXPECT_THROW(lu.compute(Eigen::MatrixXd::Identity(n, n), p, fill), std::runtime_error);
+                std::fill_n(lu.prepare(n, p), static_cast<std::ptrdiff_t>(n) * n, 0.0);
+                EXPECT_THROW(lu.compute(p, fill), std::runtime_error);
                 EXPECT_FALSE(lu.factored());
                 // The pool serves the next solve.
                 const DenseLU next(Eigen::MatrixXd::Identity(n, n) * 2.0, p);
