@@ -125,7 +125,11 @@ QUARN_AVX2 void subtractProduct(int m, int n, int k, const double* a, int lda, c
 {
     if (m <= 0 || n <= 0 || k <= 0)
         return;
-    alignas(32) thread_local double packed[kStrip * kDepth];
+    // On the stack, not thread-local: a static thread-local array would make
+    // every thread of the process (started, and its storage cleared, with
+    // the pool) 64 kB larger, sixteen page faults each, in models that
+    // never come here.
+    alignas(32) double packed[kStrip * kDepth];
     for (int p0 = 0; p0 < k; p0 += kDepth) {
         const int depth = std::min(kDepth, k - p0);
         const double* ap = a + Index(p0) * lda;
