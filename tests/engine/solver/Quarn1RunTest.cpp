@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -1162,18 +1163,13 @@ bool sameToRounding(const std::string& a, const std::string& b, double relative,
     return true;
 }
 
-} // namespace
-
-// A model of a few hundred unknowns takes the blocked dense factorisation:
-// with the engine's own kernels where the processor runs them, and with the
-// library's, which larger models and processors without AVX2 take.  The
-// library's path runs end to end, and both write the same files to rounding.
-TEST_F(Quarn1Run, DenseModelWritesTheSameFilesWithEitherKernels)
+// The solve file with three hundred head-specified line sinks more (308
+// unknowns: the blocked dense factorisation).
+std::vector<std::string> denseSolveFile()
 {
     std::vector<std::string> lines = solveFile();
     auto after = std::find(lines.begin(), lines.end(),
                            "  -5.000000E+02 .000000E+00 -5.000000E+02 1.000000E+03 2.40000E+01 LS_000013_0003");
-    ASSERT_NE(after, lines.end());
     std::vector<std::string> sinks;
     for (int k = 0; k < 300; ++k) {
         // Rows of short segments east of the other elements, each with a
@@ -1187,6 +1183,26 @@ TEST_F(Quarn1Run, DenseModelWritesTheSameFilesWithEitherKernels)
         sinks.emplace_back(line);
     }
     lines.insert(after + 1, sinks.begin(), sinks.end());
+    return lines;
+}
+
+// The library's kernels for as long as it stands.
+struct LibraryKernels {
+    LibraryKernels() { DenseLU::useLibraryKernels(true); }
+    ~LibraryKernels() { DenseLU::useLibraryKernels(false); }
+    LibraryKernels(const LibraryKernels&) = delete;
+    LibraryKernels& operator=(const LibraryKernels&) = delete;
+};
+
+} // namespace
+
+// A model of a few hundred unknowns takes the blocked dense factorisation:
+// with the engine's own kernels where the processor runs them, and with the
+// library's, which larger models and processors without AVX2 take.  The
+// library's path runs end to end, and both write the same files to rounding.
+TEST_F(Quarn1Run, DenseModelWritesTheSameFilesWithEitherKernels)
+{
+    const std::vector<std::string> lines = denseSolveFile();
     write("basefile.dat", crlf(lines));
     ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
     EXPECT_NE(readFile(path("message.log")).find("Unknowns: 308\r\n"), std::string::npos);
@@ -1194,10 +1210,6 @@ TEST_F(Quarn1Run, DenseModelWritesTheSameFilesWithEitherKernels)
     QTemporaryDir other;
     const std::string library = other.path().toStdString();
     std::ofstream(library + "/basefile.dat", std::ios::binary) << crlf(lines);
-    struct LibraryKernels {
-        LibraryKernels() { DenseLU::useLibraryKernels(true); }
-        ~LibraryKernels() { DenseLU::useLibraryKernels(false); }
-    };
     {
         const LibraryKernels forced;
         ASSERT_EQ(runQuarn1(library, {"61", "basefile"}, 2), 0) << readFile(library + "/QUARN.OPS");
@@ -1208,5 +1220,35 @@ TEST_F(Quarn1Run, DenseModelWritesTheSameFilesWithEitherKernels)
     for (const auto& [name, text] : own) {
         ASSERT_EQ(theirs.count(name), 1u) << name;
         EXPECT_TRUE(sameToRounding(text, theirs.at(name), 1e-6, 1e-9)) << name;
+    }
+}
+
+// Two head-specified wells in one place share their control point: the
+// dense system of a few hundred unknowns is singular, and the run ends with
+// that message on either kernels rather than with numbers.
+TEST_F(Quarn1Run, SingularDenseModelIsFatalWithEitherKernels)
+{
+    std::vector<std::string> lines = denseSolveFile();
+    const std::string well = "  1.500000E+03 -2.500000E+02 2.200000E+01 3.000000E-01 WL_000042";
+    const auto twin = std::find(lines.begin(), lines.end(), well);
+    ASSERT_NE(twin, lines.end());
+    lines.insert(twin + 1, "  1.500000E+03 -2.500000E+02 2.200000E+01 3.000000E-01 WL_000043");
+    const std::string solveLine = " solve 10 3 0 1";
+    const auto at = std::find(lines.begin(), lines.end(), solveLine);
+    ASSERT_NE(at, lines.end());
+    const std::string ops = "Fatal error in basefile.dat, line " + std::to_string(at - lines.begin() + 1) + ":\r\n"
+                            + solveLine
+                            + "\r\nThe system of equations is singular: two head-specified elements share a "
+                              "control point, or the conditions contradict each other.\r\n";
+    for (const bool library : {false, true}) {
+        SCOPED_TRACE(library ? "the library's kernels" : "the engine's kernels");
+        std::optional<LibraryKernels> forced;
+        if (library)
+            forced.emplace();
+        std::filesystem::remove(path("QUARN.OPS"));
+        write("basefile.dat", crlf(lines));
+        EXPECT_EQ(run("basefile"), 1);
+        EXPECT_EQ(readFile(path("QUARN.OPS")), ops);
+        EXPECT_FALSE(std::filesystem::exists(path("basefile.SOL")));
     }
 }
