@@ -1199,7 +1199,8 @@ struct LibraryKernels {
 // A model of a few hundred unknowns takes the blocked dense factorisation:
 // with the engine's own kernels where the processor runs them, and with the
 // library's, which larger models and processors without AVX2 take.  The
-// library's path runs end to end, and both write the same files to rounding.
+// library's path runs end to end, and both write the same files to rounding;
+// on any number of threads each writes the same bytes.
 TEST_F(Quarn1Run, DenseModelWritesTheSameFilesWithEitherKernels)
 {
     const std::vector<std::string> lines = denseSolveFile();
@@ -1220,6 +1221,19 @@ TEST_F(Quarn1Run, DenseModelWritesTheSameFilesWithEitherKernels)
     for (const auto& [name, text] : own) {
         ASSERT_EQ(theirs.count(name), 1u) << name;
         EXPECT_TRUE(sameToRounding(text, theirs.at(name), 1e-6, 1e-9)) << name;
+    }
+    for (const bool forced : {false, true}) {
+        std::optional<LibraryKernels> kernels;
+        if (forced)
+            kernels.emplace();
+        for (const unsigned threads : {1u, 5u}) {
+            SCOPED_TRACE(std::to_string(threads) + (forced ? " threads, the library's kernels" : " threads"));
+            QTemporaryDir again;
+            const std::string folderAgain = again.path().toStdString();
+            std::ofstream(folderAgain + "/basefile.dat", std::ios::binary) << crlf(lines);
+            ASSERT_EQ(runQuarn1(folderAgain, {"61", "basefile"}, threads), 0);
+            EXPECT_TRUE(folderFiles(folderAgain) == (forced ? theirs : own));
+        }
     }
 }
 
