@@ -163,6 +163,33 @@ TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
     });
 }
 
+// Smaller systems after a larger one are written into its storage, at their
+// own leading dimension: the factors, the solve and the product read n x n,
+// not the storage's capacity.  The blocked sizes, a narrow last panel, and
+// Eigen's small ones, each after a larger.
+TEST(DenseLU, SmallerSystemsReuseTheLargerStorage)
+{
+    withEachKernels([] {
+        ThreadPool pool(3);
+        std::srand(17);
+        DenseLU lu;
+        const double* storage = nullptr;
+        for (const int n : {700, 300, 257, 100, 5}) {
+            SCOPED_TRACE(n);
+            const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + 3.0 * Eigen::MatrixXd::Identity(n, n);
+            const Eigen::VectorXd x = Eigen::VectorXd::Random(n);
+            const Eigen::VectorXd b = a * x;
+            lu.compute(a, &pool);
+            if (storage == nullptr)
+                storage = lu.factors().data();
+            EXPECT_EQ(lu.factors().data(), storage);
+            EXPECT_EQ(lu.factors().rows(), n);
+            EXPECT_LT((lu.solve(b) - x).cwiseAbs().maxCoeff(), 1e-11);
+            EXPECT_LT((lu.multiply(x) - b).cwiseAbs().maxCoeff(), 1e-12 * n);
+        }
+    });
+}
+
 // Whichever thread takes which block, each block receives the same
 // operations in the same order: the factors, and every result computed
 // from them, are the same to the last bit on any number of cores, one
