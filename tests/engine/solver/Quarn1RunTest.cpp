@@ -1182,7 +1182,8 @@ std::vector<std::string> denseSolveFile()
                       21.0 + 0.5 * (k % 7), 100 + k);
         sinks.emplace_back(line);
     }
-    lines.insert(after + 1, sinks.begin(), sinks.end());
+    if (after != lines.end()) // else the count of unknowns tells
+        lines.insert(after + 1, sinks.begin(), sinks.end());
     return lines;
 }
 
