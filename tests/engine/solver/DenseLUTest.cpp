@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,6 +85,58 @@ TEST(DenseLU, SingularMatrixHasZeroPivotRatio)
     });
 }
 
+// A singular system has a pivot ratio the solver takes for singular (it
+// then reports the system so rather than solve it), and one with an entry
+// that is not a number is never solved to finite numbers with a ratio it
+// takes for regular: rows and columns repeated within a panel and across
+// panels, a row combined from two others, a zero row, a zero column in the
+// narrow last panel, not a number and infinity at a pivot, below one and in
+// the last column, at the size where the blocked factorisation starts and
+// those that leave a last panel of one column and of 63.
+TEST(DenseLU, SingularOrNonFiniteSystemIsNotSolved)
+{
+    struct Case {
+        const char* what;
+        bool singular;
+        std::function<void(Eigen::MatrixXd&)> spoil;
+    };
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {"a row repeated in the same panel", true, [](Eigen::MatrixXd& a) { a.row(40) = a.row(3); }},
+        {"a row repeated in the last panel", true, [](Eigen::MatrixXd& a) { a.row(a.rows() - 1) = a.row(5); }},
+        {"a column repeated", true, [](Eigen::MatrixXd& a) { a.col(200) = a.col(7); }},
+        {"a row combined from two", true,
+         [](Eigen::MatrixXd& a) { a.row(130) = 0.5 * a.row(3) + 0.25 * a.row(200); }},
+        {"a zero row", true, [](Eigen::MatrixXd& a) { a.row(100).setZero(); }},
+        {"a zero last column", true, [](Eigen::MatrixXd& a) { a.col(a.cols() - 1).setZero(); }},
+        {"not a number at a pivot", false, [nan](Eigen::MatrixXd& a) { a(64, 64) = nan; }},
+        {"not a number below the first pivot", false, [nan](Eigen::MatrixXd& a) { a(5, 0) = nan; }},
+        {"not a number in the last column", false, [nan](Eigen::MatrixXd& a) { a(0, a.cols() - 1) = nan; }},
+        {"infinity at the first pivot", false, [inf](Eigen::MatrixXd& a) { a(0, 0) = inf; }},
+        {"infinity below a pivot", false, [inf](Eigen::MatrixXd& a) { a(150, 100) = -inf; }},
+        {"infinity in the last column", false, [inf](Eigen::MatrixXd& a) { a(0, a.cols() - 1) = inf; }},
+    };
+    withEachKernels([&] {
+        ThreadPool pool(3);
+        for (const int n : {256, 257, 319}) {
+            const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1.0, 1.0);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(n) + " unknowns");
+                std::srand(13);
+                Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
+                c.spoil(a);
+                const DenseLU lu(a, &pool);
+                ASSERT_TRUE(lu.factored());
+                if (c.singular)
+                    EXPECT_LT(lu.pivotRatio(), 1e-13);
+                else
+                    EXPECT_TRUE(lu.pivotRatio() < 1e-13 || !lu.solve(b).allFinite()) << lu.pivotRatio();
+            }
+        }
+    });
+}
+
 // The factors multiply back to the matrix they came from (the solve takes
 // the potentials at the control points from this product), and the next
 // matrix of the same size is written where they stood (a matrix of a
@@ -104,6 +159,33 @@ TEST(DenseLU, FactorsMultiplyBackAndKeepTheBuffer)
             EXPECT_EQ(lu.prepare(n, &pool), storage);
             EXPECT_FALSE(lu.factored());
             EXPECT_NE(lu.prepare(n + 1, &pool), nullptr);
+        }
+    });
+}
+
+// Smaller systems after a larger one are written into its storage, at their
+// own leading dimension: the factors, the solve and the product read n x n,
+// not the storage's capacity.  The blocked sizes, a narrow last panel, and
+// Eigen's small ones, each after a larger.
+TEST(DenseLU, SmallerSystemsReuseTheLargerStorage)
+{
+    withEachKernels([] {
+        ThreadPool pool(3);
+        std::srand(17);
+        DenseLU lu;
+        const double* storage = nullptr;
+        for (const int n : {700, 300, 257, 100, 5}) {
+            SCOPED_TRACE(n);
+            const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n) + 3.0 * Eigen::MatrixXd::Identity(n, n);
+            const Eigen::VectorXd x = Eigen::VectorXd::Random(n);
+            const Eigen::VectorXd b = a * x;
+            lu.compute(a, &pool);
+            if (storage == nullptr)
+                storage = lu.factors().data();
+            EXPECT_EQ(lu.factors().data(), storage);
+            EXPECT_EQ(lu.factors().rows(), n);
+            EXPECT_LT((lu.solve(b) - x).cwiseAbs().maxCoeff(), 1e-11);
+            EXPECT_LT((lu.multiply(x) - b).cwiseAbs().maxCoeff(), 1e-12 * n);
         }
     });
 }
@@ -304,4 +386,19 @@ TEST(DenseLU, OwnKernelsLeaveTheLibraryUnloaded)
     DenseLU::useLibraryKernels(false);
     EXPECT_LT((own - library).cwiseAbs().maxCoeff(), 1e-13 * library.cwiseAbs().maxCoeff());
 #endif
+}
+
+// A system too large for the memory is std::bad_alloc from prepare(), and
+// leaves neither the last factors nor a size behind: the solver's
+// refinement, which reuses factors of the same size, must not take them.
+TEST(DenseLU, SystemTooLargeForTheMemoryLeavesNoFactors)
+{
+    ThreadPool pool(2);
+    DenseLU lu(Eigen::MatrixXd::Identity(300, 300) * 2.0, &pool);
+    ASSERT_TRUE(lu.factored());
+    EXPECT_THROW(lu.prepare(std::numeric_limits<int>::max(), &pool), std::bad_alloc);
+    EXPECT_FALSE(lu.factored());
+    EXPECT_EQ(lu.size(), 0);
+    lu.compute(Eigen::MatrixXd::Identity(300, 300) * 4.0, &pool);
+    EXPECT_EQ(lu.solve(Eigen::VectorXd::Ones(300))(299), 0.25);
 }

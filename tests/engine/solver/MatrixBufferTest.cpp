@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <utility>
 
 using namespace quarn::engine;
@@ -44,4 +45,26 @@ TEST(MatrixBuffer, HugePagesAndReuse)
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(few) % 64, 0u);
     few[300 * 300 - 1] = 4.0;
     EXPECT_EQ(small.resize(0, nullptr), few); // held: kept
+}
+
+// Memory that cannot be had is std::bad_alloc (quarn1's "Not enough memory
+// for this model."), never a smaller buffer: counts whose bytes overflow
+// the size type, or whose mapping with its huge page of margin would, and
+// a count no address space holds.  The buffer is then empty, and serves
+// the next request that fits.
+TEST(MatrixBuffer, RequestThatCannotBeHadIsBadAlloc)
+{
+    ThreadPool pool(2);
+    for (const std::size_t count : {SIZE_MAX, SIZE_MAX / sizeof(double) + 1, SIZE_MAX / sizeof(double),
+                                    (SIZE_MAX - (std::size_t{1} << 21)) / sizeof(double), std::size_t{1} << 45}) {
+        SCOPED_TRACE(count);
+        MatrixBuffer buffer;
+        ASSERT_NE(buffer.resize(1000 * 1000, nullptr), nullptr);
+        EXPECT_THROW(buffer.resize(count, &pool), std::bad_alloc);
+        EXPECT_EQ(buffer.data(), nullptr);
+        EXPECT_EQ(buffer.capacity(), 0u);
+        double* data = buffer.resize(300 * 300, nullptr);
+        ASSERT_NE(data, nullptr);
+        data[300 * 300 - 1] = 1.0;
+    }
 }

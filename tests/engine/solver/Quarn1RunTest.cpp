@@ -1,5 +1,6 @@
 // quarn1 end to end: command files in the exact form the solver-input writer
 // produces, and the files the program's readers take back.
+#include "solver/DenseLU.h"
 #include "solver/NumberText.h"
 #include "solver/Quarn1Run.h"
 
@@ -10,8 +11,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
+#include <optional>
+#include <regex>
 #include <sstream>
 
 using namespace quarn::engine;
@@ -1112,4 +1119,151 @@ TEST_F(Quarn1Run, SaltwaterInterfaceInTheInspectorAndTheGrid)
     // The grid's first value (0, 0) is at the sea: the interface at sea level.
     const std::string grid = readFile(path("basefile.GRD"));
     EXPECT_NE(grid.find("DSAA"), std::string::npos);
+}
+
+namespace {
+
+// The files of a folder by name, with their contents.
+std::map<std::string, std::string> folderFiles(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = readFile(entry.path().string());
+    return files;
+}
+
+// Whether two texts are the same but for the last digits of their numbers:
+// the same text between the numbers, numbers within `relative` of each
+// other (or both smaller than `floor`: the rounding errors the files report).
+bool sameToRounding(const std::string& a, const std::string& b, double relative, double floor)
+{
+    // A number's sign or the blank in its place (fixed-width fields) is
+    // part of it.
+    static const std::regex number(R"([-+ ]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
+    auto split = [](const std::string& text, std::vector<double>& values) {
+        std::string between;
+        std::size_t last = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+            between += text.substr(last, static_cast<std::size_t>(it->position()) - last) + "#";
+            values.push_back(std::strtod(it->str().c_str(), nullptr));
+            last = static_cast<std::size_t>(it->position() + it->length());
+        }
+        return between + text.substr(last);
+    };
+    std::vector<double> u;
+    std::vector<double> v;
+    if (split(a, u) != split(b, v) || u.size() != v.size())
+        return false;
+    for (std::size_t k = 0; k < u.size(); ++k) {
+        const double size = std::max(std::abs(u[k]), std::abs(v[k]));
+        if (std::abs(u[k] - v[k]) > relative * size && size > floor)
+            return false;
+    }
+    return true;
+}
+
+// The solve file with three hundred head-specified line sinks more (308
+// unknowns: the blocked dense factorisation).
+std::vector<std::string> denseSolveFile()
+{
+    std::vector<std::string> lines = solveFile();
+    auto after = std::find(lines.begin(), lines.end(),
+                           "  -5.000000E+02 .000000E+00 -5.000000E+02 1.000000E+03 2.40000E+01 LS_000013_0003");
+    std::vector<std::string> sinks;
+    for (int k = 0; k < 300; ++k) {
+        // Rows of short segments east of the other elements, each with a
+        // head well apart from the aquifer's there, so that no iteration's
+        // change of a bed's transmissivity lies at the threshold of rounding.
+        const double x = 2000.0 + 60.0 * (k % 20);
+        const double y = -2000.0 + 130.0 * (k / 20);
+        char line[160];
+        std::snprintf(line, sizeof line, "  %.6E %.6E %.6E %.6E %.5E LS_%06d_0002", x, y, x + 40.0, y + 10.0,
+                      21.0 + 0.5 * (k % 7), 100 + k);
+        sinks.emplace_back(line);
+    }
+    if (after != lines.end()) // else the count of unknowns tells
+        lines.insert(after + 1, sinks.begin(), sinks.end());
+    return lines;
+}
+
+// The library's kernels for as long as it stands.
+struct LibraryKernels {
+    LibraryKernels() { DenseLU::useLibraryKernels(true); }
+    ~LibraryKernels() { DenseLU::useLibraryKernels(false); }
+    LibraryKernels(const LibraryKernels&) = delete;
+    LibraryKernels& operator=(const LibraryKernels&) = delete;
+};
+
+} // namespace
+
+// A model of a few hundred unknowns takes the blocked dense factorisation:
+// with the engine's own kernels where the processor runs them, and with the
+// library's, which larger models and processors without AVX2 take.  The
+// library's path runs end to end, and both write the same files to rounding;
+// on any number of threads each writes the same bytes.
+TEST_F(Quarn1Run, DenseModelWritesTheSameFilesWithEitherKernels)
+{
+    const std::vector<std::string> lines = denseSolveFile();
+    write("basefile.dat", crlf(lines));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    EXPECT_NE(readFile(path("message.log")).find("Unknowns: 308\r\n"), std::string::npos);
+
+    QTemporaryDir other;
+    const std::string library = other.path().toStdString();
+    std::ofstream(library + "/basefile.dat", std::ios::binary) << crlf(lines);
+    {
+        const LibraryKernels forced;
+        ASSERT_EQ(runQuarn1(library, {"61", "basefile"}, 2), 0) << readFile(library + "/QUARN.OPS");
+    }
+    const auto own = folderFiles(folder());
+    const auto theirs = folderFiles(library);
+    ASSERT_EQ(own.size(), theirs.size());
+    for (const auto& [name, text] : own) {
+        ASSERT_EQ(theirs.count(name), 1u) << name;
+        EXPECT_TRUE(sameToRounding(text, theirs.at(name), 1e-6, 1e-9)) << name;
+    }
+    for (const bool forced : {false, true}) {
+        std::optional<LibraryKernels> kernels;
+        if (forced)
+            kernels.emplace();
+        for (const unsigned threads : {1u, 5u}) {
+            SCOPED_TRACE(std::to_string(threads) + (forced ? " threads, the library's kernels" : " threads"));
+            QTemporaryDir again;
+            const std::string folderAgain = again.path().toStdString();
+            std::ofstream(folderAgain + "/basefile.dat", std::ios::binary) << crlf(lines);
+            ASSERT_EQ(runQuarn1(folderAgain, {"61", "basefile"}, threads), 0);
+            EXPECT_TRUE(folderFiles(folderAgain) == (forced ? theirs : own));
+        }
+    }
+}
+
+// Two head-specified wells in one place share their control point: the
+// dense system of a few hundred unknowns is singular, and the run ends with
+// that message on either kernels rather than with numbers.
+TEST_F(Quarn1Run, SingularDenseModelIsFatalWithEitherKernels)
+{
+    std::vector<std::string> lines = denseSolveFile();
+    const std::string well = "  1.500000E+03 -2.500000E+02 2.200000E+01 3.000000E-01 WL_000042";
+    const auto twin = std::find(lines.begin(), lines.end(), well);
+    ASSERT_NE(twin, lines.end());
+    lines.insert(twin + 1, "  1.500000E+03 -2.500000E+02 2.200000E+01 3.000000E-01 WL_000043");
+    const std::string solveLine = " solve 10 3 0 1";
+    const auto at = std::find(lines.begin(), lines.end(), solveLine);
+    ASSERT_NE(at, lines.end());
+    const std::string ops = "Fatal error in basefile.dat, line " + std::to_string(at - lines.begin() + 1) + ":\r\n"
+                            + solveLine
+                            + "\r\nThe system of equations is singular: two head-specified elements share a "
+                              "control point, or the conditions contradict each other.\r\n";
+    for (const bool library : {false, true}) {
+        SCOPED_TRACE(library ? "the library's kernels" : "the engine's kernels");
+        std::optional<LibraryKernels> forced;
+        if (library)
+            forced.emplace();
+        std::filesystem::remove(path("QUARN.OPS"));
+        write("basefile.dat", crlf(lines));
+        EXPECT_EQ(run("basefile"), 1);
+        EXPECT_EQ(readFile(path("QUARN.OPS")), ops);
+        EXPECT_FALSE(std::filesystem::exists(path("basefile.SOL")));
+    }
 }
