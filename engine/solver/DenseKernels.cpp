@@ -90,18 +90,23 @@ QUARN_AVX2 void columnsOf(int m, int width, int k, const double* packed, const d
         for (int i = 0; i < full; i += 8)
             tile(k, packed + Index(i) * k, b, ldb, c + i, ldc);
     } else {
-        // The last columns: B's copied beside zero columns, C's tile summed
-        // apart and added, which rounds as subtracting in place does.
+        // The last columns: B's copied beside zero columns, C's tile copied
+        // out, updated by the same tile and copied back, so that each entry
+        // takes exactly the operations of a full group (the sign of a zero
+        // included).
         alignas(32) double edgeB[6 * 64] = {};
         for (int j = 0; j < width; ++j)
             for (int p = 0; p < k; ++p)
                 edgeB[p + j * k] = b[p + j * ldb];
         for (int i = 0; i < full; i += 8) {
-            alignas(32) double sum[8 * 6] = {};
-            tile(k, packed + Index(i) * k, edgeB, k, sum, 8);
+            alignas(32) double part[8 * 6] = {};
             for (int j = 0; j < width; ++j)
                 for (int r = 0; r < 8; ++r)
-                    c[i + r + j * ldc] += sum[r + 8 * j];
+                    part[r + 8 * j] = c[i + r + j * ldc];
+            tile(k, packed + Index(i) * k, edgeB, k, part, 8);
+            for (int j = 0; j < width; ++j)
+                for (int r = 0; r < 8; ++r)
+                    c[i + r + j * ldc] = part[r + 8 * j];
         }
     }
     if (full < m)

@@ -64,8 +64,9 @@ public:
     };
 
     // Room for an n x n matrix, column by column, for a fill to write: the
-    // last factorisation's buffer where it has that size, else a new one.
-    // Its contents are as they were; the factors are gone.
+    // last factorisation's buffer where it holds that many, else a new one
+    // (a large model's buffer serves the smaller systems after it).  Its
+    // contents are as they were; the factors are gone.
     double* prepare(int n, ThreadPool* pool);
     // Has `fill` write the prepared matrix and factors it in place.  Throws
     // std::runtime_error when the linear-algebra library cannot be loaded.

@@ -87,6 +87,21 @@ TEST_F(DenseKernels, SubtractProductMatchesTheProduct)
     }
 }
 
+// The last columns (fewer than six) take the same operations as a full
+// group of six: a zero product leaves a negative zero negative in both.
+TEST_F(DenseKernels, LastColumnsUpdateAsAFullGroup)
+{
+    const int m = 16;
+    const int n = 7;
+    const int k = 5;
+    Embedded a(m, k, m);
+    const std::vector<double> zeros(static_cast<std::size_t>(k * n), 0.0);
+    std::vector<double> c(static_cast<std::size_t>(m * n), -0.0);
+    kernels::subtractProduct(m, n, k, a.data.data(), a.stride, zeros.data(), k, c.data(), m);
+    for (std::size_t e = 0; e < c.size(); ++e)
+        EXPECT_TRUE(c[e] == 0.0 && std::signbit(c[e])) << "entry " << e << " column " << e / m;
+}
+
 // B = L^-1 B for the unit lower triangle of L (its diagonal and upper part
 // never read), on depths up to the block of 64 rows and beyond it.
 TEST_F(DenseKernels, SolveUnitLowerMatchesTheTriangularSolve)
