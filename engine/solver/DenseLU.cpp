@@ -169,7 +169,76 @@ bool ownKernels()
     return kernels::available() && !gLibraryKernels.load(std::memory_order_relaxed);
 }
 
+// The library's routines behind the signatures of the engine's kernels.
+namespace library {
+
+void factorPanel(int m, int w, double* a, int lda, int* pivots)
+{
+    int info = 0;
+    loadedBlas().getrf(&m, &w, a, &lda, pivots, &info);
+}
+
+void swapRows(int n, double* a, int lda, int k1, int k2, const int* pivots)
+{
+    const int one = 1;
+    loadedBlas().laswp(&n, a, &lda, &k1, &k2, pivots, &one);
+}
+
+void solveUnitLower(int k, int n, const double* l, int ldl, double* b, int ldb)
+{
+    const double plus = 1.0;
+    loadedBlas().trsm("L", "L", "N", "U", &k, &n, &plus, l, &ldl, b, &ldb, 1, 1, 1, 1);
+}
+
+void subtractProduct(int m, int n, int k, const double* a, int lda, const double* b, int ldb, double* c, int ldc)
+{
+    if (m <= 0 || n <= 0 || k <= 0)
+        return;
+    const double plus = 1.0;
+    const double minus = -1.0;
+    loadedBlas().gemm("N", "N", &m, &n, &k, &minus, a, &lda, b, &ldb, &plus, c, &ldc, 1, 1);
+}
+
+void solveFactored(int n, const double* lu, const int* pivots, double* x)
+{
+    const int one = 1;
+    int info = 0;
+    loadedBlas().getrs("N", &n, &one, lu, &n, pivots, x, &n, &info, 1);
+}
+
+void multiplyFactors(int n, const double* lu, double* y)
+{
+    const int one = 1;
+    loadedBlas().trmv("U", "N", "N", &n, lu, &n, y, &one, 1, 1, 1);
+    loadedBlas().trmv("L", "N", "U", &n, lu, &n, y, &one, 1, 1, 1);
+}
+
+} // namespace library
+
 } // namespace
+
+// What a blocked factorisation and its solves call, the engine's kernels or
+// the library's: chosen once for each factorisation.
+struct DenseLU::Kernels {
+    void (*factorPanel)(int m, int w, double* a, int lda, int* pivots);
+    void (*swapRows)(int n, double* a, int lda, int k1, int k2, const int* pivots);
+    void (*solveUnitLower)(int k, int n, const double* l, int ldl, double* b, int ldb);
+    void (*subtractProduct)(int m, int n, int k, const double* a, int lda, const double* b, int ldb, double* c,
+                            int ldc);
+    void (*solveFactored)(int n, const double* lu, const int* pivots, double* x);
+    void (*multiplyFactors)(int n, const double* lu, double* y);
+};
+
+const DenseLU::Kernels* DenseLU::kernelsFor(int n)
+{
+    static constexpr Kernels own{kernels::factorPanel,     kernels::swapRows,      kernels::solveUnitLower,
+                                 kernels::subtractProduct, kernels::solveFactored, kernels::multiplyFactors};
+    static constexpr Kernels library{library::factorPanel,     library::swapRows,      library::solveUnitLower,
+                                     library::subtractProduct, library::solveFactored, library::multiplyFactors};
+    if (n < kBlockedFrom)
+        return nullptr;
+    return n < kOwnBelow && ownKernels() ? &own : &library;
+}
 
 void DenseLU::useLibraryKernels(bool library)
 {
@@ -216,11 +285,11 @@ Eigen::Map<const Eigen::MatrixXd> DenseLU::factors() const
 
 void DenseLU::compute(ThreadPool* pool, const Fill& fill)
 {
-    const int size = mSize;
+    const int n = mSize;
     // Factored once this returns; a failure, of the fill included, leaves
     // no factors (not those of the last matrix either).
     mFactored = false;
-    if (size < kBlockedFrom) {
+    if (n < kBlockedFrom) {
         // Written whole, then factored in one piece.
         auto pieces = [&](std::size_t count, const std::function<void(std::size_t)>& body) {
             auto range = [&](std::size_t begin, std::size_t end) {
@@ -241,21 +310,19 @@ void DenseLU::compute(ThreadPool* pool, const Fill& fill)
                 else
                     fill.write(k - before);
             });
-        if (fill.finish && size > 0)
-            fill.finish(0, size);
+        if (fill.finish && n > 0)
+            fill.finish(0, n);
         if (fill.sides > 0)
             pieces(fill.sides, fill.side);
     }
-    const int n = size;
     mPivots.assign(static_cast<std::size_t>(n), 0);
-    mSmall = n < kBlockedFrom;
-    mOwn = !mSmall && n < kOwnBelow && ownKernels();
+    mKernels = kernelsFor(n);
     if (n == 0) {
         mPivotRatio = 0.0;
         mFactored = true;
         return;
     }
-    if (mSmall) {
+    if (mKernels == nullptr) {
         // In place: the buffer holds L and U as LAPACK's would.
         Eigen::Map<Eigen::MatrixXd> inPlace = matrix();
         const Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(inPlace);
@@ -274,7 +341,7 @@ void DenseLU::compute(ThreadPool* pool, const Fill& fill)
 // step: the matrix is cut into blocks of kPanel columns; a block takes the
 // updates of the panels left of it one after another (their row swaps,
 // U12 = L11^-1 A12, A22 -= L21 U12), and once it has taken all of them it
-// is factored as the next panel by LAPACK on one thread.  Any thread of the
+// is factored as the next panel on one thread.  Any thread of the
 // pool takes any block that has an update waiting, the block of the next
 // panel first, so the panels, which cannot be split, are factored while
 // the other threads still update the trailing blocks, and no thread waits
@@ -298,18 +365,11 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
     int* const pivots = mPivots.data();
     const int blocks = (n + kPanel - 1) / kPanel;
     auto widthOf = [&](int block) { return std::min(kPanel, n - block * kPanel); };
-    const bool own = mOwn;
+    const Kernels& kernels = *mKernels;
     auto factorPanel = [&](int block) {
         const int k0 = block * kPanel;
-        const int m = n - k0;
-        const int width = widthOf(block);
-        if (own) {
-            kernels::factorPanel(m, width, at(k0, k0), lda, pivots + k0);
-        } else {
-            int info = 0;
-            loadedBlas().getrf(&m, &width, at(k0, k0), &lda, pivots + k0, &info);
-        }
-        for (int i = k0; i < k0 + width; ++i)
+        kernels.factorPanel(n - k0, widthOf(block), at(k0, k0), lda, pivots + k0);
+        for (int i = k0; i < k0 + widthOf(block); ++i)
             pivots[i] += k0; // rows of the whole matrix
     };
     // The panel `panel`'s row swaps, triangular solve and product on the
@@ -319,25 +379,10 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
         const int width = widthOf(panel);
         const int c0 = block * kPanel;
         const int w = last * kPanel + widthOf(last) - c0;
-        const int k1 = k0 + 1;
-        const int k2 = k0 + width;
-        const int below = n - k0 - width;
-        if (own) {
-            kernels::swapRows(w, at(0, c0), lda, k1, k2, pivots);
-            kernels::solveUnitLower(width, w, at(k0, k0), lda, at(k0, c0), lda);
-            kernels::subtractProduct(below, w, width, at(k0 + width, k0), lda, at(k0, c0), lda, at(k0 + width, c0),
-                                     lda);
-            return;
-        }
-        const Blas& b = loadedBlas();
-        const int one = 1;
-        b.laswp(&w, at(0, c0), &lda, &k1, &k2, pivots, &one);
-        const double plus = 1.0;
-        const double minus = -1.0;
-        b.trsm("L", "L", "N", "U", &width, &w, &plus, at(k0, k0), &lda, at(k0, c0), &lda, 1, 1, 1, 1);
-        if (below > 0)
-            b.gemm("N", "N", &below, &w, &width, &minus, at(k0 + width, k0), &lda, at(k0, c0), &lda, &plus,
-                   at(k0 + width, c0), &lda, 1, 1);
+        kernels.swapRows(w, at(0, c0), lda, k0 + 1, k0 + width, pivots);
+        kernels.solveUnitLower(width, w, at(k0, k0), lda, at(k0, c0), lda);
+        kernels.subtractProduct(n - k0 - width, w, width, at(k0 + width, k0), lda, at(k0, c0), lda,
+                                at(k0 + width, c0), lda);
     };
 
     // unwritten[j]: columns of block j the fill's pieces have still to
@@ -499,20 +544,13 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
     else
         work();
     // The row swaps of every later panel on the columns left of it.
-    const Blas* const b = own ? nullptr : &loadedBlas();
     forEachChunk(
         pool, static_cast<std::size_t>(blocks - 1),
         [&](std::size_t begin, std::size_t end) {
             for (std::size_t block = begin; block < end; ++block) {
                 const int c0 = static_cast<int>(block) * kPanel;
                 const int w = widthOf(static_cast<int>(block));
-                const int k1 = c0 + w + 1;
-                const int k2 = n;
-                const int one = 1;
-                if (b)
-                    b->laswp(&w, at(0, c0), &lda, &k1, &k2, pivots, &one);
-                else
-                    kernels::swapRows(w, at(0, c0), lda, k1, k2, pivots);
+                kernels.swapRows(w, at(0, c0), lda, c0 + w + 1, n, pivots);
             }
         },
         1);
@@ -525,19 +563,13 @@ Eigen::VectorXd DenseLU::solve(const Eigen::VectorXd& rhs) const
     const Eigen::Map<const Eigen::MatrixXd> lu = factors();
     if (n == 0)
         return x;
-    if (mSmall) {
+    if (mKernels == nullptr) {
         x = mPermutation * rhs;
         lu.triangularView<Eigen::UnitLower>().solveInPlace(x);
         lu.triangularView<Eigen::Upper>().solveInPlace(x);
         return x;
     }
-    if (mOwn) {
-        kernels::solveFactored(n, lu.data(), mPivots.data(), x.data());
-        return x;
-    }
-    const int one = 1;
-    int info = 0;
-    blas().getrs("N", &n, &one, lu.data(), &n, mPivots.data(), x.data(), &n, &info, 1);
+    mKernels->solveFactored(n, lu.data(), mPivots.data(), x.data());
     return x;
 }
 
@@ -548,18 +580,12 @@ Eigen::VectorXd DenseLU::multiply(const Eigen::VectorXd& x) const
     const Eigen::Map<const Eigen::MatrixXd> lu = factors();
     if (n == 0)
         return y;
-    if (mSmall) {
+    if (mKernels == nullptr) {
         y = lu.triangularView<Eigen::Upper>() * x;
         y = lu.triangularView<Eigen::UnitLower>() * y;
         return mPermutation.transpose() * y;
     }
-    if (mOwn) {
-        kernels::multiplyFactors(n, lu.data(), y.data());
-    } else {
-        const int one = 1;
-        blas().trmv("U", "N", "N", &n, lu.data(), &n, y.data(), &one, 1, 1, 1);
-        blas().trmv("L", "N", "U", &n, lu.data(), &n, y.data(), &one, 1, 1, 1);
-    }
+    mKernels->multiplyFactors(n, lu.data(), y.data());
     // L U x = P A x: undo the row swaps, last first.
     for (int k = n - 1; k >= 0; --k) {
         const int swap = mPivots[static_cast<std::size_t>(k)] - 1;

@@ -88,6 +88,9 @@ public:
     double pivotRatio() const { return mPivotRatio; }
 
 private:
+    struct Kernels;
+    // The kernels for a system of n unknowns: none below the blocked sizes.
+    static const Kernels* kernelsFor(int n);
     void factorBlocked(ThreadPool* pool, const Fill& fill);
     Eigen::Map<Eigen::MatrixXd> matrix() const;
 
@@ -96,10 +99,10 @@ private:
     std::vector<int> mPivots; // LAPACK's: row k swapped with row mPivots[k]-1
     double mPivotRatio = 0.0;
     bool mFactored = false;
-    // A small system is Eigen's: its row order is a permutation, and
-    // mPivots is unused.
-    bool mSmall = false;
-    bool mOwn = false; // the engine's kernels factored it, not the library's
+    // The kernels that factored a blocked system and solve with it; none
+    // for a small system, which is Eigen's: its row order is then a
+    // permutation, and mPivots is unused.
+    const Kernels* mKernels = nullptr;
     Eigen::PermutationMatrix<Eigen::Dynamic> mPermutation;
 };
 
