@@ -4,7 +4,6 @@
 #include "solver/RunFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <string_view>
@@ -13,11 +12,17 @@ namespace quarn::engine {
 
 namespace {
 
+// Lower case as the C locale has it, whatever locale the process runs in:
+// the command language's words are ASCII.
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string lower(std::string_view text)
 {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string result(text.size(), '\0');
+    std::transform(text.begin(), text.end(), result.begin(), lowerAscii);
     return result;
 }
 
@@ -88,9 +93,7 @@ private:
     {
         const std::string_view word = mTokens.front();
         mKey.resize(word.size());
-        // The C locale's tolower (quarn1 never sets another), inline.
-        std::transform(word.begin(), word.end(), mKey.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        std::transform(word.begin(), word.end(), mKey.begin(), lowerAscii);
         return mKey;
     }
 

@@ -2,9 +2,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -81,7 +81,13 @@ QUARN_AVX2 void edgeRows(int m, int n, int k, const double* a, Index lda, const 
         }
 }
 
-// Rows [0, m) of C's six columns (or fewer: `width`), A packed.
+// Rows of A at a time, packed so that the tiles read them in order, and
+// the columns of A (rows of B) one packing holds.
+constexpr int kStrip = 128;
+constexpr int kDepth = 64;
+
+// Rows [0, m) of C's six columns (or fewer: `width`), A packed; k is at
+// most kDepth.
 QUARN_AVX2 void columnsOf(int m, int width, int k, const double* packed, const double* a, Index lda,
                           const double* b, Index ldb, double* c, Index ldc)
 {
@@ -94,7 +100,7 @@ QUARN_AVX2 void columnsOf(int m, int width, int k, const double* packed, const d
         // out, updated by the same tile and copied back, so that each entry
         // takes exactly the operations of a full group (the sign of a zero
         // included).
-        alignas(32) double edgeB[6 * 64] = {};
+        alignas(32) double edgeB[6 * kDepth] = {};
         for (int j = 0; j < width; ++j)
             for (int p = 0; p < k; ++p)
                 edgeB[p + j * k] = b[p + j * ldb];
@@ -112,10 +118,6 @@ QUARN_AVX2 void columnsOf(int m, int width, int k, const double* packed, const d
     if (full < m)
         edgeRows(m - full, width, k, a + full, lda, b, ldb, c + full, ldc);
 }
-
-// Rows of A at a time, packed so that the tiles read them in order.
-constexpr int kStrip = 128;
-constexpr int kDepth = 64;
 
 } // namespace
 
@@ -142,12 +144,14 @@ QUARN_AVX2 void subtractProduct(int m, int n, int k, const double* a, int lda, c
         for (int i0 = 0; i0 < m; i0 += kStrip) {
             const int rows = std::min(kStrip, m - i0);
             const int full = rows / 8 * 8;
-            for (int t = 0; t < full; t += 8)
-                for (int p = 0; p < depth; ++p)
-                    _mm256_store_pd(packed + Index(t) * depth + 8 * p,
-                                    _mm256_loadu_pd(ap + i0 + t + Index(p) * lda)),
-                        _mm256_store_pd(packed + Index(t) * depth + 8 * p + 4,
-                                        _mm256_loadu_pd(ap + i0 + t + 4 + Index(p) * lda));
+            for (int t = 0; t < full; t += 8) {
+                for (int p = 0; p < depth; ++p) {
+                    const double* from = ap + i0 + t + Index(p) * lda;
+                    double* to = packed + Index(t) * depth + 8 * p;
+                    _mm256_store_pd(to, _mm256_loadu_pd(from));
+                    _mm256_store_pd(to + 4, _mm256_loadu_pd(from + 4));
+                }
+            }
             for (int j = 0; j < n; j += 6)
                 columnsOf(rows, std::min(6, n - j), depth, packed, ap + i0, lda, bp + Index(j) * ldb, ldb,
                           c + i0 + Index(j) * ldc, ldc);
