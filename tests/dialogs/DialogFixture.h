@@ -10,9 +10,8 @@
 #include "db/SqlQuery.h"
 #include "dialogs/PropertyEditing.h"
 
+#include "NewProjectFixture.h"
 #include "ScriptedPrompter.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -96,17 +95,9 @@ struct ScriptedDialogs : PropertyDialogs
     }
 };
 
-class DialogFixture : public ::testing::Test
+class DialogFixture : public quarn::test::NewProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mDir.isValid());
-        const QString file = mDir.filePath(QStringLiteral("model.qrn"));
-        createProjectDatabase(file);
-        db = Database::open(file);
-    }
-
     std::int32_t addVertex(std::int32_t pid, double x, double y, std::int32_t seq = 0)
     {
         db.execute(QStringLiteral("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (?, ?, ?, ?)"), {pid, seq, x, y});
@@ -148,9 +139,6 @@ protected:
         }
         return all;
     }
-
-    QTemporaryDir mDir;
-    Database db;
     ScriptedPrompter prompter;
     RecordingHost host{prompter};
     ScriptedDialogs dialogs;

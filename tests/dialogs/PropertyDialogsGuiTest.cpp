@@ -200,8 +200,8 @@ TEST_F(DialogWidgets, LinesinkStageTableNameCheckOnTheRoutingTab)
 
 TEST_F(DialogWidgets, StageTablesOfTheRunFolderAreListed)
 {
-    QDir(mDir.path()).mkpath("run");
-    const QString run = mDir.filePath("run") + '/';
+    QDir(dir.path()).mkpath("run");
+    const QString run = dir.filePath("run") + '/';
     QFile(run + "overflowsill.stg").open(QIODevice::WriteOnly);
     db.execute("UPDATE Project SET QuarnBasePath = ?", {run});
     const std::int32_t pid = addLinesink("R1", 4);

@@ -10,9 +10,8 @@
 #include "elements/TextLabels.h"
 #include "elements/Wells.h"
 
+#include "NewProjectFixture.h"
 #include "ScriptedPrompter.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,15 +25,14 @@ struct Calls
     int selectionOff = 0, redraw = 0, invalidate = 0, paths = 0, hydroOff = 0;
 };
 
-class DeleteAll : public ::testing::Test
+class DeleteAll : public quarn::test::NewProjectFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("d.qrn"));
-        createProjectDatabase(path);
-        db = Database::open(path);
+        NewProjectFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ScriptedPrompter quiet;
         for (int i = 0; i < 2; ++i) {
             WellProperties w;
@@ -81,9 +79,6 @@ protected:
                 count("select count(*) from TextLabels where LabelType = 1"),
                 count("select count(*) from TextLabels where LabelType = 0"), count("select count(*) from Vertices")};
     }
-
-    QTemporaryDir dir;
-    Database db;
     ScriptedPrompter prompter;
     Calls calls;
     std::int32_t headWell = 0;

@@ -35,8 +35,8 @@ protected:
         db.execute(QStringLiteral("INSERT INTO TPResults (VID, Label, Type, X, Y, ObsHead, ModelHead, ObsStreamFlow, "
                                   "ModelFlow, Difference) VALUES (?, 'T', 'Piezometer', 180, 180, 1, 1, 0, 0, 0)"),
                    {testPoint});
-        start = mDir.filePath(QStringLiteral("start.qrn"));
-        work = mDir.filePath(QStringLiteral("work.qrn"));
+        start = dir.filePath(QStringLiteral("start.qrn"));
+        work = dir.filePath(QStringLiteral("work.qrn"));
         ASSERT_TRUE(QFile::copy(db.path(), start));
     }
 

@@ -583,7 +583,7 @@ TEST_F(Editing, ElemCheckVerticesShiftsAPointOffTheVerticesAndLogsIt)
     double x = 10, y = 10;
     EXPECT_EQ(ElemCheckVertices(db, x, y, 0, QString(), QStringLiteral("n")), 0);
     EXPECT_EQ(x, 10);
-    const QString log = mDir.filePath(QStringLiteral("shift.log"));
+    const QString log = dir.filePath(QStringLiteral("shift.log"));
     EXPECT_EQ(ElemCheckVertices(db, x, y, 1, log, QStringLiteral("W1")), 1);
     EXPECT_EQ(x, 12);
     EXPECT_EQ(y, 12);

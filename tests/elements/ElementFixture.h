@@ -12,9 +12,8 @@
 #include "view/VGraphGDI.h"
 
 #include "ImageProbe.h"
+#include "NewProjectFixture.h"
 #include "ScriptedPrompter.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,15 +26,14 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace quarn::test {
 
-class ElementFixture : public ::testing::Test
+class ElementFixture : public quarn::test::NewProjectFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mDir.isValid());
-        const QString file = mDir.filePath(QStringLiteral("model.qrn"));
-        createProjectDatabase(file);
-        db = Database::open(file);
+        NewProjectFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         initPicture(200, 200);
     }
 
@@ -81,9 +79,6 @@ protected:
     {
         prompter.expectMessage(unhandledErrorTitle(), unhandledErrorText(operation, FailureForm::Long, description));
     }
-
-    QTemporaryDir mDir;
-    Database db;
     ScriptedPrompter prompter;
     VGraphGDI gdi{prompter};
     std::unique_ptr<PictureBox> box;

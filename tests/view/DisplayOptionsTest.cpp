@@ -1,11 +1,10 @@
 #include "view/DisplayOptions.h"
 
+#include "NewProjectFixture.h"
 #include "ScriptedPrompter.h"
 #include "base/QuarnError.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,18 +13,16 @@ namespace {
 
 using test::ScriptedPrompter;
 
-class DisplayOptionsTest : public ::testing::Test
+class DisplayOptionsTest : public quarn::test::NewProjectFixture
 {
 protected:
     void SetUp() override
     {
-        const QString path = dir.filePath(QStringLiteral("d.qrn"));
-        createProjectDatabase(path);
-        db = Database::open(path);
+        NewProjectFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         options.init(db);
     }
-    QTemporaryDir dir;
-    Database db;
     ScriptedPrompter prompter;
     DisplayOptions options;
 };

@@ -14,10 +14,10 @@
 #include "view/MapShell.h"
 #include "view/MapView.h"
 
+#include "NewProjectFixture.h"
 #include "ScriptedPrompter.h"
 
 #include <QSize>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ public:
     void hideBusy() override {}
 };
 
-class MapShellFixture : public ::testing::Test
+class MapShellFixture : public quarn::test::NewProjectFixture
 {
 protected:
     // clientSize: the map's client area in pixels.
@@ -38,9 +38,9 @@ protected:
 
     void SetUp() override
     {
-        const QString path = dir.filePath(QStringLiteral("m.qrn"));
-        createProjectDatabase(path);
-        db = Database::open(path);
+        NewProjectFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         shell.enterNoProjectState();
     }
     MapShell::Hooks hooks()
@@ -66,8 +66,6 @@ protected:
     }
 
     QSize mClientSize;
-    QTemporaryDir dir;
-    Database db;
     ScriptedPrompter prompter;
     SilentBusy busyView;
     BusyBox busy{busyView, prompter};

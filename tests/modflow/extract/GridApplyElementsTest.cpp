@@ -4,13 +4,12 @@
 #include "modflow/extract/GridApplyElements.h"
 #include "modflow/extract/CellAssignment.h"
 
+#include "NewProjectFixture.h"
 #include "ScriptedPrompter.h"
 #include "base/FailureReport.h"
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/SqlQuery.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,15 +18,14 @@ namespace {
 
 using test::ScriptedPrompter;
 
-class GridApplyElementsTest : public ::testing::Test
+class GridApplyElementsTest : public quarn::test::NewProjectFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("apply.qrn"));
-        createProjectDatabase(path);
-        db = Database::open(path);
+        NewProjectFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         grid.resize(5, 5, 2);
         for (qint32 i = 1; i <= 5; ++i)
             grid.Rows[i].Size = grid.Columns[i].Size = 10;
@@ -46,9 +44,6 @@ protected:
         void refreshMap() override { ++refreshes; }
         int cells = 0, refreshes = 0;
     };
-
-    QTemporaryDir dir;
-    Database db;
     ExtractGrid grid;
     ScriptedPrompter prompter;
     Painter painter;

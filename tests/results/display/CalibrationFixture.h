@@ -5,7 +5,7 @@
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 
-#include <QTemporaryDir>
+#include "NewProjectFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,31 +19,20 @@ struct TestPointRow
     const char *label = "TP";
 };
 
-class CalibrationFixture : public ::testing::Test
+class CalibrationFixture : public quarn::test::NewProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mDir.isValid());
-        const QString path = mDir.filePath(QStringLiteral("project.qrn"));
-        createProjectDatabase(path);
-        mDb = Database::open(path);
-    }
-
     // Difference is modelled - observed, as the import writes it; a gage's
     // values go to the flow fields and its heads stay 0.
     void addRow(const TestPointRow &row)
     {
         const bool gage = QLatin1String(row.type) == QLatin1String("Gage");
-        mDb.execute(QStringLiteral("INSERT INTO TPResults (Label, VID, ObsHead, ModelHead, Difference, "
-                                   "ObsStreamFlow, ModelFlow, Type) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {QString::fromLatin1(row.label), ++mVid, gage ? 0.0 : row.observed, gage ? 0.0 : row.modelled,
-                     row.modelled - row.observed, gage ? row.observed : 0.0, gage ? row.modelled : 0.0,
-                     QString::fromLatin1(row.type)});
+        db.execute(QStringLiteral("INSERT INTO TPResults (Label, VID, ObsHead, ModelHead, Difference, "
+                                  "ObsStreamFlow, ModelFlow, Type) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            { QString::fromLatin1(row.label), ++mVid, gage ? 0.0 : row.observed, gage ? 0.0 : row.modelled,
+                row.modelled - row.observed, gage ? row.observed : 0.0, gage ? row.modelled : 0.0,
+                QString::fromLatin1(row.type) });
     }
-
-    QTemporaryDir mDir;
-    Database mDb;
     int mVid = 0;
 };
 

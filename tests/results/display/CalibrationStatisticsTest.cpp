@@ -36,7 +36,7 @@ TEST_F(CalibrationStatistics, ThreePiezometersAgainstHandValues)
     addRow({"Piezometer", 10.0, 9.0, "A"});
     addRow({"Piezometer", 20.0, 20.5, "C"});
     addRow({"Gage", 5.0, 6.0}); // other kinds stay out
-    const CalibrationPass p = calibrationPass(mDb, TestPointKind::Piezometer);
+    const CalibrationPass p = calibrationPass(db, TestPointKind::Piezometer);
     ASSERT_EQ(p.n, 3);
     EXPECT_EQ(p.difference, (std::vector<double>{-1.0, 0.5, 2.0}));
     EXPECT_EQ(p.labels, (QStringList{"A", "C", "B"}));
@@ -50,7 +50,7 @@ TEST_F(CalibrationStatistics, EvenCountTakesTheMeanOfTheMiddleTwo)
 {
     for (double d : {-4.0, -1.0, 3.0, 10.0})
         addRow({"Lake Stage", 100.0, 100.0 + d});
-    const CalibrationPass p = calibrationPass(mDb, TestPointKind::LakeStage);
+    const CalibrationPass p = calibrationPass(db, TestPointKind::LakeStage);
     EXPECT_EQ(p.boxes[StatBox::Median], "1.0");
     EXPECT_EQ(p.boxes[StatBox::Maximum], "10.0");
     EXPECT_EQ(p.boxes[StatBox::Minimum], "-4.0");
@@ -61,9 +61,10 @@ TEST_F(CalibrationStatistics, GagesReadTheFlowFieldsAndAnUnsolvedPointCountsAsZe
     addRow({"Gage", 40.0, 35.0});
     // A gage that received no result: modelled 0, difference 0 as the import
     // seeds it, yet S adds its observed value squared.
-    mDb.execute(QStringLiteral("INSERT INTO TPResults (Label, VID, ObsHead, ModelHead, Difference, ObsStreamFlow, "
-                               "ModelFlow, Type) VALUES ('G2', 99, 0, 0, 0, 12, 0, 'Gage')"));
-    const CalibrationPass p = calibrationPass(mDb, TestPointKind::Gage);
+    db.execute(
+        QStringLiteral("INSERT INTO TPResults (Label, VID, ObsHead, ModelHead, Difference, ObsStreamFlow, "
+                       "ModelFlow, Type) VALUES ('G2', 99, 0, 0, 0, 12, 0, 'Gage')"));
+    const CalibrationPass p = calibrationPass(db, TestPointKind::Gage);
     ASSERT_EQ(p.n, 2);
     EXPECT_EQ(p.boxes, boxesOf("2", "0.0", "-5.0", "-2.5", "-2.5", "2.5", "3.5", "169.0"));
     EXPECT_EQ(p.largest, 40.0);
@@ -74,20 +75,20 @@ TEST_F(CalibrationStatistics, FewerThanTwoRowsGiveNoStatistics)
 {
     addRow({"Piezometer", 1.0, 2.0});
     for (TestPointKind kind : {TestPointKind::Piezometer, TestPointKind::Gage}) {
-        const CalibrationPass p = calibrationPass(mDb, kind);
+        const CalibrationPass p = calibrationPass(db, kind);
         EXPECT_FALSE(p.enabled());
         EXPECT_TRUE(p.scatterPoints().empty());
         for (const QString &box : p.boxes)
             EXPECT_TRUE(box.isEmpty());
     }
-    EXPECT_EQ(calibrationPass(mDb, TestPointKind::Piezometer).n, 1);
+    EXPECT_EQ(calibrationPass(db, TestPointKind::Piezometer).n, 1);
 }
 
 TEST_F(CalibrationStatistics, ChartValuesOfTwoRows)
 {
     addRow({"Piezometer", 10.0, 12.0});
     addRow({"Piezometer", 30.0, 25.0});
-    const CalibrationPass p = calibrationPass(mDb, TestPointKind::Piezometer);
+    const CalibrationPass p = calibrationPass(db, TestPointKind::Piezometer);
     EXPECT_EQ(p.scatterPoints(), (std::vector<QPointF>{{30.0, 25.0}, {10.0, 12.0}}));
     EXPECT_EQ(p.oneToOneLine(), (std::vector<QPointF>{{10.0, 10.0}, {30.0, 30.0}}));
     EXPECT_EQ(p.cumulativePoints(), (std::vector<QPointF>{{-5.0, 0.0}, {2.0, 1.0}}));
@@ -96,10 +97,11 @@ TEST_F(CalibrationStatistics, ChartValuesOfTwoRows)
 TEST_F(CalibrationStatistics, NullValueIsAFailure)
 {
     addRow({"Gage", 1.0, 2.0});
-    mDb.execute(QStringLiteral("INSERT INTO TPResults (Label, VID, ObsHead, ModelHead, Difference, ObsStreamFlow, "
-                               "Type) VALUES ('G', 7, 0, 0, 0, NULL, 'Gage')"));
+    db.execute(
+        QStringLiteral("INSERT INTO TPResults (Label, VID, ObsHead, ModelHead, Difference, ObsStreamFlow, "
+                       "Type) VALUES ('G', 7, 0, 0, 0, NULL, 'Gage')"));
     try {
-        calibrationPass(mDb, TestPointKind::Gage);
+        calibrationPass(db, TestPointKind::Gage);
         FAIL() << "a Null flow was taken for a number";
     } catch (const QuarnError &e) {
         EXPECT_EQ(e.number(), 94);

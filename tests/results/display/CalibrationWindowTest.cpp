@@ -42,7 +42,7 @@ TEST_F(CalibrationWindowTest, FillsTheKindsThatHaveTwoRowsAndDisablesTheOthers)
     addRow({"Piezometer", 20.0, 20.5});
     addRow({"Lake Stage", 50.0, 50.0});
     ScriptedPrompter prompter;
-    CalibrationWindow window(mDb, prompter);
+    CalibrationWindow window(db, prompter);
     ASSERT_TRUE(window.init(false));
     window.show();
 
@@ -88,7 +88,7 @@ TEST_F(CalibrationWindowTest, ViewOptionsAndCopies)
     addRow({"Gage", 40.0, 35.0});
     addRow({"Gage", 12.0, 13.0});
     ScriptedPrompter prompter;
-    CalibrationWindow window(mDb, prompter);
+    CalibrationWindow window(db, prompter);
     ASSERT_TRUE(window.init(false));
     window.show();
     // The gages are enabled: choosing their tab asks nothing.
@@ -118,10 +118,10 @@ TEST_F(CalibrationWindowTest, ViewOptionsAndCopies)
 
 TEST_F(CalibrationWindowTest, FailureShowsTheStatisticsBoxAndTheWindowStaysHidden)
 {
-    mDb.execute(QStringLiteral("DROP TABLE TPResults"));
+    db.execute(QStringLiteral("DROP TABLE TPResults"));
     QString description;
     try {
-        mDb.openRecordset(QStringLiteral("select * from TPResults"));
+        db.openRecordset(QStringLiteral("select * from TPResults"));
     } catch (const QuarnError &e) {
         description = e.description();
     }
@@ -132,7 +132,7 @@ TEST_F(CalibrationWindowTest, FailureShowsTheStatisticsBoxAndTheWindowStaysHidde
                            "results, exit QUARN and restart\rIf the problem persists, contact the authors\r" +
                                description,
                            MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
-    CalibrationWindow window(mDb, prompter);
+    CalibrationWindow window(db, prompter);
     EXPECT_FALSE(window.init(true));
     EXPECT_FALSE(window.isVisible());
 }

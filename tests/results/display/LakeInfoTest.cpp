@@ -37,7 +37,7 @@ TEST_F(LakeInfoTest, TheLastBlockOfTheLakeWinsAndTheBalanceAddsUp)
     writeFile(QStringLiteral("Lakes.out"),
               "LS_000099_0002\r\nLS_000099_0003\r\n 1\r\n" + block("LS_040000_0002", " 101.5") +
                   block("LS_040000_0002   ", " 102.25") + block("  LS_040000_0002", " 999"));
-    ASSERT_TRUE(LakeInfoInit(mDb, 70002, mDir.path(), info, prompter));
+    ASSERT_TRUE(LakeInfoInit(db, 70002, dir.path(), info, prompter));
     EXPECT_EQ(info.label, "Pond");
     EXPECT_EQ(info.firstQuarnLabel, "LS_040000_0002");
     EXPECT_EQ(info.lastQuarnLabel, "LS_040000_0003");
@@ -58,7 +58,7 @@ TEST_F(LakeInfoTest, TheLastBlockOfTheLakeWinsAndTheBalanceAddsUp)
 TEST_F(LakeInfoTest, AValueLineEqualToTheHeaderIsAValue)
 {
     writeFile(QStringLiteral("Lakes.out"), "LS_040000_0002\r\nLS_040000_0002\r\n 7\r\n");
-    ASSERT_TRUE(LakeInfoInit(mDb, 70003, mDir.path(), info, prompter));
+    ASSERT_TRUE(LakeInfoInit(db, 70003, dir.path(), info, prompter));
     EXPECT_EQ(info.lastQuarnLabel, "LS_040000_0002");
     EXPECT_EQ(info.stage, " 7");
     EXPECT_EQ(info.area, ""); // cut short by the end of the file
@@ -68,7 +68,7 @@ TEST_F(LakeInfoTest, NoBlockOfTheLakeLeavesTheValuesEmpty)
 {
     setUnits(false, false);
     writeFile(QStringLiteral("LAKES.OUT"), "LS_000099_0002\r\n");
-    ASSERT_TRUE(LakeInfoInit(mDb, 70002, mDir.path(), info, prompter));
+    ASSERT_TRUE(LakeInfoInit(db, 70002, dir.path(), info, prompter));
     EXPECT_EQ(info.stage, "");
     EXPECT_EQ(info.overlandOut, "0");
     EXPECT_EQ(info.precipitation, "0");
@@ -87,15 +87,15 @@ TEST_F(LakeInfoTest, LakesThatShareALabelShowTheirOwnBalance)
     addResult(QStringLiteral("Pond"), QStringLiteral("LS_040001_0005"), 1.0);
     addResult(QStringLiteral("Pond"), QStringLiteral("LS_040001_0006"), 1.0);
     writeFile(QStringLiteral("Lakes.out"), block("LS_040000_0002", " 101.5") + block("LS_040001_0005", " 88.25"));
-    ASSERT_TRUE(LakeInfoInit(mDb, 70012, mDir.path(), info, prompter));
+    ASSERT_TRUE(LakeInfoInit(db, 70012, dir.path(), info, prompter));
     EXPECT_EQ(info.firstQuarnLabel, "LS_040001_0005");
     EXPECT_EQ(info.stage, " 88.25");
-    ASSERT_TRUE(LakeInfoInit(mDb, 70002, mDir.path(), info, prompter));
+    ASSERT_TRUE(LakeInfoInit(db, 70002, dir.path(), info, prompter));
     EXPECT_EQ(info.firstQuarnLabel, "LS_040000_0002");
     EXPECT_EQ(info.stage, " 101.5");
 
-    mDb.execute(QStringLiteral("DELETE FROM LSResults WHERE QuarnLabel LIKE 'LS_040001%'"));
-    ASSERT_TRUE(LakeInfoInit(mDb, 70012, mDir.path(), info, prompter));
+    db.execute(QStringLiteral("DELETE FROM LSResults WHERE QuarnLabel LIKE 'LS_040001%'"));
+    ASSERT_TRUE(LakeInfoInit(db, 70012, dir.path(), info, prompter));
     EXPECT_EQ(info.firstQuarnLabel, "LS_040000_0002");
 }
 
@@ -103,7 +103,7 @@ TEST_F(LakeInfoTest, MissingFileIsReported)
 {
     prompter.expectMessage("No File", "File LAKES.OUT not found", MsgButtons::Ok, MsgIcon::Critical,
                            MsgAnswer::Ok);
-    EXPECT_FALSE(LakeInfoInit(mDb, 70002, mDir.path(), info, prompter));
+    EXPECT_FALSE(LakeInfoInit(db, 70002, dir.path(), info, prompter));
     EXPECT_EQ(info.areaUnits, "m^2");
     EXPECT_TRUE(info.label.isEmpty());
 }

@@ -13,7 +13,6 @@ namespace {
 
 using LineSinkInfoTest = ResultWindowsFixture;
 
-
 class LineSinkInfoFill : public LineSinkInfoTest
 {
 protected:
@@ -30,7 +29,7 @@ protected:
 
 TEST_F(LineSinkInfoFill, SecondVertexDescribesTheFirstSegment)
 {
-    ASSERT_TRUE(LSInfoInit(mDb, 102, info, prompter));
+    ASSERT_TRUE(LSInfoInit(db, 102, info, prompter));
     EXPECT_EQ(info.values[0], "LS_000012_0002");
     EXPECT_EQ(info.values[6], "100");
     EXPECT_EQ(info.values[7], "2");
@@ -48,7 +47,7 @@ TEST_F(LineSinkInfoFill, SecondVertexDescribesTheFirstSegment)
 
 TEST_F(LineSinkInfoFill, CumulativeDischargeAddsTheSegmentsUpToThePickedOne)
 {
-    ASSERT_TRUE(LSInfoInit(mDb, 103, info, prompter));
+    ASSERT_TRUE(LSInfoInit(db, 103, info, prompter));
     EXPECT_EQ(info.values[0], "LS_000012_0003");
     EXPECT_EQ(info.values[6], "50");
     EXPECT_EQ(info.values[8], "150");
@@ -65,7 +64,7 @@ TEST_F(LineSinkInfoFill, LengthsFollowTheUnitsOfMapAndModel)
                  {false, false, "100", "feet"}};
     for (const Case &c : cases) {
         setUnits(c.computeMeters, c.basemapMeters);
-        ASSERT_TRUE(LSInfoInit(mDb, 102, info, prompter));
+        ASSERT_TRUE(LSInfoInit(db, 102, info, prompter));
         EXPECT_EQ(info.values[6], c.length);
         EXPECT_EQ(info.units[6], c.unit);
     }
@@ -74,10 +73,10 @@ TEST_F(LineSinkInfoFill, LengthsFollowTheUnitsOfMapAndModel)
 
 TEST_F(LineSinkInfoFill, SegmentWithoutResultsBeforeThePickedOneSaysSo)
 {
-    mDb.execute(QStringLiteral("DELETE FROM LSResults WHERE QuarnLabel = 'LS_000012_0002'"));
+    db.execute(QStringLiteral("DELETE FROM LSResults WHERE QuarnLabel = 'LS_000012_0002'"));
     prompter.expectMessage(QString(), "No data available!\r\nFirst solve problem", MsgButtons::Ok,
                            MsgIcon::Exclamation, MsgAnswer::Ok);
-    EXPECT_FALSE(LSInfoInit(mDb, 103, info, prompter));
+    EXPECT_FALSE(LSInfoInit(db, 103, info, prompter));
     EXPECT_TRUE(info.crash);
     EXPECT_EQ(info.values[6], "0"); // the values keep what they held
 }
@@ -91,10 +90,10 @@ TEST_F(LineSinkInfoTest, TheSegmentsOwnRowIsFoundByItsWholeLabel)
     addResult(QStringLiteral("Long"), QStringLiteral("LS_000007_1000"), 1.0);
     ScriptedPrompter prompter;
     LineSinkInfo info;
-    ASSERT_TRUE(LSInfoInit(mDb, 40002, info, prompter));
+    ASSERT_TRUE(LSInfoInit(db, 40002, info, prompter));
     EXPECT_EQ(info.values[0], "LS_000007_1000");
     EXPECT_EQ(info.values[8], "10");
-    ASSERT_TRUE(LSInfoInit(mDb, 40003, info, prompter));
+    ASSERT_TRUE(LSInfoInit(db, 40003, info, prompter));
     EXPECT_EQ(info.values[0], "LS_000007_10000");
     EXPECT_EQ(info.values[9], "190");
 }
@@ -107,17 +106,17 @@ TEST_F(LineSinkInfoTest, GalleryCaptionsAndTheLakeButton)
     addResult(QStringLiteral("Pond"), QStringLiteral("LS_000006_0002"), 1.0);
     ScriptedPrompter prompter;
     LineSinkInfo info;
-    ASSERT_TRUE(LSInfoInit(mDb, 2, info, prompter));
+    ASSERT_TRUE(LSInfoInit(db, 2, info, prompter));
     EXPECT_EQ(info.captions[4], "Head Inside Gallery");
     EXPECT_EQ(info.captions[5], "Head Outside Gallery");
     EXPECT_FALSE(info.lakeButton);
-    LSInfoNoSolution(mDb, 2, info);
+    LSInfoNoSolution(db, 2, info);
     EXPECT_EQ(info.captions[4], "Head Inside Gallery");
 
-    ASSERT_TRUE(LSInfoInit(mDb, 4, info, prompter));
+    ASSERT_TRUE(LSInfoInit(db, 4, info, prompter));
     EXPECT_EQ(info.captions[4], "Specified Head");
     EXPECT_TRUE(info.lakeButton);
-    LSInfoNoSolution(mDb, 4, info);
+    LSInfoNoSolution(db, 4, info);
     EXPECT_FALSE(info.lakeButton);
 }
 
@@ -128,7 +127,7 @@ TEST_F(LineSinkInfoTest, WithoutASolutionTheHeadIsInterpolatedAtTheSegmentsMidpo
     LineSinkInfo info;
     const char *heads[] = {"11.25", "13.75", "16.25", "18.75"};
     for (int k = 1; k <= 4; ++k) {
-        LSInfoNoSolution(mDb, k + 1, info);
+        LSInfoNoSolution(db, k + 1, info);
         EXPECT_EQ(info.values[4], heads[k - 1]) << k;
     }
     EXPECT_EQ(info.values[0], "No Data");
@@ -146,7 +145,7 @@ TEST_F(LineSinkInfoTest, AStringWithoutLengthTakesItsStartingHead)
 {
     addString(3, QStringLiteral("Dot"), {{1, 1, 5, 5}, {2, 2, 5, 5}});
     LineSinkInfo info;
-    LSInfoNoSolution(mDb, 2, info);
+    LSInfoNoSolution(db, 2, info);
     EXPECT_EQ(info.values[4], "10");
     EXPECT_EQ(info.values[6], "0");
 }

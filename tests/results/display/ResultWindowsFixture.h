@@ -6,63 +6,55 @@
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 
+#include "NewProjectFixture.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace quarn::test {
 
-class ResultWindowsFixture : public ::testing::Test
+class ResultWindowsFixture : public quarn::test::NewProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mDir.isValid());
-        const QString path = mDir.filePath(QStringLiteral("project.qrn"));
-        createProjectDatabase(path);
-        mDb = Database::open(path);
-    }
-
     // A string with vertices (VID, Seq, X, Y); Vertices' VIDs are given.
     void addString(qint32 pid, const QString &label, const QList<std::array<double, 4>> &vertices,
                    const QString &extraFields = {}, const QVariantList &extraValues = {})
     {
         QVariantList values{pid, label};
         values += extraValues;
-        mDb.execute(QStringLiteral("INSERT INTO LinesinkStrings (PID, Label, StartingHead, EndingHead, Resistance, "
-                                   "Width, Depth%1) VALUES (?, ?, 10, 20, 1.5, 4, 0.5%2)")
-                        .arg(extraFields.isEmpty() ? QString() : QStringLiteral(", ") + extraFields,
-                             QString(QStringLiteral(", ?")).repeated(int(extraValues.size()))),
-                    values);
+        db.execute(
+            QStringLiteral("INSERT INTO LinesinkStrings (PID, Label, StartingHead, EndingHead, Resistance, "
+                           "Width, Depth%1) VALUES (?, ?, 10, 20, 1.5, 4, 0.5%2)")
+                .arg(extraFields.isEmpty() ? QString() : QStringLiteral(", ") + extraFields,
+                    QString(QStringLiteral(", ?")).repeated(int(extraValues.size()))),
+            values);
         for (const auto &v : vertices)
-            mDb.execute(QStringLiteral("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (?, ?, ?, ?, ?)"),
-                        {qint32(v[0]), pid, qint32(v[1]), v[2], v[3]});
+            db.execute(QStringLiteral("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (?, ?, ?, ?, ?)"),
+                { qint32(v[0]), pid, qint32(v[1]), v[2], v[3] });
     }
 
     void addResult(const QString &label, const QString &quarnLabel, const QVariant &discharge)
     {
-        mDb.execute(QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, "
-                                   "Discharge, CalculatedHead, Width, Resistance, Depth, BaseFlow, OverlandFlow, "
-                                   "Error) VALUES (?, ?, 0, 0, 0, 0, 12.5, ?, 12.25, 4, 1.5, 0.5, 30, 5, 0.1)"),
-                    {label, quarnLabel, discharge});
+        db.execute(
+            QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, "
+                           "Discharge, CalculatedHead, Width, Resistance, Depth, BaseFlow, OverlandFlow, "
+                           "Error) VALUES (?, ?, 0, 0, 0, 0, 12.5, ?, 12.25, 4, 1.5, 0.5, 30, 5, 0.1)"),
+            { label, quarnLabel, discharge });
     }
 
     void setUnits(bool computeMeters, bool basemapMeters)
     {
-        mDb.execute(QStringLiteral("UPDATE Model SET ComputeMeters = ?, BasemapMeters = ?"),
-                    {int(computeMeters), int(basemapMeters)});
+        db.execute(QStringLiteral("UPDATE Model SET ComputeMeters = ?, BasemapMeters = ?"),
+            { int(computeMeters), int(basemapMeters) });
     }
 
     void writeFile(const QString &name, const QByteArray &content)
     {
-        QFile f(mDir.filePath(name));
+        QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-
-    QTemporaryDir mDir;
-    Database mDb;
 };
 
 } // namespace quarn::test

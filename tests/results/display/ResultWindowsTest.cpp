@@ -38,7 +38,7 @@ TEST_F(ResultWindows, LineSinkWindowShowsTheRowsAndHidesOnAClick)
     EXPECT_EQ(window.value(1)->text(), "0");
     EXPECT_EQ(window.unit(2)->text(), "units");
 
-    window.showSegment(mDb, 4, true, prompter, false);
+    window.showSegment(db, 4, true, prompter, false);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.value(0)->text(), "LS_000006_0002");
     EXPECT_EQ(window.captionLabel(8)->text(), "Total Discharge");
@@ -50,7 +50,7 @@ TEST_F(ResultWindows, LineSinkWindowShowsTheRowsAndHidesOnAClick)
     EXPECT_EQ(lakeVid, 4);
     EXPECT_FALSE(window.isVisible());
 
-    window.showSegment(mDb, 4, false, prompter);
+    window.showSegment(db, 4, false, prompter);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.lakeButton()->isHidden());
     EXPECT_EQ(window.value(0)->text(), "No Data");
@@ -67,7 +67,7 @@ TEST_F(ResultWindows, LineSinkWindowShowsLongNumbersWhole)
     addResult(QStringLiteral("Creek"), QStringLiteral("LS_000006_0002"), -4137.65382952189);
     ScriptedPrompter prompter;
     LineSinkInfoWindow window;
-    window.showSegment(mDb, 4, true, prompter, false);
+    window.showSegment(db, 4, true, prompter, false);
     ASSERT_TRUE(window.isVisible());
     QCoreApplication::processEvents();
     bool long_ = false;
@@ -91,7 +91,7 @@ TEST_F(ResultWindows, SegmentWithoutResultsIsNotShown)
     prompter.expectMessage(QString(), "No data available!\r\nFirst solve problem", MsgButtons::Ok,
                            MsgIcon::Exclamation, MsgAnswer::Ok);
     LineSinkInfoWindow window;
-    window.showSegment(mDb, 4, true, prompter, false);
+    window.showSegment(db, 4, true, prompter, false);
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -104,7 +104,7 @@ TEST_F(ResultWindows, LakeWindowShowsTheBalanceAndHidesOnAClick)
     ScriptedPrompter prompter;
     LakeInfoWindow window;
     EXPECT_EQ(window.windowTitle(), "Lake Information");
-    window.showLake(mDb, 4, mDir.path(), prompter);
+    window.showLake(db, 4, dir.path(), prompter);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.label("DataLabel")->text(), "Pond");
     EXPECT_EQ(window.label("DataLakeStage")->text(), " 55.5");

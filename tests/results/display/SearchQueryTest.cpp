@@ -37,7 +37,7 @@ protected:
             "('OBS-A', 100, 7, 8, 1, 'Piezometer'), ('obs-b', 101, 9, 6, -3, 'Piezometer')",
         };
         for (const char *sql : statements)
-            mDb.execute(QString::fromLatin1(sql));
+            db.execute(QString::fromLatin1(sql));
     }
 
     QStringList find(const char *category, const char *field, SearchOperator op, const char *v1,
@@ -47,7 +47,7 @@ protected:
                                         QString::fromUtf8(v1), QString::fromUtf8(v2));
         if (!q)
             return {QStringLiteral("<invalid>")};
-        return runSearch(mDb, *q);
+        return runSearch(db, *q);
     }
 };
 
@@ -118,15 +118,16 @@ TEST_F(SearchQueryTest, ListsFollowTheSolution)
 TEST_F(SearchQueryTest, ErrorSearchesOfPolygonsTestBothErrorColumnsAndKeepTheirComparison)
 {
     for (const char *row : {"('Wet', 'IN_000010_0001', 1, 1", "('Dry', 'IN_000011_0001', 1, 9"})
-        mDb.execute(QStringLiteral("INSERT INTO INResults (Label, QuarnLabel, DeltaPNode, DeltaPCntr, Porosity, "
-                                   "DomainArea, AvgPotJump, X1, Y1, XC, YC, StrPotJumpNode, ParabStrPotJump, "
-                                   "RealStrExtrNode, ImagStrExtrNode, RealStrExtrCntr) VALUES ")
-                    + QLatin1String(row) + QStringLiteral(", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+        db.execute(
+            QStringLiteral("INSERT INTO INResults (Label, QuarnLabel, DeltaPNode, DeltaPCntr, Porosity, "
+                           "DomainArea, AvgPotJump, X1, Y1, XC, YC, StrPotJumpNode, ParabStrPotJump, "
+                           "RealStrExtrNode, ImagStrExtrNode, RealStrExtrCntr) VALUES ")
+            + QLatin1String(row) + QStringLiteral(", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
     const auto q = buildSearchQuery("Inhomogeneities", "% error", SearchOperator::LessOrEqual, "5", "");
     ASSERT_TRUE(q);
     EXPECT_TRUE(q->resultsQuery);
     EXPECT_EQ(q->secondCriterion, "<=5");
-    EXPECT_EQ(runSearch(mDb, *q), QStringList{"Wet"});
+    EXPECT_EQ(runSearch(db, *q), QStringList { "Wet" });
     const auto between = buildSearchQuery("Horizontal Barriers", "% error", SearchOperator::Between, "2", "5");
     ASSERT_TRUE(between);
     EXPECT_EQ(between->secondCriterion, " BETWEEN 2 AND 5");

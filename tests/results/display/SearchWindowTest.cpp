@@ -24,8 +24,9 @@ protected:
     void SetUp() override
     {
         ResultWindowsFixture::SetUp();
-        mDb.execute(QStringLiteral("INSERT INTO NoFlowStrings (PID, Label, Thickness) VALUES (1, 'Wall A', 1), "
-                                   "(2, 'Wall B', 3), (3, 'Sheet', 5)"));
+        db.execute(
+            QStringLiteral("INSERT INTO NoFlowStrings (PID, Label, Thickness) VALUES (1, 'Wall A', 1), "
+                           "(2, 'Wall B', 3), (3, 'Sheet', 5)"));
         hooks.highlight = [this](int index, bool on) { calls << QStringLiteral("%1%2").arg(on ? '+' : '-').arg(index); };
         hooks.redraw = [this] { calls << QStringLiteral("redraw"); };
     }
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(SearchWindowTest, OpensOnTheFirstCategoryAndFollowsTheFieldRules)
 {
-    SearchWindow w(mDb, false, prompter, hooks);
+    SearchWindow w(db, false, prompter, hooks);
     EXPECT_EQ(w.windowTitle(), "Search" + QString(95, ' ') + "(F1 for Help)");
     EXPECT_EQ(w.categories()->count(), 14);
     EXPECT_EQ(w.categories()->currentText(), "Horizontal Barriers");
@@ -69,7 +70,7 @@ TEST_F(SearchWindowTest, OpensOnTheFirstCategoryAndFollowsTheFieldRules)
 
 TEST_F(SearchWindowTest, SearchListsAndHighlightsAndAnInvalidOneKeepsTheList)
 {
-    SearchWindow w(mDb, false, prompter, hooks);
+    SearchWindow w(db, false, prompter, hooks);
     w.chooseField(2);
     w.value()->setText("wall");
     w.search();
