@@ -56,25 +56,6 @@ void appendValue(std::string& out, double value, std::size_t width)
     appendFitText(out, checked(value), width);
 }
 
-std::string v14(double value)
-{
-    std::string text;
-    appendValue(text, value, 14);
-    return text;
-}
-
-// " v1, v2, ...,label": a record of an element section.
-void recordLine(std::string& out, std::initializer_list<double> values, const std::string& label)
-{
-    out += ' ';
-    for (const double v : values) {
-        appendValue(out, v, 14);
-        out += ',';
-    }
-    out += label;
-    out += kEol;
-}
-
 // The value fitted to 14 characters and padded on the left to `width`.
 void appendPaddedValue(std::string& out, double value, std::size_t width)
 {
@@ -178,10 +159,13 @@ void wellSection(const Model& model, Well::Kind kind, bool partial, ThreadPool* 
                                : model.head(well->controlPoint());
         const Complex c = well->centre();
         if (kind == Well::Kind::Discharge)
-            recordLine(text, {c.real(), c.imag(), well->radius(), well->discharge(), head}, well->label());
+            ExtractWriter::appendRecord(
+                text, { c.real(), c.imag(), well->radius(), well->discharge(), head }, well->label());
         else
-            recordLine(text, {c.real(), c.imag(), well->radius(), well->discharge(), well->value(), head - well->value()},
-                       well->label());
+            ExtractWriter::appendRecord(text,
+                { c.real(), c.imag(), well->radius(), well->discharge(), well->value(),
+                    head - well->value() },
+                well->label());
     });
 }
 
@@ -208,8 +192,9 @@ void theisSection(const Model& model, std::string& out)
             discharge += line->discharge();
         }
         const Complex c = well->centre();
-        recordLine(out, {c.real(), c.imag(), well->radius(), discharge, model.head(well->controlPoint())},
-                   well->label());
+        ExtractWriter::appendRecord(out,
+            { c.real(), c.imag(), well->radius(), discharge, model.head(well->controlPoint()) },
+            well->label());
         i = j;
     }
 }
@@ -250,10 +235,11 @@ void streamRecords(const Model& model, const StreamNetwork& network, std::string
             else if (s.hasResistance())
                 required = stage + sigma * bed.resistance / bed.width;
             const double flow = s.isLake() ? flows.lakeOutflow[i] : flows.out[i][static_cast<std::size_t>(j)];
-            recordLine(out, {seg.start().real(), seg.start().imag(), seg.end().real(), seg.end().imag(), stage, head,
-                             sigma, bed.width, bed.resistance, bed.depth, flow, s.routing().overland * seg.length(),
-                             percentError(head, required, base)},
-                       seg.label());
+            ExtractWriter::appendRecord(out,
+                { seg.start().real(), seg.start().imag(), seg.end().real(), seg.end().imag(), stage, head,
+                    sigma, bed.width, bed.resistance, bed.depth, flow, s.routing().overland * seg.length(),
+                    percentError(head, required, base) },
+                seg.label());
         }
     }
 }
@@ -270,8 +256,9 @@ void lineSinkSections(const Model& model, bool discharge, ThreadPool* pool, std:
                 sinks.push_back(s);
         appendRecords(out, sinks.size(), pool, [&](std::size_t i, std::string& text) {
             const LineSink* s = sinks[i];
-            recordLine(text, {s->start().real(), s->start().imag(), s->end().real(), s->end().imag(), s->strength()},
-                       s->label());
+            ExtractWriter::appendRecord(text,
+                { s->start().real(), s->start().imag(), s->end().real(), s->end().imag(), s->strength() },
+                s->label());
         });
         return;
     }
@@ -301,13 +288,15 @@ void lineSinkSections(const Model& model, bool discharge, ThreadPool* pool, std:
             // Without stream routing the base flow and overland flow of a
             // head-specified segment are not computed.
             if (kind == LineSink::Kind::Head)
-                recordLine(text, {a.real(), a.imag(), b.real(), b.imag(), s->value(), head, s->strength(), bed.width,
-                                  bed.resistance, bed.depth, 0.0, 0.0, error},
-                           s->label());
+                ExtractWriter::appendRecord(text,
+                    { a.real(), a.imag(), b.real(), b.imag(), s->value(), head, s->strength(), bed.width,
+                        bed.resistance, bed.depth, 0.0, 0.0, error },
+                    s->label());
             else
-                recordLine(text, {a.real(), a.imag(), b.real(), b.imag(), s->value(), head, s->strength(), bed.width,
-                                  bed.resistance, bed.depth, error},
-                           s->label());
+                ExtractWriter::appendRecord(text,
+                    { a.real(), a.imag(), b.real(), b.imag(), s->value(), head, s->strength(), bed.width,
+                        bed.resistance, bed.depth, error },
+                    s->label());
         });
         if (kind == LineSink::Kind::Head) {
             if (const StreamNetwork* network = networkOf(model))
@@ -330,9 +319,10 @@ void lineSinkSections(const Model& model, bool discharge, ThreadPool* pool, std:
             const double head = model.head(s.centre());
             const double sigma = g->segmentStrength(j);
             const double required = hg + (resistance ? sigma * bed.resistance / bed.width : 0.0);
-            recordLine(out, {s.start().real(), s.start().imag(), s.end().real(), s.end().imag(), hg, head, sigma,
-                             bed.width, bed.resistance, bed.depth, percentError(head, required, base)},
-                       s.label());
+            ExtractWriter::appendRecord(out,
+                { s.start().real(), s.start().imag(), s.end().real(), s.end().imag(), hg, head, sigma,
+                    bed.width, bed.resistance, bed.depth, percentError(head, required, base) },
+                s.label());
         }
     }
     if (const StreamNetwork* network = networkOf(model)) {
@@ -457,8 +447,13 @@ std::string ExtractWriter::pointRecord(const Model& model, const ExtractPoint& p
         // Three fields: x, y and the interface's elevation (the base where
         // the fresh water reaches down to it).
         const Complex p(point.x, point.y);
-        return "@" + v14(point.x) + "," + v14(point.y) + ","
-               + v14(model.aquiferAt(p).interfaceElevation(model.head(p)));
+        std::string text = "@";
+        appendValue(text, point.x, 14);
+        text += ',';
+        appendValue(text, point.y, 14);
+        text += ',';
+        appendValue(text, model.aquiferAt(p).interfaceElevation(model.head(p)), 14);
+        return text;
     }
     case ExtractPoint::Kind::LakeStage: {
         // Inside a lake its computed stage, elsewhere the water table.
@@ -479,6 +474,18 @@ std::string ExtractWriter::text(const Model& model, const ExtractAction& request
     } catch (const Unwritable& bad) {
         throw unwritableError("of the extract file", bad.value, 0);
     }
+}
+
+void ExtractWriter::appendRecord(
+    std::string &out, std::initializer_list<double> values, const std::string &label)
+{
+    out += ' ';
+    for (const double v : values) {
+        appendValue(out, v, 14);
+        out += ',';
+    }
+    out += label;
+    out += kEol;
 }
 
 std::string ExtractWriter::textOf(const Model& model, const ExtractAction& request, ThreadPool* pool)

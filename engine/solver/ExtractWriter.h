@@ -15,6 +15,7 @@
 
 #include "solver/Script.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,13 @@ public:
 
     // The record of one point of the request.
     static std::string pointRecord(const Model& model, const ExtractPoint& point, int index);
+
+    // One record of an element section, " v1,v2,...,label" and the line
+    // end, each value fitted to 14 characters.  A value that is not a
+    // finite number or too large for its field fails the extract as text()
+    // says, whichever section it belongs to.
+    static void appendRecord(
+        std::string &out, std::initializer_list<double> values, const std::string &label);
 
     // The whole file text, lines ended by CR LF.  Throws InputError when a
     // result is not a finite number or too large to write (with the line of

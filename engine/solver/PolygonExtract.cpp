@@ -1,6 +1,7 @@
 #include "solver/PolygonExtract.h"
 
 #include "solver/DoubletString.h"
+#include "solver/ExtractWriter.h"
 #include "solver/Model.h"
 #include "solver/NumberText.h"
 
@@ -19,18 +20,6 @@ constexpr Complex kI(0.0, 1.0);
 // "Near the node": the head at the vertex itself is where the strings of
 // two edges meet and has no single value.
 constexpr double kNearNode = -0.95;
-
-std::string record(const std::vector<double>& values, const std::string& label)
-{
-    std::string line = " ";
-    for (double v : values) {
-        appendFitText(line, v, 14);
-        line += ',';
-    }
-    line += label;
-    line += kEol;
-    return line;
-}
 
 using EdgeKey = std::array<double, 4>;
 
@@ -137,17 +126,19 @@ void inhomogeneitySection(const Model& model, std::string& out)
             jumpSum += sides.back().length() * sides.back().meanJump();
         }
         const Aquifer& a = zone.aquifer;
-        out += record({static_cast<double>(n), a.conductivity, a.base, zone.extraction, a.porosity, zone.area,
-                       perimeter > 0.0 ? jumpSum / perimeter : 0.0},
-                      zone.label);
+        ExtractWriter::appendRecord(out,
+            { static_cast<double>(n), a.conductivity, a.base, zone.extraction, a.porosity, zone.area,
+                perimeter > 0.0 ? jumpSum / perimeter : 0.0 },
+            zone.label);
         for (int i = 0; i < n; ++i) {
             const Side& side = sides[static_cast<std::size_t>(i)];
             const Complex centre = side.at(0.0);
             const double node = side.jump(-1.0);
-            out += record({static_cast<double>(i + 1), side.start().real(), side.start().imag(), centre.real(),
-                           centre.imag(), node, side.jump(0.0) - 0.5 * (node + side.jump(1.0)), 0.0, 0.0, 0.0,
-                           side.transmissivityRatio(), side.headError(kNearNode), side.headError(0.0)},
-                          zone.vertexLabels[static_cast<std::size_t>(i)]);
+            ExtractWriter::appendRecord(out,
+                { static_cast<double>(i + 1), side.start().real(), side.start().imag(), centre.real(),
+                    centre.imag(), node, side.jump(0.0) - 0.5 * (node + side.jump(1.0)), 0.0, 0.0, 0.0,
+                    side.transmissivityRatio(), side.headError(kNearNode), side.headError(0.0) },
+                zone.vertexLabels[static_cast<std::size_t>(i)]);
         }
     }
 }
@@ -178,16 +169,18 @@ void barrierSection(const Model& model, std::string& out)
         if (!s || s->kind() != DoubletString::Kind::Barrier)
             continue;
         const DoubletString::Wall& w = s->wall();
-        out += record({static_cast<double>(s->edgeCount()), w.conductivity, w.thickness, w.porosity, w.bottom},
-                      s->label());
+        ExtractWriter::appendRecord(out,
+            { static_cast<double>(s->edgeCount()), w.conductivity, w.thickness, w.porosity, w.bottom },
+            s->label());
         for (int e = 0; e < s->edgeCount(); ++e) {
             const Complex a = s->edgeStart(e);
             const Complex c = s->pointOn(e, 0.0);
             const double node = s->jump(e, -1.0);
-            out += record({static_cast<double>(e + 1), a.real(), a.imag(), c.real(), c.imag(), node,
-                           s->jump(e, 0.0) - 0.5 * (node + s->jump(e, 1.0)), flowError(model, *s, e, -0.5, 0.5),
-                           flowError(model, *s, e, -1.0, 0.0)},
-                          s->edgeLabel(e));
+            ExtractWriter::appendRecord(out,
+                { static_cast<double>(e + 1), a.real(), a.imag(), c.real(), c.imag(), node,
+                    s->jump(e, 0.0) - 0.5 * (node + s->jump(e, 1.0)), flowError(model, *s, e, -0.5, 0.5),
+                    flowError(model, *s, e, -1.0, 0.0) },
+                s->edgeLabel(e));
         }
     }
 }

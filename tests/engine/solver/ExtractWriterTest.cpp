@@ -96,3 +96,28 @@ TEST(ExtractWriter, FirstUnwritableResultInTheFilesOrderFailsIt)
         }
     }
 }
+
+// The inhomogeneity and slurry-wall sections hold to the same rule as the
+// others: a zone's value that cannot be written fails the file rather than
+// reaching the readers as text they take for a number.
+TEST(ExtractWriter, UnwritableValueOfAnInhomogeneityFailsIt)
+{
+    Model model;
+    model.aquiferData() = Aquifer { 0.0, 60.0, 15.0, 0.25 };
+    AquiferZone zone;
+    zone.label = "IN_000007_0000";
+    zone.polygon = { Complex(0.0, 0.0), Complex(100.0, 0.0), Complex(100.0, 100.0), Complex(0.0, 100.0) };
+    zone.vertexLabels = { "V1", "V2", "V3", "V4" };
+    zone.aquifer = Aquifer { 0.0, 60.0, 1e120, 0.25 };
+    model.zones.add(zone);
+    ExtractAction request;
+    request.requests = { ElementRequest::Inhomogeneity };
+    try {
+        ExtractWriter::text(model, request);
+        ADD_FAILURE() << "written";
+    } catch (const InputError &e) {
+        EXPECT_STREQ(e.what(),
+            "A result of the extract file, 1.0000000E+120, is not a finite number or is too "
+            "large to write: the model's values overflow.");
+    }
+}
