@@ -21,6 +21,12 @@ function(quarn_core_library name)
   set_property(GLOBAL APPEND PROPERTY QUARN_CORE_LIBS quarn_${name})
 endfunction()
 
+# What a development machine may set for OpenBLAS and a user's machine does
+# not: every test runs without it, as the program runs for a user.  A list of
+# ENVIRONMENT_MODIFICATION operations.
+set(QUARN_OPENBLAS_UNSET
+  "OPENBLAS_CORETYPE=unset:;OPENBLAS_L2_SIZE=unset:;OPENBLAS_NUM_THREADS=unset:;GOTO_NUM_THREADS=unset:;OPENBLAS_BLOCK_FACTOR=unset:;OPENBLAS_THREAD_TIMEOUT=unset:;OPENBLAS_VERBOSE=unset:")
+
 # quarn_add_test(<name> [GUI] SOURCES <files> LIBS <targets>)
 # GUI tests get a QApplication; the others a QGuiApplication.
 # One GoogleTest executable; its cases are discovered when CTest runs.
@@ -45,6 +51,13 @@ function(quarn_add_test name)
     NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
                TIMEOUT 300)
+  # The discovery passes a property's list on as separate words, so the
+  # environment's modifications reach the discovered cases from a file that
+  # CTest reads after them.
+  set(environment ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${environment}
+    "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT_MODIFICATION [[${QUARN_OPENBLAS_UNSET}]])\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
 endfunction()
 
 # Adds every immediate sub-folder of the calling folder that has a CMakeLists.txt.

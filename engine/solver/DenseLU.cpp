@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -161,6 +162,11 @@ constexpr int kOwnBelow = 4096;
 constexpr int kPanel = 64;
 // At most this many blocks in one update call.
 constexpr int kMostGrouped = 8;
+// Where the kernels' rounding depends on the width of a call, a step's
+// update calls are fixed by the step alone: each of the two blocks after
+// the panel by itself (the next panels wait for them), the rest in groups
+// aligned to their width, as wide as leaves this many calls a step.
+constexpr int kFixedCallsAtLeast = 8;
 
 std::atomic<bool> gLibraryKernels{false};
 
@@ -220,6 +226,12 @@ void multiplyFactors(int n, const double* lu, double* y)
 // What a blocked factorisation and its solves call, the engine's kernels or
 // the library's: chosen once for each factorisation.
 struct DenseLU::Kernels {
+    // True where a column of a product or triangular solve rounds alike
+    // however many columns the call covers (the engine's kernels).  The
+    // library promises no such thing: OpenBLAS's AVX-512 product takes
+    // another path for small products and rounds some rows otherwise as
+    // the call widens, so with its kernels the calls are fixed by the step.
+    bool anyWidth;
     void (*factorPanel)(int m, int w, double* a, int lda, int* pivots);
     void (*swapRows)(int n, double* a, int lda, int k1, int k2, const int* pivots);
     void (*solveUnitLower)(int k, int n, const double* l, int ldl, double* b, int ldb);
@@ -231,10 +243,20 @@ struct DenseLU::Kernels {
 
 const DenseLU::Kernels* DenseLU::kernelsFor(int n)
 {
-    static constexpr Kernels own{kernels::factorPanel,     kernels::swapRows,      kernels::solveUnitLower,
-                                 kernels::subtractProduct, kernels::solveFactored, kernels::multiplyFactors};
-    static constexpr Kernels library{library::factorPanel,     library::swapRows,      library::solveUnitLower,
-                                     library::subtractProduct, library::solveFactored, library::multiplyFactors};
+    static constexpr Kernels own{true,
+                                 kernels::factorPanel,
+                                 kernels::swapRows,
+                                 kernels::solveUnitLower,
+                                 kernels::subtractProduct,
+                                 kernels::solveFactored,
+                                 kernels::multiplyFactors};
+    static constexpr Kernels library{false,
+                                     library::factorPanel,
+                                     library::swapRows,
+                                     library::solveUnitLower,
+                                     library::subtractProduct,
+                                     library::solveFactored,
+                                     library::multiplyFactors};
     if (n < kBlockedFrom)
         return nullptr;
     return n < kOwnBelow && ownKernels() ? &own : &library;
@@ -420,9 +442,12 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
     enum class Kind { None, First, Block, Piece, Side };
     // Neighbouring blocks at the same step are updated in one call where
     // there are enough of them to go round the pool twice: a product over
-    // a few hundred columns packs its panel once for them all.  A column
-    // takes the same operations whichever call covers it, so the factors do
-    // not depend on how the blocks were grouped.
+    // a few hundred columns packs its panel once for them all.  With the
+    // engine's kernels a column takes the same operations whichever call
+    // covers it, so the blocks open at the moment are grouped, as many as
+    // the pool's size suggests.  With the library's, what a call covers
+    // must not depend on the pool or on the order in which the fill wrote
+    // the columns, so the calls of each step are fixed by the step alone.
     const int threads = pool ? static_cast<int>(std::max<std::size_t>(1, pool->size())) : 1;
     auto lastOfGroup = [&](int job) {
         const int most = std::clamp((blocks - factored) / (2 * threads), 1, kMostGrouped);
@@ -431,6 +456,36 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
         while (last + 1 < blocks && last + 1 - job < most && open(last + 1)
                && taken[static_cast<std::size_t>(last + 1)] == step)
             ++last;
+        return last;
+    };
+    // The first and last block of the call that updates block j with the
+    // panel of `step`, where the calls are fixed.
+    auto fixedCall = [&](int step, int j) {
+        if (j <= step + 2)
+            return std::pair<int, int>(j, j);
+        const int width = static_cast<int>(std::bit_floor(
+            static_cast<unsigned>(std::clamp((blocks - step - 3) / kFixedCallsAtLeast, 1, kMostGrouped))));
+        const int aligned = j / width * width;
+        return std::pair<int, int>(std::max(aligned, step + 3), std::min(aligned + width, blocks) - 1);
+    };
+    // The last block of the call that takes block j's next piece of work
+    // (its own panel, or an update with the blocks after it, or alone where
+    // the kernels allow and `alone` asks), or -1 where that cannot start
+    // now.
+    auto callFrom = [&](int j, bool alone) {
+        if (!open(j))
+            return -1;
+        const int step = taken[static_cast<std::size_t>(j)];
+        if (step == j || (alone && kernels.anyWidth))
+            return j;
+        if (kernels.anyWidth)
+            return lastOfGroup(j);
+        const auto [first, last] = fixedCall(step, j);
+        if (first != j)
+            return -1;
+        for (int b = j + 1; b <= last; ++b)
+            if (!open(b) || taken[static_cast<std::size_t>(b)] != step)
+                return -1;
         return last;
     };
     auto work = [&] {
@@ -445,26 +500,23 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
             if (!firstTaken) {
                 kind = Kind::First;
                 firstTaken = true;
-            } else if (factored < blocks && open(factored)) {
+            } else if (factored < blocks && (last = callFrom(factored, true)) >= 0) {
                 kind = Kind::Block;
                 job = factored;
-                last = job;
-            } else if (factored + 1 < blocks && open(factored + 1)) {
+            } else if (factored + 1 < blocks && (last = callFrom(factored + 1, true)) >= 0) {
                 // The panel after next: its updates would otherwise wait
                 // for the fill and then run one after another ahead of it.
                 kind = Kind::Block;
                 job = factored + 1;
-                last = job;
             } else if (nextPiece < fill.pieces) {
                 kind = Kind::Piece;
                 piece = nextPiece++;
             } else {
                 for (int j = factored + 1; j < blocks && job < 0; ++j)
-                    if (open(j))
+                    if ((last = callFrom(j, false)) >= 0)
                         job = j;
                 if (job >= 0) {
                     kind = Kind::Block;
-                    last = lastOfGroup(job);
                 } else if (nextSide < fill.sides) {
                     kind = Kind::Side;
                     piece = nextSide++;
@@ -526,12 +578,17 @@ void DenseLU::factorBlocked(ThreadPool* pool, const Fill& fill)
                     ++factored;
                     more = true;
                 } else {
-                    // This thread takes one open block next: a sleeping
-                    // one takes a second if there is one.
-                    int openBlocks = 0;
-                    for (int j = factored; j < blocks && openBlocks < 2; ++j)
-                        openBlocks += open(j) ? 1 : 0;
-                    if (openBlocks >= 2)
+                    // This thread takes one call next: a sleeping one
+                    // takes a second if there is one.
+                    int calls = 0;
+                    for (int j = factored; j < blocks && calls < 2; ++j) {
+                        const int end = callFrom(j, j <= factored + 1);
+                        if (end >= 0) {
+                            ++calls;
+                            j = end;
+                        }
+                    }
+                    if (calls >= 2)
                         wake.notify_one();
                 }
             }

@@ -14,6 +14,11 @@
 // the library costs more than factoring a system of a thousand unknowns.
 // preload() starts that in the background while the system is being
 // filled.
+//
+// The factors are the same to the last bit on any number of threads and
+// whatever order a fill writes the columns in, with either kernels and
+// whichever core type OpenBLAS chose; they differ in the last digits
+// between the engine's kernels and the library's, and between core types.
 
 #include "solver/MatrixBuffer.h"
 

@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -193,12 +194,14 @@ TEST(DenseLU, SmallerSystemsReuseTheLargerStorage)
 // Whichever thread takes which block, each block receives the same
 // operations in the same order: the factors, and every result computed
 // from them, are the same to the last bit on any number of cores, one
-// (a pool of one thread, or none) included.
+// (a pool of one thread, or none) included, with the engine's kernels and
+// with whichever the library chose for the processor.  The largest size
+// has the library's calls cover several blocks at once.
 TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
 {
     withEachKernels([] {
         std::srand(23);
-        for (const int n : {256, 300, 777}) {
+        for (const int n : {256, 300, 777, 1300}) {
             const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
             Eigen::MatrixXd first;
             Eigen::VectorXd firstSolution;
@@ -226,12 +229,13 @@ TEST(DenseLU, FactorsDoNotDependOnTheNumberOfThreads)
 // the matrix written first and factored after, bit for bit: pieces of one
 // column and of several (across the blocks of columns the factorisation
 // takes), finished once written, with other work beside (each piece of it
-// done once), on pools of any size and without one.
+// done once), on pools of any size and without one.  The order in which
+// the columns come decides nothing about the calls that update them.
 TEST(DenseLU, FactorsWhatItsPiecesWriteAsTheWholeMatrix)
 {
     withEachKernels([] {
         std::srand(31);
-        for (const int n : {40, 300, 700}) {
+        for (const int n : {40, 300, 700, 1300}) {
             const Eigen::MatrixXd a = Eigen::MatrixXd::Random(n, n);
             const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -2.0, 1.0);
             // Pieces of 1 to 9 columns, and a term added to every diagonal
@@ -313,6 +317,28 @@ TEST(DenseLU, FailingPieceReachesTheCaller)
             }
         }
     });
+}
+
+// The runs of these tests under each of the library's core types force the
+// type through OPENBLAS_CORETYPE.  The library takes a name it does not
+// build for as another type without a word: the run would then test that
+// one, so it must have taken the type asked for.
+TEST(DenseLU, LibraryTakesTheCoreTypeAsked)
+{
+    const char* asked = std::getenv("OPENBLAS_CORETYPE");
+    if (asked == nullptr)
+        GTEST_SKIP() << "the library chooses the core type itself";
+    void* library = dlopen("libopenblas.so.0", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto corename = reinterpret_cast<char* (*)()>(dlsym(library, "openblas_get_corename"));
+    ASSERT_NE(corename, nullptr);
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    EXPECT_EQ(lower(corename()), lower(asked));
+    dlclose(library);
 }
 
 // Where no thread can be started to load the library in the background,
