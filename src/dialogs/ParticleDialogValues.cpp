@@ -1,6 +1,7 @@
 #include "dialogs/ParticleDialogValues.h"
 
 #include "base/NumberFormat.h"
+#include "elements/ParticleGrid.h"
 
 namespace quarn {
 
@@ -89,10 +90,19 @@ std::optional<DialogCheckFailure> checkParticleDialog(const ParticleDialogValues
         return DialogCheckFailure{QStringLiteral("Invalid Entry"), QStringLiteral("Invalid data value.  Please re-enter"),
                                   -1, box};
     };
-    // The grid lays out as many particles as the count says: a count that is
-    // no number would end the grid in a failure after the dialog has closed.
-    if (values.countEnabled && !parseDecimalNumber(values.count))
-        return invalidEntry(kParticleCountBox);
+    // The grid lays out as many particles as the count says: a count it
+    // cannot lay out (no number, none, fewer, or more than a grid holds)
+    // would end the grid in a failure after the dialog has closed.
+    if (values.countEnabled) {
+        const std::optional<double> count = particleGridCount(values.count);
+        if (!count || *count < 1)
+            return invalidEntry(kParticleCountBox);
+        if (*count > kMaxGridParticles)
+            return DialogCheckFailure{QStringLiteral("Invalid Entry"),
+                                      QStringLiteral("A particle grid holds at most %1 particles.  Please re-enter")
+                                          .arg(kMaxGridParticles),
+                                      -1, kParticleCountBox};
+    }
     if (!parseNumber(values.elevation))
         return invalidEntry(kParticleElevationBox);
     return std::nullopt;

@@ -66,8 +66,8 @@ inline constexpr int kParticleElevationBox = 0;
 inline constexpr int kParticleCountBox = 1;
 
 // The checks of OK in order: a tracing direction; while the count box is
-// open for a particle grid, a count that is a decimal number; an elevation
-// that is a number.
+// open for a particle grid, a count the grid can lay out (a decimal number
+// that rounds to 1 to kMaxGridParticles); an elevation that is a number.
 std::optional<DialogCheckFailure> checkParticleDialog(const ParticleDialogValues &values);
 
 QString particleDialogCaption();

@@ -1,24 +1,32 @@
 #include "elements/ParticleGrid.h"
 
 #include "base/FailureReport.h"
+#include "base/NumberFormat.h"
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "view/VGraphGDI.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 namespace quarn {
 
+std::optional<double> particleGridCount(const QString &count)
+{
+    const std::optional<double> N = parseDecimalNumber(count);
+    if (!N)
+        return std::nullopt;
+    return std::nearbyint(*N); // halves to the even neighbour
+}
+
 QList<MapPoint> particleGridPoints(const WorldWindow &rectangle, const QString &count)
 {
-    bool ok = false;
-    const double N = QLocale::c().toDouble(count.trimmed(), &ok);
-    if (!ok || !std::isfinite(N))
+    // The count box's own reading, so that what its dialog accepts is laid out.
+    const std::optional<double> entered = parseDecimalNumber(count);
+    if (!entered || !std::isfinite(*entered))
         throw QuarnError(13, QStringLiteral("Type mismatch"));
+    const double N = *entered;
     const double W = rectangle.X2 - rectangle.X1;
     const double H = rectangle.Y2 - rectangle.Y1;
     const double A = W * H;
@@ -26,7 +34,7 @@ QList<MapPoint> particleGridPoints(const WorldWindow &rectangle, const QString &
         throw QuarnError(11, QStringLiteral("Division by zero"));
     if (N < 0.0 || A < 0.0)
         throw QuarnError(5, QStringLiteral("Invalid procedure call or argument"));
-    const double n = std::nearbyint(N); // halves to the even neighbour
+    const double n = *particleGridCount(count);
     if (n > kMaxGridParticles)
         throw QuarnError(6, QStringLiteral("Too many particles: a particle grid holds at most %1 particles.")
                                 .arg(kMaxGridParticles));

@@ -39,6 +39,12 @@ struct ParticleGridEntry
 // Shows the dialog with the count box enabled; nullopt: Cancel.
 using ParticleGridDialog = std::function<std::optional<ParticleGridEntry>(const ParticleGridEntry &preset)>;
 
+// The number of particles the text of the dialog's count box asks for: a
+// decimal number rounded to a whole number (halves to even), as many as the
+// grid lays out; nullopt for a text that is no decimal number.  A grid
+// needs 1 to kMaxGridParticles: the dialog refuses any other count.
+std::optional<double> particleGridCount(const QString &count);
+
 // The places of the grid's particles in the rectangle (X1 <= X2, Y1 <= Y2),
 // in the order they are made.  The count is `count` rounded to a whole number
 // (halves to even); the spacing uses it as entered.  A count that is no

@@ -441,33 +441,54 @@ TEST(ParticleDialog, DirectionElevationAndMultiple)
     EXPECT_EQ(form.gets().Elevation, 4);
 }
 
-// The grid's count box is checked while it is open: a count that is no
-// decimal number goes back to the last one accepted; a closed box holds any
-// text ("Not Applicable").
-TEST(ParticleDialog, AGridCountMustBeADecimalNumber)
+// The grid's count box is checked while it is open: a count the grid cannot
+// lay out (no decimal number, one that rounds to none or fewer, more than a
+// grid holds) is refused with the dialog's own box and goes back to the last
+// one accepted; a closed box holds any text ("Not Applicable").
+TEST(ParticleDialog, AGridCountMustBeOneTheGridCanLayOut)
 {
-    ParticleDialogForm form;
     const QString invalid = "Invalid Entry: Invalid data value.  Please re-enter";
-    for (const char *bad : {"abc", "&H4", "2D1", ""}) {
-        SCOPED_TRACE(bad);
-        form.setCount(QString::fromLatin1(bad), true);
+    const QString tooMany = "Invalid Entry: A particle grid holds at most 10000 particles.  Please re-enter";
+    struct Case
+    {
+        const char *count;
+        QString refusal; // "ok": accepted
+    } const cases[] = {
+        {"abc", invalid},    {"&H4", invalid},   {"2D1", invalid},      {"", invalid},
+        {"0", invalid},      {" 0 ", invalid},   {"-0", invalid},       {"-4", invalid},
+        {"-1e3", invalid},   {"0.4", invalid},   {"0.5", invalid},      {"10001", tooMany},
+        {"10000.6", tooMany}, {"1e300", tooMany}, {"0.6", "ok"},        {"1", "ok"},
+        {" 12 ", "ok"},      {"10000", "ok"},    {"10000.5", "ok"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        ParticleDialogForm form;
+        form.setCount(QStringLiteral("7"), true);
+        form.accept();
+        form.setCount(QString::fromLatin1(c.count), true);
         const auto failure = checkParticleDialog(form.values());
-        EXPECT_EQ(failureText(failure), invalid);
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(failure->box, kParticleCountBox);
-        form.restoreCount();
-        EXPECT_EQ(form.values().count, "0");
+        EXPECT_EQ(failureText(failure), c.refusal);
+        if (failure) {
+            EXPECT_EQ(failure->box, kParticleCountBox);
+            form.restoreCount();
+            EXPECT_EQ(form.values().count, "7");
+        }
     }
+    ParticleDialogForm form;
+    form.setCount("abc", true);
+    form.restoreCount();
+    EXPECT_EQ(form.values().count, "0");
     form.setCount(" 12 ", true);
-    EXPECT_EQ(failureText(checkParticleDialog(form.values())), "ok");
     form.accept();
     form.setCount("twelve", true);
     form.restoreCount();
     EXPECT_EQ(form.values().count, " 12 ");
-    form.setCount("Not Applicable", false);
-    EXPECT_EQ(failureText(checkParticleDialog(form.values())), "ok");
+    for (const char *closed : {"Not Applicable", "0"}) {
+        form.setCount(QString::fromLatin1(closed), false);
+        EXPECT_EQ(failureText(checkParticleDialog(form.values())), "ok") << closed;
+    }
     // The count is checked before the elevation.
-    form.setCount("x", true);
+    form.setCount("0", true);
     form.setElevationText("y");
     EXPECT_EQ(checkParticleDialog(form.values())->box, kParticleCountBox);
 }

@@ -274,30 +274,48 @@ TEST_F(MenusThroughMainWindow, ParticleDialogsShowTheirCount)
     }
 }
 
-// Model > Add Particle Grid: the count box opens with its "0"; a count that
-// is no (decimal) number is refused in the dialog, which keeps the count it
-// had and stays open; 4 then fills the dragged rectangle with four particles.
-TEST_F(MenusThroughMainWindow, ParticleGridCountMustBeANumber)
+// Model > Add Particle Grid: the count box opens with its "0", which OK
+// refuses as it stands; every count the grid cannot lay out (none, negative,
+// one that rounds to none, more than a grid holds, no decimal number) is
+// refused in the dialog with its own box, and the dialog keeps the count it
+// had, adds nothing and stays open; 4 then fills the dragged rectangle with
+// four particles.
+TEST_F(MenusThroughMainWindow, ParticleGridRefusesACountItCannotLayOut)
 {
     open();
     const int before = count("select count(*) from Particles");
+    const int vertices = count("select count(*) from Vertices");
     mWindow->chooseMenuItem(k("MODEL_CMDS", 6));
     ASSERT_EQ(mWindow->state().mouseAction(), 32);
+    const QString invalid = QStringLiteral("Invalid data value.  Please re-enter");
+    const QString tooMany = QStringLiteral("A particle grid holds at most 10000 particles.  Please re-enter");
+    struct Case
+    {
+        const char *count; // nullptr: OK on the count the dialog opened with
+        QString text;
+    } const cases[] = {
+        {nullptr, invalid}, {"-3", invalid}, {"0.4", invalid}, {"10001", tooMany},
+        {"abc", invalid},   {"&H4", invalid}, {"", invalid},
+    };
     QStringList shown;
+    int particlesWhileOpen = -1;
     onNextDialog([&](QWidget *dialog) {
         auto *d = qobject_cast<ParticlePropertiesDialog *>(dialog);
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(d->countBox()->isEnabled());
         shown << d->countBox()->text();
-        for (const char *bad : {"abc", "&H4", ""}) {
-            d->countBox()->setText(QString::fromLatin1(bad));
-            emit d->countBox()->textEdited(d->countBox()->text());
-            mPrompter.expectMessage(QStringLiteral("Invalid Entry"), QStringLiteral("Invalid data value.  Please re-enter"),
-                                    MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+        for (const Case &c : cases) {
+            if (c.count) {
+                d->countBox()->setText(QString::fromLatin1(c.count));
+                emit d->countBox()->textEdited(d->countBox()->text());
+            }
+            mPrompter.expectMessage(QStringLiteral("Invalid Entry"), c.text, MsgButtons::Ok, MsgIcon::None,
+                                    MsgAnswer::Ok);
             clickButton(d, QStringLiteral("OK"));
-            EXPECT_TRUE(d->isVisible()) << bad;
+            EXPECT_TRUE(d->isVisible()) << (c.count ? c.count : "as opened");
             shown << d->countBox()->text();
         }
+        particlesWhileOpen = count("select count(*) from Particles");
         shoot(d, "particle-grid-refused.png");
         d->countBox()->setText(QStringLiteral("4"));
         emit d->countBox()->textEdited(QStringLiteral("4"));
@@ -308,8 +326,10 @@ TEST_F(MenusThroughMainWindow, ParticleGridCountMustBeANumber)
     mMap->controller().Map_MouseMove(1, 0, float(b.x()), float(b.y()));
     mMap->controller().Map_MouseUp(1, 0, float(b.x()), float(b.y()));
     EXPECT_TRUE(mPrompter.allPlayed());
-    EXPECT_EQ(shown, (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(shown, (QStringList{"0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(particlesWhileOpen, before);
     EXPECT_EQ(count("select count(*) from Particles"), before + 4);
+    EXPECT_EQ(count("select count(*) from Vertices"), vertices + 4);
     EXPECT_EQ(mWindow->state().mouseAction(), 0);
     EXPECT_FALSE(mWindow->state().menusOff());
 }
