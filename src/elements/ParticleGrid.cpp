@@ -60,6 +60,15 @@ QList<MapPoint> particleGridPoints(const WorldWindow &rectangle, const QString &
 int ModelAddParticleGrid(const ElementDrawContext &ctx, const WorldWindow &DragRectangle, QString &count,
                          const ParticleGridDialog &dialog, const ElementEditHooks &hooks)
 {
+    // A click without a drag gives a rectangle with no room for a grid: say
+    // so before the dialog, rather than fail on the spacing after it.
+    const double W = DragRectangle.X2 - DragRectangle.X1;
+    const double H = DragRectangle.Y2 - DragRectangle.Y1;
+    if (!(W > 0.0 && H > 0.0 && std::isfinite(W * H) && W * H > 0.0)) {
+        ctx.prompter.message(QStringLiteral("Drag a rectangle on the map to hold the particle grid."),
+                             MsgButtons::Ok, MsgIcon::None, QStringLiteral("Invalid Entry"));
+        return 0;
+    }
     int added = 0;
     bool failed = false;
     QString description;

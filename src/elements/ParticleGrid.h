@@ -57,7 +57,9 @@ QList<MapPoint> particleGridPoints(const WorldWindow &rectangle, const QString &
 // grid out in `DragRectangle` and writes and draws its particles.  Returns
 // the number of particles added.  A failure shows the box naming
 // ModelAddParticleGrid and then one with only its description, and adds
-// nothing.  After OK and after Cancel the pathlines are marked stale.
+// nothing.  After OK and after Cancel the pathlines are marked stale.  A
+// rectangle without area (a click with no drag) is refused in an "Invalid
+// Entry" box before the dialog, and changes nothing.
 int ModelAddParticleGrid(const ElementDrawContext &ctx, const WorldWindow &DragRectangle, QString &count,
                          const ParticleGridDialog &dialog, const ElementEditHooks &hooks);
 

@@ -148,5 +148,31 @@ TEST_F(ParticleGrids, ABadCountShowsTwoBoxesAndAddsNothing)
     EXPECT_EQ(pathsStale, 0);
 }
 
+TEST_F(ParticleGrids, ARectangleWithoutAreaIsRefusedBeforeTheDialog)
+{
+    int pathsStale = 0;
+    ElementEditHooks hooks;
+    hooks.invalidatePaths = [&] { ++pathsStale; };
+    const WorldWindow rectangles[] = {rect(50, 50, 50, 50), rect(0, 50, 100, 50), rect(50, 0, 50, 100)};
+    for (const WorldWindow &r : rectangles) {
+        QString countText = QStringLiteral("4");
+        prompter.expectMessage(QStringLiteral("Invalid Entry"),
+                               QStringLiteral("Drag a rectangle on the map to hold the particle grid."), MsgButtons::Ok,
+                               MsgIcon::None, MsgAnswer::Ok);
+        bool shown = false;
+        EXPECT_EQ(ModelAddParticleGrid(ctx(), r, countText, [&](const ParticleGridEntry &) {
+            shown = true;
+            ParticleGridEntry e;
+            e.count = QStringLiteral("4");
+            return std::optional<ParticleGridEntry>(e);
+        }, hooks), 0);
+        EXPECT_FALSE(shown);
+        EXPECT_TRUE(prompter.allPlayed());
+    }
+    EXPECT_EQ(count(QStringLiteral("Particles")), 0);
+    EXPECT_EQ(count(QStringLiteral("Vertices")), 0);
+    EXPECT_EQ(pathsStale, 0);
+}
+
 } // namespace
 } // namespace quarn
