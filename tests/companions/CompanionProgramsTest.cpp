@@ -150,6 +150,19 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
                    {{{0, 0, 100, 0}, {QStringLiteral("first")}}, {{0, 10, 100, 10}, {QStringLiteral("second")}}});
     const QByteArray shp = fileBytes(roads), shx = fileBytes(file(QStringLiteral("roads.shx"))),
                      dbf = fileBytes(file(QStringLiteral("roads.dbf")));
+    // A polyline of two vertices added to the drawing, its count declared (90).
+    const auto withPolyline = [&drawing](const char *declared, const QByteArray &vertices) {
+        return drawing.left(drawing.lastIndexOf("0\nENDSEC")) + "0\nLWPOLYLINE\n5\n1E\n8\n0\n90\n" + declared
+            + "\n70\n0\n" + vertices + "0\nENDSEC\n0\nEOF\n";
+    };
+    const QByteArray twoVertices = "10\n0.0\n20\n0.0\n10\n50.0\n20\n50.0\n";
+    // The first record's shape type (after its 8-byte header), and its
+    // point count (after the type, the box and the part count).
+    const auto shpWith = [&shp](int at, char value) {
+        QByteArray bytes = shp;
+        bytes[100 + 8 + at] = value;
+        return bytes;
+    };
     const struct
     {
         const char *program;
@@ -165,10 +178,34 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
          "cadconv: the drawing file is cut short: its last section is not closed"},
         {"cadconv", fileBytes(seeds + QStringLiteral("reader-loop.dxf")), {}, {},
          "cadconv: the drawing file is damaged: \"0BT\" is no group code on line 5"},
+        // A line that lost its start point before the NUL byte that follows it.
         {"cadconv", fileBytes(seeds + QStringLiteral("reader-loop-nul.dxf")), {}, {},
-         "cadconv: the drawing file is damaged: a NUL byte on line 48"},
+         "cadconv: the drawing file is damaged: the LINE on line 26 has no point 10 (group codes 10 and 20)"},
+        {"cadconv", QByteArray(drawing).replace("Hello", QByteArray("Hel\0lo", 6)), {}, {},
+         "cadconv: the drawing file is damaged: a NUL byte on line 88"},
         {"cadconv", fileBytes(seeds + QStringLiteral("reader-loop-cut-short.dxf")), {}, {},
          "cadconv: the drawing file is damaged: a group outside any section on line 2"},
+        // A line's first y under a valid code of another meaning, or gone:
+        // read as y = 0 without a word, the line would move.
+        {"cadconv", QByteArray(drawing).replace("10\n0.0\n20\n0.0\n", "10\n0.0\n40\n0.0\n"), {}, {},
+         "cadconv: the drawing file is damaged: the LINE on line 40 has an x coordinate (group code 10) without its y "
+         "(group code 20)"},
+        {"cadconv", QByteArray(drawing).replace("10\n0.0\n20\n0.0\n", "10\n0.0\n"), {}, {},
+         "cadconv: the drawing file is damaged: the LINE on line 40 has an x coordinate (group code 10) without its y "
+         "(group code 20)"},
+        {"cadconv", QByteArray(drawing).replace("10\n0.0\n20\n0.0\n30\n0.0\n", ""), {}, {},
+         "cadconv: the drawing file is damaged: the LINE on line 40 has no point 10 (group codes 10 and 20)"},
+        {"cadconv", withPolyline("3", twoVertices), {}, {},
+         "cadconv: the drawing file is damaged: the LWPOLYLINE on line 122 declares 3 vertices (group code 90) but "
+         "holds 2"},
+        {"cadconv", withPolyline("2", "10\n0.0\n20\n0.0\n10\n50.0\n"), {}, {},
+         "cadconv: the drawing file is damaged: the LWPOLYLINE on line 122 has an x coordinate (group code 10) "
+         "without its y (group code 20)"},
+        {"shpconv", shpWith(0, 77), shx, dbf,
+         "shpconv: %1.shp is damaged: its record 1 has the shape type 77, not the file's 3"},
+        {"shpconv", shpWith(40, 3), shx, dbf,
+         "shpconv: %1.shp is damaged: its record 1 declares 1 part and 3 points but holds 80 bytes of the 96 they "
+         "take"},
         {"shpconv", shp.left(shp.size() - 8), shx, dbf, "shpconv: %1.shp is cut short: it holds 268 bytes of the 276 its header declares"},
         {"shpconv", shp, shx.left(shx.size() - 8), dbf, "shpconv: %1.shx is cut short: it holds 108 bytes of the 116 its header declares"},
         {"shpconv", shp, shx, dbf.left(dbf.size() - 12), "shpconv: %1.dbf is cut short: it holds fewer records than the 2 its header declares"},
@@ -192,6 +229,15 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
         EXPECT_EQ(run.output, message);
         EXPECT_EQ(fileBytes(output), QByteArray("old map")) << message.toStdString();
     }
+
+    // The same polyline whole is drawn.
+    writeBytes(file(QStringLiteral("whole.dxf")), withPolyline("2", twoVertices));
+    const ProgramRun whole = runProgram(QStringLiteral("cadconv"),
+                                        {file(QStringLiteral("whole.dxf")), file(QStringLiteral("whole.bbm")),
+                                         QStringLiteral("17")},
+                                        folder());
+    EXPECT_EQ(whole.exitCode, 0) << whole.output.toStdString();
+    EXPECT_EQ(readMap(file(QStringLiteral("whole.bbm")))->Y2, 5000);
 
     // The BBM reader of maptodxf and mapreproj: a record map cut after its
     // first line (the header counts two), a stream cut before its end.
