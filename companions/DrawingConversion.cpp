@@ -202,12 +202,16 @@ struct EntityGroups
     long long line = 0;
     std::map<long long, long long> seen;
     std::map<long long, long long> declared;
+    // A hatch's groups in order: its counts hold per boundary path.
+    std::vector<std::pair<long long, long long>> groups;
 
     void add(long long code, long long whole)
     {
         ++seen[code];
         if (wholeCode(code) && !declared.count(code))
             declared[code] = whole;
+        if (type == "HATCH")
+            groups.emplace_back(code, whole);
     }
     long long count(long long code) const
     {
@@ -215,6 +219,52 @@ struct EntityGroups
         return at == seen.end() ? 0 : at->second;
     }
 };
+
+// A hatch's boundary: 91 paths, each opened by its flags (92) and holding
+// the count (93) of its vertices (a polyline path, flag 2: each a 10) or of
+// its edges (each opened by its type, 72); the hatch style (75), the pattern
+// type (76) or the seed points (98) follow the last path.
+std::string hatchFault(const EntityGroups &e)
+{
+    const auto &g = e.groups;
+    std::size_t at = 0;
+    while (at < g.size() && g[at].first != 91)
+        ++at;
+    if (at == g.size())
+        return std::string();
+    const long long declaredPaths = g[at].second;
+    std::size_t end = at + 1;
+    while (end < g.size() && g[end].first != 75 && g[end].first != 76 && g[end].first != 98)
+        ++end;
+    long long paths = 0;
+    for (std::size_t i = at + 1; i < end;) {
+        if (g[i].first != 92) {
+            ++i;
+            continue;
+        }
+        ++paths;
+        const bool polyline = (g[i].second & 2) != 0;
+        std::size_t next = i + 1;
+        while (next < end && g[next].first != 92)
+            ++next;
+        long long count = -1, held = 0;
+        for (std::size_t k = i + 1; k < next; ++k) {
+            if (g[k].first == 93 && count < 0)
+                count = g[k].second;
+            else if (count >= 0 && g[k].first == (polyline ? 10 : 72))
+                ++held;
+        }
+        if (count >= 0 && held != count)
+            return "declares " + std::to_string(count) + (polyline ? " vertices" : " edges")
+                + " (group code 93) in its boundary path " + std::to_string(paths) + " but holds "
+                + std::to_string(held);
+        i = next;
+    }
+    if (paths != declaredPaths)
+        return "declares " + std::to_string(declaredPaths) + " boundary paths (group code 91) but holds "
+            + std::to_string(paths);
+    return std::string();
+}
 
 // What is wrong with an entity whose points or declared counts are
 // incomplete ("declares 3 vertices (group code 90) but holds 2"); empty when
@@ -256,6 +306,8 @@ std::string entityFault(const EntityGroups &e)
             return "declares " + std::to_string(declared->second) + " " + c.items + " (group code "
                 + std::to_string(c.countCode) + ") but holds " + std::to_string(held);
     }
+    if (e.type == "HATCH")
+        return hatchFault(e);
     return std::string();
 }
 

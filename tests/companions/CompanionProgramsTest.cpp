@@ -150,12 +150,24 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
                    {{{0, 0, 100, 0}, {QStringLiteral("first")}}, {{0, 10, 100, 10}, {QStringLiteral("second")}}});
     const QByteArray shp = fileBytes(roads), shx = fileBytes(file(QStringLiteral("roads.shx"))),
                      dbf = fileBytes(file(QStringLiteral("roads.dbf")));
-    // A polyline of two vertices added to the drawing, its count declared (90).
-    const auto withPolyline = [&drawing](const char *declared, const QByteArray &vertices) {
-        return drawing.left(drawing.lastIndexOf("0\nENDSEC")) + "0\nLWPOLYLINE\n5\n1E\n8\n0\n90\n" + declared
-            + "\n70\n0\n" + vertices + "0\nENDSEC\n0\nEOF\n";
+    // An entity added at the end of the drawing.
+    const auto withEntity = [&drawing](const QByteArray &entity) {
+        return drawing.left(drawing.lastIndexOf("0\nENDSEC")) + entity + "0\nENDSEC\n0\nEOF\n";
+    };
+    // A polyline of two vertices, its count declared (90).
+    const auto withPolyline = [&withEntity](const char *declared, const QByteArray &vertices) {
+        return withEntity("0\nLWPOLYLINE\n5\n1E\n8\n0\n90\n" + QByteArray(declared) + "\n70\n0\n" + vertices);
     };
     const QByteArray twoVertices = "10\n0.0\n20\n0.0\n10\n50.0\n20\n50.0\n";
+    // A solid hatch of one polyline path (92 flag 2) whose vertices are
+    // counted (93), and of one edge path of two line edges (72 type 1).
+    const auto withHatch = [&withEntity](const char *paths, const char *vertices, const char *edges) {
+        return withEntity("0\nHATCH\n5\n1F\n8\n0\n62\n3\n10\n0.0\n20\n0.0\n30\n0.0\n2\nSOLID\n70\n1\n71\n0\n91\n"
+                          + QByteArray(paths) + "\n92\n2\n72\n0\n73\n1\n93\n" + vertices
+                          + "\n10\n60.0\n20\n60.0\n10\n70.0\n20\n60.0\n10\n70.0\n20\n70.0\n97\n0\n92\n1\n93\n" + edges
+                          + "\n72\n1\n10\n60.0\n20\n60.0\n11\n70.0\n21\n70.0\n72\n1\n10\n70.0\n20\n70.0\n11\n60.0\n"
+                            "21\n60.0\n97\n0\n75\n0\n76\n1\n98\n0\n");
+    };
     // The first record's shape type (after its 8-byte header), and its
     // point count (after the type, the box and the part count).
     const auto shpWith = [&shp](int at, char value) {
@@ -201,6 +213,15 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
         {"cadconv", withPolyline("2", "10\n0.0\n20\n0.0\n10\n50.0\n"), {}, {},
          "cadconv: the drawing file is damaged: the LWPOLYLINE on line 122 has an x coordinate (group code 10) "
          "without its y (group code 20)"},
+        {"cadconv", withHatch("2", "4", "2"), {}, {},
+         "cadconv: the drawing file is damaged: the HATCH on line 122 declares 4 vertices (group code 93) in its "
+         "boundary path 1 but holds 3"},
+        {"cadconv", withHatch("2", "3", "3"), {}, {},
+         "cadconv: the drawing file is damaged: the HATCH on line 122 declares 3 edges (group code 93) in its "
+         "boundary path 2 but holds 2"},
+        {"cadconv", withHatch("3", "3", "2"), {}, {},
+         "cadconv: the drawing file is damaged: the HATCH on line 122 declares 3 boundary paths (group code 91) but "
+         "holds 2"},
         {"shpconv", shpWith(0, 77), shx, dbf,
          "shpconv: %1.shp is damaged: its record 1 has the shape type 77, not the file's 3"},
         {"shpconv", shpWith(40, 3), shx, dbf,
@@ -230,14 +251,17 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
         EXPECT_EQ(fileBytes(output), QByteArray("old map")) << message.toStdString();
     }
 
-    // The same polyline whole is drawn.
-    writeBytes(file(QStringLiteral("whole.dxf")), withPolyline("2", twoVertices));
-    const ProgramRun whole = runProgram(QStringLiteral("cadconv"),
-                                        {file(QStringLiteral("whole.dxf")), file(QStringLiteral("whole.bbm")),
-                                         QStringLiteral("17")},
-                                        folder());
-    EXPECT_EQ(whole.exitCode, 0) << whole.output.toStdString();
-    EXPECT_EQ(readMap(file(QStringLiteral("whole.bbm")))->Y2, 5000);
+    // The same polyline and hatch whole are drawn.
+    for (const auto &[bytes, top] : {std::pair{withPolyline("2", twoVertices), 5000},
+                                     std::pair{withHatch("2", "3", "2"), 7000}}) {
+        writeBytes(file(QStringLiteral("whole.dxf")), bytes);
+        const ProgramRun whole = runProgram(QStringLiteral("cadconv"),
+                                            {file(QStringLiteral("whole.dxf")), file(QStringLiteral("whole.bbm")),
+                                             QStringLiteral("17")},
+                                            folder());
+        EXPECT_EQ(whole.exitCode, 0) << whole.output.toStdString();
+        EXPECT_EQ(readMap(file(QStringLiteral("whole.bbm")))->Y2, top);
+    }
 
     // The BBM reader of maptodxf and mapreproj: a record map cut after its
     // first line (the header counts two), a stream cut before its end.
