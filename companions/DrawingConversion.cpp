@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -193,6 +194,123 @@ bool wholeCode(long long code)
         || (code >= 440 && code <= 459) || (code >= 1060 && code <= 1071);
 }
 
+// The groups of one entity that its reader counts on: how often each code
+// came, and the first value of each whole-number code (the declared counts).
+struct EntityGroups
+{
+    std::string type;
+    long long line = 0;
+    std::map<long long, long long> seen;
+    std::map<long long, long long> declared;
+    // A hatch's groups in order: its counts hold per boundary path.
+    std::vector<std::pair<long long, long long>> groups;
+
+    void add(long long code, long long whole)
+    {
+        ++seen[code];
+        if (wholeCode(code) && !declared.count(code))
+            declared[code] = whole;
+        if (type == "HATCH")
+            groups.emplace_back(code, whole);
+    }
+    long long count(long long code) const
+    {
+        const auto at = seen.find(code);
+        return at == seen.end() ? 0 : at->second;
+    }
+};
+
+// A hatch's boundary: 91 paths, each opened by its flags (92) and holding
+// the count (93) of its vertices (a polyline path, flag 2: each a 10) or of
+// its edges (each opened by its type, 72); the hatch style (75), the pattern
+// type (76) or the seed points (98) follow the last path.
+std::string hatchFault(const EntityGroups &e)
+{
+    const auto &g = e.groups;
+    std::size_t at = 0;
+    while (at < g.size() && g[at].first != 91)
+        ++at;
+    if (at == g.size())
+        return std::string();
+    const long long declaredPaths = g[at].second;
+    std::size_t end = at + 1;
+    while (end < g.size() && g[end].first != 75 && g[end].first != 76 && g[end].first != 98)
+        ++end;
+    long long paths = 0;
+    for (std::size_t i = at + 1; i < end;) {
+        if (g[i].first != 92) {
+            ++i;
+            continue;
+        }
+        ++paths;
+        const bool polyline = (g[i].second & 2) != 0;
+        std::size_t next = i + 1;
+        while (next < end && g[next].first != 92)
+            ++next;
+        long long count = -1, held = 0;
+        for (std::size_t k = i + 1; k < next; ++k) {
+            if (g[k].first == 93 && count < 0)
+                count = g[k].second;
+            else if (count >= 0 && g[k].first == (polyline ? 10 : 72))
+                ++held;
+        }
+        if (count >= 0 && held != count)
+            return "declares " + std::to_string(count) + (polyline ? " vertices" : " edges")
+                + " (group code 93) in its boundary path " + std::to_string(paths) + " but holds "
+                + std::to_string(held);
+        i = next;
+    }
+    if (paths != declaredPaths)
+        return "declares " + std::to_string(declaredPaths) + " boundary paths (group code 91) but holds "
+            + std::to_string(paths);
+    return std::string();
+}
+
+// What is wrong with an entity whose points or declared counts are
+// incomplete ("declares 3 vertices (group code 90) but holds 2"); empty when
+// nothing is.  The reader would otherwise draw what is there, a point it
+// lacks at 0.
+std::string entityFault(const EntityGroups &e)
+{
+    struct Point
+    {
+        const char *type;
+        long long code;
+    };
+    static const Point required[] = {
+        {"LINE", 10}, {"LINE", 11}, {"POINT", 10}, {"CIRCLE", 10}, {"ARC", 10}, {"ELLIPSE", 10},
+        {"VERTEX", 10}, {"SOLID", 10}, {"SOLID", 11}, {"SOLID", 12}, {"TRACE", 10}, {"TRACE", 11},
+        {"TRACE", 12}, {"3DFACE", 10}, {"3DFACE", 11}, {"3DFACE", 12}, {"INSERT", 10}};
+    for (const Point &p : required)
+        if (e.type == p.type && e.count(p.code) == 0)
+            return "has no point " + std::to_string(p.code) + " (group codes " + std::to_string(p.code) + " and "
+                + std::to_string(p.code + 10) + ")";
+    struct Count
+    {
+        const char *type;
+        long long countCode;
+        long long itemCode;
+        const char *items;
+    };
+    static const Count counts[] = {
+        {"LWPOLYLINE", 90, 10, "vertices"}, {"LEADER", 76, 10, "vertices"}, {"SPLINE", 72, 40, "knots"},
+        {"SPLINE", 73, 10, "control points"}, {"SPLINE", 74, 11, "fit points"}, {"MLINE", 72, 11, "vertices"}};
+    for (const Count &c : counts) {
+        if (e.type != c.type)
+            continue;
+        const auto declared = e.declared.find(c.countCode);
+        if (declared == e.declared.end())
+            continue;
+        const long long held = e.count(c.itemCode);
+        if (held != declared->second)
+            return "declares " + std::to_string(declared->second) + " " + c.items + " (group code "
+                + std::to_string(c.countCode) + ") but holds " + std::to_string(held);
+    }
+    if (e.type == "HATCH")
+        return hatchFault(e);
+    return std::string();
+}
+
 } // namespace
 
 std::vector<PaletteEntry> parsePalette(const std::string &text)
@@ -247,6 +365,18 @@ void checkDrawingText(const std::string &bytes)
     };
     bool inSection = false;
     bool expectSectionName = false;
+    bool entitySection = false; // ENTITIES or BLOCKS: each group 0 starts an entity
+    EntityGroups entity;
+    long long pendingX = -1;    // the x code whose y must come next
+    const auto endEntity = [&]() {
+        if (!entity.type.empty()) {
+            const std::string fault = entityFault(entity);
+            if (!fault.empty())
+                throw CompanionError("the drawing file is damaged: the " + entity.type + " on line "
+                                     + std::to_string(entity.line) + " " + fault);
+        }
+        entity = EntityGroups();
+    };
     std::string codeLine, valueLine;
     while (nextLine(codeLine)) {
         if (codeLine.find('\0') != std::string::npos)
@@ -267,7 +397,25 @@ void checkDrawingText(const std::string &bytes)
             damaged("\"" + value + "\" is no number for the group code " + codeText);
         if (wholeCode(code) && !isWhole(value, whole))
             damaged("\"" + value + "\" is no whole number for the group code " + codeText);
+        // A point's y follows its x at once: a y under another code, or none,
+        // would leave the reader a point at y = 0.
+        if (pendingX >= 0 && code != pendingX + 10) {
+            const std::string missing = "an x coordinate (group code " + std::to_string(pendingX)
+                + ") without its y (group code " + std::to_string(pendingX + 10) + ")";
+            if (!entity.type.empty())
+                throw CompanionError("the drawing file is damaged: the " + entity.type + " on line "
+                                     + std::to_string(entity.line) + " has " + missing);
+            damaged(missing);
+        }
+        pendingX = (code >= 10 && code <= 18) || (code >= 1010 && code <= 1013) ? code : -1;
+        if (code != 0 && !entity.type.empty())
+            entity.add(code, whole);
         if (code == 0) {
+            endEntity();
+            if (entitySection && value != "ENDSEC" && value != "EOF") {
+                entity.type = value;
+                entity.line = lineNumber;
+            }
             expectSectionName = false;
             if (value == "SECTION") {
                 if (inSection)
@@ -278,6 +426,7 @@ void checkDrawingText(const std::string &bytes)
                 if (!inSection)
                     damaged("a section closed without being opened");
                 inSection = false;
+                entitySection = false;
             } else if (value == "EOF") {
                 if (inSection)
                     damaged("the end marker inside a section");
@@ -289,8 +438,10 @@ void checkDrawingText(const std::string &bytes)
             if (code != 2)
                 damaged("a section without its name");
             expectSectionName = false;
+            entitySection = value == "ENTITIES" || value == "BLOCKS";
         }
     }
+    endEntity();
     throw CompanionError(inSection ? "the drawing file is cut short: its last section is not closed"
                                    : "the drawing file is cut short: its end marker (0 EOF) is missing");
 }

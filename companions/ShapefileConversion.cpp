@@ -51,6 +51,58 @@ std::uint64_t declaredLength(const std::string &bytes, const std::string &path)
     return 2 * bigEndian32(bytes, 24);
 }
 
+std::string several(std::uint64_t n, const char *thing)
+{
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+// A record's shape: its type the file's (or none), and room in the record
+// for every part and point it declares.  GDAL passes over a record of
+// another type without a word and reads what it can of a short one.
+void checkRecord(const std::string &shp, std::uint64_t at, std::uint64_t length, std::uint64_t fileType,
+                 const std::string &shpPath, std::uint64_t number)
+{
+    const std::string record = shpPath + " is damaged: its record " + std::to_string(number);
+    if (length < 4)
+        throw CompanionError(record + " holds no shape type");
+    const std::uint64_t type = littleEndian(shp, at, 4);
+    if (type == 0)
+        return; // a null shape: nothing to draw
+    if (type != fileType)
+        throw CompanionError(record + " has the shape type " + std::to_string(type) + ", not the file's "
+                             + std::to_string(fileType));
+    std::uint64_t needed = 0;
+    std::string counts;
+    switch (type) {
+    case 1: case 11: case 21: // points: x and y
+        needed = 4 + 16;
+        counts = "a point";
+        break;
+    case 8: case 18: case 28: { // multipoints: box, count, points
+        if (length < 40)
+            throw CompanionError(record + " is cut short before its point count");
+        const std::uint64_t points = littleEndian(shp, at + 36, 4);
+        needed = 40 + 16 * points;
+        counts = several(points, "point");
+        break;
+    }
+    case 3: case 5: case 13: case 15: case 23: case 25: case 31: { // box, part and point counts, parts, points
+        if (length < 44)
+            throw CompanionError(record + " is cut short before its part and point counts");
+        const std::uint64_t parts = littleEndian(shp, at + 36, 4);
+        const std::uint64_t points = littleEndian(shp, at + 40, 4);
+        needed = 44 + (type == 31 ? 8 : 4) * parts + 16 * points;
+        counts = several(parts, "part") + " and " + several(points, "point");
+        break;
+    }
+    default:
+        throw CompanionError(record + " has the shape type " + std::to_string(type) + ", which no shapefile has");
+    }
+    if (needed > length)
+        throw CompanionError(record + " declares " + counts + " but holds " + std::to_string(length)
+                             + " bytes of the " + std::to_string(needed) + " they take");
+}
+
 BbmVertex stored(double x, double y)
 {
     return BbmVertex{toStored(x, kBbmMultiplier), toStored(y, kBbmMultiplier)};
@@ -141,12 +193,14 @@ void checkShapefileSet(const std::string &shpPath)
         throw CompanionError(shxPath + " is cut short: it holds " + std::to_string(shx.size())
                              + " bytes of the " + std::to_string(shxLength) + " its header declares");
     const std::uint64_t records = (shxLength - 100) / 8;
+    const std::uint64_t fileType = littleEndian(shp, 32, 4);
     for (std::uint64_t i = 0; i < records; ++i) {
         const std::uint64_t offset = 2 * bigEndian32(shx, 100 + 8 * i);
         const std::uint64_t length = 2 * bigEndian32(shx, 104 + 8 * i);
         if (offset < 100 || offset + 8 + length > std::min<std::uint64_t>(shp.size(), shpLength))
             throw CompanionError(shpPath + " is cut short: its record " + std::to_string(i + 1)
                                  + " lies beyond the end of the file");
+        checkRecord(shp, offset + 8, length, fileType, shpPath, i + 1);
     }
 
     const std::string dbfPath = sibling(shpPath, ".dbf");

@@ -28,6 +28,9 @@ inline constexpr int kWellBoxCount = 13;
 
 WellTab tabOfWellBox(int box);
 
+// The check box that makes a well partially penetrating (the help names it).
+inline QString wellPartialPenetrationCaption() { return QStringLiteral("Use 3-D Partially Penetrating Function"); }
+
 struct WellDialogValues
 {
     QString label = QStringLiteral("Well Label");

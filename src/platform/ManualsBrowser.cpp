@@ -31,10 +31,11 @@ ManualsListing listManuals(const QString &documentsFolder, const QString &fallba
     return listing;
 }
 
-QString manualsMissingText()
+QString manualsMissingText(const QString &documentsFolder)
 {
+    // The folder the program looked in, as it is on this system.
     return QStringLiteral("Could not locate PDF Help Files.\r\nPlease make sure that the PDF documents are\r\n"
-                          "located in the '..\\QUARN\\Documents\\' directory.");
+                          "located in the '") + withSlash(documentsFolder) + QStringLiteral("' directory.");
 }
 
 QString manualsBrowserCaption()

@@ -29,8 +29,9 @@ struct ManualsListing
 // Lists documentsFolder, or fallbackFolder when documentsFolder does not exist.
 ManualsListing listManuals(const QString &documentsFolder, const QString &fallbackFolder);
 
-// The message shown once when the documents' folder is missing (lines end in "\r\n").
-QString manualsMissingText();
+// The message shown once when the documents' folder is missing (lines end in
+// "\r\n"); it names that folder.
+QString manualsMissingText(const QString &documentsFolder);
 inline QString manualsMissingTitle() { return QStringLiteral("PDF Files Not Found"); }
 
 // The caption of the browser window.

@@ -132,6 +132,9 @@ void ProjectSettings::relocateBaseMaps(Prompter &prompter)
         defaultButton = 1;
         FileDialogRequest request;
         request.title = QStringLiteral("Select Basemap File");
+        // Maps usually travel with their project: look there first, never in
+        // whatever folder the program happened to start in.
+        request.startFolder = projectFolder;
         request.filter = name + QLatin1Char('|') + name;
         const QString chosen = prompter.openFile(request);
         if (chosen.isEmpty())

@@ -150,6 +150,31 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
                    {{{0, 0, 100, 0}, {QStringLiteral("first")}}, {{0, 10, 100, 10}, {QStringLiteral("second")}}});
     const QByteArray shp = fileBytes(roads), shx = fileBytes(file(QStringLiteral("roads.shx"))),
                      dbf = fileBytes(file(QStringLiteral("roads.dbf")));
+    // An entity added at the end of the drawing.
+    const auto withEntity = [&drawing](const QByteArray &entity) {
+        return drawing.left(drawing.lastIndexOf("0\nENDSEC")) + entity + "0\nENDSEC\n0\nEOF\n";
+    };
+    // A polyline of two vertices, its count declared (90).
+    const auto withPolyline = [&withEntity](const char *declared, const QByteArray &vertices) {
+        return withEntity("0\nLWPOLYLINE\n5\n1E\n8\n0\n90\n" + QByteArray(declared) + "\n70\n0\n" + vertices);
+    };
+    const QByteArray twoVertices = "10\n0.0\n20\n0.0\n10\n50.0\n20\n50.0\n";
+    // A solid hatch of one polyline path (92 flag 2) whose vertices are
+    // counted (93), and of one edge path of two line edges (72 type 1).
+    const auto withHatch = [&withEntity](const char *paths, const char *vertices, const char *edges) {
+        return withEntity("0\nHATCH\n5\n1F\n8\n0\n62\n3\n10\n0.0\n20\n0.0\n30\n0.0\n2\nSOLID\n70\n1\n71\n0\n91\n"
+                          + QByteArray(paths) + "\n92\n2\n72\n0\n73\n1\n93\n" + vertices
+                          + "\n10\n60.0\n20\n60.0\n10\n70.0\n20\n60.0\n10\n70.0\n20\n70.0\n97\n0\n92\n1\n93\n" + edges
+                          + "\n72\n1\n10\n60.0\n20\n60.0\n11\n70.0\n21\n70.0\n72\n1\n10\n70.0\n20\n70.0\n11\n60.0\n"
+                            "21\n60.0\n97\n0\n75\n0\n76\n1\n98\n0\n");
+    };
+    // The first record's shape type (after its 8-byte header), and its
+    // point count (after the type, the box and the part count).
+    const auto shpWith = [&shp](int at, char value) {
+        QByteArray bytes = shp;
+        bytes[100 + 8 + at] = value;
+        return bytes;
+    };
     const struct
     {
         const char *program;
@@ -165,10 +190,43 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
          "cadconv: the drawing file is cut short: its last section is not closed"},
         {"cadconv", fileBytes(seeds + QStringLiteral("reader-loop.dxf")), {}, {},
          "cadconv: the drawing file is damaged: \"0BT\" is no group code on line 5"},
+        // A line that lost its start point before the NUL byte that follows it.
         {"cadconv", fileBytes(seeds + QStringLiteral("reader-loop-nul.dxf")), {}, {},
-         "cadconv: the drawing file is damaged: a NUL byte on line 48"},
+         "cadconv: the drawing file is damaged: the LINE on line 26 has no point 10 (group codes 10 and 20)"},
+        {"cadconv", QByteArray(drawing).replace("Hello", QByteArray("Hel\0lo", 6)), {}, {},
+         "cadconv: the drawing file is damaged: a NUL byte on line 88"},
         {"cadconv", fileBytes(seeds + QStringLiteral("reader-loop-cut-short.dxf")), {}, {},
          "cadconv: the drawing file is damaged: a group outside any section on line 2"},
+        // A line's first y under a valid code of another meaning, or gone:
+        // read as y = 0 without a word, the line would move.
+        {"cadconv", QByteArray(drawing).replace("10\n0.0\n20\n0.0\n", "10\n0.0\n40\n0.0\n"), {}, {},
+         "cadconv: the drawing file is damaged: the LINE on line 40 has an x coordinate (group code 10) without its y "
+         "(group code 20)"},
+        {"cadconv", QByteArray(drawing).replace("10\n0.0\n20\n0.0\n", "10\n0.0\n"), {}, {},
+         "cadconv: the drawing file is damaged: the LINE on line 40 has an x coordinate (group code 10) without its y "
+         "(group code 20)"},
+        {"cadconv", QByteArray(drawing).replace("10\n0.0\n20\n0.0\n30\n0.0\n", ""), {}, {},
+         "cadconv: the drawing file is damaged: the LINE on line 40 has no point 10 (group codes 10 and 20)"},
+        {"cadconv", withPolyline("3", twoVertices), {}, {},
+         "cadconv: the drawing file is damaged: the LWPOLYLINE on line 122 declares 3 vertices (group code 90) but "
+         "holds 2"},
+        {"cadconv", withPolyline("2", "10\n0.0\n20\n0.0\n10\n50.0\n"), {}, {},
+         "cadconv: the drawing file is damaged: the LWPOLYLINE on line 122 has an x coordinate (group code 10) "
+         "without its y (group code 20)"},
+        {"cadconv", withHatch("2", "4", "2"), {}, {},
+         "cadconv: the drawing file is damaged: the HATCH on line 122 declares 4 vertices (group code 93) in its "
+         "boundary path 1 but holds 3"},
+        {"cadconv", withHatch("2", "3", "3"), {}, {},
+         "cadconv: the drawing file is damaged: the HATCH on line 122 declares 3 edges (group code 93) in its "
+         "boundary path 2 but holds 2"},
+        {"cadconv", withHatch("3", "3", "2"), {}, {},
+         "cadconv: the drawing file is damaged: the HATCH on line 122 declares 3 boundary paths (group code 91) but "
+         "holds 2"},
+        {"shpconv", shpWith(0, 77), shx, dbf,
+         "shpconv: %1.shp is damaged: its record 1 has the shape type 77, not the file's 3"},
+        {"shpconv", shpWith(40, 3), shx, dbf,
+         "shpconv: %1.shp is damaged: its record 1 declares 1 part and 3 points but holds 80 bytes of the 96 they "
+         "take"},
         {"shpconv", shp.left(shp.size() - 8), shx, dbf, "shpconv: %1.shp is cut short: it holds 268 bytes of the 276 its header declares"},
         {"shpconv", shp, shx.left(shx.size() - 8), dbf, "shpconv: %1.shx is cut short: it holds 108 bytes of the 116 its header declares"},
         {"shpconv", shp, shx, dbf.left(dbf.size() - 12), "shpconv: %1.dbf is cut short: it holds fewer records than the 2 its header declares"},
@@ -191,6 +249,18 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
         EXPECT_EQ(run.exitCode, 1) << message.toStdString();
         EXPECT_EQ(run.output, message);
         EXPECT_EQ(fileBytes(output), QByteArray("old map")) << message.toStdString();
+    }
+
+    // The same polyline and hatch whole are drawn.
+    for (const auto &[bytes, top] : {std::pair{withPolyline("2", twoVertices), 5000},
+                                     std::pair{withHatch("2", "3", "2"), 7000}}) {
+        writeBytes(file(QStringLiteral("whole.dxf")), bytes);
+        const ProgramRun whole = runProgram(QStringLiteral("cadconv"),
+                                            {file(QStringLiteral("whole.dxf")), file(QStringLiteral("whole.bbm")),
+                                             QStringLiteral("17")},
+                                            folder());
+        EXPECT_EQ(whole.exitCode, 0) << whole.output.toStdString();
+        EXPECT_EQ(readMap(file(QStringLiteral("whole.bbm")))->Y2, top);
     }
 
     // The BBM reader of maptodxf and mapreproj: a record map cut after its

@@ -8,6 +8,7 @@
 
 #include "db/DbErrors.h"
 #include "elements/TestPoints.h"
+#include "dialogs/WellDialogValues.h"
 #include "elements/Wells.h"
 #include "exchange/PointElementFiles.h"
 #include "exchange/PointElementImport.h"
@@ -352,3 +353,71 @@ TEST_F(PointImport, CommandsChooseTheFileAndUpdateTheMap)
 }
 
 } // namespace
+
+namespace {
+
+// The help page of the text files, as shipped.
+QString filesHelpPage()
+{
+    QFile page(QStringLiteral(QUARN_TEST_DATA_DIR "/../../src/platform/gui/help/files.html"));
+    EXPECT_TRUE(page.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(page.readAll());
+}
+
+// The text of the page's entry for one kind of file: from its <dt> to the next.
+QString helpEntry(const QString &page, const QString &term)
+{
+    const qsizetype start = page.indexOf(QStringLiteral("<dt>") + term);
+    EXPECT_GE(start, 0) << term.toStdString();
+    const qsizetype end = page.indexOf(QStringLiteral("<dt>"), start + 4);
+    return page.mid(start, end < 0 ? -1 : end - start);
+}
+
+// The example lines of an entry (its <pre> block).
+QStringList exampleLines(const QString &entry)
+{
+    const qsizetype start = entry.indexOf(QStringLiteral("<pre>"));
+    const qsizetype end = entry.indexOf(QStringLiteral("</pre>"));
+    EXPECT_TRUE(start >= 0 && end > start);
+    return entry.mid(start + 5, end - start - 5).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// What the help page says of the hand-written files holds for its own
+// examples, imported as a user would: the screen of a well line is stored and
+// the well stays fully penetrating; a test point's label loses its blank, as
+// the page says; a text label keeps its blanks.
+TEST_F(PointImport, TheHelpPagesExamplesImportAsThePageSays)
+{
+    const QString page = filesHelpPage();
+    const QString wellEntry = helpEntry(page, QStringLiteral("Well file"));
+    const QString wellText = wellEntry.simplified();
+    EXPECT_FALSE(wellText.contains(QStringLiteral("make a partially penetrating"))) << wellText.toStdString();
+    EXPECT_TRUE(wellText.contains(QStringLiteral("is fully penetrating either way"))) << wellText.toStdString();
+    expectInfo(QStringLiteral("Import Complete"), QStringLiteral("2 wells were read in."));
+    import(PointFileKind::Wells, exampleLines(wellEntry));
+    EXPECT_EQ(rows(QStringLiteral("SELECT w.Label, w.TopElev, w.BottomElev, w.PPWell FROM Wells w ORDER BY w.VID")),
+              (QStringList{"PW-1|100|0|0", "PW-2|95|80|0"}));
+    // The check box the page names is the well dialog's.
+    EXPECT_TRUE(wellText.contains(QStringLiteral("<b>") + wellPartialPenetrationCaption() + QStringLiteral("</b>")));
+
+    const QString testPointEntry = helpEntry(page, QStringLiteral("Test point file"));
+    expectInfo(QStringLiteral("Import Complete"), QStringLiteral("2 Test Points were read in."));
+    expectInfo(QStringLiteral("DB Integrity Check"),
+               QStringLiteral("Test Points were found with labels that were invalid.\rSpaces in labels were removed."));
+    import(PointFileKind::TestPoints, exampleLines(testPointEntry));
+    const QStringList labels = rows(QStringLiteral("SELECT Label FROM TestPoints ORDER BY VID"));
+    ASSERT_EQ(labels, (QStringList{"MW-3", "Creekgage"}));
+    const QString testPointText = testPointEntry.simplified();
+    EXPECT_TRUE(testPointText.contains(QStringLiteral("stored as <tt>") + labels[1] + QStringLiteral("</tt>")))
+        << testPointText.toStdString();
+    EXPECT_TRUE(testPointText.contains(QStringLiteral("A label may not hold blanks or commas")));
+
+    const QString labelEntry = helpEntry(page, QStringLiteral("Label file"));
+    expectInfo(QStringLiteral("Import Comlpete"), QStringLiteral("1 labels were read in."));
+    import(PointFileKind::Labels, exampleLines(labelEntry));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Text FROM TextLabels")), QStringList{"Mill Creek"});
+    EXPECT_TRUE(labelEntry.simplified().contains(QStringLiteral("which may hold blanks")));
+    EXPECT_TRUE(prompter.allPlayed());
+}

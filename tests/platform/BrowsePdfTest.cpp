@@ -79,8 +79,11 @@ TEST(BrowsePdf, MissingFolderIsReportedAndAnEmptyListHidesTheWindow)
     NullView view;
     ScriptedPrompter prompter;
     BusyBox busy(view, prompter);
-    prompter.expectMessage(QStringLiteral("PDF Files Not Found"), manualsMissingText(), MsgButtons::Ok,
-                           MsgIcon::Exclamation, MsgAnswer::Ok);
+    prompter.expectMessage(QStringLiteral("PDF Files Not Found"),
+                           QStringLiteral("Could not locate PDF Help Files.\r\nPlease make sure that the PDF documents "
+                                          "are\r\nlocated in the '")
+                               + dir.filePath(QStringLiteral("missing/")) + QStringLiteral("' directory."),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     BrowsePdf browser(dir.filePath(QStringLiteral("missing")), runner, busy, prompter);

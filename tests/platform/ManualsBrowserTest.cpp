@@ -67,9 +67,11 @@ TEST(ManualsBrowser, MissingFolderFallsBackAndSaysSo)
     const ManualsListing listing = listManuals(dir.filePath(QStringLiteral("QUARN")), dir.path());
     EXPECT_TRUE(listing.folderMissing);
     EXPECT_EQ(listing.files, QStringList{QStringLiteral("here.pdf")});
-    EXPECT_EQ(manualsMissingText(), QStringLiteral("Could not locate PDF Help Files.\r\n"
-                                                   "Please make sure that the PDF documents are\r\n"
-                                                   "located in the '..\\QUARN\\Documents\\' directory."));
+    // The folder looked in, as this system names it.
+    EXPECT_EQ(manualsMissingText(QStringLiteral("/home/u/.local/share/QUARN")),
+              QStringLiteral("Could not locate PDF Help Files.\r\n"
+                             "Please make sure that the PDF documents are\r\n"
+                             "located in the '/home/u/.local/share/QUARN/' directory."));
     EXPECT_EQ(manualsBrowserCaption(), QStringLiteral("PDF Help Files") + QString(57, QLatin1Char(' ')) +
                                            QStringLiteral("(F1 for Help)"));
 }

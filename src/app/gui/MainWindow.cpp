@@ -416,6 +416,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 fitTitle(*widget);
             if (qobject_cast<QDialog *>(widget))
                 keepPlaceBetweenShowings(*widget, *event);
+            // A dialog's help goes when the dialog does: left standing over
+            // the map, it would take the next click meant for the map.
+            if (event->type() == QEvent::Hide && mHelp && mHelp->parentWidget() == widget)
+                mHelp->hide();
         }
     }
     // F1 in a dialog opens its own entry of the help: the topic its caption

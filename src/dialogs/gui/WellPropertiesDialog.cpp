@@ -32,7 +32,7 @@ WellPropertiesDialog::WellPropertiesDialog(Prompter &prompter, QWidget *parent)
     mDischargeSpec = new QRadioButton(QStringLiteral("Discharge-Specified"));
     mPond = new QCheckBox(QStringLiteral("Use circular area-sink function"));
     mPond->setVisible(false); // the pond comes only from the stored well
-    mPPWell = new QCheckBox(QStringLiteral("Use 3-D Partially Penetrating Function"));
+    mPPWell = new QCheckBox(wellPartialPenetrationCaption());
     mTransient = new QCheckBox(QStringLiteral("Use Theis Transient Well Function"));
     mCyclic = new QCheckBox(QStringLiteral("Cyclic Pumping (Begins at Time=0)"));
     mTrace = new QCheckBox(QStringLiteral("Trace particles from well"));

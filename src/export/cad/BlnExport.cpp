@@ -33,6 +33,17 @@ void showFailure(Prompter &prompter, const QuarnError &error, std::optional<qint
     prompter.message(lines.join(QLatin1Char('\r')), MsgButtons::Ok, MsgIcon::None, unhandledErrorTitle());
 }
 
+// A failure while writing: a disk that ran full (61) or refused the write
+// (57) is the user's to mend, said in the box of the file that could not be
+// made; anything else is the program's own failure.
+void showWriteFailure(Prompter &prompter, const QuarnError &error, std::optional<qint64> lineRead)
+{
+    if (error.number() == 61 || error.number() == 57)
+        showExportIoError(prompter, kFileKind, error);
+    else
+        showFailure(prompter, error, lineRead);
+}
+
 // A value as it comes back from a printed number: 15 significant digits.
 double printed(double value) { return valNumber(strNumber(value)); }
 
@@ -121,7 +132,7 @@ bool runFileBlocks(int mode, const QString &path, const CadExportModel &model, P
     } catch (...) {
         if (hourglass)
             hourglass(false);
-        showFailure(prompter, failureFrom(std::current_exception()), in->count());
+        showWriteFailure(prompter, failureFrom(std::current_exception()), in->count());
         return false;
     }
     if (hourglass)
@@ -167,7 +178,7 @@ bool captureZones(const QString &path, const CadExportModel &model, Prompter &pr
         }
         out->commit();
     } catch (...) {
-        showFailure(prompter, failureFrom(std::current_exception()), std::nullopt);
+        showWriteFailure(prompter, failureFrom(std::current_exception()), std::nullopt);
         return false;
     }
     return true;
@@ -212,7 +223,7 @@ bool elements(const QString &path, const CadExportModel &model, Prompter &prompt
         }
         out.commit();
     } catch (...) {
-        showFailure(prompter, failureFrom(std::current_exception()), std::nullopt);
+        showWriteFailure(prompter, failureFrom(std::current_exception()), std::nullopt);
         return false;
     }
     return true;

@@ -16,11 +16,7 @@ namespace {
 
 constexpr int kFileCode = 9994;
 
-QString accessDescription()
-{
-    const QString text = shapelib_io::lastError();
-    return text.isEmpty() ? QStringLiteral("Path/File access error") : text;
-}
+QString accessDescription() { return shapelib_io::failureDescription(); }
 
 qint32 bigEndian(const unsigned char *bytes)
 {

@@ -227,7 +227,7 @@ bool ExportTickLayer(ShapeExportContext &ctx, TickKind kind, const QString &path
                                        {QStringLiteral("C")}, QStringList(count, value), count))
         return false;
     stage.commit();
-    ctx.writtenName = shapePath;
+    ctx.writtenNames << shapePath;
     return true;
 }
 

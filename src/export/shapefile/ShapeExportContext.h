@@ -9,6 +9,7 @@
 #include "view/ModelCoordinates.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -42,8 +43,9 @@ struct ShapeExportContext
 
     // The last chosen output file (the tick-mark save dialogs replace it).
     QString outputName;
-    // The main file of the set put in place last; empty while none is.
-    QString writtenName;
+    // The main files of the sets put in place, in the order written (the
+    // path lines before their tick marks); the boxes at the end name them all.
+    QStringList writtenNames;
     // The start of the failure box's text for the step now running.
     QString failureMessage;
     // Puts the layer's files in place of the chosen ones (the export writes

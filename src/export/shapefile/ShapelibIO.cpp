@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,15 @@ namespace {
 
 thread_local QString tLastError;
 thread_local unsigned tFailures = 0;
+thread_local bool tDiskFull = false;
+
+// Counts a failed write, flush or close; errno tells whether the disk is full.
+void failed()
+{
+    ++tFailures;
+    if (errno == ENOSPC)
+        tDiskFull = true;
+}
 
 // What each open file did last.  The C library drops its buffer on every
 // seek, even to where the file already stands, and shapelib seeks before
@@ -37,6 +47,8 @@ SAFile open(const char *filename, const char *access)
     FILE *file = std::fopen(QFile::encodeName(path).constData(), access);
     if (file)
         tLast[file] = LastOperation::None;
+    else if (errno == ENOSPC)
+        tDiskFull = true;
     return reinterpret_cast<SAFile>(file);
 }
 
@@ -45,7 +57,7 @@ SAOffset read(void *p, SAOffset size, SAOffset count, SAFile file)
     FILE *f = asFile(file);
     LastOperation &last = tLast[f];
     if (last == LastOperation::Write && std::fflush(f) != 0)
-        ++tFailures;
+        failed();
     last = LastOperation::Read;
     return std::fread(p, size, count, f);
 }
@@ -59,7 +71,7 @@ SAOffset write(void *p, SAOffset size, SAOffset count, SAFile file)
     last = LastOperation::Write;
     const SAOffset written = std::fwrite(p, size, count, f);
     if (written != count)
-        ++tFailures;
+        failed();
     return written;
 }
 
@@ -78,7 +90,7 @@ int flush(SAFile file)
 {
     const int result = std::fflush(asFile(file));
     if (result != 0)
-        ++tFailures;
+        failed();
     return result;
 }
 
@@ -87,7 +99,7 @@ int close(SAFile file)
     tLast.erase(asFile(file));
     const int result = std::fclose(asFile(file));
     if (result != 0)
-        ++tFailures;
+        failed();
     return result;
 }
 
@@ -175,16 +187,21 @@ int memoryClose(SAFile file)
     if (!f->dirty)
         return 0;
     QFile disk(f->path);
+    // Qt reports a full disk on a write as a plain write error: errno,
+    // read at once, tells it apart.
+    const auto failedWriting = [&disk] {
+        const bool full = errno == ENOSPC || disk.error() == QFileDevice::ResourceError;
+        ++tFailures;
+        if (full)
+            tDiskFull = true;
+        return -1;
+    };
     if (!disk.open(QIODevice::WriteOnly | QIODevice::Truncate) || disk.write(f->data) != f->data.size() ||
-        !disk.flush()) {
-        ++tFailures;
-        return -1;
-    }
+        !disk.flush())
+        return failedWriting();
     disk.close();
-    if (disk.error() != QFileDevice::NoError) {
-        ++tFailures;
-        return -1;
-    }
+    if (disk.error() != QFileDevice::NoError)
+        return failedWriting();
     return 0;
 }
 
@@ -220,7 +237,19 @@ SAHooks hooks()
 }
 
 QString lastError() { return tLastError; }
-void clearLastError() { tLastError.clear(); }
+void clearLastError()
+{
+    tLastError.clear();
+    tDiskFull = false;
+}
+bool diskFull() { return tDiskFull; }
+
+QString failureDescription()
+{
+    if (tDiskFull)
+        return QStringLiteral("Disk full");
+    return tLastError.isEmpty() ? QStringLiteral("Path/File access error") : tLastError;
+}
 unsigned failureCount() { return tFailures; }
 
 QString findIgnoringCase(const QString &path)

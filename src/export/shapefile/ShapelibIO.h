@@ -26,6 +26,15 @@ SAHooks memoryHooks();
 QString lastError();
 void clearLastError();
 
+// Whether a write, flush or close failed since clearLastError() because the
+// disk was full.  Shapelib itself only learns that a file it wrote back is
+// short ("unreadable, or corrupt"), which would send the user looking for a
+// damaged file.
+bool diskFull();
+// What a failure since clearLastError() comes to: "Disk full" when the disk
+// ran full, else shapelib's complaint, else "Path/File access error".
+QString failureDescription();
+
 // Counts failed writes, flushes and closes; compare two readings around an
 // operation to learn whether it lost data.
 unsigned failureCount();

@@ -10,6 +10,19 @@
 
 namespace quarn {
 
+namespace {
+
+// "<set> has been written." for each set put in place, a line each.
+QString writtenText(const QStringList &names)
+{
+    QStringList lines;
+    for (const QString &name : names)
+        lines << name + QStringLiteral(" has been written.");
+    return lines.join(QLatin1Char('\r'));
+}
+
+} // namespace
+
 QString defaultShapefileName(const QString &projectPath, ShapeExportKind kind)
 {
     return projectPath.left(projectPath.size() - 4) + shapeExportKindInfo(kind).suffix + QStringLiteral(".shp");
@@ -38,7 +51,7 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
 
     busy.PleaseWaitShow(QStringLiteral("Exporting..."), BusyBox::DefaultWidthTwips);
     ctx.failureMessage = info.failure;
-    ctx.writtenName.clear();
+    ctx.writtenNames.clear();
     bool completed = false;
     try {
         // A name the file specification refuses is reported like any failure
@@ -48,7 +61,7 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
         ShapefileStage stage(shapePath);
         ctx.commitLayer = [&] {
             stage.commit();
-            ctx.writtenName = shapePath;
+            ctx.writtenNames << shapePath;
         };
         switch (kind) {
         case ShapeExportKind::Contours:
@@ -66,18 +79,23 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
         }
         ctx.commitLayer = nullptr;
         if (completed) {
-            // The path lines are put in place before their tick marks, which
-            // are then the files written last.
-            const bool placed = !ctx.writtenName.isEmpty();
+            // The path lines are put in place before their tick marks, and
+            // named first.
+            const bool placed = !ctx.writtenNames.isEmpty();
             stage.commit();
             if (!placed)
-                ctx.writtenName = shapePath;
+                ctx.writtenNames << shapePath;
         }
     } catch (...) {
         ctx.commitLayer = nullptr;
         const QuarnError failure = failureFrom(std::current_exception());
-        ctx.prompter.message(ctx.failureMessage + failure.description(), MsgButtons::Ok, MsgIcon::Critical,
-                             QStringLiteral("Export Failed"));
+        // Tick marks that failed, or whose name was refused or cancelled,
+        // leave the path lines written: the box says so, lest the user take
+        // the whole export for lost.
+        QString text = ctx.failureMessage + failure.description();
+        if (!ctx.writtenNames.isEmpty())
+            text += QLatin1Char('\r') + writtenText(ctx.writtenNames);
+        ctx.prompter.message(text, MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Export Failed"));
         busy.PleaseWaitHide();
         return false;
     }
@@ -85,10 +103,10 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
     // An attribute table that failed has shown its own box; the sets put in
     // place before it (the path lines of failed tick marks) are written all
     // the same, and the box says so.
-    if (ctx.writtenName.isEmpty())
+    if (ctx.writtenNames.isEmpty())
         return false;
-    ctx.prompter.message(ctx.writtenName + QStringLiteral(" has been written."), MsgButtons::Ok,
-                         MsgIcon::Information, QStringLiteral("Export Complete"));
+    ctx.prompter.message(writtenText(ctx.writtenNames), MsgButtons::Ok, MsgIcon::Information,
+                         QStringLiteral("Export Complete"));
     return completed;
 }
 

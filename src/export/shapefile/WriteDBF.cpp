@@ -390,10 +390,11 @@ void writeDbfTable(const QString &path, const DbfTable &table, const QDate &date
     std::unique_ptr<DBFInfo, DbfCloser> dbf;
     // Closed before the temporary file goes, since closing writes it.
     auto failWriting = [&]() {
-        const QString reason = shapelib_io::lastError();
-        dbf.reset();
+        dbf.reset(); // its close may be what finds the disk full
+        const bool full = shapelib_io::diskFull();
+        const QString reason = shapelib_io::failureDescription();
         QFile::remove(temporary);
-        throw QuarnError(75, reason.isEmpty() ? QStringLiteral("Path/File access error") : reason);
+        throw QuarnError(full ? 61 : 75, reason);
     };
     {
         dbf.reset(DBFCreateLL(QFile::encodeName(temporary).constData(), WriteDBF::kLanguageDriver, &hooks));

@@ -44,7 +44,7 @@ BrowsePdf::BrowsePdf(const QString &documentsFolder, ProcessRunner &runner, Busy
     const ManualsListing listing = listManuals(documentsFolder, QDir::currentPath());
     mFolder = listing.folder;
     if (listing.folderMissing)
-        mPrompter.message(manualsMissingText(), MsgButtons::Ok, MsgIcon::Exclamation, manualsMissingTitle());
+        mPrompter.message(manualsMissingText(documentsFolder), MsgButtons::Ok, MsgIcon::Exclamation, manualsMissingTitle());
 
     connect(mView, &QPushButton::clicked, this, &BrowsePdf::launchSelected);
     connect(mList, &QListWidget::itemDoubleClicked, this, &BrowsePdf::launchSelected);

@@ -27,6 +27,7 @@
 #include "solver/run/SolvePromptTexts.h"
 
 #include "ScriptedPrompter.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,6 +45,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -621,6 +623,41 @@ TEST_F(MainWindowTest, F1InADialogOpensItsOwnEntryBesideIt)
     window->chooseMenuItem(QStringLiteral("HELP_CMDS(1)"));
     ASSERT_NE(window->helpViewer(), nullptr);
     EXPECT_EQ(window->helpViewer()->parentWidget(), window.get());
+}
+
+// A dialog's help closes with the dialog, whether the dialog is hidden for
+// its next showing or closed by its button: it does not stay over the map.
+// The help the menu opens, a window of the main window, stays.
+TEST_F(MainWindowTest, TheHelpOfADialogClosesWithIt)
+{
+    auto window = startedWindow();
+    for (const bool accepted : {false, true}) {
+        QDialog dialog(window.get());
+        dialog.setWindowTitle(wellDialogCaption());
+        auto *field = new QLineEdit(&dialog);
+        dialog.show();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+        QPointer<HelpViewer> viewer = window->helpViewer();
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(viewer->isVisible());
+        if (accepted)
+            quarn::test::screenshot(nullptr, QStringLiteral("help-beside-dialog"));
+        if (accepted)
+            dialog.accept();
+        else
+            dialog.hide();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_FALSE(viewer->isVisible()) << (accepted ? "accepted" : "hidden");
+        if (accepted)
+            quarn::test::screenshot(nullptr, QStringLiteral("help-after-dialog"));
+    }
+    window->chooseMenuItem(QStringLiteral("HELP_CMDS(1)"));
+    ASSERT_NE(window->helpViewer(), nullptr);
+    QDialog other(window.get());
+    other.show();
+    other.hide();
+    EXPECT_TRUE(window->helpViewer()->isVisible());
 }
 
 // The help of a modal dialog can be scrolled while the dialog is open: a

@@ -148,6 +148,9 @@ TEST_F(ProjectSettingsTest, MovedBaseMapIsFoundBesideTheProjectOrRemoved)
     EXPECT_EQ(prompter.records().at(1).defaultButton, 2);
     EXPECT_EQ(prompter.records().at(3).defaultButton, 1);
     EXPECT_EQ(prompter.records().at(2).file.filter, QStringLiteral("lost.bbm|lost.bbm"));
+    // The dialog opens in the project's folder, whatever the current folder.
+    EXPECT_EQ(prompter.records().at(2).file.startFolder, projectDir);
+    EXPECT_NE(QDir::currentPath() + QLatin1Char('/'), projectDir);
     EXPECT_TRUE(ProjectSettings::missingBaseMapText(QStringLiteral("X")).startsWith(
         QStringLiteral("QUARN cannot load the project because the BBM basemap file\r\r     X\r\rwas not found")));
 }

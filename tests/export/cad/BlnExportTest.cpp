@@ -11,7 +11,9 @@
 
 #include "CadTestSupport.h"
 #include "ScriptedPrompter.h"
+#include "SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -274,6 +276,36 @@ TEST_F(BlnExport, AFileThatCannotBeCreatedIsSaidInTheIoErrorBox)
     }
     EXPECT_TRUE(prompter.allPlayed());
     QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A disk that runs full is said in the box of the export's other I/O
+// failures, for contour lines, paths and elements alike; nothing is left on it.
+TEST_F(BlnExport, AFullDiskIsSaidToBeFull)
+{
+    SmallDisk disk(project.folder() + QStringLiteral("disk"), QStringLiteral("4k"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk can be made here";
+    QString ctr = QStringLiteral("LEVEL 1\r\n");
+    QString pth = QStringLiteral("START 1 2 30 0 0\r\n");
+    for (int i = 0; i < 1000; ++i) {
+        ctr += QStringLiteral("      %1 %2\r\n").arg(i).arg(-i);
+        pth += QStringLiteral("      %1 %2 30 1 1\r\n").arg(i).arg(-i);
+    }
+    writeText(run(QStringLiteral("valley.ctr")), ctr);
+    writeText(run(QStringLiteral("valley.pth")), pth + QStringLiteral("END   forward\r\n"));
+    for (int i = 0; i < 40; ++i) // 7 kB of well squares
+        project.well(100 + i, 200);
+    out = disk.path(QStringLiteral("out.bln"));
+    for (const int mode : {0, 1, 3}) {
+        prompter.expectMessage(QStringLiteral("I/O Error"),
+                               QStringLiteral("Internal error 61 occurred during boundary line file export\rDisk full"),
+                               MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        EXPECT_FALSE(writeBlnFile(mode, out, model, prompter)) << mode;
+        EXPECT_TRUE(prompter.allPlayed()) << mode;
+        EXPECT_EQ(QDir(disk.path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList())
+            << mode;
+    }
 }
 
 TEST_F(BlnExport, NumbersKeepThePointUnderAGermanLocale)

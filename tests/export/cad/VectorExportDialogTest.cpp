@@ -6,7 +6,10 @@
 #include "DialogDriver.h"
 #include "ScriptedPrompter.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
@@ -145,4 +148,34 @@ TEST_F(VectorExportDialogTest, OkExportsTheOptionTheButtonsShowHoweverItWasCheck
         EXPECT_EQ(dialog.result(), 1) << c.how;
         EXPECT_EQ(dialog.mode(), c.mode) << c.how;
     }
+}
+
+// The help's entry of the window names its own captions, and the names the
+// layer-name box shows for the four kinds, as the box shows them.
+TEST_F(VectorExportDialogTest, TheHelpEntryNamesTheWindowsCaptionsAndTheKindNames)
+{
+    QFile file(QStringLiteral(QUARN_TEST_DATA_DIR "/../../src/platform/gui/help/windows.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    const qsizetype start = page.indexOf(QStringLiteral("<a name=\"ExportVectorFile\">"));
+    ASSERT_GE(start, 0);
+    const QString entry = page.mid(start, page.indexOf(QStringLiteral("<h2>"), start) - start).simplified();
+    QStringList labels;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        labels << label->text();
+    const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"));
+    for (auto match = bold.globalMatch(entry); match.hasNext();) {
+        const QString name = match.next().captured(1);
+        EXPECT_TRUE(labels.contains(name)) << name.toStdString();
+    }
+    EXPECT_TRUE(entry.contains(QStringLiteral("<b>Layer Name</b> box shows the name of the kind chosen (")));
+    QStringList kinds;
+    for (int option = 0; option < 4; ++option) {
+        dialog.option(option)->click();
+        kinds << dialog.layerNameBox()->text();
+    }
+    EXPECT_TRUE(entry.contains(QStringLiteral("(") + kinds.mid(0, 3).join(QStringLiteral(", ")) + QStringLiteral(" or ")
+                               + kinds[3] + QStringLiteral(")")))
+        << kinds.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("no export reads it")));
 }

@@ -8,6 +8,7 @@
 #include "export/shapefile/ToolsExportShape.h"
 
 #include "ExportFixture.h"
+#include "SmallDisk.h"
 
 using namespace quarn;
 using namespace quarn::test;
@@ -207,23 +208,55 @@ TEST_F(ToolsExportShapeTest, TickMarksOnlyWhereTheMapDrewThem)
     }
 }
 
-TEST_F(ToolsExportShapeTest, TheCompletionBoxNamesTheSetWrittenLast)
+TEST_F(ToolsExportShapeTest, TheBoxesNameEverySetWritten)
 {
     writeRunFile(QStringLiteral("basename.PTH"), "START\r\n      +1.0 +2.0\r\nEND\r\n");
     writeRunFile(QStringLiteral("TICMARKSZ.TIC"), "  1010.5  2020.5\r\n");
+    writeRunFile(QStringLiteral("TICMARKST.TIC"), "  1010.5  2020.5\r\n");
     ShapeExportContext ctx = context();
     const QString shp = path(QStringLiteral("p.shp"));
     const QString ticks = path(QStringLiteral("z.shp"));
+    const QString timeTicks = path(QStringLiteral("t.shp"));
+    const QString tickTitle = QStringLiteral("Output ShapeFile name for tick marks");
 
-    // Both written: the box names the tick marks.
+    // All three written: the box names each, in the order written.
     expectSave(ShapeExportKind::PathLines, shp);
-    mPrompter.expectSaveFile(QStringLiteral("Output ShapeFile name for tick marks"), ticks);
-    mPrompter.expectMessage(QStringLiteral("Export Complete"), ticks + QStringLiteral(" has been written."),
+    mPrompter.expectSaveFile(tickTitle, timeTicks);
+    mPrompter.expectSaveFile(tickTitle, ticks);
+    mPrompter.expectMessage(QStringLiteral("Export Complete"),
+                            shp + QStringLiteral(" has been written.\r") + timeTicks
+                                + QStringLiteral(" has been written.\r") + ticks + QStringLiteral(" has been written."),
                             MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
     ExportShapefileValues chosen;
     chosen.Exp_Opt = 2;
+    chosen.Exp_tTic = 6;
     chosen.Exp_zTic = 6;
     EXPECT_TRUE(ToolsExportShape(chosen, ctx, mBusy));
+    EXPECT_TRUE(mPrompter.allPlayed());
+
+    // The elevation ticks' name cancelled: the failure box names the sets
+    // already written.
+    expectSave(ShapeExportKind::PathLines, shp);
+    mPrompter.expectSaveFile(tickTitle, timeTicks);
+    mPrompter.expectSaveFile(tickTitle, QString());
+    mPrompter.expectMessage(QStringLiteral("Export Failed"),
+                            QStringLiteral("Elevation Tic Export Failed - Cancel was selected.\r") + shp
+                                + QStringLiteral(" has been written.\r") + timeTicks
+                                + QStringLiteral(" has been written."),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    EXPECT_FALSE(ToolsExportShape(chosen, ctx, mBusy));
+    EXPECT_TRUE(mPrompter.allPlayed());
+
+    // The only tick name refused (too short to be a shapefile's): the path lines.
+    chosen.Exp_tTic = 0;
+    expectSave(ShapeExportKind::PathLines, shp);
+    mPrompter.expectSaveFile(tickTitle, QStringLiteral("z"));
+    mPrompter.expectMessage(QStringLiteral("Export Failed"),
+                            QStringLiteral("Elevation Tic Export Failed - Invalid procedure call or argument\r") + shp
+                                + QStringLiteral(" has been written."),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    EXPECT_FALSE(ToolsExportShape(chosen, ctx, mBusy));
+    EXPECT_TRUE(mPrompter.allPlayed());
 
     // The tick marks' table fails: their box, then the path lines named as written.
     writeRunFile(QStringLiteral("TICMARKSZ.TIC"), "");
@@ -238,6 +271,41 @@ TEST_F(ToolsExportShapeTest, TheCompletionBoxNamesTheSetWrittenLast)
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("p.dbf"))));
     EXPECT_FALSE(QFile::exists(ticks));
+}
+
+// A disk that runs full is said to be full, in the box of the layer's other
+// failures (the shapes) or of the attribute table, never as a file that is
+// "unreadable, or corrupt"; nothing of the chosen name is left.
+TEST_F(ToolsExportShapeTest, AFullDiskIsSaidToBeFull)
+{
+    SmallDisk disk(path(QStringLiteral("disk")), QStringLiteral("32k"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk can be made here";
+    const struct
+    {
+        int wells; // 300: shapes that fit, an attribute table that does not
+        QString text;
+    } cases[] = {
+        {3000, QStringLiteral("Well Export Failed - Disk full")},
+        {300, QStringLiteral("Export Failed - Disk full")},
+    };
+    for (const auto &c : cases) {
+        sql("DELETE FROM Wells");
+        sql("DELETE FROM Vertices");
+        sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Vertices (VID, PID, Seq, X, Y) SELECT i, -1, 0, i, 2 * i FROM n",
+            {c.wells});
+        sql("INSERT INTO Wells (VID, Label) SELECT VID, 'well' || VID FROM Vertices");
+        ShapeExportContext ctx = context();
+        const QString shp = disk.path(QStringLiteral("wells.shp"));
+        expectSave(ShapeExportKind::Wells, shp);
+        mPrompter.expectMessage(QStringLiteral("Export Failed"), c.text, MsgButtons::Ok, MsgIcon::Critical,
+                                MsgAnswer::Ok);
+        EXPECT_FALSE(run(ShapeExportKind::Wells, ctx)) << c.wells;
+        EXPECT_TRUE(mPrompter.allPlayed()) << c.wells;
+        EXPECT_EQ(QDir(disk.path(QString())).entryList({QStringLiteral("wells.*")}, QDir::Files), QStringList())
+            << c.wells;
+    }
 }
 
 TEST_F(ToolsExportShapeTest, SilentEnds)
@@ -274,8 +342,9 @@ TEST_F(ToolsExportShapeTest, FailuresEndTheExportWithTheLayersText)
     expectSave(ShapeExportKind::PathLines, path(QStringLiteral("p.shp")));
     mPrompter.expectSaveFile(QStringLiteral("Output ShapeFile name for tick marks"), path(QStringLiteral("t.shp")));
     mPrompter.expectMessage(QStringLiteral("Export Failed"),
-                            QStringLiteral("Time-of-Travel Tic Export Failed - File not found"), MsgButtons::Ok,
-                            MsgIcon::Critical, MsgAnswer::Ok);
+                            QStringLiteral("Time-of-Travel Tic Export Failed - File not found\r") +
+                                path(QStringLiteral("p.shp")) + QStringLiteral(" has been written."),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
     ExportShapefileValues chosen;
     chosen.Exp_Opt = 2;
     chosen.Exp_tTic = 6;

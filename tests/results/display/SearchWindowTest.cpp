@@ -5,6 +5,7 @@
 
 #include "ResultWindowsFixture.h"
 #include "ScriptedPrompter.h"
+#include "Screenshot.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -68,7 +69,7 @@ TEST_F(SearchWindowTest, OpensOnTheFirstCategoryAndFollowsTheFieldRules)
     EXPECT_TRUE(w.categories()->hasFocus());
 }
 
-TEST_F(SearchWindowTest, SearchListsAndHighlightsAndAnInvalidOneKeepsTheList)
+TEST_F(SearchWindowTest, SearchListsAndHighlightsAndAnInvalidOneClearsTheList)
 {
     SearchWindow w(db, false, prompter, hooks);
     w.chooseField(2);
@@ -82,20 +83,30 @@ TEST_F(SearchWindowTest, SearchListsAndHighlightsAndAnInvalidOneKeepsTheList)
     EXPECT_EQ(calls, (QStringList{"+0", "+1"}));
 
     // A number field given a word: the old matches go back to normal first,
-    // then the box; the list stays.
+    // then the box; neither they nor their count stay beside the refused
+    // value.
     calls.clear();
     w.chooseField(4);
     w.value()->setText("abc");
+    w.show();
+    screenshot(&w, QStringLiteral("search-two-matches"));
     prompter.expectMessage("Search", "Invalid Search!", MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     w.search();
+    screenshot(&w, QStringLiteral("search-refused"));
     EXPECT_EQ(calls, (QStringList{"-0", "-1"}));
-    EXPECT_EQ(w.results()->count(), 2);
+    EXPECT_EQ(w.results()->count(), 0);
+    EXPECT_EQ(w.matches()->text(), "# of Matches");
     EXPECT_FALSE(w.lastQuery().has_value());
 
     calls.clear();
-    w.results()->item(1)->setSelected(true);
+    w.chooseField(2);
+    w.value()->setText("wall");
+    w.search();
+    ASSERT_EQ(w.results()->count(), 2);
+    calls.clear();
+    w.results()->item(1)->setSelected(false);
     w.toggleEntry(1);
-    EXPECT_EQ(calls, QStringList{"+1"});
+    EXPECT_EQ(calls, QStringList{"-1"});
     w.refreshAndClear();
     EXPECT_TRUE(w.results()->selectedItems().isEmpty());
     EXPECT_EQ(w.results()->count(), 2);
@@ -104,6 +115,7 @@ TEST_F(SearchWindowTest, SearchListsAndHighlightsAndAnInvalidOneKeepsTheList)
     // Highlighting off: nothing is selected or drawn.
     calls.clear();
     w.highlightAll()->setChecked(false);
+    w.chooseField(4);
     w.value()->setText("2");
     w.chooseOperator(3); // >
     w.search();

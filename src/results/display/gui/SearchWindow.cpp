@@ -18,6 +18,9 @@ namespace {
 
 constexpr int px(int twips) { return twips / 15; }
 
+// The count's caption before any search has listed matches.
+const QString kNoMatchesCaption = QStringLiteral("# of Matches");
+
 QFont boldFont(const QWidget *w, double points)
 {
     QFont f = w->font();
@@ -54,7 +57,7 @@ SearchWindow::SearchWindow(Database &db, bool validSolution, Prompter &prompter,
     grid->addWidget(mFields, 1, 1);
     grid->addWidget(mOperators, 1, 2);
     grid->addWidget(mValue, 1, 3);
-    mMatches = new QLabel(QStringLiteral("# of Matches"), this);
+    mMatches = new QLabel(kNoMatchesCaption, this);
     mHighlightAll = new QCheckBox(QStringLiteral("Highlight All Matches"), this);
     mHighlightAll->setChecked(true);
     mAnd = new QLabel(QStringLiteral("and"), this);
@@ -146,6 +149,10 @@ void SearchWindow::search()
             throw QuarnError(13, QStringLiteral("Type mismatch"));
         labels = runSearch(mDb, *mQuery);
     } catch (...) {
+        // The old matches are not those of the value now in the box: left
+        // beside it, they would pass for its result.
+        mResults->clear();
+        mMatches->setText(kNoMatchesCaption);
         mPrompter.message(QStringLiteral("Invalid Search!"), MsgButtons::Ok, MsgIcon::Exclamation,
                           QStringLiteral("Search"));
         return;

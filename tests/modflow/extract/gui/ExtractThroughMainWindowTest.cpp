@@ -14,10 +14,17 @@
 #include "WholeWindowFixture.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -230,6 +237,48 @@ TEST_F(ExtractThroughMainWindow, TheGridOutlivesTheProject)
         MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     mExtract->gridInfo()->process(1);
     EXPECT_TRUE(mPrompter.allPlayed());
+}
+
+// Every name the help's entry of the dialog sets in bold is a caption of the
+// dialog: a tab, a label, a button, a menu or its item, or a perimeter choice.
+TEST_F(ExtractThroughMainWindow, TheHelpEntryNamesTheDialogsOwnCaptions)
+{
+    mWindow->chooseMenuItem(QStringLiteral("GRID_SHOW"));
+    GridInfoDialog *dialog = mExtract->dialog();
+    ASSERT_NE(dialog, nullptr);
+    QSet<QString> captions;
+    const auto add = [&captions](QString text) { captions.insert(text.remove(QLatin1Char('&')).simplified()); };
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        add(label->text());
+    for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+        add(button->text());
+    for (const QAction *action : dialog->findChildren<QAction *>())
+        add(action->text());
+    for (const QMenu *menu : dialog->findChildren<QMenu *>())
+        add(menu->title());
+    for (int i = 0; i < dialog->tabs()->count(); ++i)
+        add(dialog->tabs()->tabText(i));
+    for (const QComboBox *box : dialog->findChildren<QComboBox *>())
+        for (int i = 0; i < box->count(); ++i)
+            add(box->itemText(i));
+
+    QFile file(QStringLiteral(QUARN_TEST_DATA_DIR "/../../src/platform/gui/help/files.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    const qsizetype start = page.indexOf(QStringLiteral("<a name=\"ModflowExtract\">"));
+    ASSERT_GE(start, 0);
+    const QString entry = page.mid(start, page.indexOf(QStringLiteral("<h2>"), start) - start);
+    const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"), QRegularExpression::DotMatchesEverythingOption);
+    int named = 0;
+    for (auto match = bold.globalMatch(entry); match.hasNext(); ++named) {
+        const QString name = match.next().captured(1).simplified();
+        EXPECT_TRUE(captions.contains(name)) << name.toStdString();
+    }
+    // The fields the entry explains, at least.
+    EXPECT_GE(named, 30);
+    for (const char *field : {"Rows", "Columns", "Row Spacing", "Column Spacing", "Layers", "Rotation", "Perimeter",
+                              "Apply Analytic Elements", "Extract QUARN Results", "Make MODFLOW Files"})
+        EXPECT_TRUE(entry.contains(QStringLiteral("<b>") + QLatin1String(field) + QStringLiteral("</b>"))) << field;
 }
 
 } // namespace
