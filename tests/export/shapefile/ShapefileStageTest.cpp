@@ -215,3 +215,22 @@ TEST_F(ShapefileStageTest, ASetReplacedKeepsItsPermissionsAndANewOneFollowsTheUm
                 << extension.toStdString() << " under umask " << mask;
     }
 }
+
+TEST_F(ShapefileStageTest, AStagingFolderThatIsALinkIsNotFollowed)
+{
+    // A link of the staging folders' name to a folder holding a record of
+    // the set beside it: neither carried out nor removed.
+    const QString elsewhere = path(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QByteArray record = "remove\twells.shp\nremove\twells.shx\nremove\twells.dbf\nremove\twells.cpg\n";
+    put(elsewhere + QStringLiteral("/commit"), record);
+    ASSERT_TRUE(QFile::link(elsewhere, path(QStringLiteral(".quarn-export-linked"))));
+    for (const QString &extension : kExtensions)
+        put(path(QStringLiteral("wells.") + extension), "old " + extension.toLatin1());
+    const QMap<QString, QByteArray> before = files();
+    const StageRecovery recovery = ShapefileStage::recoverInterrupted(mDir.path(), &mPrompter);
+    EXPECT_TRUE(recovery.refused.isEmpty());
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(fileBytes(elsewhere + QStringLiteral("/commit")), record);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral(".quarn-export-linked"))).isSymLink());
+}
