@@ -155,16 +155,14 @@ TEST_F(ShapefileStageTest, RecordsNamingAnythingButTheirSetAreRefusedAndLeftAlon
         else
             put(stage + QStringLiteral("/layer.shp"), "14-byte member");
         put(stage + QStringLiteral("/commit"), c.record);
-        QMap<QString, QByteArray> before = files();
+        const QMap<QString, QByteArray> before = files();
 
         // An ordinary export into that folder ends "Export Complete".
         exportWells(path(QStringLiteral("new.shp")), {refusal(stage + QStringLiteral("/commit"), c.entry)});
         QMap<QString, QByteArray> after = files();
         for (const QString &extension : kExtensions)
             EXPECT_FALSE(after.take(QStringLiteral("new.") + extension).isEmpty()) << extension.toStdString();
-        after.remove(QStringLiteral("valley.qrn")); // the open project's own writes
-        before.remove(QStringLiteral("valley.qrn"));
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(after, before); // the project among them
         EXPECT_EQ(QFileInfo(stage + QStringLiteral("/layer.shp")).isSymLink(), c.linkedMember);
     }
     // At the program's start too, with the same box.
