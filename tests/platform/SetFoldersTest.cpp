@@ -26,24 +26,26 @@ TEST(SetFolders, EachKindRemembersItsFoldersUntilTheyAreForgotten)
     // What another running program wrote meanwhile is kept beside it.
     {
         SettingsStore other;
-        other.setValue(settingsApplication(), QStringLiteral("ShapefileFolders"), QStringLiteral("Fnot-a-folder-key"),
-                       QStringLiteral("/elsewhere"));
-        other.setValue(settingsApplication(), settingsStartupSection(), QStringLiteral("Width"), QStringLiteral("9000"));
+        other.setValue(settingsApplication(), QStringLiteral("ShapefileFolders"),
+            QStringLiteral("Fnot-a-folder-key"), QStringLiteral("/elsewhere"));
+        other.setValue(
+            settingsApplication(), settingsStartupSection(), QStringLiteral("Width"), QStringLiteral("9000"));
         ASSERT_TRUE(other.sync());
     }
-    EXPECT_EQ(rememberedSetFolders(SetKind::Shapefile), (QStringList{odd, plain}));
-    EXPECT_EQ(rememberedSetFolders(SetKind::Modflow), QStringList{plain});
+    EXPECT_EQ(rememberedSetFolders(SetKind::Shapefile), (QStringList { odd, plain }));
+    EXPECT_EQ(rememberedSetFolders(SetKind::Modflow), QStringList { plain });
 
     forgetSetFolder(SetKind::Shapefile, plain);
-    EXPECT_EQ(rememberedSetFolders(SetKind::Shapefile), QStringList{odd});
-    EXPECT_EQ(rememberedSetFolders(SetKind::Modflow), QStringList{plain});
+    EXPECT_EQ(rememberedSetFolders(SetKind::Shapefile), QStringList { odd });
+    EXPECT_EQ(rememberedSetFolders(SetKind::Modflow), QStringList { plain });
     forgetSetFolder(SetKind::Shapefile, odd + QStringLiteral("/x/.."));
     forgetSetFolder(SetKind::Modflow, plain);
-    EXPECT_EQ(rememberedSetFolders(SetKind::Shapefile), QStringList{});
-    EXPECT_EQ(rememberedSetFolders(SetKind::Modflow), QStringList{});
+    EXPECT_EQ(rememberedSetFolders(SetKind::Shapefile), QStringList {});
+    EXPECT_EQ(rememberedSetFolders(SetKind::Modflow), QStringList {});
     const SettingsStore store;
     EXPECT_EQ(store.value(settingsApplication(), settingsStartupSection(), QStringLiteral("Width")),
-              QStringLiteral("9000"));
-    EXPECT_EQ(store.value(settingsApplication(), QStringLiteral("ShapefileFolders"), QStringLiteral("Fnot-a-folder-key")),
-              QStringLiteral("/elsewhere"));
+        QStringLiteral("9000"));
+    EXPECT_EQ(store.value(settingsApplication(), QStringLiteral("ShapefileFolders"),
+                  QStringLiteral("Fnot-a-folder-key")),
+        QStringLiteral("/elsewhere"));
 }
