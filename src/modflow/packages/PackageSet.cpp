@@ -34,11 +34,12 @@ QString extensionOf(const QString &name)
     return QString();
 }
 
-// A file's own name: no folder, not the folder itself or its parent.
+// A file's own name: no folder, not the folder itself or its parent, and
+// one line of a plan.
 bool isPlainName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
-        && name != QLatin1String(".") && name != QLatin1String("..");
+        && !name.contains(QLatin1Char('\n')) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 QString withSlash(const QString &folder)

@@ -662,6 +662,7 @@ TEST(PackageSet, PlansOfTheirOwnSetAreStillCarriedOut)
     EXPECT_FALSE(isPackageSetName(QStringLiteral("model.qrn"), QStringLiteral("model")));
     EXPECT_FALSE(isPackageSetName(QStringLiteral("other.bas"), QStringLiteral("model")));
     EXPECT_FALSE(isPackageSetName(QStringLiteral("sub/model.bas"), QStringLiteral("sub/model")));
+    EXPECT_FALSE(isPackageSetName(QStringLiteral("two\nlines.bas"), QStringLiteral("two\nlines")));
 }
 
 TEST(MakeModflowFiles, AFileNamedOutsideTheSetIsWrittenOnItsOwnAndThePlanNeverNamesIt)
