@@ -57,6 +57,14 @@ void SettingsStore::remove(const QString &application, const QString &section, c
     mSettings->remove(keyPath(application, section, key));
 }
 
+QStringList SettingsStore::keys(const QString &application, const QString &section) const
+{
+    mSettings->beginGroup(application + QLatin1Char('/') + section);
+    const QStringList keys = mSettings->childKeys();
+    mSettings->endGroup();
+    return keys;
+}
+
 bool SettingsStore::sync()
 {
     mSettings->sync();

@@ -7,6 +7,7 @@
 // folder allows; tests give the file path themselves.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -35,6 +36,8 @@ public:
     void setValue(const QString &application, const QString &section, const QString &key,
                   const QString &value);
     void remove(const QString &application, const QString &section, const QString &key);
+    // The keys stored under a section.
+    QStringList keys(const QString &application, const QString &section) const;
     // Writes pending changes to the file; false when the file cannot be written.
     bool sync();
 

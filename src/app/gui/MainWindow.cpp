@@ -18,6 +18,7 @@
 #include "platform/PromptMapping.h"
 #include "platform/QtProcessRunner.h"
 #include "platform/SettingsStore.h"
+#include "app/project/SetRecovery.h"
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/HelpTopic.h"
 #include "platform/gui/PleaseWait.h"
@@ -489,6 +490,9 @@ void MainWindow::startUp(const StartOptions &options)
         mAppDataPath = applicationDataFolder();
         show();
         mStarted = true;
+        // Sets of files a killed write of an earlier run left half in place
+        // are finished before anyone opens them in another program.
+        recoverRememberedSets(*mPrompter);
 
         mState.enterNoProjectState();
         const QString path = commandLineProjectPath(options.arguments);

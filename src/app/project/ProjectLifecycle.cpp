@@ -1,6 +1,6 @@
 #include "app/project/ProjectLifecycle.h"
 
-#include "modflow/packages/PackageSet.h"
+#include "app/project/SetRecovery.h"
 
 #include "platform/DefaultFolders.h"
 #include "solver/run/RunBaseName.h"
@@ -319,14 +319,14 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         mState.solver.write.showIterations = showIterations;
         mState.solver.write.database = &db;
         mState.setRunFiles(settings.basePath(), settings.baseName());
-        // A MODFLOW data set whose write stopped part-way in the run folder
-        // (the options' first output folder) is finished or undone before
-        // anything reads it.  One that cannot be is reported, since the
-        // folder then holds a mixed set, and the open goes on: the plan stays
-        // for the next write to try again.
-        if (!settings.basePath().isEmpty())
-            trapFailures(mPrompter, QStringLiteral("FileOpenProject"), FailureForm::Long,
-                         [&] { recoverPackageSet(settings.basePath()); });
+        // A set of files whose write stopped part-way in the run folder (the
+        // MODFLOW options' first output folder) or the project's folder (the
+        // exports' first) is finished or undone before anything reads it.  A
+        // MODFLOW set that cannot be is reported, since the folder then holds
+        // a mixed set, and the open goes on: the plan stays for the next
+        // write to try again.
+        trapFailures(mPrompter, QStringLiteral("FileOpenProject"), FailureForm::Long,
+                     [&] { recoverSetsIn({settings.basePath(), mState.ProjectFolder}, mPrompter); });
         mShell.solutionItemsOff();
         mState.ElevationTicSpacing = 1;
 

@@ -198,7 +198,7 @@ bool ExportTickLayer(ShapeExportContext &ctx, TickKind kind, const QString &path
     CFileName().SetFileSpec(chosen);
     const QString shapePath = ShapefileStage::memberPath(chosen, QStringLiteral("shp"));
     ctx.outputName = shapePath;
-    ShapefileStage stage(shapePath);
+    ShapefileStage stage(shapePath, &ctx.prompter);
 
     int count = 0;
     {

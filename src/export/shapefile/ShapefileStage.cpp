@@ -1,14 +1,20 @@
 #include "export/shapefile/ShapefileStage.h"
 
 #include "base/FileReplace.h"
+#include "base/Prompter.h"
 #include "base/QuarnError.h"
 #include "export/shapefile/WriteDBF.h"
+#include "platform/SetFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+
+#include <iterator>
+
+#include <sys/stat.h>
 
 namespace quarn {
 
@@ -17,6 +23,9 @@ namespace {
 const QString kStagePrefix = QStringLiteral(".quarn-export-");
 const QString kCommitName = QStringLiteral("commit");
 const QString kLockName = QStringLiteral("lock");
+
+// A record this program writes holds four short lines; anything longer is none of its records.
+constexpr qint64 kLongestRecord = 16 * 1024;
 
 // The members of a set as the stage names them.
 struct Member
@@ -39,14 +48,6 @@ QStringList stageFileNames()
     return names;
 }
 
-bool isMemberName(const QString &name)
-{
-    for (const Member &member : kMembers)
-        if (name == QLatin1String(member.staged))
-            return true;
-    return false;
-}
-
 std::unique_ptr<QLockFile> lockOf(const QString &folder)
 {
     auto lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + kLockName);
@@ -66,34 +67,109 @@ void removeStage(const QString &folder, QLockFile *lock)
     QDir().rmdir(folder);
 }
 
-// Carries out a recorded commit: "rename <member> <target>" puts a member in
-// place (done already when the member is gone), "remove <target>" deletes a
-// file the set no longer has.  Targets lie in the folder of the stage.
-bool carryOut(const QString &stage, const QString &setFolder, const QByteArray &record)
+// Carries out a checked record: each member put in place (done already when
+// the member is gone), each file the set no longer has removed.  Targets lie
+// in the folder of the stage.
+bool carryOut(const QString &stage, const QString &setFolder, const StageRecord &record)
 {
     bool ok = true;
-    for (const QByteArray &line : record.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const QList<QByteArray> fields = line.split('\t');
-        const QString target = fields.isEmpty() ? QString() : QString::fromUtf8(fields.last());
-        if (target.isEmpty() || target.contains(QLatin1Char('/')) || target == QLatin1String(".") ||
-            target == QLatin1String(".."))
-            continue; // not a name this program records
-        const QString targetPath = setFolder + QLatin1Char('/') + target;
-        if (fields.size() == 3 && fields.at(0) == "rename") {
-            const QString member = QString::fromUtf8(fields.at(1));
-            const QString staged = stage + QLatin1Char('/') + member;
-            if (isMemberName(member) && QFileInfo::exists(staged) && !replaceFileWith(staged, targetPath))
+    for (const StageRecord::Step &step : record.steps) {
+        const QString targetPath = setFolder + QLatin1Char('/') + step.target;
+        if (step.rename) {
+            const QString staged = stage + QLatin1Char('/') + step.member;
+            if (QFileInfo::exists(staged) && !replaceFileWith(staged, targetPath))
                 ok = false;
-        } else if (fields.size() == 2 && fields.at(0) == "remove") {
+        } else {
             QFile::remove(targetPath);
         }
     }
     return ok;
 }
 
+QStringList stagingFoldersIn(const QDir &dir)
+{
+    return dir.entryList({kStagePrefix + QLatin1Char('*')},
+                         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+}
+
 } // namespace
+
+StageRecord readStageRecord(const QByteArray &record)
+{
+    StageRecord read;
+    const auto refuse = [&read](const QString &entry) {
+        read = StageRecord{};
+        read.refused = true;
+        read.entry = entry;
+        return read;
+    };
+    if (record.size() > kLongestRecord)
+        return refuse(QString());
+    QList<QByteArray> lines = record.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    bool named[std::size(kMembers)] = {};
+    bool stemKnown = false;
+    for (const QByteArray &line : std::as_const(lines)) {
+        const QString text = QString::fromUtf8(line);
+        QString shown = text;
+        shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        // A name that is not the very bytes it came from would reach another file.
+        if (text.toUtf8() != line || text.contains(QChar(0)))
+            return refuse(shown);
+        const QStringList fields = text.split(QLatin1Char('\t'));
+        StageRecord::Step step;
+        if (fields.size() == 3 && fields.at(0) == QLatin1String("rename")) {
+            step.rename = true;
+            step.member = fields.at(1);
+            step.target = fields.at(2);
+        } else if (fields.size() == 2 && fields.at(0) == QLatin1String("remove")) {
+            step.target = fields.at(1);
+        } else {
+            return refuse(shown);
+        }
+        if (step.target.isEmpty())
+            return refuse(shown);
+        const qsizetype dot = step.target.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot < 0 ? QString() : step.target.mid(dot + 1);
+        std::size_t member = std::size(kMembers);
+        for (std::size_t i = 0; i < std::size(kMembers); ++i)
+            if (extension == QLatin1String(kMembers[i].extension))
+                member = i;
+        const QString stem = step.target.left(dot);
+        if (member == std::size(kMembers) || step.target.contains(QLatin1Char('/')) || named[member] ||
+            (stemKnown && stem != read.stem))
+            return refuse(step.target);
+        if (step.rename && step.member != QLatin1String(kMembers[member].staged))
+            return refuse(step.member);
+        named[member] = true;
+        read.stem = stem;
+        stemKnown = true;
+        read.steps << step;
+    }
+    for (const bool isNamed : named)
+        if (!isNamed)
+            return refuse(QString());
+    return read;
+}
+
+QString stageRecordRefusalText(const QString &recordPath, const QString &entry)
+{
+    const QString cause =
+        entry.isEmpty()
+            ? QStringLiteral("The staging record %1 does not name the four files of one shapefile.").arg(recordPath)
+            : QStringLiteral("The staging record %1 names \"%2\", which is not a file of the shapefile it was "
+                             "written for.")
+                  .arg(recordPath, entry);
+    return cause + QStringLiteral("\rIt was not carried out, and no file was changed. Remove its folder if no "
+                                  "shapefile is being exported there.");
+}
+
+void showStageRecordRefusal(Prompter &prompter, const QString &recordPath, const QString &entry)
+{
+    prompter.message(stageRecordRefusalText(recordPath, entry), MsgButtons::Ok, MsgIcon::Exclamation,
+                     QStringLiteral("Export Shapefile"));
+}
 
 QString ShapefileStage::memberPath(const QString &shapePath, const QString &extension)
 {
@@ -103,10 +179,13 @@ QString ShapefileStage::memberPath(const QString &shapePath, const QString &exte
     return stem + QLatin1Char('.') + extension;
 }
 
-ShapefileStage::ShapefileStage(const QString &shapePath) : mShapePath(shapePath)
+ShapefileStage::ShapefileStage(const QString &shapePath, Prompter *prompter) : mShapePath(shapePath)
 {
     const QString setFolder = QFileInfo(shapePath).absolutePath();
-    recoverInterrupted(setFolder);
+    recoverInterrupted(setFolder, prompter);
+    // Remembered before anything is written there, so that a kill at any
+    // point is finished at the program's next start.
+    rememberSetFolder(SetKind::Shapefile, setFolder);
     // Beside the chosen file, so that putting the files in place is a rename.
     QTemporaryDir folder(setFolder + QLatin1Char('/') + kStagePrefix + QStringLiteral("XXXXXX"));
     if (!folder.isValid())
@@ -128,6 +207,10 @@ ShapefileStage::~ShapefileStage()
     if (QFileInfo::exists(mFolder + QLatin1Char('/') + kCommitName))
         return;
     removeStage(mFolder, mLock.get());
+    // Nothing left to finish there, unless another export is under way.
+    const QString setFolder = QFileInfo(mShapePath).absolutePath();
+    if (stagingFoldersIn(QDir(setFolder)).isEmpty())
+        forgetSetFolder(SetKind::Shapefile, setFolder);
 }
 
 void ShapefileStage::commit()
@@ -138,43 +221,81 @@ void ShapefileStage::commit()
     const bool table = QFileInfo::exists(mStagedDbf);
     if (table)
         writeWholeFile(mFolder + QStringLiteral("/layer.cpg"), QByteArray(WriteDBF::kCodePage) + "\r\n");
+    const QString setFolder = QFileInfo(mShapePath).absolutePath();
     QByteArray record;
     for (const Member &member : kMembers) {
         const QString target = QFileInfo(memberPath(mShapePath, QLatin1String(member.extension))).fileName();
-        if (QFileInfo::exists(mFolder + QLatin1Char('/') + QLatin1String(member.staged)))
+        const QString staged = mFolder + QLatin1Char('/') + QLatin1String(member.staged);
+        if (QFileInfo::exists(staged)) {
             record += "rename\t" + QByteArray(member.staged) + '\t' + target.toUtf8() + '\n';
-        else // an old table of the chosen name would describe other shapes
+            // A file replaced keeps its permissions (one the user shares with
+            // a group stays shared); a new one keeps what the umask gave it.
+            struct stat old;
+            if (::stat(QFile::encodeName(setFolder + QLatin1Char('/') + target).constData(), &old) == 0 &&
+                ::chmod(QFile::encodeName(staged).constData(), old.st_mode & 07777) != 0)
+                throw QuarnError(75, QStringLiteral("Path/File access error (%1)").arg(mShapePath));
+        } else { // an old table of the chosen name would describe other shapes
             record += "remove\t" + target.toUtf8() + '\n';
+        }
     }
-    const QString setFolder = QFileInfo(mShapePath).absolutePath();
+    // The record is carried out as the recovery would carry it out: a name
+    // it would refuse (a tab in it) is not put in place at all.
+    const StageRecord checked = readStageRecord(record);
+    if (checked.refused)
+        throw QuarnError(75, QStringLiteral("Path/File access error (%1)").arg(mShapePath));
     if (!writeFileReplacing(mFolder + QLatin1Char('/') + kCommitName, record))
         throw QuarnError(75, QStringLiteral("Path/File access error (%1)").arg(mShapePath));
-    if (!carryOut(mFolder, setFolder, record))
+    if (!carryOut(mFolder, setFolder, checked))
         throw QuarnError(75, QStringLiteral("Path/File access error (%1)").arg(mShapePath));
     QFile::remove(mFolder + QLatin1Char('/') + kCommitName);
 }
 
-void ShapefileStage::recoverInterrupted(const QString &folder)
+StageRecovery ShapefileStage::recoverInterrupted(const QString &folder, Prompter *prompter)
 {
+    StageRecovery recovery;
     const QDir dir(folder);
-    const QStringList stages = dir.entryList({kStagePrefix + QLatin1Char('*')},
-                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QString &name : stages) {
+    for (const QString &name : stagingFoldersIn(dir)) {
         const QString stage = dir.absoluteFilePath(name);
         const auto lock = lockOf(stage);
-        if (!lock->tryLock(0))
-            continue; // an export of a program still running
-        QFile record(stage + QLatin1Char('/') + kCommitName);
+        if (!lock->tryLock(0)) {
+            recovery.unfinished = true; // an export of a program still running
+            continue;
+        }
+        const QString recordPath = stage + QLatin1Char('/') + kCommitName;
+        QFile record(recordPath);
         if (record.exists()) {
-            if (!record.open(QIODevice::ReadOnly))
+            if (!record.open(QIODevice::ReadOnly)) {
+                recovery.unfinished = true;
                 continue;
-            const QByteArray recorded = record.readAll();
+            }
+            StageRecord recorded = readStageRecord(record.read(kLongestRecord + 1));
             record.close();
-            if (!carryOut(stage, dir.absolutePath(), recorded))
-                continue; // tried again next time
+            // Only files the export wrote are put in place: a link would make
+            // the member whatever it points at.
+            for (const StageRecord::Step &step : std::as_const(recorded.steps)) {
+                const QFileInfo staged(stage + QLatin1Char('/') + step.member);
+                if (step.rename && (staged.isSymLink() || (staged.exists() && !staged.isFile()))) {
+                    const QString member = step.member;
+                    recorded = StageRecord{};
+                    recorded.refused = true;
+                    recorded.entry = member;
+                    break;
+                }
+            }
+            if (recorded.refused) {
+                recovery.refused << recordPath;
+                if (prompter)
+                    showStageRecordRefusal(*prompter, recordPath, recorded.entry);
+                continue; // left as it is
+            }
+            if (!carryOut(stage, dir.absolutePath(), recorded)) {
+                recovery.unfinished = true; // tried again next time
+                continue;
+            }
         }
         removeStage(stage, lock.get());
     }
+    return recovery;
 }
 
 } // namespace quarn

@@ -58,7 +58,7 @@ bool ToolsExportShape(const ExportShapefileValues &chosen, ShapeExportContext &c
         // of the layer: ending silently would look as if it had been written.
         CFileName().SetFileSpec(chosenName);
         ctx.outputName = shapePath;
-        ShapefileStage stage(shapePath);
+        ShapefileStage stage(shapePath, &ctx.prompter);
         ctx.commitLayer = [&] {
             stage.commit();
             ctx.writtenNames << shapePath;

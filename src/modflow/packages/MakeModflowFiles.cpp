@@ -1,5 +1,6 @@
 #include "modflow/packages/MakeModflowFiles.h"
 
+#include "base/FileReplace.h"
 #include "base/NumberFormat.h"
 #include "base/Prompter.h"
 #include "modflow/extract/ExtractGrid.h"
@@ -8,6 +9,7 @@
 #include "modflow/packages/PackageSet.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 
 #include <vector>
@@ -79,13 +81,24 @@ void MakeModflowFiles(const ExtractGrid &grid, const ModflowOptions &options, co
     // before anything new is staged there.
     try {
         recoverPackageSet(folder);
+    } catch (const PackageSetRefusal &refusal) {
+        // The plan stays as it is: a new set's plan would replace it.
+        prompter.message(refusal.description() + QStringLiteral("\rNo MODFLOW files were written."), MsgButtons::Ok,
+            MsgIcon::Exclamation, QStringLiteral("Error"));
+        setCaption(previousCaption);
+        return;
     } catch (const PackageSetFailure &failure) {
         ioError(failure.number(), PkgBas);
         setCaption(previousCaption);
         return;
     }
-    // The set goes in place whole, after every package is staged.
+    // The set goes in place whole, after every package is staged.  Its plan
+    // may name only the base name with the extract's extensions in this
+    // folder; a file named otherwise in the dialog (by hand, or in another
+    // folder) is written on its own, whole or not at all.
     PackageSet set(folder);
+    const auto inSet = [&options](const QString &name) { return isPackageSetName(name, options.baseName); };
+    QStringList droppedAlone;
     QHash<QString, int> packageOf;
     for (int package = 0; package < kModflowPackageCount; ++package) {
         const QString name = QString::fromLatin1(kNames[package]);
@@ -103,14 +116,21 @@ void MakeModflowFiles(const ExtractGrid &grid, const ModflowOptions &options, co
             if (!path.isEmpty())
                 unstaged << QDir(folder).relativeFilePath(path);
         const auto dropUnstaged = [&] {
-            for (const QString &file : std::as_const(unstaged))
-                set.drop(file);
+            for (const QString &file : std::as_const(unstaged)) {
+                if (inSet(file))
+                    set.drop(file);
+                else
+                    droppedAlone << file;
+            }
         };
         try {
             for (const PackageFile &file : packageFiles(package, grid, options, context)) {
                 const QString name = QDir(folder).relativeFilePath(file.path);
                 packageOf.insert(name, package);
-                set.stage(name, file.text);
+                if (inSet(name))
+                    set.stage(name, file.text);
+                else if (!writeFileReplacing(file.path, file.text))
+                    throw PackageSetFailure(folder, name);
                 unstaged.removeAll(name);
             }
         } catch (const VcontRefusal &refusal) {
@@ -130,6 +150,9 @@ void MakeModflowFiles(const ExtractGrid &grid, const ModflowOptions &options, co
     } catch (const PackageSetFailure &failure) {
         ioError(failure.number(), packageOf.value(failure.name, PkgBas));
     }
+    // Named in the dialog, not read from a file.
+    for (const QString &name : std::as_const(droppedAlone))
+        QFile::remove(folder + name);
     setCaption(previousCaption);
 }
 

@@ -8,11 +8,14 @@
 //
 // The files are staged and put in place as one set (PackageSet): a write
 // stopped at any point leaves the old set or, once the next write finishes
-// it, the new one, never a mixture.  A package that fails shows its box ("I/O
-// Error <n> encountered writing BAS file", ...), keeps its old file and the
-// next package is written all the same.  A vertical
-// leakance that cannot be computed is refused in a box naming the cell, and
-// no BCF file is written.
+// it, the new one, never a mixture.  The set holds the files named by the
+// base name and the package's extension in the output folder; a file whose
+// name was typed otherwise in the dialog is written on its own, whole or not
+// at all.  A plan left in the folder that names other files is refused in a
+// box naming it, and nothing is written.  A package that fails shows its box
+// ("I/O Error <n> encountered writing BAS file", ...), keeps its old file and
+// the next package is written all the same.  A vertical leakance that cannot
+// be computed is refused in a box naming the cell, and no BCF file is written.
 
 #include <QString>
 

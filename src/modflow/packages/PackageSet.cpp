@@ -3,11 +3,14 @@
 #include "base/ErrorCatalogue.h"
 #include "base/FileReplace.h"
 #include "base/QuarnError.h"
+#include "platform/SetFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quarn {
@@ -16,6 +19,33 @@ namespace {
 
 const QString kStaging = QStringLiteral("staging");
 const QString kCommit = QStringLiteral("commit");
+
+// What the extract writes: the package files and the river check file.
+const char *const kExtensions[] = { ".bas", ".bcf", ".wel", ".riv", ".drn", ".rch", ".pcg", ".oc", ".ckr" };
+
+// A plan this program writes names a handful of files; anything longer is none of its plans.
+constexpr qint64 kLongestPlan = 64 * 1024;
+
+QString extensionOf(const QString &name)
+{
+    for (const char *extension : kExtensions)
+        if (name.endsWith(QLatin1String(extension)))
+            return QString::fromLatin1(extension);
+    return QString();
+}
+
+// A file's own name: no folder, not the folder itself or its parent, and
+// one line of a plan.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
+        && !name.contains(QLatin1Char('\n')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 [[noreturn]] void fail(const QString &folder, const QString &name)
 {
@@ -47,36 +77,110 @@ PackageSetFailure::PackageSetFailure(const QString &folder, const QString &file)
 {
 }
 
+PackageSetRefusal::PackageSetRefusal(const QString &plan, const QString &refused, bool unknownState)
+    : QuarnError(75, packageSetRefusalText(plan, refused, unknownState))
+    , planPath(plan)
+    , entry(refused)
+{
+}
+
 QString packageSetPlanName()
 {
     return QStringLiteral("quarn-modflow-set.plan");
 }
 
-void recoverPackageSet(const QString &folder)
+QString packageSetRefusalText(const QString &planPath, const QString &entry, bool unknownState)
 {
-    const QString plan = folder + packageSetPlanName();
+    const QString cause = unknownState
+        ? QStringLiteral("The MODFLOW set plan %1 is not a plan this program writes.").arg(planPath)
+        : QStringLiteral("The MODFLOW set plan %1 names \"%2\", which is not a file of the MODFLOW data set it "
+                         "was written for in its folder.")
+              .arg(planPath, entry);
+    return cause
+        + QStringLiteral("\rIt was not carried out, and no file was changed. Remove it if no MODFLOW files are "
+                         "being written into that folder.");
+}
+
+bool isPackageSetName(const QString &name, const QString &stem)
+{
+    const QString extension = extensionOf(name);
+    return isPlainName(name) && !extension.isEmpty() && name.chopped(extension.size()) == stem;
+}
+
+PackageSetPlan parsePackageSetPlan(const QByteArray &text)
+{
+    PackageSetPlan plan;
+    const auto refuse = [&plan](const QString &entry, bool unknownState) {
+        plan = PackageSetPlan {};
+        plan.refused = true;
+        plan.unknownState = unknownState;
+        plan.entry = entry;
+        return plan;
+    };
+    if (text.size() > kLongestPlan)
+        return refuse(QString(), true);
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        return refuse(QString(), true);
+    const QByteArray state = lines.takeFirst();
+    if (state == kCommit.toLatin1())
+        plan.commit = true;
+    else if (state != kStaging.toLatin1())
+        return refuse(QString::fromUtf8(state), true);
+    bool stemKnown = false;
+    QStringList seen;
+    for (const QByteArray &line : std::as_const(lines)) {
+        const QString entry = QString::fromUtf8(line);
+        const bool dropped = entry.startsWith(QLatin1Char('/'));
+        const QString name = dropped ? entry.mid(1) : entry;
+        // A name that is not the very bytes it came from would reach another file.
+        if (entry.toUtf8() != line || !isPlainName(name) || extensionOf(name).isEmpty() || seen.contains(name))
+            return refuse(entry, false);
+        const QString stem = name.chopped(extensionOf(name).size());
+        if (stemKnown && stem != plan.stem)
+            return refuse(entry, false);
+        plan.stem = stem;
+        stemKnown = true;
+        seen << name;
+        (dropped ? plan.dropped : plan.names) << name;
+    }
+    return plan;
+}
+
+void recoverPackageSet(const QString &outputFolder)
+{
+    const QString folder = withSlash(outputFolder);
+    const QString planPath = folder + packageSetPlanName();
     // A plan being replaced when the write stopped: the plan it would have
     // replaced (or none) still tells the state.
     removeExact(folder, replacementOf(packageSetPlanName()));
-    QFile file(plan);
+    QFile file(planPath);
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
         fail(folder, packageSetPlanName());
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const PackageSetPlan plan = parsePackageSetPlan(file.read(kLongestPlan + 1));
     file.close();
-    const QString state = lines.isEmpty() ? QString() : lines.takeFirst();
-    for (const QString &name : lines) {
-        if (name.startsWith(QLatin1Char('/'))) {
-            if (state == kCommit)
-                removeExact(folder, name.mid(1));
-            continue;
-        }
+    if (plan.refused)
+        throw PackageSetRefusal(planPath, plan.entry, plan.unknownState);
+    // Only files this program staged are put in place: a link would make the
+    // package file whatever it points at.
+    for (const QString &name : plan.names) {
+        const QFileInfo staged(folder + replacementOf(name));
+        if (staged.isSymLink() || (staged.exists() && !staged.isFile()))
+            throw PackageSetRefusal(planPath, replacementOf(name), false);
+    }
+    if (plan.commit)
+        for (const QString &name : plan.dropped)
+            removeExact(folder, name);
+    for (const QString &name : plan.names) {
         const QString target = folder + name;
         const QString staged = replacementOf(target);
         if (!QFile::exists(staged))
             continue; // already in place, or never staged
-        if (state == kCommit) {
+        if (plan.commit) {
             if (!replaceFileWith(staged, target))
                 fail(folder, name);
         } else {
@@ -119,12 +223,20 @@ void PackageSet::stage(const QString &name, const QByteArray &text)
     QStringList names = mNames;
     if (!names.contains(name))
         names << name;
+    if (!mPlanned)
+        rememberSetFolder(SetKind::Modflow, mFolder);
     writePlan(kStaging, names);
     mPlanned = true;
     mNames = names;
     const QString staged = replacementOf(mFolder + name);
     QFile file(staged);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // A file replaced keeps its permissions (one the user shares with a
+    // group stays shared); a new one has what the user's umask gives.
+    struct stat target;
+    if (written && ::stat(QFile::encodeName(mFolder + name).constData(), &target) == 0)
+        written = ::fchmod(file.handle(), target.st_mode & 07777) == 0;
+    written = written && file.write(text) == text.size();
     written = file.flush() && written;
     if (written)
         written = ::fsync(file.handle()) == 0;
@@ -158,6 +270,7 @@ void PackageSet::commit()
     writePlan(kCommit, plan);
     mDone = true;
     recoverPackageSet(mFolder);
+    forgetSetFolder(SetKind::Modflow, mFolder);
 }
 
 void PackageSet::undo()
@@ -166,6 +279,7 @@ void PackageSet::undo()
         removeExact(mFolder, replacementOf(name));
     syncFolder(mFolder);
     removeExact(mFolder, packageSetPlanName());
+    forgetSetFolder(SetKind::Modflow, mFolder);
 }
 
 } // namespace quarn

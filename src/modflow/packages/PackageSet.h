@@ -14,9 +14,17 @@
 //     targets): the new set stands.  A name after a "/" (no relative name
 //     begins so) is a dropped file: its old file is removed then.
 //
-// recoverPackageSet, called before the next write into the folder (and
-// wherever a folder's set is about to be read), finishes or undoes what a
-// killed write left.  Names are taken only from the plan, never by pattern.
+// recoverPackageSet, called before the next write into the folder, at the
+// project's open and at the program's start (for the folders remembered in
+// platform/SetFolders.h), finishes or undoes what a killed write left.
+// Names are taken only from the plan, never by pattern, and a plan is carried
+// out only when every name in it is a file of one set in the plan's own
+// folder: a stem and the extensions the extract writes (".bas", ".bcf",
+// ".wel", ".riv", ".drn", ".rch", ".pcg", ".oc" and the river check file's
+// ".ckr"), each once.  Any other plan (a folder in a name, "..", another
+// stem, another extension, an unknown state) is refused and left as it is,
+// with nothing renamed or removed: a plan is a file anyone may put in a
+// folder, and it must not delete or replace what is not its set's.
 
 #include "base/QuarnError.h"
 
@@ -35,12 +43,46 @@ public:
     QString name;
 };
 
+// A plan that is not carried out because it names something else than the
+// files of its set (or is no plan of this program's).  The description is
+// the whole text the user is shown (packageSetRefusalText).
+class PackageSetRefusal : public QuarnError
+{
+public:
+    PackageSetRefusal(const QString &planPath, const QString &entry, bool unknownState);
+    QString planPath;
+    QString entry;
+};
+
 // The plan file's fixed name in the output folder.
 QString packageSetPlanName(); // "quarn-modflow-set.plan"
 
+// A plan's text read and checked, with no file touched.  `refused` holds the
+// entry refused (the first line for a plan of no known state) and nothing
+// else is then to be carried out.
+struct PackageSetPlan
+{
+    bool commit = false; // "commit": finish the set; "staging": undo it
+    QString stem; // the set's stem, shared by every name
+    QStringList names; // the staged files, plain names in the plan's folder
+    QStringList dropped; // files the set no longer has, removed at a commit
+    bool refused = false;
+    bool unknownState = false;
+    QString entry; // the entry refused
+};
+PackageSetPlan parsePackageSetPlan(const QByteArray &text);
+
+// True when `name` (relative to a plan's folder) can stand in a plan of the
+// set of `stem`: the stem followed by one of the extract's extensions.
+bool isPackageSetName(const QString &name, const QString &stem);
+
+// The text shown for a refused plan (at planPath), naming it and the entry.
+QString packageSetRefusalText(const QString &planPath, const QString &entry, bool unknownState);
+
 // Finishes or undoes an interrupted write of a set in `folder` (ending in
-// "/"); nothing to do without a plan.  Throws PackageSetFailure when a
-// rename or removal fails (the plan then stays for the next try).
+// "/" or not); nothing to do without a plan.  Throws PackageSetRefusal for a
+// plan it refuses (left as it is, nothing changed) and PackageSetFailure
+// when a rename or removal fails (the plan then stays for the next try).
 void recoverPackageSet(const QString &folder);
 
 class PackageSet

@@ -4,6 +4,7 @@
 #include "app/main_window/StartupSettings.h"
 #include "app/main_window/gui/WelcomeBox.h"
 #include "base/QuarnError.h"
+#include "platform/SetFolders.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/HelpTopic.h"
 #include "platform/gui/TextViewer.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QGridLayout>
 #include <QFile>
 #include <QKeyEvent>
@@ -140,6 +142,45 @@ TEST_F(MainWindowTest, StartWithoutProjectOffersTheWelcomeBoxAndRemembersItsTick
     EXPECT_TRUE(window.toolbarAction(QStringLiteral("FILEOPEN"))->isVisible());
     EXPECT_FALSE(window.toolbarAction(QStringLiteral("FILEPRINT"))->isVisible());
     EXPECT_TRUE(window.state().mouseDisabled());
+}
+
+TEST_F(MainWindowTest, StartFinishesTheSetsOfRememberedFoldersAndRefusesForeignPlans)
+{
+    // Two folders a killed earlier run was writing MODFLOW sets into: one
+    // whose set was staged whole, one holding a plan of no set of its.
+    const QString whole = mDir.filePath(QStringLiteral("whole")) + QLatin1Char('/');
+    const QString foreign = mDir.filePath(QStringLiteral("foreign")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(whole));
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    const auto put = [](const QString &file, const QByteArray &content) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    put(whole + QStringLiteral("m.bas"), "old");
+    put(whole + QStringLiteral("m.bas.new"), "new");
+    put(whole + QStringLiteral("quarn-modflow-set.plan"), "commit\nm.bas\n");
+    put(mDir.filePath(QStringLiteral("victim.txt")), "kept");
+    put(foreign + QStringLiteral("quarn-modflow-set.plan"), "commit\n/../victim.txt\n");
+    rememberSetFolder(SetKind::Modflow, whole);
+    rememberSetFolder(SetKind::Modflow, foreign);
+
+    mPrompter.expectMessage(QStringLiteral("Error"),
+                            QStringLiteral("The MODFLOW set plan ") + foreign +
+                                QStringLiteral("quarn-modflow-set.plan names \"/../victim.txt\", which is not a "
+                                               "file of the MODFLOW data set it was written for in its folder.\rIt "
+                                               "was not carried out, and no file was changed. Remove it if no MODFLOW "
+                                               "files are being written into that folder."),
+                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    auto window = startedWindow();
+    EXPECT_TRUE(mPrompter.allPlayed());
+    QFile done(whole + QStringLiteral("m.bas"));
+    ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+    EXPECT_EQ(done.readAll(), "new");
+    EXPECT_FALSE(QFile::exists(whole + QStringLiteral("quarn-modflow-set.plan")));
+    EXPECT_TRUE(QFile::exists(foreign + QStringLiteral("quarn-modflow-set.plan")));
+    EXPECT_TRUE(QFile::exists(mDir.filePath(QStringLiteral("victim.txt"))));
+    EXPECT_EQ(rememberedSetFolders(SetKind::Modflow), QStringList{});
 }
 
 TEST_F(MainWindowTest, TutorialOpensItsHelpTopic)

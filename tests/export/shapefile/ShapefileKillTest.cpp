@@ -1,11 +1,12 @@
 // A shapefile export killed at every rename it makes (each file put in place,
 // the record of what is being put in place): the set of the chosen name then
-// reads as the whole old set or, once the next export to that folder has
-// finished what was stopped, the whole new one; and no staging folder is
-// left.  Staging folders of other programs are left alone.
+// reads as the whole old set or, once the program's next start (or the next
+// export to that folder) has finished what was stopped, the whole new one;
+// and no staging folder is left.  Staging folders of other programs are left alone.
 
 #include "export/shapefile/ShapeExportKind.h"
 #include "export/shapefile/ShapefileStage.h"
+#include "platform/SetFolders.h"
 
 #include "ExportFixture.h"
 #include "KillHarness.h"
@@ -87,21 +88,50 @@ TEST_F(ShapefileKillTest, AKilledExportLeavesTheOldSetOrTheNewOne)
         options.killAt = at;
         const KillRun run = runKillChild(exportArgs(out + QStringLiteral("/wells.shp")), options);
         ASSERT_TRUE(run.killed) << at << ": " << run.output.toStdString();
-        ASSERT_EQ(stagingFolders(out).size(), 1) << at;
+        // (None when killed while the folder was being remembered or forgotten.)
+        ASSERT_LE(stagingFolders(out).size(), 1) << at;
 
-        // The next export to that folder finishes or removes what was stopped.
-        ShapefileStage::recoverInterrupted(out);
+        // The program's next start finishes or removes what was stopped, in
+        // the folder it remembers writing into: a GIS opening the folder
+        // then reads the whole old set or the whole new one.
+        ASSERT_TRUE(runKillChild({QStringLiteral("start")}).ended);
         const QList<QByteArray> now = setBytes(out, QStringLiteral("wells"));
         EXPECT_TRUE(now == oldSet || now == newSet) << "killed at " << at;
         newSets += now == newSet ? 1 : 0;
         EXPECT_TRUE(stagingFolders(out).isEmpty()) << at;
+        const QString read = runReader(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"),
+                                                                   QStringLiteral("-al"), out + QStringLiteral("/wells.shp")})
+                                 .out;
+        EXPECT_TRUE(read.contains(now == newSet ? QStringLiteral("Feature Count: 5") : QStringLiteral("Feature Count: 3")))
+            << "killed at " << at << ": " << read.toStdString();
     }
+    EXPECT_EQ(rememberedSetFolders(SetKind::Shapefile), QStringList{});
     // Killed once the commit was recorded, the new set is finished.
     EXPECT_GE(newSets, 4);
     const QString info = runReader(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"),
                                                                out + QStringLiteral("/wells.shp")})
                              .out;
     EXPECT_TRUE(info.contains(QStringLiteral("Feature Count: 5"))) << info.toStdString();
+
+    // Killed between its renames (the main file and the index new, the
+    // table old): the program's start puts the rest in place, and GDAL reads
+    // five wells with their own attributes.
+    putSet(out, QStringLiteral("wells"), oldSet);
+    {
+        KillOptions between;
+        between.killAtRename = QStringLiteral("layer.dbf");
+        ASSERT_TRUE(runKillChild(exportArgs(out + QStringLiteral("/wells.shp")), between).killed);
+        ASSERT_NE(setBytes(out, QStringLiteral("wells")), oldSet);
+        ASSERT_NE(setBytes(out, QStringLiteral("wells")), newSet);
+        ASSERT_TRUE(runKillChild({QStringLiteral("start")}).ended);
+        EXPECT_EQ(setBytes(out, QStringLiteral("wells")), newSet);
+        const QString read = runReader(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"),
+                                                                   out + QStringLiteral("/wells.shp")})
+                                 .out;
+        EXPECT_TRUE(read.contains(QStringLiteral("Feature Count: 5"))) << read.toStdString();
+        EXPECT_TRUE(read.contains(QStringLiteral("W5"))) << read.toStdString();
+        EXPECT_TRUE(stagingFolders(out).isEmpty());
+    }
 
     // A real next export, of another name, finishes a set stopped between
     // its renames too.

@@ -7,12 +7,14 @@
 #include "modflow/packages/ModflowOptions.h"
 #include "modflow/packages/PackageNumbers.h"
 #include "modflow/packages/PackageSet.h"
+#include "platform/SetFolders.h"
 
 #include "KillHarness.h"
 #include "ScriptedPrompter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QProcess>
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace quarn {
 namespace {
@@ -503,8 +507,8 @@ TEST(PackageSet, AKilledWriteLeavesTheOldSetOrTheNewOne)
         putFiles(folder, before);
         const test::KillRun run = write("1020.74325", point);
         ASSERT_TRUE(run.killed) << point << ": " << run.output.toStdString();
-        // What the next write (or start) does first.
-        recoverPackageSet(folder);
+        // The program's next start, for the folder it remembers writing into.
+        ASSERT_TRUE(test::runKillChild({ QStringLiteral("start") }).ended);
         const QMap<QString, QByteArray> now = folderFiles(folder);
         EXPECT_TRUE(now == before || now == after) << run.output.toStdString() << " left "
                                                    << now.keys().join(QLatin1Char(' ')).toStdString();
@@ -527,7 +531,7 @@ TEST(PackageSet, AKilledWriteLeavesTheOldSetOrTheNewOne)
         putFiles(folder, before);
         const test::KillRun run = write("nan", point);
         ASSERT_TRUE(run.killed) << point << ": " << run.output.toStdString();
-        recoverPackageSet(folder);
+        ASSERT_TRUE(test::runKillChild({ QStringLiteral("start") }).ended);
         const QMap<QString, QByteArray> now = folderFiles(folder);
         EXPECT_TRUE(now == before || now == dropped) << run.output.toStdString() << " left "
                                                      << now.keys().join(QLatin1Char(' ')).toStdString();
@@ -535,6 +539,178 @@ TEST(PackageSet, AKilledWriteLeavesTheOldSetOrTheNewOne)
     }
     EXPECT_GT(old, 0);
     EXPECT_GT(fresh, 0);
+}
+
+QString planRefusal(const QString &plan, const QString &entry, bool unknownState = false)
+{
+    return (unknownState ? QStringLiteral("The MODFLOW set plan ") + plan
+                    + QStringLiteral(" is not a plan this program writes.")
+                         : QStringLiteral("The MODFLOW set plan ") + plan + QStringLiteral(" names \"") + entry
+                    + QStringLiteral("\", which is not a file of the MODFLOW data set it was written for in its "
+                                     "folder."))
+        + QStringLiteral("\rIt was not carried out, and no file was changed. Remove it if no MODFLOW files are "
+                         "being written into that folder.");
+}
+
+TEST(PackageSet, PlansNamingAnythingButTheirSetAreRefusedAndLeftAlone)
+{
+    // The run folder lies inside another; a plan is a file anyone may put
+    // there.  Each is refused before the next write: the box names it, and
+    // not a file of either folder changes.
+    QTemporaryDir dir;
+    const QString parent = dir.path() + QLatin1Char('/');
+    const QString folder = parent + QStringLiteral("run/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString plan = folder + packageSetPlanName();
+    struct Case
+    {
+        const char *name;
+        QByteArray text;
+        QString entry;
+        bool unknownState = false;
+        bool linkedStage = false; // model.bas.new a link to the parent's file
+    };
+    const Case cases[] = {
+        { "a parent's file removed", "commit\n/../victim.txt\n", QStringLiteral("/../victim.txt") },
+        { "a parent's file replaced", "commit\n../victim.txt\n", QStringLiteral("../victim.txt") },
+        { "a parent's package file", "commit\n/../model.bas\n", QStringLiteral("/../model.bas") },
+        { "an absolute name", "commit\n/" + QFile::encodeName(parent) + "victim.txt\n",
+            QLatin1Char('/') + parent + QStringLiteral("victim.txt") },
+        { "a folder in the name", "commit\nsub/model.bas\n", QStringLiteral("sub/model.bas") },
+        { "the folder's parent", "commit\n/..\n", QStringLiteral("/..") },
+        { "another stem", "commit\nmodel.bas\nproject.bcf\n", QStringLiteral("project.bcf") },
+        { "another extension", "commit\n/project.qrn\n", QStringLiteral("/project.qrn") },
+        { "an extension in other letters", "commit\nmodel.BAS\n", QStringLiteral("model.BAS") },
+        { "an empty name", "commit\nmodel.bas\n\n", QString() },
+        { "a name alone", "commit\n/\n", QStringLiteral("/") },
+        { "a name twice", "commit\nmodel.bas\n/model.bas\n", QStringLiteral("/model.bas") },
+        { "bytes of no name", "commit\nmodel\xff.bas\n", QString::fromUtf8("model\xff.bas") },
+        { "another state", "remove\nmodel.bas\n", QStringLiteral("remove"), true },
+        { "no state", "", QString(), true },
+        { "a staged file that is a link", "commit\nmodel.bas\n", QStringLiteral("model.bas.new"), false, true },
+        { "undone, yet naming a parent's file", "staging\n../victim.txt\n", QStringLiteral("../victim.txt") },
+    };
+    const ExtractGrid g = sampleGrid(2, 2, 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        putFiles(folder, {});
+        putFiles(parent, { { QStringLiteral("victim.txt"), "a file of the parent" },
+                             { QStringLiteral("model.bas"), "the parent's own set" },
+                             { QStringLiteral("project.qrn"), "a project" } });
+        putFiles(folder, { { QStringLiteral("model.bas"), "old bas" }, { QStringLiteral("project.bcf"), "a file" },
+                             { QStringLiteral("project.qrn"), "a project" }, { packageSetPlanName(), c.text } });
+        if (c.linkedStage)
+            ASSERT_TRUE(QFile::link(parent + QStringLiteral("victim.txt"), folder + QStringLiteral("model.bas.new")));
+        else
+            putFiles(folder, { { QStringLiteral("model.bas"), "old bas" }, { QStringLiteral("model.bas.new"), "new bas" },
+                                 { QStringLiteral("project.bcf"), "a file" }, { QStringLiteral("project.qrn"), "a project" },
+                                 { packageSetPlanName(), c.text } });
+        const QMap<QString, QByteArray> parentBefore = folderFiles(parent);
+        const QMap<QString, QByteArray> before = folderFiles(folder);
+
+        // The next write into the folder: its box, and nothing written.
+        ScriptedPrompter prompter;
+        prompter.expectMessage(QStringLiteral("Error"),
+            planRefusal(plan, c.entry, c.unknownState) + QStringLiteral("\rNo MODFLOW files were written."),
+            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        MakeModflowFiles(g, optionsIn(folder), PackageContext { QStringLiteral("v"), 20 }, prompter);
+        EXPECT_TRUE(prompter.allPlayed());
+        EXPECT_EQ(folderFiles(folder), before);
+        EXPECT_EQ(folderFiles(parent), parentBefore);
+
+        // The recovery itself, as the open and the start call it.
+        try {
+            recoverPackageSet(folder);
+            ADD_FAILURE() << "carried out";
+        } catch (const PackageSetRefusal &refusal) {
+            EXPECT_EQ(refusal.description().toStdString(), planRefusal(plan, c.entry, c.unknownState).toStdString());
+        }
+        EXPECT_EQ(folderFiles(folder), before);
+        EXPECT_EQ(folderFiles(parent), parentBefore);
+        EXPECT_EQ(QFileInfo(folder + QStringLiteral("model.bas.new")).isSymLink(), c.linkedStage);
+    }
+}
+
+TEST(PackageSet, PlansOfTheirOwnSetAreStillCarriedOut)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    struct Case
+    {
+        const char *name;
+        QByteArray plan;
+        QMap<QString, QByteArray> after;
+    };
+    const QMap<QString, QByteArray> start { { QStringLiteral("run.bas"), "old bas" }, { QStringLiteral("run.bas.new"), "new bas" },
+        { QStringLiteral("run.wel"), "old wel" }, { QStringLiteral("run.oc"), "old oc" } };
+    const Case cases[] = {
+        { "finished", "commit\nrun.bas\n/run.wel\n", { { QStringLiteral("run.bas"), "new bas" }, { QStringLiteral("run.oc"), "old oc" } } },
+        { "undone", "staging\nrun.bas\nrun.wel\n",
+            { { QStringLiteral("run.bas"), "old bas" }, { QStringLiteral("run.wel"), "old wel" }, { QStringLiteral("run.oc"), "old oc" } } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QByteArray> files = start;
+        files.insert(packageSetPlanName(), c.plan);
+        putFiles(folder, files);
+        recoverPackageSet(folder);
+        EXPECT_EQ(folderFiles(folder), c.after);
+    }
+    // The names a set may hold: its stem and the extract's extensions.
+    EXPECT_TRUE(isPackageSetName(QStringLiteral("run1.bas.bcf"), QStringLiteral("run1.bas")));
+    EXPECT_TRUE(isPackageSetName(QStringLiteral("model.ckr"), QStringLiteral("model")));
+    EXPECT_FALSE(isPackageSetName(QStringLiteral("model.qrn"), QStringLiteral("model")));
+    EXPECT_FALSE(isPackageSetName(QStringLiteral("other.bas"), QStringLiteral("model")));
+    EXPECT_FALSE(isPackageSetName(QStringLiteral("sub/model.bas"), QStringLiteral("sub/model")));
+    EXPECT_FALSE(isPackageSetName(QStringLiteral("two\nlines.bas"), QStringLiteral("two\nlines")));
+}
+
+TEST(MakeModflowFiles, AFileNamedOutsideTheSetIsWrittenOnItsOwnAndThePlanNeverNamesIt)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    ModflowOptions o = optionsIn(folder);
+    o.fileNames[PkgWel] = QStringLiteral("wells.dat"); // typed in its box
+    ScriptedPrompter prompter;
+    MakeModflowFiles(sampleGrid(2, 2, 1), o, PackageContext { QStringLiteral("v"), 20 }, prompter);
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_FALSE(readAll(folder + QStringLiteral("wells.dat")).isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("model.wel")));
+    EXPECT_FALSE(QFile::exists(folder + packageSetPlanName()));
+}
+
+TEST(MakeModflowFiles, ASetReplacedKeepsItsPermissionsAndANewOneFollowsTheUmask)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const ModflowOptions o = optionsIn(folder);
+    const ExtractGrid g = sampleGrid(2, 2, 1);
+    ScriptedPrompter prompter;
+    const auto modes = [&] {
+        QMap<QString, int> all;
+        for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+            struct stat st;
+            all.insert(name, ::stat(QFile::encodeName(folder + name).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1);
+        }
+        return all;
+    };
+    for (const mode_t mask : { mode_t(022), mode_t(077) }) {
+        putFiles(folder, {});
+        const mode_t old = ::umask(mask);
+        MakeModflowFiles(g, o, PackageContext { QStringLiteral("v"), 20 }, prompter);
+        ::umask(old);
+        const QMap<QString, int> now = modes();
+        ASSERT_EQ(now.size(), 9);
+        for (auto it = now.begin(); it != now.end(); ++it)
+            EXPECT_EQ(it.value(), int(0666 & ~mask)) << it.key().toStdString() << " under umask " << mask;
+    }
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        ASSERT_EQ(::chmod(QFile::encodeName(folder + name).constData(), 0640), 0);
+    MakeModflowFiles(g, o, PackageContext { QStringLiteral("v"), 20 }, prompter);
+    const QMap<QString, int> replaced = modes();
+    EXPECT_EQ(replaced.size(), 9);
+    for (auto it = replaced.begin(); it != replaced.end(); ++it)
+        EXPECT_EQ(it.value(), 0640) << it.key().toStdString();
 }
 
 // --- the gfortran read-back ------------------------------------------------------

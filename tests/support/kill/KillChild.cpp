@@ -22,6 +22,9 @@
 //                                               <folder>/model.*, every cell's
 //                                               head (and the values that
 //                                               follow it) from <head>
+//   kill_child start                            the program's start: the sets
+//                                               of the folders it remembers
+//                                               finished or undone (not armed)
 //
 // QUARN_KILL_PROGRAM_FOLDER, when set, is the program folder (as the tests'
 // own override), so settings go where the test looks.
@@ -32,6 +35,7 @@
 #include "app/project/ProjectLifecycle.h"
 #include "app/project/ProjectShell.h"
 #include "app/project/ProjectState.h"
+#include "app/project/SetRecovery.h"
 #include "base/BusyBox.h"
 #include "base/BusyView.h"
 #include "base/Prompter.h"
@@ -251,6 +255,11 @@ int main(int argc, char **argv)
             return exportShapefile(args);
         if (what == QLatin1String("modflow"))
             return modflow(args);
+        if (what == QLatin1String("start") && args.size() == 1) {
+            AnsweringPrompter prompter;
+            recoverRememberedSets(prompter);
+            return finished(true);
+        }
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 3;

@@ -1,0 +1,70 @@
+#include "app/project/SetRecovery.h"
+
+#include "base/Prompter.h"
+#include "export/shapefile/ShapefileStage.h"
+#include "modflow/packages/PackageSet.h"
+#include "platform/SetFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quarn {
+
+namespace {
+
+void recoverShapefiles(const QString &folder, Prompter &prompter)
+{
+    if (!ShapefileStage::recoverInterrupted(folder, &prompter).unfinished)
+        forgetSetFolder(SetKind::Shapefile, folder);
+}
+
+// Throws PackageSetFailure when the set cannot be finished.
+void recoverModflow(const QString &folder, Prompter &prompter)
+{
+    try {
+        recoverPackageSet(folder);
+    } catch (const PackageSetRefusal &refusal) {
+        showPackageSetRefusal(prompter, refusal.description());
+    }
+    forgetSetFolder(SetKind::Modflow, folder);
+}
+
+} // namespace
+
+void showPackageSetRefusal(Prompter &prompter, const QString &text)
+{
+    prompter.message(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Error"));
+}
+
+void recoverSetsIn(const QStringList &folders, Prompter &prompter)
+{
+    QStringList done;
+    for (const QString &folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+        if (done.contains(clean) || !QFileInfo(clean).isDir())
+            continue;
+        done << clean;
+        recoverShapefiles(clean, prompter);
+        recoverModflow(clean, prompter);
+    }
+}
+
+void recoverRememberedSets(Prompter &prompter)
+{
+    for (const QString &folder : rememberedSetFolders(SetKind::Shapefile))
+        if (QFileInfo(folder).isDir())
+            recoverShapefiles(folder, prompter);
+    for (const QString &folder : rememberedSetFolders(SetKind::Modflow)) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        try {
+            recoverModflow(folder, prompter);
+        } catch (const PackageSetFailure &) {
+            // Remembered still: the next start, open or write tries again.
+        }
+    }
+}
+
+} // namespace quarn

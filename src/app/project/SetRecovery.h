@@ -1,0 +1,34 @@
+#pragma once
+
+// Sets of files a killed write left half in place - a shapefile's members
+// (ShapefileStage), a MODFLOW data set (PackageSet) - finished or undone
+// before anyone reads them: at the program's start for every folder it
+// remembers writing sets into (platform/SetFolders.h), and at a project's
+// open for the project's own folders.  Each writer finishes its folder again
+// before it writes there.
+//
+// A record or plan that names anything but the files of its own set is
+// refused and left as it is; the user is told in a box naming it.  A folder
+// is forgotten once nothing of its kind is left there to finish.
+
+#include <QStringList>
+
+namespace quarn {
+
+class Prompter;
+
+// The box of a refused MODFLOW set plan: its text, exclamation icon, "Error".
+void showPackageSetRefusal(Prompter &prompter, const QString &text);
+
+// The folders' sets (duplicates and empty names ignored).  Throws
+// PackageSetFailure when a MODFLOW set cannot be finished (its plan stays
+// for the next try); a shapefile set that cannot be is tried again later.
+void recoverSetsIn(const QStringList &folders, Prompter &prompter);
+
+// The start-up pass over the remembered folders.  A folder that is not
+// there now (a drive not mounted) stays remembered; a set that cannot be
+// finished is tried again at the next start, without a box: nothing was
+// asked of the program yet.
+void recoverRememberedSets(Prompter &prompter);
+
+} // namespace quarn
