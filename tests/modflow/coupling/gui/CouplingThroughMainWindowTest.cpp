@@ -234,11 +234,7 @@ TEST_F(CouplingThroughMainWindow, LoadSeeTrackMoveEditSolveAndCouple)
             + state().solver.runBaseName.toLatin1() + ".fmt\n");
     mPrompter.expectMessage(coupledSolutionTitle(), coupledSolutionText(), MsgButtons::OkCancel, MsgIcon::None,
         MsgAnswer::Ok);
-    for (const char *program : { "mf2k", "hdread" })
-        mPrompter.expectMessage(QStringLiteral("Executable Missing"),
-            QString::fromLatin1(program) + QStringLiteral(" does not exist in the quarn directory!\rLooked in: ")
-                + programFolder(),
-            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    // Only the programs the passes start are looked for; both are there.
     mWindow->commands().run(QStringLiteral("QuarnModflow"), k("QuarnModflow", 5));
     EXPECT_TRUE(mPrompter.allPlayed());
     closeLogViewers();
