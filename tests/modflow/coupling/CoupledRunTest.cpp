@@ -282,6 +282,35 @@ TEST_F(CoupledRun, AFailingModflowScriptOrSolverEndsTheRun)
     EXPECT_FALSE(mSession.flags.validSolution);
 }
 
+TEST_F(CoupledRun, ASolverThatFailsIsNamedAsInstalled)
+{
+    writeModflow();
+    const QString solver = mDir.filePath(QStringLiteral("bin/quarn1"));
+    const struct
+    {
+        const char *name;
+        QByteArray body; // empty: there, but not a program that starts
+        const char *ending;
+    } cases[] = {
+        { "exit status", "exit 3\n", "quarn1 ended with exit status 3" },
+        { "not startable", QByteArray(), "quarn1 could not be started" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(solver));
+        if (c.body.isEmpty())
+            writeFile(solver, "not a program");
+        else
+            writeProgram(QStringLiteral("quarn1"), c.body);
+        mPrompter.expectMessage(unhandledErrorTitle(),
+            failureText(QStringLiteral("ConjunctiveQuarnModflow"), QLatin1String(c.ending)));
+        EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices), RunOutcome::Failed);
+        EXPECT_TRUE(mPrompter.allPlayed());
+        EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("modflow.txt")))); // MODFLOW never ran
+        EXPECT_FALSE(mSession.flags.validSolution);
+    }
+}
+
 TEST_F(CoupledRun, AGivenLeakagePassNeedsTheLeakagesWrittenAnew)
 {
     // "Solve for Leakage in QUARN" unchecked: quarn1 takes the leakage the

@@ -265,6 +265,7 @@ TEST_F(CouplingThroughMainWindow, LoadSeeTrackMoveEditSolveAndCouple)
     ASSERT_TRUE(QDir(QFileInfo(runFile(QStringLiteral(".del"))).absolutePath()).mkpath(QStringLiteral("other")));
     const QString other = runFile(QStringLiteral("other/other.del"));
     write(other, "3 10 10 10\r\n3 10 10 10\r\n1250\r\n2150\r\n");
+    write(runFile(QStringLiteral("other/other.vlk")), "  0 0 0\r\n  0 0 0\r\n  0 0 0\r\n");
     const QString saved = findRunFile(state().solver.runFolder, state().solver.runBaseName + QStringLiteral(".SOL"));
     const QByteArray solution = read(saved);
     const QByteArray lastCommand = read(runFile(QStringLiteral(".dat")));
