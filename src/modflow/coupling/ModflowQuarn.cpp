@@ -109,11 +109,13 @@ void ModflowQuarn::fill(CouplingSettings &settings) const
         for (qint32 c = 1; same && c <= mGrid.NCols; ++c)
             same = read.columnWidths[std::size_t(c - 1)] == mGrid.ColSpans[c].Size;
         settings.GridFileChanged = !same;
-        for (qint32 r = 1; r <= mGrid.NRows; ++r)
-            settings.RowHeights << mGrid.RowSpans[r].Size;
-        for (qint32 c = 1; c <= mGrid.NCols; ++c)
-            settings.ColumnWidths << mGrid.ColSpans[c].Size;
     }
+    settings.RowHeights.clear();
+    settings.ColumnWidths.clear();
+    for (qint32 r = 1; mGridPresent && r <= mGrid.NRows; ++r)
+        settings.RowHeights << mGrid.RowSpans[r].Size;
+    for (qint32 c = 1; mGridPresent && c <= mGrid.NCols; ++c)
+        settings.ColumnWidths << mGrid.ColSpans[c].Size;
     settings.LeakageX = LeakageX();
     settings.LeakageY = LeakageY();
     settings.NCells = NCells();
