@@ -108,7 +108,8 @@ std::optional<SavedSolutionGrid> readSavedCouplingGrid(const QString &solutionFi
         grid.originX = *x;
         grid.originY = *y;
         const std::optional<QList<double>> heights = numbersLine(file.readLine(), "rowheights", grid.rows);
-        const std::optional<QList<double>> widths = numbersLine(file.readLine(), "columnwidths", grid.columns);
+        const std::optional<QList<double>> widths
+            = numbersLine(file.readLine(), "columnwidths", grid.columns);
         if (!heights || !widths)
             return std::nullopt;
         grid.rowHeights = *heights;
@@ -119,8 +120,8 @@ std::optional<SavedSolutionGrid> readSavedCouplingGrid(const QString &solutionFi
     return saved;
 }
 
-void checkContinuedCouplingGrid(const CouplingSettings &coupling, const ModelFrame &frame,
-    const QString &solutionFile)
+void checkContinuedCouplingGrid(
+    const CouplingSettings &coupling, const ModelFrame &frame, const QString &solutionFile)
 {
     const std::optional<SavedSolutionGrid> saved = readSavedCouplingGrid(solutionFile);
     if (!saved)
@@ -130,17 +131,19 @@ void checkContinuedCouplingGrid(const CouplingSettings &coupling, const ModelFra
         if (!coupling.GridPresent)
             return;
         throw CouplingGridRefusal(5,
-            QStringLiteral("The saved solution %1 was solved without a coupling grid, but the coupling grid %2 is on "
-                           "the map. Solve afresh (Model > Solve) to solve with it, or remove it in the Leakage from "
-                           "MODFLOW dialog to continue the saved solution.")
+            QStringLiteral(
+                "The saved solution %1 was solved without a coupling grid, but the coupling grid %2 is on "
+                "the map. Solve afresh (Model > Solve) to solve with it, or remove it in the Leakage from "
+                "MODFLOW dialog to continue the saved solution.")
                 .arg(name, coupling.GridFile));
     }
     const SavedCouplingGrid &grid = *saved->grid;
     if (!coupling.GridPresent)
         throw CouplingGridRefusal(5,
-            QStringLiteral("The saved solution %1 was solved with a coupling grid of %2, but no coupling grid is on "
-                           "the map. Open the grid it was solved with in the Leakage from MODFLOW dialog to continue "
-                           "it, or solve afresh (Model > Solve).")
+            QStringLiteral(
+                "The saved solution %1 was solved with a coupling grid of %2, but no coupling grid is on "
+                "the map. Open the grid it was solved with in the Leakage from MODFLOW dialog to continue "
+                "it, or solve afresh (Model > Solve).")
                 .arg(name, gridSize(grid.rows, grid.columns)));
     // The corner as the command file gave it to the solver.
     const double x = cstrNumber(WToM_X(frame, coupling.LeakageX)).toDouble();
@@ -154,10 +157,11 @@ void checkContinuedCouplingGrid(const CouplingSettings &coupling, const ModelFra
         agree = same(grid.columnWidths[k], coupling.ColumnWidths[k], coupling.ColumnWidths[k]);
     if (!agree)
         throw CouplingGridRefusal(5,
-            QStringLiteral("The saved solution %1 was solved with a coupling grid of %2; the coupling grid on the "
-                           "map, %3 of %4, differs from it in its cells or its corner. Open the grid it was solved "
-                           "with in the Leakage from MODFLOW dialog to continue it, or solve afresh (Model > Solve) "
-                           "to solve with the grid on the map.")
+            QStringLiteral(
+                "The saved solution %1 was solved with a coupling grid of %2; the coupling grid on the "
+                "map, %3 of %4, differs from it in its cells or its corner. Open the grid it was solved "
+                "with in the Leakage from MODFLOW dialog to continue it, or solve afresh (Model > Solve) "
+                "to solve with the grid on the map.")
                 .arg(name, gridSize(grid.rows, grid.columns), coupling.GridFile,
                     gridSize(coupling.RowHeights.size(), coupling.ColumnWidths.size())));
 }

@@ -64,7 +64,7 @@ QString savedSolutionFile(const QString &folder, const QString &name);
 // map (`coupling` as the coupling dialog fills it; `frame` the solution's
 // model frame).  Throws CouplingGridRefusal naming both grids when they
 // differ; returns when they agree or the file cannot be read.
-void checkContinuedCouplingGrid(const CouplingSettings &coupling, const ModelFrame &frame,
-    const QString &solutionFile);
+void checkContinuedCouplingGrid(
+    const CouplingSettings &coupling, const ModelFrame &frame, const QString &solutionFile);
 
 } // namespace quarn
