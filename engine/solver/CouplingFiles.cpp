@@ -127,10 +127,10 @@ std::vector<double> readCellMatrixText(const std::string& text, int rows, int co
     return values;
 }
 
-std::string matrixNumber(double value)
+std::string matrixNumber(double value, int decimals)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
     std::string text(buffer, result.ptr);
     // The exponent with at least three digits.
     const auto e = text.find('e');
@@ -140,13 +140,13 @@ std::string matrixNumber(double value)
     return text.substr(0, e + 2) + std::string(3 - digits, '0') + text.substr(e + 2);
 }
 
-std::string cellMatrixText(int rows, int columns, const std::vector<double>& values)
+std::string cellMatrixText(int rows, int columns, const std::vector<double>& values, int decimals)
 {
     std::string text;
     std::size_t k = 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c)
-            text += "  " + matrixNumber(values[k++]);
+            text += "  " + matrixNumber(values[k++], decimals);
         text += "\r\n";
     }
     return text;

@@ -14,7 +14,9 @@
 // A matrix file holds one line per row (top row first) with one value per
 // column (left first), separated by blanks; written values have the form
 // "  1.000000e-003" (two blanks, six decimals, a three-digit exponent), the
-// form the program's own readers and writers use.  A file must hold exactly
+// form the program's own readers and writers use; <base>.qhd, read by the
+// MODFLOW side as the aquifer's heads, carries every digit (16 decimals): seven
+// digits are millimetre steps at a thousand metres.  A file must hold exactly
 // one number per cell: anything else stops the run with the file named.
 
 #include <filesystem>
@@ -37,9 +39,14 @@ CouplingGridGeometry readCouplingGridText(const std::string& text, const std::st
 std::vector<double> readCellMatrix(const std::filesystem::path& path, int rows, int columns);
 std::vector<double> readCellMatrixText(const std::string& text, int rows, int columns, const std::string& name);
 
+// Decimals of the mantissa: six, the program's own form, or every digit a
+// double holds (kAllDecimals: 17 significant digits, read back exactly).
+inline constexpr int kMatrixDecimals = 6;
+inline constexpr int kAllDecimals = 16;
 // The file text, lines ended by CR LF.
-std::string cellMatrixText(int rows, int columns, const std::vector<double>& values);
-// "1.000000e-003", "-2.500000e+000".
-std::string matrixNumber(double value);
+std::string cellMatrixText(int rows, int columns, const std::vector<double>& values,
+                           int decimals = kMatrixDecimals);
+// "1.000000e-003", "-2.500000e+000"; with 16 decimals "1.0200000000000000e+003".
+std::string matrixNumber(double value, int decimals = kMatrixDecimals);
 
 } // namespace quarn::engine

@@ -165,7 +165,7 @@ void writeLeakageResults(const LeakageGrid& grid, const std::string& base, const
     for (int k = 0; k < cells; ++k)
         values[static_cast<std::size_t>(k)] = grid.cellHead(k, grid.resolutions()[static_cast<std::size_t>(k)]);
     finite("heads");
-    write(base + ".qhd", cellMatrixText(grid.rows(), grid.columns(), values));
+    write(base + ".qhd", cellMatrixText(grid.rows(), grid.columns(), values, kAllDecimals));
     message("Leakage to the MODFLOW layer: " + sciText(grid.discharge(), 6) + " (positive: out of the aquifer).");
 }
 

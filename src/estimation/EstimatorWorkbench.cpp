@@ -244,8 +244,11 @@ void EstimatorWorkbench::viewManual()
     // for, or the desktop's opener.
     QString failure;
     if (!FileExists(manual)) {
-        failure = QStringLiteral("The manual %1 was not found in the folder %2/.")
-                      .arg(info.fileName(), info.absolutePath());
+        // An installation left without the manual: a plain box names it.
+        prompter().message(QStringLiteral("The manual %1 was not found in the folder %2/.")
+                               .arg(info.fileName(), info.absolutePath()),
+                           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Manual Not Found"));
+        return;
     } else if (mContext.runner) {
         ProcessRequest request;
         request.program = QStringLiteral("xdg-open");
@@ -383,9 +386,13 @@ void EstimatorWorkbench::runEstimator()
         }
         savePrompt(MsgIcon::Question);
         ProcessRequest request = estimatorRequest();
-        // A program that is not there is named with the folder looked in.
-        if (!QFileInfo(request.program).isFile())
-            throw QuarnError(53, missingProgramText(request.program));
+        // A program that is not there is named with the folder looked in, in
+        // the box of a missing program.
+        if (!QFileInfo(request.program).isFile()) {
+            prompter().message(missingProgramText(request.program), MsgButtons::Ok, MsgIcon::Critical,
+                               QStringLiteral("Executable Missing"));
+            return;
+        }
         // A fatal-error file left by an earlier run must not be taken for this run's.
         removeRunFile(mRunFolder, QStringLiteral("QUARN.OPS"));
 

@@ -49,9 +49,10 @@ QString userConfigurationFolder();
 // way and let their own failure handling report the failed start.
 bool noexecutable(Prompter &prompter, const QString &execname);
 
-// The same check for a program the user installs (the MODFLOW side's
-// script, the solver the coupled run starts), whose box names the file as it
-// must be installed here ("mflaunch.sh", "quarn1") and the folder looked in:
+// The same check for the programs a Linux user must find installed (the
+// MODFLOW side's script, the solver quarn1 wherever it is started), whose box
+// names the file as it must be installed here ("mflaunch.sh", "quarn1") and
+// the folder looked in:
 // "mflaunch.sh does not exist in the quarn directory!", a line break (CR)
 // and "Looked in: <program folder>".
 bool noexecutableFile(Prompter &prompter, const QString &programName);

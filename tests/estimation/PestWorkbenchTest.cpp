@@ -432,7 +432,7 @@ TEST_F(PestBench, FatalSolverErrorIsShownAndTheFileRemoved)
     EXPECT_FALSE(bench.importEnabled());
 }
 
-TEST_F(PestBench, MissingPestIsReportedByTheRunsFailureBox)
+TEST_F(PestBench, MissingPestIsNamedInTheBoxOfAMissingProgram)
 {
     fillEstimableModel();
     QFile::remove(program + "/pest");
@@ -442,10 +442,8 @@ TEST_F(PestBench, MissingPestIsReportedByTheRunsFailureBox)
     bench.load();
     bench.runEstimator();
     ASSERT_EQ(recording.texts.size(), 1);
-    EXPECT_EQ(recording.texts[0], kFailureTitle + "|Unhandled error in PEST_RunPEST\rQUARN may have become unstable.  For "
-                                                  "best results, exit QUARN and restart\rIf the problem persists, contact "
-                                                  "the authors\rThe program pest was not found in the folder "
-                                      + program + "/.");
+    // An installation without the estimator is no fault of the program.
+    EXPECT_EQ(recording.texts[0], "Executable Missing|The program pest was not found in the folder " + program + "/.");
     EXPECT_TRUE(bench.estimatorOutput().title().isEmpty()); // nothing was started
     EXPECT_EQ(host.depth, 0);
     EXPECT_TRUE(host.calls.isEmpty());
@@ -548,10 +546,9 @@ TEST_F(PestBench, ManualAndWeights)
 {
     PestWorkbench bench(context);
     bench.load();
-    prompter.expectMessage(kFailureTitle, "Unhandled error in PEST_ViewManual\rQUARN may have become unstable.  For best "
-                                          "results, exit QUARN and restart\rIf the problem persists, contact the "
-                                          "authors\rThe manual PEST manual.pdf was not found in the folder "
-                                              + dir.filePath("appdata") + "/.");
+    prompter.expectMessage("Manual Not Found",
+                           "The manual PEST manual.pdf was not found in the folder " + dir.filePath("appdata") + "/.",
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     bench.viewManual();
     EXPECT_TRUE(prompter.allPlayed());
     bench.assignWeights();

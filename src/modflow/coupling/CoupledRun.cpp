@@ -29,6 +29,13 @@ struct Shown
 {
 };
 
+// A pass of the MODFLOW script that failed: its exit, or a file it did not
+// write anew.
+struct ScriptFailure
+{
+    QString description;
+};
+
 class Busy
 {
 public:
@@ -108,23 +115,47 @@ QString coupledHeadsName(const SolverSession &session)
     return base + QStringLiteral(".fmt");
 }
 
+QString coupledLeakageName(const SolverSession &session)
+{
+    const QString base = session.write.baseName.isEmpty() ? session.write.solutionName : session.write.baseName;
+    return base + QStringLiteral(".vlk");
+}
+
+QString coupledRunFailedTitle()
+{
+    return QStringLiteral("MODFLOW Run Failed");
+}
+
 RunOutcome ConjunctiveQuarnModflow(
     double niter, SolverSession &session, const SolverRunServices &services, ProcessOutputFeed *output)
 {
     Prompter &prompter = *services.prompter;
     Busy busy(services.busy);
+    const QString script = programExecutableName(QStringLiteral("MFLAUNCH.BAT"));
     try {
-        // Each missing one is said, by the name it has here; the run goes on
-        // and fails where it starts it.
-        for (const char *program : { "quarn1.EXE", "mf2k.EXE", "HDREAD.EXE" })
-            noexecutableFile(prompter, QLatin1String(program));
         const qint32 passes = cLng(niter);
         if (passes >= 1) {
+            // The programs the passes start, before anything is written or
+            // run: each missing one is named with the folder looked in, and
+            // the run does not start (a pass could not finish without it).
+            bool present = true;
+            for (const QString &program : { QStringLiteral("QUARN1.EXE"), QStringLiteral("MFLAUNCH.BAT") })
+                present = noexecutableFile(prompter, program) && present;
+            if (!present)
+                return RunOutcome::Failed;
+
             const auto [folder, base] = runPlace(session);
             // The first pass solves afresh: nothing of an earlier solution
             // (its contours, traces, grid) stays current.
             session.flags = SolutionState();
             const SolverWriteServices writeServices = writeServicesFor(services);
+            // What the MODFLOW side hands back for the next pass (and, after
+            // the last, for the leakages read back): the heads of its layer,
+            // and with a grid whose leakage quarn1 does not solve, the
+            // leakage itself.
+            QStringList handedBack { coupledHeadsName(session) };
+            if (session.write.coupling.GridPresent && !session.write.coupling.IncludeLeakage)
+                handedBack << coupledLeakageName(session);
             for (qint32 pass = 1; pass <= passes; ++pass) {
                 const bool last = pass == passes;
                 for (const QString &name :
@@ -159,12 +190,11 @@ RunOutcome ConjunctiveQuarnModflow(
                 modflow.programName = QStringLiteral("MFLAUNCH.BAT");
                 modflow.workingFolder = folder;
                 modflow.timeoutMs = session.solverTimeoutMs;
-                const QString script = programExecutableName(modflow.programName);
-                // The heads the MODFLOW side hands back: this pass's only
-                // when the script wrote them anew.
-                const QString heads = coupledHeadsName(session);
-                const auto headsBefore = writtenAt(findRunFile(folder, heads));
-                noexecutableFile(prompter, modflow.programName);
+                // What the MODFLOW side hands back counts only when the
+                // script wrote it anew.
+                QList<std::optional<std::filesystem::file_time_type>> before;
+                for (const QString &name : handedBack)
+                    before << writtenAt(findRunFile(folder, name));
                 const ProcessResult launched = runProgram(services, modflow, busy, QStringLiteral("Running MODFLOW..."),
                     output, script + QStringLiteral(", pass ") + QString::number(pass) + QStringLiteral(", in ") + folder);
                 const QString ending = !launched.started ? script + QStringLiteral(" could not be started")
@@ -173,13 +203,19 @@ RunOutcome ConjunctiveQuarnModflow(
                                        : script + QStringLiteral(" ended with exit status %1").arg(launched.exitCode);
                 if (output)
                     output->note(QStringLiteral("-- ") + ending);
-                // The next pass would read heads the MODFLOW side never wrote.
+                // The next pass would read files the MODFLOW side never wrote.
                 if (!launched.succeeded())
-                    throw QuarnError(ending);
-                const auto headsAfter = writtenAt(findRunFile(folder, heads));
-                if (!headsAfter || headsAfter == headsBefore)
-                    throw QuarnError(script + QStringLiteral(" ended without writing ") + heads
-                        + QStringLiteral(": the pass would go on with heads of the MODFLOW layer it did not compute"));
+                    throw ScriptFailure { ending };
+                for (qsizetype k = 0; k < handedBack.size(); ++k) {
+                    const auto after = writtenAt(findRunFile(folder, handedBack[k]));
+                    if (after && after != before[k])
+                        continue;
+                    throw ScriptFailure { script + QStringLiteral(" ended without writing ") + handedBack[k]
+                        + (k == 0 ? QStringLiteral(": the pass would go on with heads of the MODFLOW layer it did not "
+                                                   "compute")
+                                  : QStringLiteral(": the pass would go on with leakages the MODFLOW side did not "
+                                                   "compute")) };
+                }
             }
         }
         PostRunOptions options;
@@ -191,6 +227,11 @@ RunOutcome ConjunctiveQuarnModflow(
         try {
             throw;
         } catch (const Shown &) {
+        } catch (const ScriptFailure &failure) {
+            // The user's script or its installation, not this program: a
+            // plain box that names it.
+            prompter.message(failure.description + QLatin1Char('\r') + programExecutable(QStringLiteral("MFLAUNCH.BAT")),
+                MsgButtons::Ok, MsgIcon::Exclamation, coupledRunFailedTitle());
         } catch (...) {
             ShowUnhandledError(prompter, QStringLiteral("ConjunctiveQuarnModflow"), FailureForm::Long,
                 failureFrom(std::current_exception()));

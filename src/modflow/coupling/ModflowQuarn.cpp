@@ -110,6 +110,12 @@ void ModflowQuarn::fill(CouplingSettings &settings) const
             same = read.columnWidths[std::size_t(c - 1)] == mGrid.ColSpans[c].Size;
         settings.GridFileChanged = !same;
     }
+    settings.RowHeights.clear();
+    settings.ColumnWidths.clear();
+    for (qint32 r = 1; mGridPresent && r <= mGrid.NRows; ++r)
+        settings.RowHeights << mGrid.RowSpans[r].Size;
+    for (qint32 c = 1; mGridPresent && c <= mGrid.NCols; ++c)
+        settings.ColumnWidths << mGrid.ColSpans[c].Size;
     settings.LeakageX = LeakageX();
     settings.LeakageY = LeakageY();
     settings.NCells = NCells();

@@ -153,7 +153,8 @@ public:
     void setLeakageX(const QString &text);
     void setLeakageY(const QString &text);
     // GridPresent, the grid's file and whether it still holds the grid on the
-    // map, LeakageX, LeakageY and NCells for the command-file writer.
+    // map, its row heights and column widths, LeakageX, LeakageY and NCells
+    // for the command-file writer and the continue's check of the grid.
     void fill(CouplingSettings &settings) const;
     // The folder of the grid file and its base name, the start of every
     // matrix file's path.

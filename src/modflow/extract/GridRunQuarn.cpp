@@ -188,6 +188,7 @@ bool GridRunQuarn(const ExtractGrid &grid, double factor, Database *db, const So
             throw QuarnError(6, QStringLiteral("Overflow"));
         ProgramCall call;
         call.programName = QStringLiteral("QUARN1.EXE");
+        call.namedAsInstalled = true;
         call.arguments = { programArgument(count), kScript };
         call.workingFolder = folder;
         call.timeoutMs = session.solverTimeoutMs;

@@ -49,9 +49,12 @@ LegacyWrite writeLegacyCommandFile(const LegacyCommandFileInput &in, ModelParame
     const ModelParameters row = loadModelParameters(db);
     const bool fresh = in.mode == LegacyRunMode::FreshSolve;
     // The solver builds the coupling grid from <base>.del of the run folder:
-    // only the grid on the map may be solved.
+    // only the grid on the map may be solved.  A continue loads the grid of
+    // the saved solution, which must be that grid too.
     if (fresh && ctx.coupling.GridPresent)
         checkCouplingGridFile(ctx.coupling, ctx.solutionPath, ctx.baseName);
+    if (in.mode == LegacyRunMode::ContinuedSolve)
+        checkContinueCouplingGrid(ctx, params);
     const ModelElements elements = loadModelElements(db);
     if (fresh) {
         ModelFixOriginAndReferenceHead(db, params, ctx, prompter);

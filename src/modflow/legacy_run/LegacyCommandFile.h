@@ -36,8 +36,10 @@ QString legacyCommandFileName(LegacyRunMode mode, const QString &solutionName);
 // `params` are the live model parameters (the iterations prompt may change
 // its count); the outer iterations, the matrix flag and the fast-solution
 // option come from the stored Model row, as do the inner iterations of a
-// continued solve.  Throws QuarnError (or ElementWriterFailure) when the
-// file cannot be written; nothing stands under its name then.
+// continued solve.  Throws CouplingGridRefusal when the coupling grid on the
+// map may not be solved (a fresh solve, a continue), QuarnError (or
+// ElementWriterFailure) when the file cannot be written; nothing stands under
+// its name then.
 LegacyWrite writeLegacyCommandFile(const LegacyCommandFileInput &input, ModelParameters &params,
     SolverWriteContext &context, const SolverWriteServices &services);
 

@@ -6,6 +6,7 @@
 #include "base/QuarnError.h"
 #include "db/Database.h"
 #include "modflow/legacy_run/LegacyCommandFile.h"
+#include "solver/input/CouplingGridCheck.h"
 #include "solver/input/ModelSize.h"
 #include "solver/run/InvalidateSolution.h"
 #include "solver/run/ProgramStart.h"
@@ -103,8 +104,15 @@ RunOutcome ModelRunMODFLOWQuarn(bool skip, bool ContinueSolve, bool Prompt, bool
     } catch (...) {
         if (busyShown && services.busy)
             services.busy->PleaseWaitHide();
-        ShowUnhandledError(prompter, QStringLiteral("ModelRunQuarn"), FailureForm::Long,
-            failureFrom(std::current_exception()));
+        try {
+            throw;
+        } catch (const CouplingGridRefusal &refusal) {
+            // A grid file of the user's choosing, not a fault of the program.
+            showCouplingGridRefusal(prompter, refusal);
+        } catch (...) {
+            ShowUnhandledError(prompter, QStringLiteral("ModelRunQuarn"), FailureForm::Long,
+                failureFrom(std::current_exception()));
+        }
         InvalidateSolution(false, true, session, *services.menus, host, prompter);
         session.flags = SolutionState();
         return RunOutcome::Failed;

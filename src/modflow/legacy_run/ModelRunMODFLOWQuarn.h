@@ -12,9 +12,10 @@
 // Unlike the standard solve, a continued solve keeps the contour, pathline
 // and grid flags, so only what was no longer valid is computed again.
 //
-// Failures: any failure ends the run with the box "Unhandled error in
-// ModelRunQuarn" and drops the solution; a fatal solver error shows the
-// solver's report and clears the four flags.
+// Failures: a coupling grid that may not be solved (CouplingGridCheck.h) is
+// refused in its plain box, any other failure shows the box "Unhandled error
+// in ModelRunQuarn"; either ends the run and drops the solution.  A fatal
+// solver error shows the solver's report and clears the four flags.
 
 #include "solver/run/ModelRunQuarn.h"
 

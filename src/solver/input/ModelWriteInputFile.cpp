@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
+#include "solver/input/CouplingGridCheck.h"
 #include "solver/input/ElementLoader.h"
 #include "solver/input/ElementWriter.h"
 #include "solver/input/IterationsPrompt.h"
@@ -200,16 +201,28 @@ void checkCouplingGridFile(const CouplingSettings &coupling, const QString &solu
     const bool sameName = shown.fileName() == name
         || (shown.fileName().compare(name, Qt::CaseInsensitive) == 0 && !QFileInfo::exists(folder.filePath(name)));
     if (coupling.GridFile.isEmpty() || !sameFolder || !sameName)
-        throw QuarnError(5,
+        throw CouplingGridRefusal(5,
             QStringLiteral("The coupling grid on the map was read from %1, but the solver builds the coupling grid "
                            "from %2 in the solution folder %3. Open that grid file in the Leakage from MODFLOW "
                            "dialog, or copy this grid file there under that name, and solve again.")
                 .arg(coupling.GridFile, name, folder.absolutePath()));
     if (coupling.GridFileChanged)
-        throw QuarnError(5,
+        throw CouplingGridRefusal(5,
             QStringLiteral("The coupling grid file %1 no longer holds the grid on the map. Open it again in the "
                            "Leakage from MODFLOW dialog and solve again.")
                 .arg(coupling.GridFile));
+}
+
+void checkContinueCouplingGrid(const SolverWriteContext &ctx, const ModelParameters &params)
+{
+    if (ctx.coupling.GridPresent)
+        checkCouplingGridFile(ctx.coupling, ctx.solutionPath, ctx.baseName);
+    // The frame the fresh solve of this solution fixed.
+    Database &db = openProject(ctx.database);
+    const ModelFrame frame { params.basemapConvert(),
+        MapPoint { db.scalar(QStringLiteral("SELECT SOLVERX0 FROM Model")).toDouble(),
+            db.scalar(QStringLiteral("SELECT SOLVERY0 FROM Model")).toDouble() } };
+    checkContinuedCouplingGrid(ctx.coupling, frame, savedSolutionFile(ctx.solutionPath, ctx.solutionName));
 }
 
 bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelParameters &params,
@@ -281,7 +294,11 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         if (type == InputWriteType::FreshSolve && !importSolution && ctx.showIterations)
             input.afterElements = [&] { checkRecommendedIterations(params, elements, ctx, db, services.iterations); };
         input.coupling = ctx.coupling;
-        if ((type == InputWriteType::FreshSolve || templateWrite) && ctx.coupling.GridPresent)
+        // A continue is a solve: of exactly the grid on the map, which must
+        // also be the grid of the saved solution it loads.
+        if (type == InputWriteType::Continue)
+            checkContinueCouplingGrid(ctx, params);
+        else if ((type == InputWriteType::FreshSolve || templateWrite) && ctx.coupling.GridPresent)
             checkCouplingGridFile(ctx.coupling, ctx.solutionPath, ctx.baseName);
 
         RequestFlags flags { ctx.validGrid, ctx.validPath, ctx.statusNote };
@@ -308,6 +325,11 @@ bool ModelWriteInputFile(int writeType, bool noGrid, bool importSolution, ModelP
         ctx.validPath = flags.validPath;
         ctx.statusNote = flags.statusNote;
         return true;
+    } catch (const CouplingGridRefusal &refusal) {
+        target.discard();
+        if (busyShown)
+            services.busy->PleaseWaitHide();
+        showCouplingGridRefusal(prompter, refusal);
     } catch (const ElementWriterFailure &error) {
         target.discard();
         if (services.busy)

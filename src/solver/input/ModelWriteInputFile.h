@@ -9,9 +9,11 @@
 // recommended iterations), writes the file under a temporary name in the
 // solution folder and renames it onto its final name only when complete.  A
 // fresh solve also refills the four element result tables with one row per
-// written element in the same transaction.  Any failure shows the failure
-// box, leaves no command file, keeps the result tables as they were and
-// returns false: the caller must not start the solver.
+// written element in the same transaction.  A coupling grid the solve may not
+// use is refused in its plain box (CouplingGridCheck.h); any other failure
+// shows the failure box.  Either way the write leaves no command file, keeps
+// the result tables as they were and returns false: the caller must not start
+// the solver.
 
 #include "settings/ModelParameters.h"
 #include "solver/input/CommandFileText.h"
@@ -73,8 +75,14 @@ struct SolverWriteServices
 // <baseName>.del of the solution folder (the exact name, else that name in
 // other letter case, as the solver looks for it).  Throws QuarnError 5 with
 // a text that says which file to open when the grid on the map was read from
-// another file, or when its file no longer holds it.
+// another file, or when its file no longer holds it (a CouplingGridRefusal,
+// CouplingGridCheck.h, which the writer shows in its plain box).
 void checkCouplingGridFile(const CouplingSettings &coupling, const QString &solutionPath, const QString &baseName);
+// A continue is a solve: the same check of the grid on the map, which must
+// also be the grid of the saved solution <solutionName>.SOL it continues (none
+// when the map has none).  Throws CouplingGridRefusal, or QuarnError when the
+// project cannot be read.
+void checkContinueCouplingGrid(const SolverWriteContext &context, const ModelParameters &params);
 
 // `params` are the live model parameters; the solver switches (outside-loop
 // iterations, fast solution, matrix on disk) are refreshed from the stored

@@ -22,6 +22,11 @@ struct CouplingSettings
     // folder, so a solve is refused unless that file is this one, unchanged.
     QString GridFile;
     bool GridFileChanged = false;
+    // The grid's row heights (top row first) and column widths (left column
+    // first), as read from GridFile: a continue must find them in the saved
+    // solution.
+    QList<double> RowHeights;
+    QList<double> ColumnWidths;
     double LeakageX = 0; // world x, y of the grid's lower-left corner
     double LeakageY = 0;
     qint32 NCells = 0;

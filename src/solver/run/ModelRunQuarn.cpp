@@ -5,7 +5,9 @@
 #include "db/Database.h"
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
+#include "platform/ProgramFolder.h"
 #include "results/import/PostRun.h"
+#include "solver/input/CouplingGridCheck.h"
 #include "solver/input/ModelSize.h"
 #include "solver/run/InvalidateSolution.h"
 #include "solver/run/ProgramStart.h"
@@ -87,17 +89,19 @@ SolverEndCheck checkSolverEnd(const ProcessResult &result, bool opsPresent, bool
     // after writing QUARN.OPS.
     if (opsPresent)
         return {SolverEnd::FatalError, QString()};
+    // Named as it is installed here (quarn1), as its missing-program box does.
+    const QString solver = programExecutableName(QStringLiteral("QUARN1.EXE"));
     if (!result.started)
-        return {SolverEnd::Failed, QStringLiteral("QUARN1.EXE could not be started")};
+        return {SolverEnd::Failed, solver + QStringLiteral(" could not be started")};
     if (result.timedOut)
-        return {SolverEnd::Failed, QStringLiteral("QUARN1.EXE did not end within %1 seconds and was stopped")
-                                       .arg(QLocale::c().toString(timeoutMs / 1000.0))};
+        return {SolverEnd::Failed, solver + QStringLiteral(" did not end within %1 seconds and was stopped")
+                                                .arg(QLocale::c().toString(timeoutMs / 1000.0))};
     if (result.crashed)
-        return {SolverEnd::Failed, QStringLiteral("QUARN1.EXE ended abnormally")};
+        return {SolverEnd::Failed, solver + QStringLiteral(" ended abnormally")};
     if (result.exitCode != 0)
-        return {SolverEnd::Failed, QStringLiteral("QUARN1.EXE ended with exit status %1").arg(result.exitCode)};
+        return {SolverEnd::Failed, solver + QStringLiteral(" ended with exit status %1").arg(result.exitCode)};
     if (!extractPresent)
-        return {SolverEnd::Failed, QStringLiteral("QUARN1.EXE ended without writing %1").arg(extractName)};
+        return {SolverEnd::Failed, solver + QStringLiteral(" ended without writing %1").arg(extractName)};
     return {SolverEnd::Finished, QString()};
 }
 
@@ -250,6 +254,7 @@ ProcessResult runSolverProgram(const SolverSession &session, const SolverRunServ
 {
     ProgramCall call;
     call.programName = QStringLiteral("QUARN1.EXE");
+    call.namedAsInstalled = true;
     call.arguments = arguments;
     call.workingFolder = session.write.solutionPath;
     call.timeoutMs = session.solverTimeoutMs;
@@ -286,6 +291,17 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
                       [&host] { return host.solvePrompt(); });
         if (decision.cancelled)
             return RunOutcome::Cancelled;
+        // A continue solves exactly the grid on the map, the grid of the saved
+        // solution it loads; one that may not is refused before anything of
+        // the solution changes: nothing is deleted, written or run.
+        if (decision.kind == RunKind::Continue) {
+            try {
+                checkContinueCouplingGrid(session.write, session.params);
+            } catch (const CouplingGridRefusal &refusal) {
+                showCouplingGridRefusal(prompter, refusal);
+                return RunOutcome::Failed;
+            }
+        }
         args.ShowLogs = decision.showLogs;
         if (decision.clearDerivedFlags) {
             session.flags.validContour = false;

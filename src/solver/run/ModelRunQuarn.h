@@ -16,6 +16,9 @@
 // What the failure paths guarantee:
 //   - our working folder is never changed: the solver gets the solution
 //     folder as its own working folder;
+//   - a continue whose MODFLOW coupling grid is not exactly the grid on the
+//     map, and the grid of the saved solution, is refused in its plain box
+//     before anything is deleted, written or run; the solution stays;
 //   - a run whose command file could not be written stops before the solver
 //     starts (it would have read a stale or missing file);
 //   - a solver that cannot be started, crashes, is stopped, ends with a

@@ -105,6 +105,7 @@ QueryRunEnd runPointQuery(const QueryRunFiles &files, const QStringList &scriptL
     const bool reportBefore = runFileExists(folder, QStringLiteral("QUARN.OPS"));
     ProgramCall call;
     call.programName = QStringLiteral("QUARN1.EXE");
+    call.namedAsInstalled = true;
     call.arguments = {programArgument(session.EstimatedEquationCount), files.script()};
     call.workingFolder = folder;
     call.timeoutMs = session.solverTimeoutMs;

@@ -17,7 +17,10 @@ ProcessRequest programRequest(const ProgramCall &call)
 
 ProcessResult startProgramAndWait(ProcessRunner &runner, Prompter &prompter, const ProgramCall &call)
 {
-    noexecutable(prompter, call.programName);
+    if (call.namedAsInstalled)
+        noexecutableFile(prompter, call.programName);
+    else
+        noexecutable(prompter, call.programName);
     return runner.runAndWait(programRequest(call));
 }
 

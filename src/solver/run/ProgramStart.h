@@ -22,6 +22,9 @@ struct ProgramCall
     QStringList arguments;
     QString workingFolder;
     int timeoutMs = -1;    // -1: no limit
+    // A missing program's box names the file as it is installed here and the
+    // folder looked in (noexecutableFile), not the Part's program name.
+    bool namedAsInstalled = false;
 };
 
 // The request that starts the call's program of the program folder: its

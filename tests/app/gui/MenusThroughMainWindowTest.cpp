@@ -565,7 +565,7 @@ TEST_F(MenusThroughMainWindow, AFailedImportKeepsTheChosenSolutionFile)
     mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
                             QStringLiteral("Unhandled error in ModelRunQuarn\rQUARN may have become unstable.  For "
                                            "best results, exit QUARN and restart\rIf the problem persists, contact "
-                                           "the authors\rQUARN1.EXE ended with exit status 3"));
+                                           "the authors\rquarn1 ended with exit status 3"));
     mWindow->chooseMenuItem(k("Import", 6));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_FALSE(state().validSolution());

@@ -153,8 +153,40 @@ TEST_F(LeakageCoupling, GivenLeakageIsAUniformSquareAreaSink)
     EXPECT_FALSE(std::filesystem::exists(path("basefile.ler")));
     const auto head = numbers(readFile(path("basefile.qhd")));
     ASSERT_EQ(head.size(), 1u);
-    EXPECT_NEAR(head[0], points[0].second, 1e-5); // seven digits in the file
+    EXPECT_NEAR(head[0], points[0].second, 1e-9);
     EXPECT_NE(readFile(path("message.log")).find("Coupling grid basefile.del: 1 rows, 1 columns."), std::string::npos);
+}
+
+TEST_F(LeakageCoupling, CellHeadsAtAThousandMetresKeepEveryDigit)
+{
+    // The same cell with the aquifer's base at 990 (confined still) and the
+    // reference head at 1,020: seven digits would be millimetre steps, and a
+    // coupled run that hands them to MODFLOW stalls on them.
+    write("basefile.del", "1\r\n100\r\n1\r\n100\r\n1000\r\n2000\r\n");
+    write("basefile.vlk", "  1.000000e-002\r\n");
+    std::vector<std::string> lines = freshSolve({}, {"  0.00 0.00 PT_000001"});
+    for (std::string& line : lines) {
+        if (line == " base .00000E+00")
+            line = " base 9.9000000E+02";
+        else if (line.starts_with(" reference "))
+            line = " reference    1.0000000E+05 0.0000000E+00 1.0200000E+03 ";
+    }
+    write("basefile.dat", crlf(lines));
+    ASSERT_EQ(run("basefile"), 0) << readFile(path("QUARN.OPS"));
+    const double q = 0.01, T = 200;
+    const double expected = 1020 + q * (squareCentre(50) - farAway(1e4, 1e5)) / T;
+    ASSERT_NEAR(expected, 1019.3658, 1e-4);
+    const std::string text = readFile(path("basefile.qhd"));
+    // Two blanks, 17 significant digits, a three-digit exponent.
+    ASSERT_EQ(text.size(), std::string("  1.0193658000000000e+003\r\n").size()) << text;
+    EXPECT_EQ(text.substr(0, 5), "  1.0");
+    EXPECT_EQ(text.substr(text.size() - 7), "e+003\r\n");
+    const auto head = numbers(text);
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_NEAR(head[0], expected, 1e-9);
+    // Read back, it is the head the solver computed at the cell's centre (the
+    // extract carries twelve digits).
+    EXPECT_NEAR(head[0], extractPoints().at(0).second, 1e-7);
 }
 
 TEST_F(LeakageCoupling, SolvedLeakageIsTheHeadDifferenceOverTheResistance)
@@ -336,6 +368,10 @@ TEST(CouplingFiles, MatrixNumbersHaveThreeExponentDigits)
     EXPECT_EQ(matrixNumber(1.5e123), "1.500000e+123");
     EXPECT_EQ(cellMatrixText(2, 2, {1, 2, 3, 4}),
               "  1.000000e+000  2.000000e+000\r\n  3.000000e+000  4.000000e+000\r\n");
+    // Every digit: the nearest double of the text is the value written.
+    EXPECT_EQ(matrixNumber(1020.0 + 1.0 / 3.0, kAllDecimals), "1.0203333333333334e+003");
+    EXPECT_EQ(*parseNumber(matrixNumber(1020.0 + 1.0 / 3.0, kAllDecimals)), 1020.0 + 1.0 / 3.0);
+    EXPECT_EQ(matrixNumber(-0.1, kAllDecimals), "-1.0000000000000001e-001");
 }
 
 TEST(CouplingFiles, TextReadersTakeWholeGridsOnly)

@@ -36,8 +36,6 @@ protected:
             FAIL() << "quarn1 and isoliner must be built beside the tests";
         for (const char *name : { "quarn1", "isoliner" })
             ASSERT_TRUE(QFile::link(bin + QLatin1String(name), mDir.filePath(QStringLiteral("bin/")) + QLatin1String(name)));
-        writeProgram(QStringLiteral("mf2k"), "exit 0\n");
-        writeProgram(QStringLiteral("hdread"), "exit 0\n");
         fillModel();
         {
             // Top 30 above heads near 16: unconfined, so each cell's
@@ -56,6 +54,8 @@ protected:
         c.GridFile = solutionFile(QStringLiteral("basefile.del"));
         c.LeakageX = 1250;
         c.LeakageY = 2200;
+        c.RowHeights = { 100, 100 };
+        c.ColumnWidths = { 100, 100 };
         c.NCells = 4;
         c.IncludeLeakage = true;
         c.relax = 1.0;
@@ -77,6 +77,22 @@ protected:
             "printf \"%s\\r\\n\", line }' basefile.vlk > basefile.fmt\n"
                 + more);
     }
+
+    // The stand-in of a run whose leakage is given: the layer's heads stay at
+    // 15 and the leakage is (h - 15) / 100 with the aquifer's heads quarn1
+    // wrote; `writes` picks the files it writes.
+    void writeGivenLeakageModflow(bool heads, bool leakages)
+    {
+        QByteArray body = "cat basefile.qhd >> qhd.txt\necho == >> qhd.txt\n";
+        if (leakages)
+            body += "awk '{ line = \"\"; for (i = 1; i <= NF; i++) line = line sprintf(\"  %.6e\", ($i - 15) / 100); "
+                    "printf \"%s\\r\\n\", line }' basefile.qhd > basefile.vlk\n";
+        if (heads)
+            body += "printf '  15 15\\r\\n  15 15\\r\\n' > basefile.fmt\n";
+        writeProgram(QStringLiteral("mflaunch.sh"), body);
+    }
+
+    QString script() const { return mDir.filePath(QStringLiteral("bin/mflaunch.sh")); }
 
     // What the stand-in was handed, pass by pass: the leakages (passes.txt)
     // and the heads of the layer the pass had solved with (lower.txt).
@@ -165,18 +181,10 @@ TEST_F(CoupledRun, ThreePassesConvergeAndTheLeakagesAreReadBack)
     EXPECT_TRUE(command.contains(QStringLiteral(" extract")));
 }
 
-TEST_F(CoupledRun, NoPassesOnlyProcessesTheResultsAndWarnsOfMissingPrograms)
+TEST_F(CoupledRun, NoPassesOnlyProcessesTheResultsAndLooksForNoProgram)
 {
-    QFile::remove(mDir.filePath(QStringLiteral("bin/mf2k")));
-    QFile::remove(mDir.filePath(QStringLiteral("bin/hdread")));
-    writeModflow();
-    const QString lookedIn = QStringLiteral("\rLooked in: ") + mDir.filePath(QStringLiteral("bin/"));
-    mPrompter.expectMessage(QStringLiteral("Executable Missing"),
-        QStringLiteral("mf2k does not exist in the quarn directory!") + lookedIn, MsgButtons::Ok, MsgIcon::Critical,
-        MsgAnswer::Ok);
-    mPrompter.expectMessage(QStringLiteral("Executable Missing"),
-        QStringLiteral("hdread does not exist in the quarn directory!") + lookedIn, MsgButtons::Ok,
-        MsgIcon::Critical, MsgAnswer::Ok);
+    // No pass starts a program: none is looked for (MODFLOW-2000 and its
+    // head reader are the script's business, never looked for here).
     // No earlier solution to process: the post-run step finds nothing to contour.
     mPrompter.expectMessage(unhandledErrorTitle(),
         failureText(QStringLiteral("ModelProcessSolverResults"),
@@ -188,11 +196,49 @@ TEST_F(CoupledRun, NoPassesOnlyProcessesTheResultsAndWarnsOfMissingPrograms)
     EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("basefile.dat"))));
 }
 
+TEST_F(CoupledRun, TheProgramsOfThePassesAreLookedForBeforeTheFirst)
+{
+    // An earlier solution stays when the run cannot start.
+    mSession.flags = SolutionState { true, true, true, true };
+    writeFile(solutionFile(QStringLiteral("basefile.SOL")), "earlier");
+    const QString lookedIn = QStringLiteral("\rLooked in: ") + mDir.filePath(QStringLiteral("bin/"));
+    const auto missing = [&](const char *name) {
+        mPrompter.expectMessage(QStringLiteral("Executable Missing"),
+            QLatin1String(name) + QStringLiteral(" does not exist in the quarn directory!") + lookedIn, MsgButtons::Ok,
+            MsgIcon::Critical, MsgAnswer::Ok);
+    };
+    // The script missing: said before quarn1 has run a pass, and nothing runs.
+    missing("mflaunch.sh");
+    EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    // The solver missing, then both, each named once, quarn1 first.
+    writeModflow();
+    ASSERT_TRUE(QFile::remove(mDir.filePath(QStringLiteral("bin/quarn1"))));
+    missing("quarn1");
+    EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    ASSERT_TRUE(QFile::remove(script()));
+    missing("quarn1");
+    missing("mflaunch.sh");
+    EXPECT_EQ(ConjunctiveQuarnModflow(1, mSession, mServices), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+
+    EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("basefile.dat"))));
+    EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("modflow.txt"))));
+    EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.SOL"))), "earlier");
+    EXPECT_TRUE(mSession.flags.validSolution);
+    EXPECT_TRUE(mBusyView.calls.isEmpty());
+}
+
 TEST_F(CoupledRun, AFailingModflowScriptOrSolverEndsTheRun)
 {
+    // The user's script, not this program: plain boxes naming it.
+    const auto failed = [&](const QString &cause) {
+        mPrompter.expectMessage(QStringLiteral("MODFLOW Run Failed"), cause + QLatin1Char('\r') + script(),
+            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    };
     writeModflow("exit 3\n");
-    mPrompter.expectMessage(unhandledErrorTitle(),
-        failureText(QStringLiteral("ConjunctiveQuarnModflow"), QStringLiteral("mflaunch.sh ended with exit status 3")));
+    failed(QStringLiteral("mflaunch.sh ended with exit status 3"));
     ProcessOutputFeed output;
     EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices, &output), RunOutcome::Failed);
     EXPECT_EQ(output.text(), QStringLiteral("== mflaunch.sh, pass 1, in %1 ==\nMODFLOW-2000 stand-in\nheads written\n"
@@ -207,25 +253,19 @@ TEST_F(CoupledRun, AFailingModflowScriptOrSolverEndsTheRun)
     // one would solve with the old heads.
     QFile::remove(solutionFile(QStringLiteral("passes.txt")));
     writeProgram(QStringLiteral("mflaunch.sh"), "cat basefile.vlk >> passes.txt\necho == >> passes.txt\nexit 0\n");
-    mPrompter.expectMessage(unhandledErrorTitle(),
-        failureText(QStringLiteral("ConjunctiveQuarnModflow"),
-            QStringLiteral("mflaunch.sh ended without writing basefile.fmt: the pass would go on with heads of the "
-                           "MODFLOW layer it did not compute")));
+    failed(QStringLiteral("mflaunch.sh ended without writing basefile.fmt: the pass would go on with heads of the "
+                          "MODFLOW layer it did not compute"));
     EXPECT_EQ(ConjunctiveQuarnModflow(3, mSession, mServices), RunOutcome::Failed);
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_FALSE(mSession.flags.validSolution);
     EXPECT_EQ(passes().size(), 1u);
 
-    // No script at all: named as it must be installed, then the failed start.
-    QFile::remove(mDir.filePath(QStringLiteral("bin/mflaunch.sh")));
-    mPrompter.expectMessage(QStringLiteral("Executable Missing"),
-        QStringLiteral("mflaunch.sh does not exist in the quarn directory!\rLooked in: ")
-            + mDir.filePath(QStringLiteral("bin/")),
-        MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
-    mPrompter.expectMessage(unhandledErrorTitle(),
-        failureText(QStringLiteral("ConjunctiveQuarnModflow"), QStringLiteral("mflaunch.sh could not be started")));
+    // A script that is there but cannot be started.
+    QFile::setPermissions(script(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    failed(QStringLiteral("mflaunch.sh could not be started"));
     EXPECT_EQ(ConjunctiveQuarnModflow(1, mSession, mServices), RunOutcome::Failed);
     EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(passes().size(), 1u); // it never ran
 
     // The solver stops on a grid file it cannot use: its report, no MODFLOW run.
     QFile::remove(solutionFile(QStringLiteral("passes.txt")));
@@ -242,6 +282,169 @@ TEST_F(CoupledRun, AFailingModflowScriptOrSolverEndsTheRun)
     EXPECT_FALSE(mSession.flags.validSolution);
 }
 
+TEST_F(CoupledRun, ASolverThatFailsIsNamedAsInstalled)
+{
+    writeModflow();
+    const QString solver = mDir.filePath(QStringLiteral("bin/quarn1"));
+    const struct
+    {
+        const char *name;
+        QByteArray body; // empty: there, but not a program that starts
+        const char *ending;
+    } cases[] = {
+        { "exit status", "exit 3\n", "quarn1 ended with exit status 3" },
+        { "not startable", QByteArray(), "quarn1 could not be started" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(solver));
+        if (c.body.isEmpty())
+            writeFile(solver, "not a program");
+        else
+            writeProgram(QStringLiteral("quarn1"), c.body);
+        mPrompter.expectMessage(unhandledErrorTitle(),
+            failureText(QStringLiteral("ConjunctiveQuarnModflow"), QLatin1String(c.ending)));
+        EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices), RunOutcome::Failed);
+        EXPECT_TRUE(mPrompter.allPlayed());
+        EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("modflow.txt")))); // MODFLOW never ran
+        EXPECT_FALSE(mSession.flags.validSolution);
+    }
+}
+
+TEST_F(CoupledRun, AGivenLeakagePassNeedsTheLeakagesWrittenAnew)
+{
+    // "Solve for Leakage in QUARN" unchecked: quarn1 takes the leakage the
+    // MODFLOW side writes each pass into basefile.vlk.
+    mSession.write.coupling.IncludeLeakage = false;
+    writeGivenLeakageModflow(true, true);
+    EXPECT_EQ(ConjunctiveQuarnModflow(3, mSession, mServices), RunOutcome::Solved);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(mSession.flags.validSolution);
+    EXPECT_TRUE(mHost.calls.contains(QStringLiteral("leakages")));
+    EXPECT_EQ(passes("qhd.txt").size(), 3u);
+    EXPECT_FALSE(QString::fromLatin1(readFile(solutionFile(QStringLiteral("basefile.dat")))).contains(
+        QStringLiteral(" leakage\r\n solve")));
+
+    const struct
+    {
+        const char *name;
+        QByteArray oldLeakages; // left before the run; empty: none
+    } cases[] = {
+        { "no leakage file", QByteArray() },
+        { "the old leakage file left", "  1.000000e-003  1.000000e-003\r\n  1.000000e-003  1.000000e-003\r\n" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(solutionFile(QStringLiteral("basefile.vlk")));
+        QFile::remove(solutionFile(QStringLiteral("qhd.txt")));
+        if (!c.oldLeakages.isEmpty())
+            writeFile(solutionFile(QStringLiteral("basefile.vlk")), c.oldLeakages);
+        mHost.calls.clear();
+        // The heads written, the leakages not: the next pass would solve with
+        // none or with stale ones.
+        writeGivenLeakageModflow(true, false);
+        mPrompter.expectMessage(QStringLiteral("MODFLOW Run Failed"),
+            QStringLiteral("mflaunch.sh ended without writing basefile.vlk: the pass would go on with leakages the "
+                           "MODFLOW side did not compute\r")
+                + script(),
+            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        EXPECT_EQ(ConjunctiveQuarnModflow(4, mSession, mServices), RunOutcome::Failed);
+        EXPECT_TRUE(mPrompter.allPlayed());
+        EXPECT_FALSE(mSession.flags.validSolution);
+        EXPECT_FALSE(mHost.calls.contains(QStringLiteral("leakages")));
+        EXPECT_EQ(passes("qhd.txt").size(), 1u); // no second pass
+        EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.vlk"))), c.oldLeakages);
+    }
+}
+
+TEST_F(CoupledRun, AContinueSolvesOnlyTheGridOnTheMap)
+{
+    // Solved with the 2 x 2 grid of basefile.del on the map.
+    ASSERT_EQ(ModelSolve(mSession, mServices), RunOutcome::Solved);
+    ASSERT_TRUE(mPrompter.allPlayed());
+    const QString saved = findRunFile(mSession.runFolder, QStringLiteral("basefile.SOL"));
+    const QString savedName = QFileInfo(saved).fileName();
+    const QStringList runFiles = QDir(mSession.runFolder).entryList(QDir::Files);
+    const QByteArray solution = readFile(saved);
+    const QByteArray command = readFile(solutionFile(QStringLiteral("basefile.dat")));
+    const CouplingSettings onTheMap = mSession.write.coupling;
+
+    const auto refused = [&](const QString &text) {
+        mHost.calls.clear();
+        mPrompter.expectMessage(QStringLiteral("Coupling Grid Mismatch"), text, MsgButtons::Ok, MsgIcon::Exclamation,
+            MsgAnswer::Ok);
+        EXPECT_EQ(ModelContinueSolve(mSession, mServices), RunOutcome::Failed);
+        EXPECT_TRUE(mPrompter.allPlayed());
+        // Nothing was deleted, written or run; the solution stays.
+        EXPECT_EQ(QDir(mSession.runFolder).entryList(QDir::Files), runFiles);
+        EXPECT_EQ(readFile(saved), solution);
+        EXPECT_EQ(readFile(solutionFile(QStringLiteral("basefile.dat"))), command);
+        EXPECT_TRUE(mSession.flags.validSolution);
+        EXPECT_EQ(mHost.calls, QStringList { QStringLiteral("continue dialog") });
+    };
+
+    // Open Grid of other/other.del (3 x 3), No to "Model Changed!".
+    ASSERT_TRUE(QDir(mDir.path()).mkpath(QStringLiteral("other")));
+    const QString other = mDir.filePath(QStringLiteral("other/other.del"));
+    writeFile(other, "3 10 10 10\r\n3 10 10 10\r\n");
+    CouplingSettings &map = mSession.write.coupling;
+    map.GridFile = other;
+    map.RowHeights = { 10, 10, 10 };
+    map.ColumnWidths = { 10, 10, 10 };
+    map.NCells = 9;
+    refused(QStringLiteral("The coupling grid on the map was read from ") + other
+        + QStringLiteral(", but the solver builds the coupling grid from basefile.del in the solution folder ")
+        + QDir(mSession.runFolder).absolutePath()
+        + QStringLiteral(". Open that grid file in the Leakage from MODFLOW dialog, or copy this grid file there "
+                         "under that name, and solve again."));
+
+    // Remove Grid, No to "Model Changed!".
+    map = CouplingSettings();
+    refused(QStringLiteral("The saved solution ") + savedName
+        + QStringLiteral(" was solved with a coupling grid of 2 rows and 2 columns, but no coupling grid is on the "
+                         "map. Open the grid it was solved with in the Leakage from MODFLOW dialog to continue it, "
+                         "or solve afresh (Model > Solve)."));
+
+    // The grid's file in the run folder, but moved on the map (or the file
+    // rewritten and opened again): not the grid of the saved solution.
+    map = onTheMap;
+    map.LeakageX = 1260;
+    const QString differs = QStringLiteral("The saved solution ") + savedName
+        + QStringLiteral(" was solved with a coupling grid of 2 rows and 2 columns; the coupling grid on the map, ")
+        + onTheMap.GridFile
+        + QStringLiteral(" of %1 rows and %2 columns, differs from it in its cells or its corner. Open the grid it "
+                         "was solved with in the Leakage from MODFLOW dialog to continue it, or solve afresh "
+                         "(Model > Solve) to solve with the grid on the map.");
+    refused(differs.arg(2).arg(2));
+    map = onTheMap;
+    writeFile(onTheMap.GridFile, "1 200\r\n2 100 100\r\n1250\r\n2200\r\n");
+    map.RowHeights = { 200 };
+    refused(differs.arg(1).arg(2));
+    writeFile(onTheMap.GridFile, "2 100 100\r\n2 100 100\r\n1250\r\n2200\r\n");
+
+    // The grid it was solved with: the continue runs.
+    map = onTheMap;
+    mHost.calls.clear();
+    EXPECT_EQ(ModelContinueSolve(mSession, mServices), RunOutcome::Solved);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(readFile(solutionFile(QStringLiteral("basefile.dat"))).contains(" load basefile"));
+
+    // A solution solved without a grid is not continued with one.
+    map = CouplingSettings();
+    ASSERT_EQ(ModelSolve(mSession, mServices), RunOutcome::Solved);
+    map = onTheMap;
+    mHost.calls.clear();
+    mPrompter.expectMessage(QStringLiteral("Coupling Grid Mismatch"),
+        QStringLiteral("The saved solution ") + savedName
+            + QStringLiteral(" was solved without a coupling grid, but the coupling grid ") + onTheMap.GridFile
+            + QStringLiteral(" is on the map. Solve afresh (Model > Solve) to solve with it, or remove it in the "
+                             "Leakage from MODFLOW dialog to continue the saved solution."),
+        MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    EXPECT_EQ(ModelContinueSolve(mSession, mServices), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_TRUE(mSession.flags.validSolution);
+}
+
 TEST_F(CoupledRun, AGridOpenedFromAnotherFolderIsNotSolved)
 {
     // The map shows a grid read elsewhere; the solver would build its own
@@ -251,14 +454,14 @@ TEST_F(CoupledRun, AGridOpenedFromAnotherFolderIsNotSolved)
     const QString other = mDir.filePath(QStringLiteral("other/basefile.del"));
     writeFile(other, "3 10 10 10\r\n3 10 10 10\r\n");
     mSession.write.coupling.GridFile = other;
-    mPrompter.expectMessage(unhandledErrorTitle(),
-        failureText(QStringLiteral("ModelWriteInputFile"),
-            QStringLiteral("The coupling grid on the map was read from ") + other
-                + QStringLiteral(", but the solver builds the coupling grid from basefile.del in the solution "
-                                 "folder ")
-                + QDir(mSession.runFolder).absolutePath()
-                + QStringLiteral(". Open that grid file in the Leakage from MODFLOW dialog, or copy this grid file "
-                                 "there under that name, and solve again.")));
+    // A file choice of the user's: a plain box, not the failure box.
+    mPrompter.expectMessage(QStringLiteral("Coupling Grid Mismatch"),
+        QStringLiteral("The coupling grid on the map was read from ") + other
+            + QStringLiteral(", but the solver builds the coupling grid from basefile.del in the solution folder ")
+            + QDir(mSession.runFolder).absolutePath()
+            + QStringLiteral(". Open that grid file in the Leakage from MODFLOW dialog, or copy this grid file there "
+                             "under that name, and solve again."),
+        MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices), RunOutcome::Failed);
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_FALSE(mSession.flags.validSolution);

@@ -170,12 +170,16 @@ TEST_F(ModflowQuarnTest, LoadingAGridFillsTheLabelsReadsItsLeakagesAndDropsTheSo
     EXPECT_EQ(settings.LeakageX, 1000);
     EXPECT_EQ(settings.LeakageY, 2000);
     EXPECT_EQ(settings.NCells, 6);
+    // The cells a continue compares with its saved solution's grid.
+    EXPECT_EQ(settings.RowHeights, (QList<double> { 10, 20 }));
+    EXPECT_EQ(settings.ColumnWidths, (QList<double> { 5, 5, 5 }));
     EXPECT_EQ(quarn.matrixBasePath(), dir.path() + QStringLiteral("/grid.a"));
 
     // An edit of the corner's box not yet applied is what the writer gets.
     quarn.setLowerLeftBox(0, QStringLiteral("1500.25"));
     quarn.fill(settings);
     EXPECT_EQ(settings.LeakageX, 1500.25);
+    EXPECT_EQ(settings.RowHeights, (QList<double> { 10, 20 }));
     EXPECT_EQ(quarn.grid().LowerLeftX, 1000);
 }
 
@@ -259,9 +263,12 @@ TEST_F(ModflowQuarnTest, RemoveGridKeepsTheCornerAndUpdateThenMovesItWithoutDraw
     EXPECT_EQ(host.calls, (QStringList { QStringLiteral("item LeakageCheck 0"), QStringLiteral("item QuarnModflow(3) 0"),
                               QStringLiteral("invalidate 1 1"), QStringLiteral("redraw") }));
     CouplingSettings settings;
+    settings.RowHeights = { 1 };
     quarn.fill(settings);
     EXPECT_FALSE(settings.GridPresent);
     EXPECT_EQ(settings.NCells, 0);
+    EXPECT_TRUE(settings.RowHeights.isEmpty());
+    EXPECT_TRUE(settings.ColumnWidths.isEmpty());
 
     host.calls.clear();
     quarn.setLowerLeftBox(0, QStringLiteral("12.5"));

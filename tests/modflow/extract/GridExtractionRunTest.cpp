@@ -199,17 +199,17 @@ TEST_F(GridExtractionRun, FailuresAreReportedAndTheSolutionStays)
     writeGridSolver("exit 0\n");
     writeFile(solutionFile(QStringLiteral("GRID__.XTR")), "* stale\r\n");
     mPrompter.expectMessage(QStringLiteral("Run Failed"),
-        QStringLiteral("QUARN1.EXE ended without writing GRID__.XTR\r") + programExecutable(QStringLiteral("QUARN1.EXE")),
+        QStringLiteral("quarn1 ended without writing GRID__.XTR\r") + programExecutable(QStringLiteral("QUARN1.EXE")),
         MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     EXPECT_FALSE(run(smallGrid()));
 
     // No solver at all.
     QFile::remove(mDir.filePath(QStringLiteral("bin/quarn1")));
     mPrompter.expectMessage(QStringLiteral("Executable Missing"),
-        QStringLiteral("QUARN1.EXE does not exist in the quarn directory!"), MsgButtons::Ok,
-        MsgIcon::Critical, MsgAnswer::Ok);
+        QStringLiteral("quarn1 does not exist in the quarn directory!\rLooked in: ") + mDir.filePath(QStringLiteral("bin/")),
+        MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
     mPrompter.expectMessage(QStringLiteral("Run Failed"),
-        QStringLiteral("QUARN1.EXE could not be started\r") + programExecutable(QStringLiteral("QUARN1.EXE")),
+        QStringLiteral("quarn1 could not be started\r") + programExecutable(QStringLiteral("QUARN1.EXE")),
         MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     writeFile(solutionFile(QStringLiteral("basefile.SOL")), "solution");
     EXPECT_FALSE(run(smallGrid()));

@@ -83,14 +83,14 @@ TEST_F(LegacyRun, AGridOpenedFromAnotherFolderIsNotSolved)
     c.GridPresent = true;
     c.GridFile = other;
     c.NCells = 1;
-    mPrompter.expectMessage(unhandledErrorTitle(),
-        failureText(QStringLiteral("ModelRunQuarn"),
-            QStringLiteral("The coupling grid on the map was read from ") + other
-                + QStringLiteral(", but the solver builds the coupling grid from basefile.del in the solution "
-                                 "folder ")
-                + QDir(mSession.runFolder).absolutePath()
-                + QStringLiteral(". Open that grid file in the Leakage from MODFLOW dialog, or copy this grid file "
-                                 "there under that name, and solve again.")));
+    // A file choice of the user's: a plain box, not the failure box.
+    mPrompter.expectMessage(QStringLiteral("Coupling Grid Mismatch"),
+        QStringLiteral("The coupling grid on the map was read from ") + other
+            + QStringLiteral(", but the solver builds the coupling grid from basefile.del in the solution folder ")
+            + QDir(mSession.runFolder).absolutePath()
+            + QStringLiteral(". Open that grid file in the Leakage from MODFLOW dialog, or copy this grid file there "
+                             "under that name, and solve again."),
+        MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     bool showLogs = true;
     EXPECT_EQ(legacy(false, false, true, showLogs), RunOutcome::Failed);
     EXPECT_TRUE(mPrompter.allPlayed());
@@ -133,6 +133,33 @@ TEST_F(LegacyRun, AContinuedSolveKeepsValidContoursAndPaths)
     EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("REGRID.DAT"))));
     EXPECT_FALSE(mBusyView.calls.contains(QStringLiteral("show Running Solver... 2520")));
     EXPECT_TRUE(mPrompter.allPlayed());
+}
+
+TEST_F(LegacyRun, AContinueIsRefusedAGridItsSolutionWasNotSolvedWith)
+{
+    bool showLogs = true;
+    ASSERT_EQ(legacy(false, false, true, showLogs), RunOutcome::Solved);
+    // A grid opened after the solve, No to "Model Changed!".
+    const QString grid = solutionFile(QStringLiteral("basefile.del"));
+    writeFile(grid, "1 100\r\n1 100\r\n1200\r\n2200\r\n");
+    CouplingSettings &c = mSession.write.coupling;
+    c.GridPresent = true;
+    c.GridFile = grid;
+    c.RowHeights = { 100 };
+    c.ColumnWidths = { 100 };
+    c.LeakageX = 1200;
+    c.LeakageY = 2200;
+    c.NCells = 1;
+    const QString saved = QFileInfo(findRunFile(mSession.runFolder, QStringLiteral("basefile.SOL"))).fileName();
+    mPrompter.expectMessage(QStringLiteral("Coupling Grid Mismatch"),
+        QStringLiteral("The saved solution ") + saved
+            + QStringLiteral(" was solved without a coupling grid, but the coupling grid ") + grid
+            + QStringLiteral(" is on the map. Solve afresh (Model > Solve) to solve with it, or remove it in the "
+                             "Leakage from MODFLOW dialog to continue the saved solution."),
+        MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    EXPECT_EQ(legacy(false, true, true, showLogs), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("REGRID.DAT"))));
 }
 
 TEST_F(LegacyRun, RegridsBySkipAndByTheSolvePrompt)

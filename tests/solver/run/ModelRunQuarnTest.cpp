@@ -93,12 +93,12 @@ TEST_F(RunQuarn, HowTheSolverEndsDecidesTheRun)
         {"empty report", ": > QUARN.OPS\n", RunOutcome::FatalError, fatalTitle,
          QStringLiteral("QUARN Encountered a fatal error: \r\r")},
         {"crash", "kill -SEGV $$\n", RunOutcome::Failed, failureTitle,
-         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("QUARN1.EXE ended abnormally"))},
+         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("quarn1 ended abnormally"))},
         {"exit status", "exit 3\n", RunOutcome::Failed, failureTitle,
-         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("QUARN1.EXE ended with exit status 3"))},
+         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("quarn1 ended with exit status 3"))},
         // A command file cut short: the solver reads to its end and leaves without results.
         {"no extract file", "rm -f basefile.xtr\n", RunOutcome::Failed, failureTitle,
-         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("QUARN1.EXE ended without writing basefile.xtr"))},
+         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("quarn1 ended without writing basefile.xtr"))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +136,7 @@ TEST_F(RunQuarn, AHangingSolverIsStoppedAtTheTestsPatience)
     mSession.solverTimeoutMs = 300;
     mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
                             failureText(QStringLiteral("ModelRunQuarn"),
-                                        QStringLiteral("QUARN1.EXE did not end within 0.3 seconds and was stopped")),
+                                        QStringLiteral("quarn1 did not end within 0.3 seconds and was stopped")),
                             MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
     RunArguments args = solveArgs();
     EXPECT_EQ(run(args), RunOutcome::Failed);
@@ -147,10 +147,11 @@ TEST_F(RunQuarn, AHangingSolverIsStoppedAtTheTestsPatience)
 TEST_F(RunQuarn, AMissingSolverIsNamedThenTheRunFails)
 {
     mPrompter.expectMessage(QStringLiteral("Executable Missing"),
-                            QStringLiteral("QUARN1.EXE does not exist in the quarn directory!"), MsgButtons::Ok,
-                            MsgIcon::Critical, MsgAnswer::Ok);
+                            QStringLiteral("quarn1 does not exist in the quarn directory!\rLooked in: ")
+                                + mDir.filePath(QStringLiteral("bin/")),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
     mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
-                            failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("QUARN1.EXE could not be started")),
+                            failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("quarn1 could not be started")),
                             MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
     RunArguments args = solveArgs();
     EXPECT_EQ(run(args), RunOutcome::Failed);

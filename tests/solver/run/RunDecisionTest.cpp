@@ -104,15 +104,15 @@ TEST(RunDecision, SolverEndJudgedByStatusReportAndExtract)
         {"fatal error report", ended(true, false, false, 1), true, false, SolverEnd::FatalError, QString()},
         {"report beside a stale-looking end", ended(true, false, false, 0), true, true, SolverEnd::FatalError, QString()},
         {"not started", ended(false, false, false, -1), false, false, SolverEnd::Failed,
-         QStringLiteral("QUARN1.EXE could not be started")},
+         QStringLiteral("quarn1 could not be started")},
         {"stopped", ended(true, true, true, -1), false, false, SolverEnd::Failed,
-         QStringLiteral("QUARN1.EXE did not end within 2.5 seconds and was stopped")},
-        {"crashed", ended(true, true, false, -1), false, true, SolverEnd::Failed, QStringLiteral("QUARN1.EXE ended abnormally")},
+         QStringLiteral("quarn1 did not end within 2.5 seconds and was stopped")},
+        {"crashed", ended(true, true, false, -1), false, true, SolverEnd::Failed, QStringLiteral("quarn1 ended abnormally")},
         {"exit status", ended(true, false, false, 3), false, true, SolverEnd::Failed,
-         QStringLiteral("QUARN1.EXE ended with exit status 3")},
+         QStringLiteral("quarn1 ended with exit status 3")},
         // A command file cut short: the solver stops at its end without results.
         {"no extract", ended(true, false, false, 0), false, false, SolverEnd::Failed,
-         QStringLiteral("QUARN1.EXE ended without writing basefile.xtr")},
+         QStringLiteral("quarn1 ended without writing basefile.xtr")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

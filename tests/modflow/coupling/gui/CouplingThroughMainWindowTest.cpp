@@ -11,8 +11,11 @@
 #include "base/NumberFormat.h"
 #include "modflow/coupling/CoupledRun.h"
 #include "modflow/coupling/gui/CouplingCommands.h"
+#include "settings/gui/ContinueSolveDialog.h"
 #include "settings/ModelSettingsForm.h"
 #include "solver/run/InvalidateSolution.h"
+#include "solver/run/RunFiles.h"
+#include "solver/run/SolutionMenus.h"
 #include "view/MapController.h"
 
 #include "WholeWindowFixture.h"
@@ -234,11 +237,7 @@ TEST_F(CouplingThroughMainWindow, LoadSeeTrackMoveEditSolveAndCouple)
             + state().solver.runBaseName.toLatin1() + ".fmt\n");
     mPrompter.expectMessage(coupledSolutionTitle(), coupledSolutionText(), MsgButtons::OkCancel, MsgIcon::None,
         MsgAnswer::Ok);
-    for (const char *program : { "mf2k", "hdread" })
-        mPrompter.expectMessage(QStringLiteral("Executable Missing"),
-            QString::fromLatin1(program) + QStringLiteral(" does not exist in the quarn directory!\rLooked in: ")
-                + programFolder(),
-            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    // Only the programs the passes start are looked for; both are there.
     mWindow->commands().run(QStringLiteral("QuarnModflow"), k("QuarnModflow", 5));
     EXPECT_TRUE(mPrompter.allPlayed());
     closeLogViewers();
@@ -259,6 +258,57 @@ TEST_F(CouplingThroughMainWindow, LoadSeeTrackMoveEditSolveAndCouple)
     EXPECT_TRUE(read(runFile(QStringLiteral(".dat"))).contains(" solve 1 0 0 0 1.00 "));
     moveTo(corner.X + 25, corner.Y + 125);
     EXPECT_EQ(dialog->trackBox(8)->text(), FormatPrintf(QStringLiteral("%1.6z"), { quarn.grid().cell(1, 1).Leakage }));
+
+    // File > Open Grid of another file, No to "Model Changed!": the map shows
+    // that grid, so Model > Continue Solve may not carry on the saved
+    // solution's grid.  Refused in a plain box; nothing runs, the solution stays.
+    ASSERT_TRUE(QDir(QFileInfo(runFile(QStringLiteral(".del"))).absolutePath()).mkpath(QStringLiteral("other")));
+    const QString other = runFile(QStringLiteral("other/other.del"));
+    write(other, "3 10 10 10\r\n3 10 10 10\r\n1250\r\n2150\r\n");
+    write(runFile(QStringLiteral("other/other.vlk")), "  0 0 0\r\n  0 0 0\r\n  0 0 0\r\n");
+    const QString saved = findRunFile(state().solver.runFolder, state().solver.runBaseName + QStringLiteral(".SOL"));
+    const QByteArray solution = read(saved);
+    const QByteArray lastCommand = read(runFile(QStringLiteral(".dat")));
+    const auto continueRefused = [&](const QString &text) {
+        mPrompter.expectMessage(QStringLiteral("Coupling Grid Mismatch"), text, MsgButtons::Ok, MsgIcon::Exclamation,
+            MsgAnswer::Ok);
+        onNextDialog([](QWidget *continueDialog) {
+            ASSERT_NE(qobject_cast<ContinueSolveDialog *>(continueDialog), nullptr);
+            clickButton(continueDialog, QStringLiteral("OK"));
+        });
+        mWindow->chooseMenuItem(SolutionMenuKeys::continueSolve());
+        EXPECT_TRUE(mPrompter.allPlayed());
+        EXPECT_TRUE(state().validSolution());
+        EXPECT_EQ(read(saved), solution);
+        EXPECT_EQ(read(runFile(QStringLiteral(".dat"))), lastCommand);
+    };
+    mPrompter.expectOpenFiles(QStringLiteral("Open MODFLOW Grid"), { other });
+    mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
+        MsgAnswer::No);
+    dialog->fileItem(1)->trigger();
+    ASSERT_TRUE(mPrompter.allPlayed());
+    ASSERT_EQ(quarn.grid().NRows, 3);
+    continueRefused(QStringLiteral("The coupling grid on the map was read from ") + other
+        + QStringLiteral(", but the solver builds the coupling grid from ") + state().solver.runBaseName
+        + QStringLiteral(".del in the solution folder ") + QDir(state().solver.runFolder).absolutePath()
+        + QStringLiteral(". Open that grid file in the Leakage from MODFLOW dialog, or copy this grid file there "
+                         "under that name, and solve again."));
+    // File > Remove Grid, No to "Model Changed!": no grid on the map.
+    mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
+        MsgAnswer::No);
+    dialog->fileItem(3)->trigger();
+    ASSERT_TRUE(mPrompter.allPlayed());
+    ASSERT_FALSE(quarn.GridPresent());
+    continueRefused(QStringLiteral("The saved solution ") + QFileInfo(saved).fileName()
+        + QStringLiteral(" was solved with a coupling grid of 3 rows and 4 columns, but no coupling grid is on the "
+                         "map. Open the grid it was solved with in the Leakage from MODFLOW dialog to continue it, "
+                         "or solve afresh (Model > Solve)."));
+    // The run's grid again (No once more).
+    mPrompter.expectOpenFiles(QStringLiteral("Open MODFLOW Grid"), { runFile(QStringLiteral(".del")) });
+    mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
+        MsgAnswer::No);
+    dialog->fileItem(1)->trigger();
+    ASSERT_TRUE(mPrompter.allPlayed());
 
     // Closing the project removes the grid, asking about the solution first.
     mPrompter.expectMessage(modelChangedTitle(), modelChangedText(), MsgButtons::YesNo, MsgIcon::Information,
