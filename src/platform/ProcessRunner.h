@@ -37,10 +37,10 @@ struct ProcessResult
     bool started = false;  // false: the program could not be started at all
     bool crashed = false;  // ended by a signal
     bool timedOut = false; // killed after timeoutMs
-    bool stopped = false;  // stopped on request (ProcessRequest::stopRequested)
     int exitCode = -1;
     QString errorText;     // why it did not start or did not end normally
     QByteArray output;     // standard output and error, when captureOutput was asked
+    bool stopped = false;  // stopped on request (ProcessRequest::stopRequested)
 
     bool succeeded() const { return started && !crashed && !timedOut && !stopped && exitCode == 0; }
 };
