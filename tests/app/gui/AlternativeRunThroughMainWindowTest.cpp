@@ -6,6 +6,8 @@
 // again.
 
 #include "db/Database.h"
+#include "export/shapefile/ShapeExportKind.h"
+#include "export/shapefile/gui/ExportShapefileDialog.h"
 #include "settings/ModelSettingsForm.h"
 #include "solver/run/SolverSession.h"
 #include "solver/run/gui/SolutionRunCommands.h"
@@ -18,6 +20,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +123,26 @@ protected:
     bool enabled(const QString &key) { return mWindow->state().isEnabled(key); }
     bool checked(const QString &key) { return mWindow->state().isChecked(key); }
 
+    // Tools > Export > Shapefile: whether it offers contours and path lines;
+    // left with Cancel.
+    std::pair<bool, bool> shapefileOffersContoursAndPaths()
+    {
+        std::pair<bool, bool> offered{false, false};
+        bool shown = false;
+        onNextDialog([&](QWidget *w) {
+            auto *dialog = qobject_cast<ExportShapefileDialog *>(w);
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            offered = {dialog->option(shapeExportKindInfo(ShapeExportKind::Contours).option)->isEnabled(),
+                       dialog->option(shapeExportKindInfo(ShapeExportKind::PathLines).option)->isEnabled()};
+            quarn::test::clickButton(w, QStringLiteral("Cancel"));
+        });
+        mWindow->chooseMenuItem(k("EXPORT", 4));
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(mPrompter.allPlayed());
+        return offered;
+    }
+
     // Tools > Export > SURFER Grid's own handler, as its item runs it.
     void exportGrid() { mWindow->commands().run(QStringLiteral("Export"), k("EXPORT", 2)); }
 };
@@ -135,6 +160,7 @@ TEST_F(AlternativeRunThroughMainWindow, AfterModAemNoViewOrExportOffersQuarn1sRe
     ASSERT_TRUE(QFileInfo::exists(solutionFile(".GRD")));
     ASSERT_TRUE(QFileInfo::exists(solutionFile(".CTR")));
     EXPECT_NE(mapWithContoursTicked(true), mapWithContoursTicked(false)) << "quarn1's contours are drawn";
+    EXPECT_EQ(shapefileOffersContoursAndPaths().first, true);
     mWindow->state().setChecked(contours, true);
 
     // A ModAEM that fails leaves quarn1's solution and everything it offers.
@@ -191,12 +217,16 @@ TEST_F(AlternativeRunThroughMainWindow, AfterModAemNoViewOrExportOffersQuarn1sRe
     exportGrid();
     EXPECT_TRUE(mPrompter.allPlayed());
 
+    // Tools > Export > Shapefile offers neither quarn1's contours nor its paths.
+    EXPECT_EQ(shapefileOffersContoursAndPaths(), std::make_pair(false, false));
+
     // quarn1 solves again: its contours and grid are the solution's once more.
     solve();
     EXPECT_TRUE(enabled(contours));
     EXPECT_TRUE(checked(contours));
     EXPECT_TRUE(enabled(grid));
     EXPECT_NE(mapWithContoursTicked(true), mapWithContoursTicked(false));
+    EXPECT_EQ(shapefileOffersContoursAndPaths().first, true);
 }
 
 } // namespace
