@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "export/shapefile/ShapeExportKind.h"
 #include "export/shapefile/gui/ExportShapefileDialog.h"
+#include "results/display/gui/QueryCommands.h"
 #include "settings/ModelSettingsForm.h"
 #include "solver/run/SolverSession.h"
 #include "solver/run/gui/SolutionRunCommands.h"
@@ -219,6 +220,18 @@ TEST_F(AlternativeRunThroughMainWindow, AfterModAemNoViewOrExportOffersQuarn1sRe
 
     // Tools > Export > Shapefile offers neither quarn1's contours nor its paths.
     EXPECT_EQ(shapefileOffersContoursAndPaths(), std::make_pair(false, false));
+
+    // The Instant Inspector and the single streamline would ask quarn1's
+    // solution file: refused as without a solution.
+    QueryCommands *queries = mSubsystems->find<QueryCommands>();
+    ASSERT_NE(queries, nullptr);
+    for (int query = 0; query < 2; ++query) {
+        mPrompter.expectMessage(QStringLiteral("Error"),
+                                QStringLiteral("No solution is present.  Solve the model and try again."),
+                                MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        query == 0 ? queries->inspectAt(MapPoint{1300, 2300}) : queries->traceFrom(MapPoint{1300, 2300});
+        EXPECT_TRUE(mPrompter.allPlayed()) << query;
+    }
 
     // quarn1 solves again: its contours and grid are the solution's once more.
     solve();
