@@ -27,8 +27,9 @@
 //     solver's (SolutionState::alternative): the run files of the solution's
 //     name are quarn1's, not the results the tables hold, so the contour and
 //     path layers, the Surfer grid export and the integrity check go off, and
-//     every redraw, layer set-up and export that reads those files asks
-//     runFilesCurrent() until quarn1's results are loaded again.
+//     every redraw, layer set-up, export and point query (Instant Inspector,
+//     single streamline) that reads those files asks runFilesCurrent() until
+//     quarn1's results are loaded again.
 
 #include "results/import/PostRun.h"
 #include "settings/ModelParameters.h"

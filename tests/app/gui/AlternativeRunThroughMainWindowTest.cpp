@@ -1,9 +1,9 @@
 // The alternative solver's run through the main window: a project made as
 // the program makes it, solved with the real quarn1 and contouring program,
 // then solved with a stand-in ModAEM.  From then on the map, the View menu,
-// the model settings and the exports show ModAEM's results or none, never
-// the contours, paths and grid quarn1 left beside them, until quarn1 solves
-// again.
+// the model settings, the exports and the point queries show ModAEM's
+// results or none, never the contours, paths, grid and solution quarn1 left
+// beside them, until quarn1 solves again.
 
 #include "db/Database.h"
 #include "export/shapefile/ShapeExportKind.h"
