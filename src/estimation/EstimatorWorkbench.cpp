@@ -361,11 +361,20 @@ QString EstimatorWorkbench::staleResultReason() const
     const QFileInfo info(path(name));
     if (!info.exists())
         return QString(); // the import's own box says so
-    if (!run.finished)
+    const QDateTime written = info.lastModified();
+    // Left as it was before the run: the same time and size.
+    const bool unchanged =
+        run.fileBefore.isValid() && written == run.fileBefore && info.size() == run.sizeBefore;
+    if (!run.finished) {
+        // What the unfinished run wrote is not a result; a file written after
+        // it had ended comes from a run of the estimator outside the program,
+        // and is judged as its own.
+        if (!unchanged && run.ended.isValid() && written > run.ended)
+            return QString();
         return QStringLiteral("The last %1 run did not finish (%2): %3 is not its result.")
             .arg(formName(), run.ending, info.fileName());
-    const QDateTime written = info.lastModified();
-    if (written < run.started || (run.fileBefore.isValid() && written == run.fileBefore && info.size() == run.sizeBefore))
+    }
+    if (written < run.started || unchanged)
         return QStringLiteral("%1 is older than the last %2 run, which did not write it.")
             .arg(info.fileName(), formName());
     return QString();
@@ -411,6 +420,8 @@ void EstimatorWorkbench::runEstimator()
         run.started = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
 
         request.onOutput = mOutput.sink();
+        // The output window's Stop ends the run (and the model runs it started).
+        request.stopRequested = mOutput.stopper();
         mOutput.begin(request);
         if (mContext.host) {
             mContext.host->setBusy(true);
@@ -428,6 +439,7 @@ void EstimatorWorkbench::runEstimator()
         }
         run.finished = result.succeeded();
         run.ending = ProcessOutputFeed::endText(result);
+        run.ended = QDateTime::currentDateTime();
         lastRun() = run;
 
         if (runFileExists(mRunFolder, QStringLiteral("QUARN.OPS"))) {

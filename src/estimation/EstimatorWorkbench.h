@@ -73,6 +73,7 @@ struct EstimatorRunRecord
     qint64 sizeBefore = -1;
     bool finished = false; // the estimator ended with exit status 0
     QString ending;        // how it ended, as the output window's title says
+    QDateTime ended;       // when it had ended, to the millisecond
 };
 
 struct EstimatorContext
@@ -159,9 +160,11 @@ protected:
     // empty when it writes none the dialog imports.
     virtual QString resultFileName() const { return QString(); }
 
-    // Why the result file may not be taken for the last run's result: the
-    // run did not finish, or did not write it (it is older than the run).
-    // Empty when it may be (or no run of this set is known).
+    // Why the result file may not be taken for a result: the last run
+    // finished but did not write it (it is older than the run, or as it was
+    // before), or the last run did not finish and the file is not newer than
+    // its end (a file written later is an outside run's result).  Empty when
+    // it may be taken (or no run of this set is known).
     QString staleResultReason() const;
     EstimatorRunRecord &lastRun();
     const EstimatorRunRecord &lastRun() const;

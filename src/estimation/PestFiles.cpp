@@ -31,7 +31,16 @@ QString kindText(ScenarioKind kind)
     return QString();
 }
 
-const QString kNoPestFiles = QStringLiteral("No PEST Input files will be written.");
+// The closing line of a refusal: "No PEST Input files will be written.".
+QString noFilesLine(const QString &estimator)
+{
+    return QStringLiteral("No ") + estimator + QStringLiteral(" Input files will be written.");
+}
+
+bool isPest(const QString &estimator)
+{
+    return estimator == QLatin1String("PEST");
+}
 
 QString groupTail(ScenarioKind kind)
 {
@@ -89,42 +98,58 @@ QString pestParameterLine(const EstimationParameter &parameter)
            + groupTail(parameter.kind);
 }
 
-QString pestUnestimableReason(const EstimationParameter &parameter)
+QString unestimableReason(const EstimationParameter &parameter, const QString &estimator)
 {
     if (logGroup(parameter.kind) && !(parameter.value > 0))
         return QStringLiteral("a hydraulic conductivity of %1 (it must be above 0)").arg(cstrNumber(parameter.value));
-    if (parameter.kind == ScenarioKind::InhomogeneityRecharge && parameter.value == 0)
+    // PEST's set writes a recharge of 0 as 1E-25 within fixed bounds; UCODE's
+    // perturbs every value by a fraction of itself, which 0 does not change.
+    if (isPest(estimator) && parameter.kind == ScenarioKind::InhomogeneityRecharge && parameter.value == 0)
         return QStringLiteral("a recharge of 0 is written as 1E-25 between 1E-26 and 1E-24 and cannot change");
     if (parameter.value == 0)
         return QStringLiteral("a value of 0 cannot change by a factor");
     return QString();
 }
 
-QString pestUnestimableText(const QList<EstimationParameter> &parameters)
+QString pestUnestimableReason(const EstimationParameter &parameter)
+{
+    return unestimableReason(parameter, QStringLiteral("PEST"));
+}
+
+QString unestimableText(const QList<EstimationParameter> &parameters, const QString &estimator)
 {
     QStringList lines;
     for (const EstimationParameter &p : parameters) {
-        const QString reason = pestUnestimableReason(p);
+        const QString reason = unestimableReason(p, estimator);
         if (!reason.isEmpty())
             lines << QStringLiteral("%1 (%2, tag %3): %4.").arg(p.name, kindText(p.kind), p.tag, reason);
     }
     if (lines.isEmpty())
         return QString();
-    lines.prepend(QStringLiteral("PEST cannot estimate these scenario parameters from their values:"));
-    lines << QStringLiteral("Give each a starting value PEST can change (Model > Implement Scenario).") << kNoPestFiles;
+    lines.prepend(estimator + QStringLiteral(" cannot estimate these scenario parameters from their values:"));
+    lines << QStringLiteral("Give each a starting value ") + estimator
+                 + QStringLiteral(" can change (Model > Implement Scenario).")
+          << noFilesLine(estimator);
     return lines.join(QLatin1Char('\r'));
 }
 
-QString pestObservationProblemText(const QList<Observation> &observations)
+QString pestUnestimableText(const QList<EstimationParameter> &parameters)
+{
+    return unestimableText(parameters, QStringLiteral("PEST"));
+}
+
+QString observationProblemText(const QList<Observation> &observations, const QString &estimator)
 {
     if (observations.isEmpty())
-        return QStringLiteral("There are no test points in this project!\rPEST needs at least one observation.\r")
-               + kNoPestFiles;
+        return QStringLiteral("There are no test points in this project!\r") + estimator
+               + QStringLiteral(" needs at least one observation.\r") + noFilesLine(estimator);
     QStringList lines;
-    for (const Observation &o : observations)
-        if (o.label.compare(QLatin1String("dum"), Qt::CaseInsensitive) == 0)
-            lines << QStringLiteral("\"%1\" (%2): PEST reserves the name dum.").arg(o.label, observationTypeText(o.kind));
-    // PEST compares observation names without regard to letter case.
+    // "dum" is a word of PEST's instruction language.
+    if (isPest(estimator))
+        for (const Observation &o : observations)
+            if (o.label.compare(QLatin1String("dum"), Qt::CaseInsensitive) == 0)
+                lines << QStringLiteral("\"%1\" (%2): PEST reserves the name dum.").arg(o.label, observationTypeText(o.kind));
+    // The estimators compare observation names without regard to letter case.
     QHash<QString, QList<int>> byName;
     QStringList order;
     for (int i = 0; i < observations.size(); ++i) {
@@ -146,8 +171,25 @@ QString pestObservationProblemText(const QList<Observation> &observations)
     if (lines.isEmpty())
         return QString();
     lines.prepend(QStringLiteral("These test points cannot name observations:"));
-    lines << QStringLiteral("Give each of them a label of its own.") << kNoPestFiles;
+    lines << QStringLiteral("Give each of them a label of its own.") << noFilesLine(estimator);
     return lines.join(QLatin1Char('\r'));
+}
+
+QString pestObservationProblemText(const QList<Observation> &observations)
+{
+    return observationProblemText(observations, QStringLiteral("PEST"));
+}
+
+QString pestWeightProblemText(const QList<Observation> &observations)
+{
+    for (const Observation &o : observations)
+        if (o.pestWeight != 0)
+            return QString();
+    if (observations.isEmpty())
+        return QString();
+    return QStringLiteral("Every test point has a PEST weight of 0!\rPEST needs at least one observation with a "
+                          "weight other than 0 (Assign Weights).\r")
+           + noFilesLine(QStringLiteral("PEST"));
 }
 
 QString pestObservationLine(const Observation &observation)

@@ -20,8 +20,10 @@
 // its starting value (0 under a factor limit, a recharge of 0 held between
 // 1E-26 and 1E-24, a conductivity of 0 or below for the log transform) and
 // observations an estimator refuses (none at all, two names equal without
-// regard to letter case, the instruction language's reserved "dum") are
-// refused before any file of the set is written, each named.
+// regard to letter case, the instruction language's reserved "dum", every
+// weight 0) are refused before any file of the set is written, each named.
+// The UCODE set (UcodeFiles.h) is refused by the same rules, its texts
+// naming UCODE.
 
 #include "estimation/Observations.h"
 #include "estimation/ScenarioParameters.h"
@@ -47,13 +49,25 @@ QString pestObservationLine(const Observation &observation);
 // Why PEST cannot estimate the parameter from its starting value; empty
 // when it can.
 QString pestUnestimableReason(const EstimationParameter &parameter);
+// The same for `estimator`, "PEST" or "UCODE": UCODE perturbs a value by a
+// fraction of itself, so a value of 0 (a recharge too) cannot change.
+QString unestimableReason(const EstimationParameter &parameter, const QString &estimator);
 // The "Bad Entry" text refusing every parameter of the list that cannot be
 // estimated, a line each; empty when all can.
 QString pestUnestimableText(const QList<EstimationParameter> &parameters);
+// The same text for `estimator` ("PEST" or "UCODE"), naming it.
+QString unestimableText(const QList<EstimationParameter> &parameters, const QString &estimator);
 // The "Bad Entry" text refusing observations PEST cannot take (no test point
 // at all, test points whose labels are one name to PEST, the name "dum");
 // empty when it can take them.
 QString pestObservationProblemText(const QList<Observation> &observations);
+// The same text for `estimator` ("PEST" or "UCODE"), naming it; the name
+// "dum" is refused for PEST only (a word of its instruction language).
+QString observationProblemText(const QList<Observation> &observations, const QString &estimator);
+// The "Bad Entry" text refusing observations whose PEST weights are all 0
+// (PEST fits none of them and stops); empty when one has another weight or
+// there are none (refused on its own).
+QString pestWeightProblemText(const QList<Observation> &observations);
 
 // The control file's lines.
 QStringList pestControlFileLines(const QList<EstimationParameter> &parameters,

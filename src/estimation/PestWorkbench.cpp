@@ -41,7 +41,9 @@ bool PestWorkbench::load()
         for (const QString &name : inputNames())
             all = all && runFileExists(mRunFolder, name);
         mRunEnabled = all;
-        mImportEnabled = runFileExists(mRunFolder, resultFileName()) && staleResultReason().isEmpty();
+        // Enabled while there is a file to import; a file that is not a
+        // result is refused on the click, with the reason.
+        mImportEnabled = runFileExists(mRunFolder, resultFileName());
     });
 }
 
@@ -76,16 +78,19 @@ ProcessRequest PestWorkbench::estimatorRequest() const
 
 void PestWorkbench::afterRun()
 {
-    // Only a parameter file this run wrote, and finished, can be imported.
-    mImportEnabled = runFileExists(mRunFolder, resultFileName()) && staleResultReason().isEmpty();
+    // The import itself says why a file this run did not finish is refused.
+    mImportEnabled = runFileExists(mRunFolder, resultFileName());
 }
 
 bool PestWorkbench::refusedForPest()
 {
     Database &database = db();
-    QString text = pestObservationProblemText(loadObservations(database));
+    const QList<Observation> observations = loadObservations(database);
+    QString text = pestObservationProblemText(observations);
     if (text.isEmpty())
         text = pestUnestimableText(estimationParameters(database));
+    if (text.isEmpty())
+        text = pestWeightProblemText(observations);
     if (text.isEmpty())
         return false;
     prompter().message(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Bad Entry"));
@@ -181,10 +186,11 @@ void PestWorkbench::importParameters()
         // is not its result, whatever the file says.
         const QString stale = staleResultReason();
         if (!stale.isEmpty()) {
+            // The button stays: a parameter file written later (by a run
+            // outside the program) is judged anew on the next click.
             prompter().message(QStringLiteral("Error Importing Pest Parameters.\r") + stale
                                    + QStringLiteral("\rNo Parameters were imported."),
                                MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Bad Parameter File"));
-            mImportEnabled = false;
             return;
         }
         const PestImportResult result = ImportPestParameters(db(), mRunFolder, mBase, mBase, prompter());

@@ -12,7 +12,9 @@
 // reads and writes them (<base>.dat, <base>.xtr), the model command as
 // "./q-ucode.sh" (UCODE runs it by that path).  Bounds follow the PEST set:
 // a factor of ten either side whatever the sign, a value of 0 enclosed by
-// bounds of one unit, the log transform only for a positive value.
+// bounds of one unit, the log transform only for a positive value.  The
+// dialog refuses a set UCODE cannot estimate (a value of 0, a conductivity
+// not above 0, no observation, one name for two) before these are written.
 
 #include "estimation/Observations.h"
 #include "estimation/ScenarioParameters.h"

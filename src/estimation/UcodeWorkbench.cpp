@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "estimation/EstimationFiles.h"
 #include "estimation/Observations.h"
+#include "estimation/PestFiles.h"
 #include "estimation/TemplateExport.h"
 #include "estimation/UcodeFiles.h"
 #include "platform/ProgramFolder.h"
@@ -63,7 +64,7 @@ void UcodeWorkbench::writeInputFiles()
 {
     try {
         BusyScope busy(mContext.host);
-        if (!readyToWrite(QStringLiteral("UCODE")))
+        if (!readyToWrite(QStringLiteral("UCODE")) || refusedForUcode())
             return;
         const QStringList older{mBase + QStringLiteral(".tpl"), mBase + QStringLiteral(".fnc"),
                                 mBase + QStringLiteral(".uni"), mBase + QStringLiteral(".pre"),
@@ -115,6 +116,21 @@ void UcodeWorkbench::writeInputFiles()
         ShowUnhandledError(prompter(), QStringLiteral("UCODE_WriteUCODE"), FailureForm::Long,
                            failureFrom(std::current_exception()));
     }
+}
+
+bool UcodeWorkbench::refusedForUcode()
+{
+    // The PEST set's refusals, naming UCODE: UCODE takes no observation
+    // name twice, needs observations, and perturbs each parameter by a
+    // fraction of its value (a conductivity by its logarithm).
+    Database &database = db();
+    QString text = observationProblemText(loadObservations(database), formName());
+    if (text.isEmpty())
+        text = unestimableText(estimationParameters(database), formName());
+    if (text.isEmpty())
+        return false;
+    prompter().message(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Bad Entry"));
+    return true;
 }
 
 void UcodeWorkbench::deleteAll()

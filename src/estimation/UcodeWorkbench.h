@@ -33,6 +33,11 @@ protected:
     bool editableName(const QString &name) const override;
     QString manualPath() const override;
     ProcessRequest estimatorRequest() const override;
+
+private:
+    // The set's own refusals (those of the PEST set) before anything is
+    // written or deleted; true when refused.
+    bool refusedForUcode();
 };
 
 } // namespace quarn

@@ -20,6 +20,8 @@ QString ProcessOutputFeed::endText(const ProcessResult &result)
         return QStringLiteral("could not be started");
     if (result.timedOut)
         return QStringLiteral("stopped after its time limit");
+    if (result.stopped)
+        return QStringLiteral("stopped");
     if (result.crashed)
         return QStringLiteral("ended by a signal");
     return QStringLiteral("exit status %1").arg(result.exitCode);
@@ -32,6 +34,7 @@ void ProcessOutputFeed::begin(const ProcessRequest &request, bool keepText)
         mText.clear();
     mDecoder.resetState();
     mRunning = true;
+    mStopRequested = false;
     mTitle = mCommand + QStringLiteral(" - running");
     emit started(keepText);
     emit titleChanged(mTitle);
@@ -62,6 +65,7 @@ void ProcessOutputFeed::finish(const ProcessResult &result)
     mRunning = false;
     mTitle = mCommand + QStringLiteral(" - ") + endText(result);
     emit titleChanged(mTitle);
+    emit finished();
 }
 
 std::function<void(const QByteArray &)> ProcessOutputFeed::sink()

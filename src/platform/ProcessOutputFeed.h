@@ -43,9 +43,23 @@ public:
     QString title() const { return mTitle; }
     bool running() const { return mRunning; }
 
+    // A stop asked for by the user while the program runs; begin() clears
+    // it.  stopper() hands it to the request (ProcessRequest::stopRequested).
+    void requestStop()
+    {
+        if (mRunning)
+            mStopRequested = true;
+    }
+    bool stopRequested() const { return mStopRequested; }
+    std::function<bool()> stopper()
+    {
+        return [this] { return mStopRequested; };
+    }
+
     // The command as the title shows it: the program's file name and the arguments.
     static QString commandText(const ProcessRequest &request);
-    // How a run ended: "exit status N", "ended by a signal", "stopped after
+    // How a run ended: "exit status N", "ended by a signal", "stopped",
+    // "stopped after
     // its time limit" or "could not be started".
     static QString endText(const ProcessResult &result);
 
@@ -54,12 +68,15 @@ signals:
     void started(bool keptText);
     void appended(const QString &text);
     void titleChanged(const QString &title);
+    // The run has ended (finish()).
+    void finished();
 
 private:
     QString mCommand;
     QString mText;
     QString mTitle;
     bool mRunning = false;
+    bool mStopRequested = false;
     QStringDecoder mDecoder{QStringDecoder::Utf8};
 };
 

@@ -24,6 +24,12 @@ struct ProcessRequest
     // piece as the program writes them (a window that shows them live); they
     // no longer pass through to our own.
     std::function<void(const QByteArray &)> onOutput;
+    // When set, asked a few times a second while the program runs: true
+    // stops it, with every program it started (ProcessResult::stopped).
+    // Such a wait takes user input, so that the control that stops it can
+    // be used: the caller makes that control's window the only one that
+    // takes input (a modal window) for as long as the program runs.
+    std::function<bool()> stopRequested;
 };
 
 struct ProcessResult
@@ -34,8 +40,9 @@ struct ProcessResult
     int exitCode = -1;
     QString errorText;     // why it did not start or did not end normally
     QByteArray output;     // standard output and error, when captureOutput was asked
+    bool stopped = false;  // stopped on request (ProcessRequest::stopRequested)
 
-    bool succeeded() const { return started && !crashed && !timedOut && exitCode == 0; }
+    bool succeeded() const { return started && !crashed && !timedOut && !stopped && exitCode == 0; }
 };
 
 class ProcessRunner

@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace quarn {
 
 namespace {
@@ -68,14 +71,33 @@ ProcessResult QtProcessRunner::runAndWait(const ProcessRequest &request)
         process.kill();
     });
 
+    // A program that may be stopped leads a process group of its own, so that
+    // a stop also ends the programs it started (an estimator's model runs).
+    const bool stoppable = bool(request.stopRequested);
+    if (stoppable)
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    QTimer stopPoll;
+    QObject::connect(&stopPoll, &QTimer::timeout, &loop, [&] {
+        if (result.stopped || !request.stopRequested())
+            return;
+        result.stopped = true;
+        const qint64 pid = process.processId();
+        if (pid > 0)
+            ::kill(-pid_t(pid), SIGKILL);
+        process.kill();
+    });
+
     process.start();
     if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
         ended = true;
     else if (request.timeoutMs >= 0)
         timeout.start(request.timeoutMs);
+    if (stoppable && !ended)
+        stopPoll.start(100);
     if (!ended)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(stoppable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     timeout.stop();
+    stopPoll.stop();
 
     if (process.error() == QProcess::FailedToStart && !result.timedOut) {
         result.started = false;
@@ -87,6 +109,10 @@ ProcessResult QtProcessRunner::runAndWait(const ProcessRequest &request)
         take();
     if (result.timedOut) {
         result.errorText = QStringLiteral("Timed out after %1 ms").arg(request.timeoutMs);
+        return result;
+    }
+    if (result.stopped) {
+        result.errorText = QStringLiteral("Stopped");
         return result;
     }
     if (process.exitStatus() == QProcess::CrashExit) {

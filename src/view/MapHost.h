@@ -49,6 +49,9 @@ public:
     virtual Database &database() = 0;
     virtual bool validSolution() const = 0;
     virtual bool validGrid() const = 0;
+    // The run files of the solution's name (contours, paths, grid) are the
+    // solution's own; not after another solver's run.
+    virtual bool runFilesCurrent() const { return validSolution(); }
     // gblValidPath, gblValidContour, gblValidGrid cleared.
     virtual void clearSolutionDisplayFlags() = 0;
 

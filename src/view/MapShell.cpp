@@ -28,6 +28,11 @@ bool MapShell::validSolution() const
     return mHooks.validSolution && mHooks.validSolution();
 }
 
+bool MapShell::runFilesCurrent() const
+{
+    return mHooks.runFilesCurrent ? mHooks.runFilesCurrent() : validSolution();
+}
+
 bool MapShell::validGrid() const
 {
     return mHooks.validGrid && mHooks.validGrid();

@@ -28,6 +28,7 @@ public:
         // contour, pathline and grid flags cleared for a new window.
         std::function<bool()> validSolution;
         std::function<bool()> validGrid;
+        std::function<bool()> runFilesCurrent;
         std::function<void()> clearSolutionDisplayFlags;
         // The project settings' MustRedraw, and its clearing.
         std::function<bool()> mustRedraw;
@@ -55,6 +56,7 @@ public:
     Database &database() override;
     bool validSolution() const override;
     bool validGrid() const override;
+    bool runFilesCurrent() const override;
     void clearSolutionDisplayFlags() override;
     WorldWindow &viewWindow() override { return mProject.ViewWindow; }
     WorldWindow modelExtents() const override { return mProject.ModelExtents; }

@@ -132,9 +132,12 @@ double MapView::ComputeDefaultStep(const WorldWindow &w)
 void MapView::bothPathMenuStates(MapHost &host)
 {
     const bool valid = host.validSolution();
+    // Contours and paths are read from the run files, which another solver's
+    // solution does not have.
+    const bool runFiles = host.runFilesCurrent();
     host.setToolbarVisible(host.isChecked(layerKey(LayerToolbar)));
-    host.setEnabled(layerKey(LayerContours), valid);
-    host.setEnabled(layerKey(LayerPathlines), valid);
+    host.setEnabled(layerKey(LayerContours), runFiles);
+    host.setEnabled(layerKey(LayerPathlines), runFiles);
     host.setEnabled(layerKey(LayerResultsOverlay), valid);
     host.setEnabled(k("TESTDISPLAY", 2), valid);
     Database &db = host.database();

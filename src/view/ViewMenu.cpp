@@ -56,6 +56,13 @@ void SetUpLayers(Database &db, MenuItemStates &shell, bool keepTimeTics)
     shell.setChecked(k("Layermenu", 6), capzones);
 }
 
+void contourAndPathLayersOff(MenuItemStates &shell)
+{
+    shell.setEnabled(k("Layermenu", 2), false);
+    shell.setChecked(k("Layermenu", 2), false);
+    shell.setEnabled(k("Layermenu", 3), false);
+}
+
 bool TimeTicsClick(int index, MenuItemStates &shell, TicSpacings &tics, Prompter &prompter)
 {
     int i = tics.time == 0 ? 1 : index;

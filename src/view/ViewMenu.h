@@ -20,6 +20,10 @@ class MenuItemStates;
 // settings, which change nothing the tick marks are drawn from).
 void SetUpLayers(Database &db, MenuItemStates &shell, bool keepTimeTics = false);
 
+// The contour layer unticked and disabled, the path layer disabled: the
+// solution's contour and path files are not the solution's own.
+void contourAndPathLayersOff(MenuItemStates &shell);
+
 // Spacings of the pathline tic marks; TimeTicSpacing lasts the program run.
 struct TicSpacings
 {

@@ -16,12 +16,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
 
 using namespace quarn;
 using quarn::test::clickButton;
@@ -221,10 +226,107 @@ TEST_F(EstimationDialogs, FailedRunShowsItsOutputInAWindowOfTheDialog)
     EXPECT_EQ(output->windowTitle(), "pest basefile - exit status 1");
     EXPECT_EQ(output->text(), "pest: the bounds of k2__________ do not enclose its value\n"
                               "Errors in basefile: the bounds of k2__________ do not enclose its value\n");
-    EXPECT_FALSE(dialog.button("Import Optimized Parameters")->isEnabled());
+    // The earlier run's file is there: the import is offered and says why it refuses it.
+    EXPECT_TRUE(dialog.button("Import Optimized Parameters")->isEnabled());
+    prompter.expectMessage("Bad Parameter File",
+                           "Error Importing Pest Parameters.\rThe last PEST run did not finish (exit status 1): "
+                           "basefile.par is not its result.\rNo Parameters were imported.",
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    dialog.button("Import Optimized Parameters")->click();
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_TRUE(dialog.button("Import Optimized Parameters")->isEnabled());
     // The window stays open after the run.
     QApplication::processEvents();
     EXPECT_TRUE(output->isVisible());
+    dialog.hide();
+}
+
+// Whether a process runs: its /proc entry is there and it is not a zombie
+// waiting for a parent to reap it.
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) != "Z";
+}
+
+bool runningWithin(qint64 pid, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (running(pid) && clock.elapsed() < ms)
+        QThread::msleep(20);
+    return running(pid);
+}
+
+// While the estimator runs, its window cannot be closed and is the one that
+// takes input; its Stop button ends the run and the model run it started,
+// and the run counts as failed.
+TEST_F(EstimationDialogs, RunningEstimatorKeepsItsWindowAndItsStopButtonEndsIt)
+{
+    fillEstimableModel();
+    EstimatorRunRecord record;
+    context.lastRun = &record;
+    PestWorkbench bench(context);
+    bench.load();
+    EstimatorDialog dialog(bench, prompter);
+    prompter.expectMessage("Write PEST", "The following files were written:\r\r- " + folder + "basefile.tpl\r\r- " + folder
+                                             + "basefile.ins\r\r- " + folder + "basefile.pst\r\r- " + folder + "q-pest.sh");
+    dialog.button("Write PEST Input Files")->click();
+    ASSERT_TRUE(prompter.allPlayed());
+    dialog.show();
+    // A PEST that starts a model run and waits for it, for a minute.
+    installScript("pest", "echo \"estimating $1\"\necho $$ > pest.pid\nsleep 60 &\necho $! > child.pid\nwait\n");
+    ProcessOutputWindow *output = dialog.outputWindow();
+    QPushButton *stop = dialog.stopButton();
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isEnabled());
+
+    qint64 pestPid = 0, childPid = 0;
+    bool seen = false;
+    QElapsedTimer clock;
+    clock.start();
+    std::function<void()> duringRun = [&] {
+        childPid = QString::fromLatin1(bytes("child.pid")).trimmed().toLongLong();
+        if (childPid == 0 && clock.elapsed() < 20000) {
+            QTimer::singleShot(50, &dialog, duringRun);
+            return;
+        }
+        seen = true;
+        pestPid = QString::fromLatin1(bytes("pest.pid")).trimmed().toLongLong();
+        EXPECT_TRUE(bench.estimatorOutput().running());
+        EXPECT_TRUE(output->isVisible());
+        EXPECT_EQ(output->windowModality(), Qt::ApplicationModal);
+        // Closing the window while the run lasts keeps it.
+        output->close();
+        EXPECT_TRUE(output->isVisible());
+        EXPECT_TRUE(stop->isEnabled());
+        stop->click();
+        EXPECT_FALSE(stop->isEnabled());
+    };
+    QTimer::singleShot(50, &dialog, duringRun);
+    dialog.button("Run PEST -->")->click();
+    ASSERT_TRUE(seen);
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(output->windowTitle(), "pest basefile - stopped");
+    EXPECT_TRUE(output->text().startsWith("estimating basefile\n"));
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_EQ(output->windowModality(), Qt::NonModal);
+    EXPECT_FALSE(stop->isEnabled());
+    // PEST and the model run it started are gone.
+    ASSERT_GT(pestPid, 0);
+    ASSERT_GT(childPid, 0);
+    EXPECT_FALSE(runningWithin(pestPid, 2000));
+    EXPECT_FALSE(runningWithin(childPid, 2000));
+    // A stopped run is a failed run.
+    EXPECT_FALSE(record.finished);
+    EXPECT_EQ(record.ending, "stopped");
+    // After the run the window closes as any window does.
+    output->close();
+    EXPECT_FALSE(output->isVisible());
     dialog.hide();
 }
 

@@ -296,7 +296,8 @@ TEST_F(EstimationThroughMainWindow, PestSetCheckedRunAndImported)
 TEST_F(EstimationThroughMainWindow, TheTemplateCarriesTheUniformFlowJustPlaced)
 {
     createProject();
-    enterModel();
+    // Every parameter one UCODE can perturb: the second zone's recharge set.
+    enterModel({quarn::test::estimableRechargeStatement()});
     const VGraphGDI &gdi = mMap->map().gdi();
     const QSize size = mMap->map().map().size();
     placeUniformFlow(gdi.vgGDIDeviceToWorldX(float(size.width()) / 3, false),
@@ -333,7 +334,8 @@ TEST_F(EstimationThroughMainWindow, TheTemplateCarriesTheUniformFlowJustPlaced)
 TEST_F(EstimationThroughMainWindow, UcodeFromItsHandler)
 {
     createProject();
-    enterModel();
+    // Every parameter one UCODE can perturb: the second zone's recharge set.
+    enterModel({quarn::test::estimableRechargeStatement()});
     EXPECT_FALSE(mWindow->state().isVisible(QStringLiteral("UcodeMenu")));
     onNextDialog([](QWidget *dialog) {
         auto *ucode = qobject_cast<EstimatorDialog *>(dialog);

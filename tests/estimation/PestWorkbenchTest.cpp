@@ -12,7 +12,9 @@
 #include "RecordingPrompter.h"
 #include "WorkbenchFixture.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 using namespace quarn;
 using quarn::test::WorkbenchFixture;
@@ -244,6 +246,10 @@ TEST_F(PestBench, SetsPestCannotRunAreRefusedBeforeWriting)
          names + "\"dum\" (Gage): PEST reserves the name dum.\r" + own},
         {{estimableRechargeStatement(), "DELETE FROM TestPoints"},
          "There are no test points in this project!\rPEST needs at least one observation.\r" + noFiles},
+        // PEST would fit none of them and stop.
+        {{estimableRechargeStatement(), "UPDATE TestPoints SET PESTWeight = 0"},
+         "Every test point has a PEST weight of 0!\rPEST needs at least one observation with a weight other than 0 "
+         "(Assign Weights).\r" + noFiles},
     };
     fillTaggedModel();
     for (const Case &c : cases) {
@@ -265,7 +271,9 @@ TEST_F(PestBench, SetsPestCannotRunAreRefusedBeforeWriting)
 }
 
 // An estimator that fails: its message and exit status show in the run's
-// output, and a parameter file of an earlier run is not taken for this one's.
+// output, and a parameter file of an earlier run is not taken for this one's;
+// the import says why, and takes a file that a run outside the program
+// writes later, without a restart.
 TEST_F(PestBench, FailedRunShowsItsMessageAndRefusesTheOldParameterFile)
 {
     fillEstimableModel();
@@ -291,7 +299,8 @@ TEST_F(PestBench, FailedRunShowsItsMessageAndRefusesTheOldParameterFile)
     EXPECT_EQ(bench.estimatorOutput().title(), "pest basefile - exit status 1");
     EXPECT_EQ(bench.estimatorOutput().text(), "pest: the bounds of k2__________ do not enclose its value\n"
                                               "Errors in basefile: the bounds of k2__________ do not enclose its value\n");
-    EXPECT_FALSE(bench.importEnabled());
+    // A parameter file is there: the import is offered, and says why it refuses it.
+    EXPECT_TRUE(bench.importEnabled());
     EXPECT_EQ(bytes("basefile.par"), earlier);
 
     const QString refused = "Error Importing Pest Parameters.\rThe last PEST run did not finish (exit status 1): "
@@ -303,13 +312,35 @@ TEST_F(PestBench, FailedRunShowsItsMessageAndRefusesTheOldParameterFile)
                                    scalar("SELECT group_concat(HydCond) FROM Inhomogeneities").toString()}));
     EXPECT_FALSE(exists("PEST2QUARN.log"));
 
-    // The dialog opened again keeps the import off, and still refuses it.
+    EXPECT_TRUE(bench.importEnabled());
+
+    // The dialog opened again still refuses it, with the reason.
     PestWorkbench again(context);
     again.load();
-    EXPECT_FALSE(again.importEnabled());
+    EXPECT_TRUE(again.importEnabled());
     prompter.expectMessage("Bad Parameter File", refused, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     again.importParameters();
     EXPECT_TRUE(prompter.allPlayed());
+
+    // PEST run outside the program after the failed run writes a good file:
+    // it is imported, in the dialog still open.
+    ASSERT_TRUE(record.ended.isValid());
+    QThread::msleep(50);
+    QFile outside(folder + "basefile.par");
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write(earlier);
+    outside.close();
+    ASSERT_GT(QFileInfo(outside.fileName()).lastModified(), record.ended);
+    prompter.expectMessage("PEST Parameters Imported",
+                           "The optimized parameters listed in PEST2QUARN.log, now shown,\rhave been imported into the "
+                           "project and are now its current values.\rThey can also be viewed in the Model > Implement "
+                           "Scenario dialog.",
+                           MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
+    again.importParameters();
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_TRUE(exists("PEST2QUARN.log"));
+    EXPECT_NE(before, QStringList({scalar("SELECT AQHydCond FROM Model").toString(),
+                                   scalar("SELECT group_concat(HydCond) FROM Inhomogeneities").toString()}));
 }
 
 // An estimator that ends well without writing the parameter file leaves the
@@ -328,7 +359,7 @@ TEST_F(PestBench, ParameterFileOlderThanTheRunIsNotImported)
     bench.runEstimator();
     EXPECT_EQ(bench.estimatorOutput().title(), "pest basefile - exit status 0");
     EXPECT_EQ(bench.estimatorOutput().text(), "estimating basefile\n");
-    EXPECT_FALSE(bench.importEnabled());
+    EXPECT_TRUE(bench.importEnabled()); // offered: the click says why not
     prompter.expectMessage("Bad Parameter File",
                            "Error Importing Pest Parameters.\rbasefile.par is older than the last PEST run, which did "
                            "not write it.\rNo Parameters were imported.",

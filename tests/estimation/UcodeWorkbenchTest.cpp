@@ -10,6 +10,7 @@
 
 using namespace quarn;
 using quarn::test::WorkbenchFixture;
+using quarn::test::estimableRechargeStatement;
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(UcodeBench, WritesTheWholeSet)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     UcodeWorkbench bench(context);
     bench.load();
     EXPECT_EQ(bench.caption(), "UCODE: Computer Code for Universal Inverse Modeling" + QString(79, ' ') + "(F1 for Help)");
@@ -50,9 +51,67 @@ TEST_F(UcodeBench, WritesTheWholeSet)
     EXPECT_EQ(host.depth, 0);
 }
 
+// What UCODE could not estimate or take is refused before any file of the
+// set is written or an older set offered for deletion (and before the
+// solution is dropped), with the PEST set's texts naming UCODE.
+TEST_F(UcodeBench, SetsUcodeCannotRunAreRefusedBeforeWriting)
+{
+    const QString noFiles = "No UCODE Input files will be written.";
+    const QString names = "These test points cannot name observations:\r";
+    const QString own = "Give each of them a label of its own.\r" + noFiles;
+    const QString parameters = "UCODE cannot estimate these scenario parameters from their values:\r";
+    const QString give = "Give each a starting value UCODE can change (Model > Implement Scenario).\r" + noFiles;
+    struct Case
+    {
+        QStringList statements;
+        QString text;
+    };
+    const QList<Case> cases = {
+        // The tagged model as it is: the second zone's recharge of 0, which
+        // UCODE's perturbation (a fraction of the value) cannot move.
+        {{}, parameters + "kaq_______rc (Inhomogeneity Recharge, tag kaq): a value of 0 cannot change by a factor.\r"
+                 + give},
+        {{estimableRechargeStatement(), "UPDATE Inhomogeneities SET HydCond = 0 WHERE PID = 7",
+          "UPDATE Model SET AQBase = 0"},
+         parameters + "base________ (Model Aquifer Base Elevation, tag base): a value of 0 cannot change by a factor.\r"
+                      "k2__________ (Inhomogeneity Hydraulic Conductivity, tag k2): a hydraulic conductivity of 0 (it "
+                      "must be above 0).\r" + give},
+        {{estimableRechargeStatement(), "UPDATE Model SET AQHydCond = -3"},
+         parameters + "kaq_________ (Model Aquifer Hydraulic Conductivity, tag kaq): a hydraulic conductivity of -3 "
+                      "(it must be above 0).\r" + give},
+        {{estimableRechargeStatement(), "UPDATE LinesinkStrings SET Resistance = 0 WHERE PID = 5"},
+         parameters + "res_________ (Linesink Resistance, tag res): a value of 0 cannot change by a factor.\r" + give},
+        {{estimableRechargeStatement(), "UPDATE TestPoints SET Label = 'pz1' WHERE Label = 'PZ2'"},
+         names + "\"PZ1\" (Piezometer), \"pz1\" (Piezometer): one observation name for several test points.\r" + own},
+        {{estimableRechargeStatement(), "DELETE FROM TestPoints"},
+         "There are no test points in this project!\rUCODE needs at least one observation.\r" + noFiles},
+    };
+    fillTaggedModel();
+    // An older set in the folder: a refusal neither offers it for deletion nor touches it.
+    QFile older(folder + "basefile.uni");
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older");
+    older.close();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        db.beginTransaction();
+        sql(c.statements);
+        UcodeWorkbench bench(context);
+        bench.load();
+        prompter.expectMessage("Bad Entry", c.text, MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+        bench.writeInputFiles();
+        EXPECT_TRUE(prompter.allPlayed());
+        EXPECT_EQ(bench.inputList(), QStringList{"basefile.uni"});
+        EXPECT_EQ(bytes("basefile.uni"), "older");
+        EXPECT_TRUE(host.calls.isEmpty()); // the solution was not dropped either
+        EXPECT_EQ(host.depth, 0);
+        db.rollback();
+    }
+}
+
 TEST_F(UcodeBench, OlderSetOfferedForDeletionAndAStaleFunctionFileKeptOnNo)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     UcodeWorkbench bench(context);
     bench.load();
     prompter.expectMessage("Write UCODE", written(true), MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
@@ -74,7 +133,7 @@ TEST_F(UcodeBench, OlderSetOfferedForDeletionAndAStaleFunctionFileKeptOnNo)
 
 TEST_F(UcodeBench, OnlyThePrepareAndUniversalFilesAreEditable)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     UcodeWorkbench bench(context);
     bench.load();
     prompter.expectMessage("Write UCODE", written(true), MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);
@@ -103,7 +162,7 @@ TEST_F(UcodeBench, OnlyThePrepareAndUniversalFilesAreEditable)
 
 TEST_F(UcodeBench, RunsThePerlOfTheProgramFolder)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     installScript("perl", "printf '%s\\n' \"$@\" > perl.args\nprintf 'done' > basefile._ot\n");
     QFile sol(folder + "basefile.SOL");
     ASSERT_TRUE(sol.open(QIODevice::WriteOnly));
@@ -129,7 +188,7 @@ TEST_F(UcodeBench, RunsThePerlOfTheProgramFolder)
 
 TEST_F(UcodeBench, DeleteAllRemovesBothSets)
 {
-    fillTaggedModel();
+    fillEstimableModel();
     UcodeWorkbench bench(context);
     bench.load();
     prompter.expectMessage("Write UCODE", written(true), MsgButtons::Ok, MsgIcon::Information, MsgAnswer::Ok);

@@ -218,7 +218,7 @@ void ShellState::enterNoProjectState()
     setEnabled(QStringLiteral("HELPMENU"), true);
 }
 
-void ShellState::applyRedrawState(bool validSolution, bool validGrid)
+void ShellState::applyRedrawState(bool validSolution, bool validGrid, bool runFilesCurrent)
 {
     for (const char *menu : {"EDITMENU", "VIEWMENU", "ELEMMENU", "MODELMENU", "WINDOWMENU", "QMMenu"})
         setEnabled(QString::fromLatin1(menu), mProjectOpen);
@@ -226,10 +226,10 @@ void ShellState::applyRedrawState(bool validSolution, bool validGrid)
     if (!mProjectOpen)
         return;
     setToolbarVisible(isChecked(itemKey(QStringLiteral("Layermenu"), 9)));
-    setEnabled(itemKey(QStringLiteral("Layermenu"), 2), validSolution);
-    setEnabled(itemKey(QStringLiteral("Layermenu"), 3), validSolution);
+    setEnabled(itemKey(QStringLiteral("Layermenu"), 2), validSolution && runFilesCurrent);
+    setEnabled(itemKey(QStringLiteral("Layermenu"), 3), validSolution && runFilesCurrent);
     setEnabled(itemKey(QStringLiteral("Layermenu"), 5), validSolution);
-    setEnabled(itemKey(QStringLiteral("EXPORT"), 2), validGrid);
+    setEnabled(itemKey(QStringLiteral("EXPORT"), 2), validGrid && runFilesCurrent);
 }
 
 void ShellState::setResultItemsEnabled(bool enabled)

@@ -127,8 +127,14 @@ public:
     // top menus Edit, View, Element, Model, Window, Grid and Tools > GUI Options
     // exactly when a project is open; View > Contours, Pathlines and Results
     // Overlay by the solution, the Surfer grid export by the contour grid; the
-    // toolbar shown by the View > Toolbar tick.
-    void applyRedrawState(bool validSolution, bool validGrid);
+    // toolbar shown by the View > Toolbar tick.  Contours and Pathlines
+    // follow runFilesCurrent: another solver's solution (ModAEM's) leaves the
+    // run files of quarn1's last run, which are not its results.
+    void applyRedrawState(bool validSolution, bool validGrid, bool runFilesCurrent);
+    void applyRedrawState(bool validSolution, bool validGrid)
+    {
+        applyRedrawState(validSolution, validGrid, validSolution);
+    }
     // The items the post-run step enables and InvalidateSolution disables (which
     // also clears the integrity check mark).
     void setResultItemsEnabled(bool enabled);

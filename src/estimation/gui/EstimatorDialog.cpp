@@ -3,9 +3,12 @@
 #include "base/FailureReport.h"
 #include "estimation/EstimatorWorkbench.h"
 #include "estimation/PestWorkbench.h"
+#include "platform/ProcessOutputFeed.h"
 #include "platform/gui/ProcessOutputWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -162,9 +165,57 @@ EstimatorDialog::EstimatorDialog(EstimatorWorkbench &workbench, Prompter &prompt
     // A child window of the modal dialog, so that it can be read and
     // scrolled while the dialog is open; it shows itself when a run starts.
     mOutputWindow = new ProcessOutputWindow(mWorkbench.estimatorOutput(), this);
+    // While the estimator runs, its window stays (closing it would leave the
+    // run going with nothing to show or stop it) and its Stop button is the
+    // one control that takes input; the wait lets it through (the run's
+    // request asks the feed whether to stop).
+    mStop = new QPushButton(QStringLiteral("Stop"), mOutputWindow);
+    mStop->setObjectName(QStringLiteral("StopButton"));
+    mStop->setAutoDefault(false);
+    mStop->setEnabled(false);
+    if (QLayout *outputLayout = mOutputWindow->layout())
+        outputLayout->addWidget(mStop);
+    mOutputWindow->installEventFilter(this);
+    ProcessOutputFeed &feed = mWorkbench.estimatorOutput();
+    // After the window's own slot, which shows it.
+    connect(&feed, &ProcessOutputFeed::started, this, [this] {
+        setOutputModal(true);
+        mStop->setEnabled(true);
+    });
+    connect(&feed, &ProcessOutputFeed::finished, this, [this] {
+        mStop->setEnabled(false);
+        setOutputModal(false);
+    });
+    connect(mStop, &QPushButton::clicked, this, [this] {
+        mWorkbench.estimatorOutput().requestStop();
+        mStop->setEnabled(false);
+    });
 
     refresh();
     resize(820, 660);
+}
+
+bool EstimatorDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mOutputWindow && event->type() == QEvent::Close && mWorkbench.estimatorOutput().running()) {
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void EstimatorDialog::setOutputModal(bool modal)
+{
+    const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (mOutputWindow->windowModality() == modality)
+        return;
+    // Qt takes a new modality at the next show.
+    const bool shown = mOutputWindow->isVisible();
+    if (shown)
+        mOutputWindow->hide();
+    mOutputWindow->setWindowModality(modality);
+    if (shown || modal)
+        mOutputWindow->show();
 }
 
 QPushButton *EstimatorDialog::addButton(const QString &text, bool bold)

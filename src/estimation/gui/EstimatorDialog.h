@@ -6,7 +6,9 @@
 // Save, and Done, which is the only way out.  The widget only shows the
 // workbench's state and forwards the user's actions.  The estimator's output
 // shows live in a window of the dialog's own, which stays open after the run
-// with the exit status in its title.
+// with the exit status in its title.  While the estimator runs, that window
+// cannot be closed and is the only one that takes input: its Stop button
+// ends the run (a stopped run is a failed run; its title says "stopped").
 
 #include <QDialog>
 
@@ -37,6 +39,7 @@ public:
     QLabel *fileLabel() const { return mFile; }
     QPushButton *button(const QString &text) const;
     ProcessOutputWindow *outputWindow() const { return mOutputWindow; }
+    QPushButton *stopButton() const { return mStop; }
 
     // Shows the workbench's state.
     void refresh();
@@ -44,9 +47,14 @@ public:
 public slots:
     void reject() override {}
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QPushButton *addButton(const QString &text, bool bold = false);
     void act(const QString &handler, const std::function<void()> &action);
+    // The output window modal (the run's only window that takes input) or not.
+    void setOutputModal(bool modal);
 
     EstimatorWorkbench &mWorkbench;
     Prompter &mPrompter;
@@ -58,6 +66,7 @@ private:
     QPushButton *mSave = nullptr;
     QList<QPushButton *> mButtons;
     ProcessOutputWindow *mOutputWindow = nullptr;
+    QPushButton *mStop = nullptr;
     bool mShowing = false;
 };
 

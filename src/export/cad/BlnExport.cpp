@@ -258,7 +258,17 @@ bool writeBlnFile(int mode, const QString &path, const CadExportModel &model, Pr
     bool written = false;
     switch (mode) {
     case 0:
-    case 1: written = runFileBlocks(mode, path, model, prompter, hourglass); break;
+    case 1:
+        // The run files of another solver's solution are quarn1's last run:
+        // refused as the drawing export refuses a run without them.
+        if (model.alternativeSolution) {
+            prompter.message(mode == 0 ? QStringLiteral("No Contours to be exported")
+                                       : QStringLiteral("No pathlines to be exported"),
+                             MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Can't export"));
+            return false;
+        }
+        written = runFileBlocks(mode, path, model, prompter, hourglass);
+        break;
     case 2: written = captureZones(path, model, prompter); break;
     default: written = elements(path, model, prompter); break;
     }

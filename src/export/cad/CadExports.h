@@ -57,6 +57,10 @@ struct CadExportModel
     QString solutionFolder;       // gblSolutionPath, ending in "/"
     QString solutionName;         // gblSolutionName
     bool validSolution = false;   // gblValidSolution
+    // The solution is another solver's (ModAEM's): the run files of the
+    // solution's name (grid, contours, paths, tic marks) are quarn1's last
+    // run, not its results, and none of them is exported.
+    bool alternativeSolution = false;
     ModelFrame frame;             // the solution's model to world
     WorldWindow viewWindow;       // ViewWindow: the drawing's extents
     WorldWindow modelExtents;     // ModelExtents: the tic-mark radius

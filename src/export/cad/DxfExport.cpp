@@ -281,12 +281,13 @@ bool refuseEmptyKind(int mode, const CadExportModel &model, Prompter &prompter)
     };
     switch (mode) {
     case 0:
-        if (!runFileExists(model.solutionFolder, model.solutionName + QStringLiteral(".CTR")))
+        // Another solver's solution has no contour file: the one there is quarn1's.
+        if (model.alternativeSolution || !runFileExists(model.solutionFolder, model.solutionName + QStringLiteral(".CTR")))
             return refuse(QStringLiteral("No Contours to be exported"), QStringLiteral("Can't export"));
         return false;
     case 1: {
         const QString path = findRunFile(model.solutionFolder, model.solutionName + QStringLiteral(".PTH"));
-        bool none = !QFileInfo(path).isFile();
+        bool none = model.alternativeSolution || !QFileInfo(path).isFile();
         if (!none) {
             InputLines in(path);
             QString first;
@@ -393,7 +394,7 @@ void ToolsExportDXF(CadExportServices &services, const CadExportModel &model)
     Prompter &prompter = services.prompter;
     int mode = 0;
     const bool chosen = trapFailures(prompter, QStringLiteral("ToolsExportDXF"), FailureForm::Long, [&] {
-        services.chooser->setSolutionOptionsEnabled(model.validSolution);
+        services.chooser->setSolutionOptionsEnabled(model.validSolution && !model.alternativeSolution);
         services.chooser->setFileMode(QStringLiteral("DXF"));
         mode = services.chooser->mode();
     });

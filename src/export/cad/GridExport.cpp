@@ -82,7 +82,8 @@ void ToolsExportGrid(CadExportServices &services, const CadExportModel &model)
     const QString source = findRunFile(model.solutionFolder, model.solutionName + QStringLiteral(".GRD"));
     // Without a grid of the last run there is nothing to copy: say so before
     // asking for a file, and leave any file of the chosen name alone.
-    if (!QFileInfo(source).isFile()) {
+    // Another solver's solution has no grid of its own: the one there is quarn1's.
+    if (model.alternativeSolution || !QFileInfo(source).isFile()) {
         prompter.message(QStringLiteral("No grid of the last run to be exported"), MsgButtons::Ok,
                          MsgIcon::Exclamation, QStringLiteral("Can't Export"));
         return;

@@ -26,7 +26,7 @@ bool hasElements(Database &db, const QString &table, const QString &key)
 } // namespace
 
 ExportShapefileOptions exportShapefileOptions(Database &db, const QString &solutionPath, const QString &solutionName,
-                                              bool validSolution)
+                                              bool runFilesCurrent)
 {
     ExportShapefileOptions options{};
     for (int i = 0; i < kShapeExportKindCount; ++i) {
@@ -34,10 +34,10 @@ ExportShapefileOptions exportShapefileOptions(Database &db, const QString &solut
         bool enabled = false;
         switch (info.kind) {
         case ShapeExportKind::Contours:
-            enabled = validSolution && runFileExists(solutionPath, solutionName + QStringLiteral(".CTR"));
+            enabled = runFilesCurrent && runFileExists(solutionPath, solutionName + QStringLiteral(".CTR"));
             break;
         case ShapeExportKind::PathLines:
-            enabled = validSolution && runFileExists(solutionPath, solutionName + QStringLiteral(".PTH"));
+            enabled = runFilesCurrent && runFileExists(solutionPath, solutionName + QStringLiteral(".PTH"));
             break;
         case ShapeExportKind::WhpAreas:
             enabled = hasElements(db, QStringLiteral("Capzones"), QStringLiteral("PID"));

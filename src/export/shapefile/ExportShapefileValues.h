@@ -4,7 +4,8 @@
 // options are offered for the open project, and what the user chose.
 //
 // An option is offered when there is something to export: the contours and
-// path lines when the solution is valid and its .CTR or .PTH file exists;
+// path lines when the run files are the solution's own (a valid solution
+// of quarn1's, not another solver's) and its .CTR or .PTH file exists;
 // a table's layer when the table has a row whose key is not 0 (a table of a
 // single row with key 0 holds only a placeholder).  OK takes the chosen
 // option and, for the path lines, asks whether the tick marks that the View
@@ -35,7 +36,7 @@ using ExportShapefileOptions = std::array<bool, kShapeExportKindCount>;
 
 // The dialog's Load.  solutionPath ends in "/".
 ExportShapefileOptions exportShapefileOptions(Database &db, const QString &solutionPath, const QString &solutionName,
-                                              bool validSolution);
+                                              bool runFilesCurrent);
 
 // The dialog's OK with option `selected` chosen (-1 for none), the time and
 // elevation tick marks shown on the map or not.

@@ -35,7 +35,8 @@ void installResultLayers(MapView &view, const MapLayerSources &sources)
 {
     view.setResultLayer(ResultLayer::Contours, [sources](MapDrawContext &map) {
         const ModelParameters params = loadModelParameters(map.db);
-        if (!map.validSolution || !sources.shell->isChecked(key("Layermenu", 2)) || !params.computeContours())
+        // Another solver's solution has no contour file of its own.
+        if (!map.host.runFilesCurrent() || !sources.shell->isChecked(key("Layermenu", 2)) || !params.computeContours())
             return;
         ContourDrawRequest request;
         request.file = findRunFile(sources.solutionFolder(), sources.solutionName() + QStringLiteral(".CTR"));
@@ -50,7 +51,7 @@ void installResultLayers(MapView &view, const MapLayerSources &sources)
     view.setResultLayer(ResultLayer::Pathlines, [sources](MapDrawContext &map) {
         const QString file =
             findRunFile(sources.solutionFolder(), sources.solutionName() + QStringLiteral(".PTH"));
-        if (!map.validSolution || !QFileInfo(file).isFile())
+        if (!map.host.runFilesCurrent() || !QFileInfo(file).isFile())
             return;
         MenuItemStates &shell = *sources.shell;
         const bool timeTics = shell.isChecked(key("TMARKS", 0));

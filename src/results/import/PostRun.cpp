@@ -119,6 +119,7 @@ bool ModelProcessSolverResults(const PostRunRequest &request, SolutionState &sta
         loaded = imported.outcome == ResultImportOutcome::Loaded;
         if (loaded) {
             state.validSolution = true;
+            state.alternative = false;
             host.enableResultMenus();
             host.enableSolverIntegrityCheck();
             if (imported.linkageStored)

@@ -28,13 +28,23 @@ class BusyBox;
 class ProcessRunner;
 class Prompter;
 
-// The four solution-valid flags of the main window.
+// The four solution-valid flags of the main window, and whose solution it is.
 struct SolutionState
 {
     bool validSolution = false;
     bool validContour = false;
     bool validPath = false;
     bool validGrid = false;
+    // The solution is another solver's (ModAEM's): the result tables hold its
+    // results, while the run files of the solution's name (grid, contours,
+    // paths, tic marks, the saved solution) are still quarn1's last run.
+    // Cleared when quarn1's results are loaded again or the solution goes.
+    bool alternative = false;
+
+    // The run files of the solution's name are the solution's own: what the
+    // map's contour and path layers and the exports of contours, paths, tic
+    // marks and the grid may read.
+    bool runFilesCurrent() const { return validSolution && !alternative; }
 
     bool operator==(const SolutionState &) const = default;
 };

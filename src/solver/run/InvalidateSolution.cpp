@@ -83,6 +83,7 @@ bool InvalidateSolution(bool Message, bool redrawfigure, SolverSession &session,
     // From here the solution is gone whatever fails: nothing below may leave it
     // half valid, so failures only skip their own step.
     session.flags.validSolution = false;
+    session.flags.alternative = false;
     try {
         if (redrawfigure)
             host.redraw(true);

@@ -137,13 +137,22 @@ ModAemOutcome ModelRunModAEM(const ModAemRunRequest &request, SolutionState &fla
         }
         const AlternativeLoadOutcome loaded = ModelLoadModAEMResults(db, folder, frame, prompter, hooks);
         if (loaded == AlternativeLoadOutcome::Loaded) {
-            // The contour and path layers draw the files of the solution's
-            // name, quarn1's run, which are not the results the tables now
-            // hold: they are switched off (the path layer follows the
-            // contour item) until quarn1 solves again.
+            // The run files of the solution's name are quarn1's last run, not
+            // the results the tables now hold: whatever reads them (the
+            // contour and path layers, the grid, contour, path and tic-mark
+            // exports, the integrity check's quarn1 run) is off until quarn1's
+            // results are loaded again.  The redraws and the layer set-up
+            // read the same flag, so nothing switches them back on.
+            flags.alternative = true;
+            flags.validContour = false;
+            flags.validPath = false;
+            flags.validGrid = false;
             host.setItemEnabled(SolutionMenuKeys::contours(), false);
             host.setItemChecked(SolutionMenuKeys::contours(), false);
             host.setItemEnabled(SolutionMenuKeys::pathlines(), false);
+            host.setItemEnabled(SolutionMenuKeys::surferGridExport(), false);
+            host.setItemEnabled(SolutionMenuKeys::integrityCheck(), false);
+            host.setItemChecked(SolutionMenuKeys::integrityCheck(), false);
             host.setItemEnabled(SolutionMenuKeys::testPoints(),
                                 db.scalar(QStringLiteral("SELECT COUNT(*) FROM TestPoints")).toLongLong() > 0);
         }

@@ -23,9 +23,13 @@
 //     solution back as it was: its flags, its run files and its result rows
 //     (the loading rolls back).  Only without a solution before is the new
 //     one dropped;
-//   - after a run that succeeded, the contour and path layers are switched
-//     off: they draw the run files of the solution's name, quarn1's, which
-//     are not the results the tables hold.
+//   - after a run that succeeded, the solution is marked as another
+//     solver's (SolutionState::alternative): the run files of the solution's
+//     name are quarn1's, not the results the tables hold, so the contour and
+//     path layers, the Surfer grid export and the integrity check go off, and
+//     every redraw, layer set-up, export and point query (Instant Inspector,
+//     single streamline) that reads those files asks runFilesCurrent() until
+//     quarn1's results are loaded again.
 
 #include "results/import/PostRun.h"
 #include "settings/ModelParameters.h"

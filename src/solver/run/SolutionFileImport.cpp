@@ -36,6 +36,7 @@ void takeSolutionFile(const QString &path, const QString &baseName, SolverSessio
     session.write.solutionName = name.left(name.size() - 4);
     session.write.solutionPath = GetPathFromFile(path);
     session.flags.validSolution = true;
+    session.flags.alternative = false; // quarn1's own solution file
     const QString folder = session.write.solutionPath;
     if (runFileExists(folder, baseName + QStringLiteral(".grd")))
         session.flags.validGrid = true;

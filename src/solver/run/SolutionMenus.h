@@ -41,6 +41,7 @@ inline QString testPoints() { return QStringLiteral("Layermenu(4)"); }
 inline QString resultsOverlay() { return QStringLiteral("Layermenu(5)"); }
 inline QString wellheadAreas() { return QStringLiteral("Layermenu(6)"); }
 inline QString streamLinkages() { return QStringLiteral("Layermenu(12)"); }
+inline QString surferGridExport() { return QStringLiteral("EXPORT(2)"); }
 } // namespace SolutionMenuKeys
 
 class SolutionMenus

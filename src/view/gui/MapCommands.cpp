@@ -44,6 +44,7 @@ MapCommands::MapCommands(ShellServices &shell)
     hooks.projectOpen = [this] { return mShell.projectOpen(); };
     hooks.validSolution = [this] { return mShell.solver().flags.validSolution; };
     hooks.validGrid = [this] { return mShell.solver().flags.validGrid; };
+    hooks.runFilesCurrent = [this] { return mShell.solver().flags.runFilesCurrent(); };
     hooks.clearSolutionDisplayFlags = [this] {
         SolutionState &flags = mShell.solver().flags;
         flags.validPath = false;
@@ -198,8 +199,14 @@ void MapCommands::zoomActions(int command)
 void MapCommands::setUpLayers(bool keepTimeTics)
 {
     trapFailures(mShell.prompter(), QStringLiteral("SetupLayers"), FailureForm::Long, [&] {
-        if (Database *db = mShell.database())
+        if (Database *db = mShell.database()) {
             SetUpLayers(*db, mShell.shellState(), keepTimeTics);
+            // The layer items follow the Model row; another solver's solution
+            // has no contour or path files to draw, whatever the row says.
+            const SolutionState &flags = mShell.solver().flags;
+            if (flags.validSolution && !flags.runFilesCurrent())
+                contourAndPathLayersOff(mShell.shellState());
+        }
     });
 }
 

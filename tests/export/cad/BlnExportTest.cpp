@@ -174,6 +174,21 @@ TEST_F(BlnExport, PathsStartAtTheirStartLineAndCarryElevations)
                                            "1.003000e+03 2.004000e+03 3.100000e+01 "}));
 }
 
+// After another solver's run the contour and path files there are quarn1's.
+TEST_F(BlnExport, AnotherSolversSolutionHasNoContoursOrPathsToExport)
+{
+    writeText(run(QStringLiteral("valley.ctr")), QStringLiteral("LEVEL 15.5\r\n  +12.34  -20.06\r\n  +13.00  +21.00\r\n"));
+    writeText(run(QStringLiteral("valley.pth")), QStringLiteral("START 1 2 3\r\n 1 2 3\r\n 4 5 6\r\nEND\r\n"));
+    model.alternativeSolution = true;
+    for (const auto &[mode, text] : {std::pair{0, "No Contours to be exported"}, std::pair{1, "No pathlines to be exported"}}) {
+        prompter.expectMessage(QStringLiteral("Can't export"), QString::fromLatin1(text), MsgButtons::Ok,
+                               MsgIcon::Exclamation, MsgAnswer::Ok);
+        EXPECT_FALSE(writeBlnFile(mode, out, model, prompter));
+        EXPECT_TRUE(prompter.allPlayed());
+        EXPECT_FALSE(QFileInfo::exists(out)) << mode;
+    }
+}
+
 TEST_F(BlnExport, ProtectionAreasAreClosedAndNoneIsRefusedWithoutAFile)
 {
     prompter.expectMessage(QStringLiteral("Can't Export"), QStringLiteral("No capture zones"), MsgButtons::Ok,

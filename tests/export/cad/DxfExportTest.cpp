@@ -333,6 +333,21 @@ TEST_F(DxfExport, KindsWithNothingToWriteSayWhyAndWriteNothing)
     ASSERT_EQ(entities(out).size(), 1u);
 }
 
+// After another solver's run the contour and path files there are quarn1's.
+TEST_F(DxfExport, AnotherSolversSolutionHasNoContoursOrPathsToExport)
+{
+    writeText(run(QStringLiteral("valley.CTR")), QStringLiteral("LEVEL 15.5\r\n  +12.34  -20.06\r\n  +13.00  +21.00\r\n"));
+    writeText(run(QStringLiteral("valley.PTH")), QStringLiteral("START 1 2 3\r\n 1 2 3\r\n 4 5 6\r\nEND\r\n"));
+    model.alternativeSolution = true;
+    for (const auto &[mode, text] : {std::pair{0, "No Contours to be exported"}, std::pair{1, "No pathlines to be exported"}}) {
+        prompter.expectMessage(QStringLiteral("Can't export"), QString::fromLatin1(text), MsgButtons::Ok,
+                               MsgIcon::Exclamation, MsgAnswer::Ok);
+        EXPECT_FALSE(writeDxfDrawing(mode, out, model, prompter));
+        EXPECT_TRUE(prompter.allPlayed());
+        EXPECT_FALSE(QFileInfo::exists(out)) << mode;
+    }
+}
+
 TEST_F(DxfExport, AnInputThatCannotBeReadEndsInTheIoErrorBoxAndKeepsTheOldFile)
 {
     writeText(out, QStringLiteral("the user's old drawing"));

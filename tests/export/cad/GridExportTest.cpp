@@ -206,6 +206,20 @@ TEST_F(GridCommand, WithoutAGridOfTheLastRunItSaysSoAndWritesNothing)
     EXPECT_EQ(readBytes(path("out.grd")), "the user's grid");
 }
 
+// After another solver's run the grid there is quarn1's, not the solution's.
+TEST_F(GridCommand, AnotherSolversSolutionHasNoGridToExport)
+{
+    writeBytes(path("valley.grd"), kGrid);
+    writeBytes(path("out.grd"), "the user's grid");
+    model.alternativeSolution = true;
+    prompter.expectMessage(QStringLiteral("Can't Export"), QStringLiteral("No grid of the last run to be exported"),
+                           MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    ToolsExportGrid(services, model);
+    EXPECT_TRUE(prompter.allPlayed());
+    EXPECT_TRUE(folders.read.isEmpty());
+    EXPECT_EQ(readBytes(path("out.grd")), "the user's grid");
+}
+
 TEST_F(GridCommand, AFileThatCannotBeWrittenIsSaidInTheIoErrorBox)
 {
     // A missing folder, a folder closed to writing, and (where a small disk

@@ -203,10 +203,17 @@ TEST_F(ModAemRun, RunsModAemAndTheContouringInTheWorkFolderAndLoadsTheInquiry)
     const QStringList expected = {
         QStringLiteral("enable TOOLS_CMDS(3) 1"), QStringLiteral("select mode"),
         QStringLiteral("enable RESULTS_TABLE(0) 1"), QStringLiteral("enable MODELRUNFILES(0) 1"),
-        // quarn1's contours and paths are not what the tables hold: their layers go off.
+        // quarn1's contours, paths and grid are not what the tables hold:
+        // their layers, the grid export and quarn1's integrity check go off.
         QStringLiteral("enable Layermenu(2) 0"), QStringLiteral("check Layermenu(2) 0"),
-        QStringLiteral("enable Layermenu(3) 0"), QStringLiteral("enable Layermenu(4) 1"), QStringLiteral("redraw")};
+        QStringLiteral("enable Layermenu(3) 0"), QStringLiteral("enable EXPORT(2) 0"),
+        QStringLiteral("enable SolverIntegrityCheck 0"), QStringLiteral("check SolverIntegrityCheck 0"),
+        QStringLiteral("enable Layermenu(4) 1"), QStringLiteral("redraw")};
     EXPECT_EQ(mModAemHost.calls, expected);
+    // The solution is ModAEM's: nothing may read quarn1's run files for it.
+    EXPECT_TRUE(mSession.flags.alternative);
+    EXPECT_FALSE(mSession.flags.runFilesCurrent());
+    EXPECT_FALSE(mSession.flags.validContour || mSession.flags.validPath || mSession.flags.validGrid);
 }
 
 TEST_F(ModAemRun, AMissingOrFailingModAemLeavesTheSolutionAsItWas)

@@ -51,7 +51,7 @@ VectorExportDialog &CadExportCommands::vectorExportDialog()
 {
     if (!mDialog)
         mDialog = std::make_unique<VectorExportDialog>(
-            mShell.prompter(), [this] { return mShell.solver().ValidSolution(); }, mShell.dialogParent());
+            mShell.prompter(), [this] { return mShell.solver().flags.runFilesCurrent(); }, mShell.dialogParent());
     return *mDialog;
 }
 
@@ -63,6 +63,7 @@ CadExportModel CadExportCommands::exportModel()
     model.solutionFolder = solver.write.solutionPath;
     model.solutionName = solver.write.solutionName;
     model.validSolution = solver.ValidSolution();
+    model.alternativeSolution = solver.flags.alternative;
     // The solution's coordinates are measured from the stored model origin,
     // as the map draws the results.
     const ModelParameters stored = loadModelParameters(*model.database);

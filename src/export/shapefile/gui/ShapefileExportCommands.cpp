@@ -30,11 +30,12 @@ void ShapefileExportCommands::ToolsExportShape()
         {
             ExportShapefileDialog dialog(
                 exportShapefileOptions(db, solution.write.solutionPath, solution.write.solutionName,
-                                       solution.flags.validSolution),
-                // Asked about only when the map drew some: a 2-D model shows no elevation tick marks.
-                mShell.isItemChecked(QStringLiteral("TMARKS(0)")) &&
+                                       solution.flags.runFilesCurrent()),
+                // Asked about only when the map drew some: a 2-D model shows no
+                // elevation tick marks, and another solver's solution no paths.
+                solution.flags.runFilesCurrent() && mShell.isItemChecked(QStringLiteral("TMARKS(0)")) &&
                     tickMarksDrawn(solution.write.solutionPath, TickKind::Time),
-                mShell.isItemChecked(QStringLiteral("ZMARKS(0)")) &&
+                solution.flags.runFilesCurrent() && mShell.isItemChecked(QStringLiteral("ZMARKS(0)")) &&
                     tickMarksDrawn(solution.write.solutionPath, TickKind::Elevation),
                 prompter, mShell.dialogParent());
             chosen = dialog.run();

@@ -177,7 +177,9 @@ void QueryCommands::lineSinkInfoAt(qint32 vid)
 
 bool QueryCommands::solutionPresent()
 {
-    if (validSolution())
+    // The point queries run quarn1 on the solution file of the solution's
+    // name; after another solver's run that file is not the solution shown.
+    if (validSolution() && mShell.solver().flags.runFilesCurrent())
         return true;
     mShell.prompter().message(QStringLiteral("No solution is present.  Solve the model and try again."),
                                MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Error"));
