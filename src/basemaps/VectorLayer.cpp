@@ -6,6 +6,8 @@
 #include "basemaps/GdalSupport.h"
 #include "view/LineRaster.h"
 
+#include "GdalSetup.h"
+
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -142,7 +144,6 @@ VectorLayer::VectorLayer(const QString &file) : MapLayer(file)
 void VectorLayer::load(const QString &path, int entityKind)
 {
     ensureGdalRegistered();
-    const QByteArray utf8 = path.toUtf8();
     const bool drawing = entityKind != AllEntities;
     // A drawing file is read by the DXF reader and a shapefile by the
     // shapefile reader only: a file of another format under such a name
@@ -160,7 +161,7 @@ void VectorLayer::load(const QString &path, int entityKind)
     const char *const *allowed = drawing                                             ? dxfOnly
         : baseMapKind(path) == BaseMapKind::Shapefile ? shapefileOnly
                                                       : nullptr;
-    GDALDatasetH ds = GDALOpenEx(utf8.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, allowed, nullptr, nullptr);
+    GDALDatasetH ds = gdalsetup::openLocalDataset(path.toStdString(), GDAL_OF_VECTOR | GDAL_OF_READONLY, allowed);
     if (!ds)
         return;
     mTextsOnly = entityKind == Texts;
