@@ -31,8 +31,8 @@ const char *const kVectorReaders[] = {"ESRI Shapefile", "DXF", "DGN", "CAD", "OG
 // comes from a file, not from the program.
 const char *const kKeptFileSystems[] = {"/vsimem/", "/vsisubfile/", "/vsigzip/", nullptr};
 
-// The name this thread may open now (set by openLocalDataset() and
-// OpenScope), or null: then nothing opens.
+// The name this thread may open now (set by openLocalDataset()), or null:
+// then nothing opens.
 thread_local const std::string *tOpenable = nullptr;
 
 struct Reader
@@ -168,6 +168,24 @@ void startGdal()
     });
 }
 
+namespace {
+
+// While it lives, this thread may open `path` and its own side files.
+class OpenScope
+{
+public:
+    explicit OpenScope(const std::string &path) : mOuter(tOpenable), mPath(path) { tOpenable = &mPath; }
+    ~OpenScope() { tOpenable = mOuter; }
+    OpenScope(const OpenScope &) = delete;
+    OpenScope &operator=(const OpenScope &) = delete;
+
+private:
+    const std::string *mOuter;
+    std::string mPath;
+};
+
+// The absolute form GDAL is given for `path`, or the empty text when the name
+// is refused.
 std::string localDatasetName(const std::string &path)
 {
     if (path.empty() || path.rfind("/vsi", 0) == 0 || path.find('\0') != std::string::npos)
@@ -178,6 +196,8 @@ std::string localDatasetName(const std::string &path)
         return std::string();
     return absolute.lexically_normal().string();
 }
+
+} // namespace
 
 GDALDatasetH openLocalDataset(const std::string &path, unsigned flags, const char *const *readers,
                               const char *const *options)
@@ -199,13 +219,5 @@ GDALDatasetH openLocalDataset(const std::string &path, unsigned flags, const cha
     }
     return dataset;
 }
-
-OpenScope::OpenScope(const std::string &path) : mOuter(tOpenable), mPath(path)
-{
-    startGdal();
-    tOpenable = &mPath;
-}
-
-OpenScope::~OpenScope() { tOpenable = mOuter; }
 
 } // namespace quarn::gdalsetup

@@ -46,23 +46,4 @@ extern const char *const kImageReaders[];
 GDALDatasetH openLocalDataset(const std::string &path, unsigned flags, const char *const *readers,
                               const char *const *options = nullptr);
 
-// The absolute form openLocalDataset() gives GDAL for `path`, or the empty
-// text when it refuses the name.
-std::string localDatasetName(const std::string &path);
-
-// While an object of this class lives, this thread may open `path` and its
-// own side files, for a writer that reads back what it has just written.
-class OpenScope
-{
-public:
-    explicit OpenScope(const std::string &path);
-    ~OpenScope();
-    OpenScope(const OpenScope &) = delete;
-    OpenScope &operator=(const OpenScope &) = delete;
-
-private:
-    const std::string *mOuter;
-    std::string mPath;
-};
-
 } // namespace quarn::gdalsetup

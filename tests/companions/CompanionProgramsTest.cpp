@@ -633,6 +633,7 @@ TEST_F(CompanionPrograms, ImgreprojFollowsNoOverviewFileOfTheImage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        const int connections = server.connections();
         const QString image = file(QStringLiteral("sheet.tif"));
         QFile::remove(image + QStringLiteral(".ovr"));
         QFile::remove(image + QStringLiteral(".aux.xml"));
@@ -646,7 +647,7 @@ TEST_F(CompanionPrograms, ImgreprojFollowsNoOverviewFileOfTheImage)
         writeBytes(file(QStringLiteral("RasterProj.dat")), control.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
         const ProgramRun run = runProgram(QStringLiteral("imgreproj"), {QStringLiteral("RasterProj.dat")}, folder());
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-        EXPECT_EQ(server.connections(), 0) << "imgreproj connected to " << url.toStdString();
+        EXPECT_EQ(server.connections(), connections) << "imgreproj connected to " << url.toStdString();
 
         GDALDatasetH warped = gdalsetup::openLocalDataset(image.toStdString(), GDAL_OF_RASTER, nullptr);
         ASSERT_NE(warped, nullptr);

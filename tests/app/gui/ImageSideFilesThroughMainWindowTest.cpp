@@ -9,7 +9,6 @@
 // image layer's own box.
 
 #include "basemaps/BaseMapSet.h"
-#include "basemaps/GdalSupport.h"
 #include "view/gui/MapWidget.h"
 
 #include "BaseMapFixtures.h"
@@ -20,9 +19,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <gdal.h>
-
-#include <array>
 
 #include <gtest/gtest.h>
 
@@ -36,22 +32,10 @@ namespace {
 constexpr int kOwnGrey = 60;
 constexpr int kOtherGrey = 201;
 
-// A single-band GeoTIFF of one grey over `view`; `overviewFile`, when given,
-// is written into the image's own metadata as GDAL's overview redirection.
 void writeGreyImage(const QString &path, int size, const WorldWindow &view, int grey,
                     const QString &overviewFile = QString())
 {
-    ensureGdalRegistered();
-    const char *const options[] = {"COMPRESS=DEFLATE", nullptr};
-    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), path.toUtf8().constData(), size, size, 1, GDT_Byte,
-                                 const_cast<char **>(options));
-    ASSERT_NE(ds, nullptr);
-    double geo[6] = {view.X1, (view.X2 - view.X1) / size, 0, view.Y2, 0, -(view.Y2 - view.Y1) / size};
-    GDALSetGeoTransform(ds, geo);
-    if (!overviewFile.isEmpty())
-        GDALSetMetadataItem(ds, "OVERVIEW_FILE", overviewFile.toUtf8().constData(), "OVERVIEWS");
-    ASSERT_EQ(GDALFillRaster(GDALGetRasterBand(ds, 1), grey, 0), CE_None);
-    GDALClose(ds);
+    writeGreyGeoTiff(path, size, view.X1, view.Y1, view.X2, view.Y2, grey, overviewFile);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -65,43 +49,6 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-std::uint32_t crc32(const QByteArray &bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= std::uint8_t(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A zip archive holding one file, stored without compression.
-QByteArray storedZip(const QByteArray &name, const QByteArray &content)
-{
-    QByteArray out;
-    const auto u16 = [&out](unsigned v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    const auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-    const std::uint32_t crc = crc32(content), size = std::uint32_t(content.size());
-    u32(0x04034b50), u16(20), u16(0), u16(0), u16(0), u16(0), u32(crc), u32(size), u32(size), u16(unsigned(name.size())),
-        u16(0);
-    out += name + content;
-    const std::uint32_t central = std::uint32_t(out.size());
-    u32(0x02014b50), u16(20), u16(20), u16(0), u16(0), u16(0), u16(0), u32(crc), u32(size), u32(size),
-        u16(unsigned(name.size())), u16(0), u16(0), u16(0), u16(0), u32(0), u32(0);
-    out += name;
-    const std::uint32_t centralSize = std::uint32_t(out.size()) - central;
-    u32(0x06054b50), u16(0), u16(0), u16(1), u16(1), u32(centralSize), u32(central), u16(0);
-    return out;
-}
-
-QString auxXml(const QString &overviewFile)
-{
-    return QStringLiteral("<PAMDataset>\n  <Metadata domain=\"OVERVIEWS\">\n    <MDI key=\"OVERVIEW_FILE\">%1</MDI>\n"
-                          "  </Metadata>\n</PAMDataset>\n")
-        .arg(overviewFile.toHtmlEscaped());
 }
 
 class ImageSideFilesThroughMainWindow : public WholeWindowFixture
@@ -181,14 +128,15 @@ TEST_F(ImageSideFilesThroughMainWindow, OverviewFilesNamedBySideFilesOrMetadataA
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        const int connections = server.connections();
         const QString image = mDir.filePath(QLatin1String(c.name) + QStringLiteral(".tif"));
         writeGreyImage(image, 2400, state().ViewWindow, kOwnGrey, c.inMetadata ? c.overviewFile : QString());
         if (!c.inMetadata)
-            writeFile(image + QStringLiteral(".aux.xml"), auxXml(c.overviewFile).toUtf8());
+            writeFile(image + QStringLiteral(".aux.xml"), overviewAuxXml(c.overviewFile));
         addMap(image);
         EXPECT_GT(greyPixels(kOwnGrey), 0) << "the image is drawn";
         EXPECT_EQ(greyPixels(kOtherGrey), 0) << "the other image's pixels reached the map";
-        EXPECT_EQ(server.connections(), 0) << "a reader connected to " << url.toStdString();
+        EXPECT_EQ(server.connections(), connections) << "a reader connected to " << url.toStdString();
     }
     // Every image is a base map of the project, and GDAL wrote no side file.
     EXPECT_EQ(mProject->baseMaps().control().count(), int(std::size(cases)));
@@ -208,13 +156,15 @@ TEST_F(ImageSideFilesThroughMainWindow, AMemoryDriverNameAsOverviewFileCrashesNe
             const QString name = QStringLiteral("MEM:::DATAPOINTER=0x10,PIXELS=1200,LINES=1200");
             const QString aux = mDir.filePath(QStringLiteral("aux.tif"));
             writeGreyImage(aux, 2400, state().ViewWindow, kOwnGrey);
-            writeFile(aux + QStringLiteral(".aux.xml"), auxXml(name).toUtf8());
+            writeFile(aux + QStringLiteral(".aux.xml"), overviewAuxXml(name));
             addMap(aux);
             const QString tag = mDir.filePath(QStringLiteral("tag.tif"));
             writeGreyImage(tag, 2400, state().ViewWindow, kOwnGrey, name);
             addMap(tag);
             EXPECT_GT(greyPixels(kOwnGrey), 0);
-            // The project opens again with both maps.
+            // The project closes and opens again with both maps.
+            mWindow->chooseMenuItem(k("FILE_CMDS", 4));
+            ASSERT_FALSE(state().ProjectIsOpen);
             ASSERT_TRUE(mProject->lifecycle().FileOpenProject(mPath));
             EXPECT_TRUE(mPrompter.allPlayed());
             EXPECT_EQ(mProject->baseMaps().control().count(), 2);
