@@ -150,6 +150,9 @@ void VectorLayer::load(const QString &path, int entityKind)
     // (KML, OpenStreetMap ...) is not handed to every reader GDAL has.
     const char *dxfOnly[] = {"DXF", nullptr};
     const char *shapefileOnly[] = {"ESRI Shapefile", nullptr};
+    // Any other vector base map (a DGN drawing): the readers of the base-map
+    // kinds, not those the converters keep besides (DWG, SDTS).
+    const char *baseMapReaders[] = {"DGN", "DXF", "ESRI Shapefile", nullptr};
     DxfColorIndex colors;
     if (drawing) {
         colors = DxfColorIndex::read(path);
@@ -160,7 +163,7 @@ void VectorLayer::load(const QString &path, int entityKind)
         return;
     const char *const *allowed = drawing                                             ? dxfOnly
         : baseMapKind(path) == BaseMapKind::Shapefile ? shapefileOnly
-                                                      : nullptr;
+                                                      : baseMapReaders;
     GDALDatasetH ds = gdalsetup::openLocalDataset(path.toStdString(), GDAL_OF_VECTOR | GDAL_OF_READONLY, allowed);
     if (!ds)
         return;

@@ -87,12 +87,13 @@ protected:
         return count;
     }
 
-    // The other image, drawn at half the size of the added ones, so that GDAL
-    // would take it as their overview when the map shows them smaller.
+    // The other image, of half the size of the added ones and larger than the
+    // map, so that GDAL would take it as their overview when the map shows
+    // them smaller.
     QString writeOtherImage()
     {
         const QString other = mDir.filePath(QStringLiteral("other.tif"));
-        writeGreyImage(other, 1200, state().ViewWindow, kOtherGrey);
+        writeGreyImage(other, 2400, state().ViewWindow, kOtherGrey);
         return other;
     }
 };
@@ -130,16 +131,18 @@ TEST_F(ImageSideFilesThroughMainWindow, OverviewFilesNamedBySideFilesOrMetadataA
         SCOPED_TRACE(c.name);
         const int connections = server.connections();
         const QString image = mDir.filePath(QLatin1String(c.name) + QStringLiteral(".tif"));
-        writeGreyImage(image, 2400, state().ViewWindow, kOwnGrey, c.inMetadata ? c.overviewFile : QString());
+        writeGreyImage(image, 4800, state().ViewWindow, kOwnGrey, c.inMetadata ? c.overviewFile : QString());
         if (!c.inMetadata)
             writeFile(image + QStringLiteral(".aux.xml"), overviewAuxXml(c.overviewFile));
+        // One image at a time: an image drawn above would hide another's pixels.
+        state().database->execute(QStringLiteral("delete from Basemaps"));
         addMap(image);
+        EXPECT_EQ(mProject->baseMaps().control().count(), 1);
         EXPECT_GT(greyPixels(kOwnGrey), 0) << "the image is drawn";
         EXPECT_EQ(greyPixels(kOtherGrey), 0) << "the other image's pixels reached the map";
         EXPECT_EQ(server.connections(), connections) << "a reader connected to " << url.toStdString();
     }
-    // Every image is a base map of the project, and GDAL wrote no side file.
-    EXPECT_EQ(mProject->baseMaps().control().count(), int(std::size(cases)));
+    // GDAL wrote no side file.
     EXPECT_FALSE(QFile::exists(mDir.filePath(QStringLiteral("tag-file.tif.aux.xml"))));
 }
 
@@ -153,13 +156,13 @@ TEST_F(ImageSideFilesThroughMainWindow, AMemoryDriverNameAsOverviewFileCrashesNe
         {
             createProject();
             mWindow->show();
-            const QString name = QStringLiteral("MEM:::DATAPOINTER=0x10,PIXELS=1200,LINES=1200");
+            const QString name = QStringLiteral("MEM:::DATAPOINTER=0x10,PIXELS=2400,LINES=2400");
             const QString aux = mDir.filePath(QStringLiteral("aux.tif"));
-            writeGreyImage(aux, 2400, state().ViewWindow, kOwnGrey);
+            writeGreyImage(aux, 4800, state().ViewWindow, kOwnGrey);
             writeFile(aux + QStringLiteral(".aux.xml"), overviewAuxXml(name));
             addMap(aux);
             const QString tag = mDir.filePath(QStringLiteral("tag.tif"));
-            writeGreyImage(tag, 2400, state().ViewWindow, kOwnGrey, name);
+            writeGreyImage(tag, 4800, state().ViewWindow, kOwnGrey, name);
             addMap(tag);
             EXPECT_GT(greyPixels(kOwnGrey), 0);
             // The project closes and opens again with both maps.
