@@ -8,12 +8,10 @@
 #include <gdal_priv.h>
 #include <ogr_srs_api.h>
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <set>
 
 namespace quarn::gdalsetup {
 
@@ -43,7 +41,7 @@ struct Reader
 // Filled once under startGdal()'s once-flag, read only afterwards.
 std::map<const GDALDriver *, Reader> gReaders;
 
-bool endsWithNoCase(const std::string &text, std::size_t from, const char *suffix)
+bool holdsAtNoCase(const std::string &text, std::size_t from, const char *suffix)
 {
     const std::size_t n = std::char_traits<char>::length(suffix);
     if (text.size() - from < n)
@@ -65,7 +63,7 @@ bool isOwnSideFile(const std::string &name, const std::string &base)
     while (at < name.size()) {
         bool known = false;
         for (const char *suffix : {".ovr", ".aux", ".msk"})
-            if (endsWithNoCase(name, at, suffix)) {
+            if (holdsAtNoCase(name, at, suffix)) {
                 at += 4;
                 known = true;
                 break;
@@ -158,10 +156,17 @@ void startGdal()
         }
         // The network and archive file systems give way to one that has no
         // files.  The replaced handlers stay allocated: GDAL never frees them.
+        // A file system's other form, "/vsicurl?url=...", is no prefix of its
+        // own in the list, yet reaches it: that form goes too.
         char **prefixes = VSIFileManager::GetPrefixes();
-        for (char **p = prefixes; p && *p; ++p)
-            if (std::string(*p).rfind("/vsi", 0) == 0 && !listed(kKeptFileSystems, *p))
-                VSIFileManager::InstallHandler(*p, new NoFileSystem);
+        for (char **p = prefixes; p && *p; ++p) {
+            const std::string prefix = *p;
+            if (prefix.rfind("/vsi", 0) != 0 || listed(kKeptFileSystems, *p))
+                continue;
+            VSIFileManager::InstallHandler(prefix, new NoFileSystem);
+            if (prefix.back() == '/')
+                VSIFileManager::InstallHandler(prefix.substr(0, prefix.size() - 1) + "?", new NoFileSystem);
+        }
         CSLDestroy(prefixes);
         CPLHTTPSetFetchCallback(refuseRequest, nullptr);
         OSRSetPROJEnableNetwork(FALSE);
