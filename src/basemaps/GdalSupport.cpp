@@ -30,7 +30,8 @@ QString localImageName(const QString &path, const QString &projectFolder)
         return QString();
     const QString folder = QFileInfo(projectFolder).canonicalFilePath();
     const QString file = QFileInfo(QDir(projectFolder).absoluteFilePath(path)).canonicalFilePath();
-    if (folder.isEmpty() || file.isEmpty() || !file.startsWith(folder + QLatin1Char('/')) || !QFileInfo(file).isFile())
+    if (folder.isEmpty() || file.isEmpty() || !file.startsWith(folder + QLatin1Char('/'))
+        || !QFileInfo(file).isFile())
         return QString();
     return file;
 }
