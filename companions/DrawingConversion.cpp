@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "CompanionMain.h"
 #include "GdalHelpers.h"
+#include "GdalSetup.h"
 
 #include <cpl_error.h>
 #include <gdal.h>
@@ -453,7 +454,7 @@ BbmMap readWithGdal(const std::string &path, const std::vector<PaletteEntry> &pa
     startGdal();
     CPLErrorReset();
     const char *drivers[] = {"DXF", "CAD", nullptr};
-    GDALDatasetH source = GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+    GDALDatasetH source = gdalsetup::openLocalDataset(path, GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers);
     if (!source) {
         const std::string why = gdalMessage();
         throw CompanionError(path + " cannot be read as a DXF or DWG drawing" + (why.empty() ? "" : ": " + why));

@@ -1,5 +1,7 @@
 #include "GdalHelpers.h"
 
+#include "GdalSetup.h"
+
 #include <cpl_error.h>
 #include <gdal.h>
 
@@ -7,15 +9,7 @@
 
 namespace quarn::companions {
 
-void startGdal()
-{
-    static bool started = false;
-    if (started)
-        return;
-    CPLSetErrorHandler(CPLQuietErrorHandler);
-    GDALAllRegister();
-    started = true;
-}
+void startGdal() { gdalsetup::startGdal(); }
 
 std::string gdalMessage()
 {

@@ -1,8 +1,10 @@
 #pragma once
 
-// GDAL set-up shared by the companion programs: drivers registered once,
-// GDAL's own messages kept off the terminal (the programs report in their
-// own words, with GDAL's last message appended where it helps).
+// GDAL as the companion programs use it: the program's own set-up
+// (GdalSetup.h: readers that open only the files named to them, no side file
+// naming another dataset, no network), GDAL's own messages kept off the
+// terminal (the programs report in their own words, with GDAL's last message
+// appended where it helps).
 
 #include <string>
 

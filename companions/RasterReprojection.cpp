@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "CompanionMain.h"
 #include "GdalHelpers.h"
+#include "GdalSetup.h"
 #include "MapProjection.h"
 
 #include <cpl_error.h>
@@ -134,9 +135,9 @@ void reprojectRaster(const std::string &controlPath)
     CPLErrorReset();
     // The readers of the image kinds a base map may be, as the map opens them:
     // a virtual raster or a web-service description under an image's name
-    // would read other files of this machine or send requests.
-    const char *const imageReaders[] = {"GTiff", "JPEG", "PNG", "GIF", "BMP", "EHdr", "ENVI", "GenBin", "LAN", nullptr};
-    Dataset image(GDALOpenEx(imagePath.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, imageReaders, nullptr, nullptr));
+    // (or as its ".ovr" beside it) would read other files of this machine or
+    // send requests.
+    Dataset image(gdalsetup::openLocalDataset(imagePath, GDAL_OF_RASTER | GDAL_OF_READONLY, gdalsetup::kImageReaders));
     if (!image.h)
         throw CompanionError(imagePath + " cannot be read as an image: " + gdalMessage());
     if (GDALGetRasterXSize(image.h) != control.columns || GDALGetRasterYSize(image.h) != control.rows)

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "CompanionMain.h"
 #include "GdalHelpers.h"
+#include "GdalSetup.h"
 
 #include <cpl_error.h>
 #include <gdal.h>
@@ -234,7 +235,7 @@ DlgFile readSdtsTransfer(const std::string &folder, const std::string &prefix)
     CPLErrorReset();
     const std::string catalogue = findFileNoCase(folder, prefix + "CATD.DDF");
     const char *drivers[] = {"OGR_SDTS", nullptr};
-    GDALDatasetH source = GDALOpenEx(catalogue.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+    GDALDatasetH source = gdalsetup::openLocalDataset(catalogue, GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers);
     if (!source) {
         const std::string why = gdalMessage();
         throw CompanionError(catalogue + " cannot be read as an SDTS transfer" + (why.empty() ? "" : ": " + why));

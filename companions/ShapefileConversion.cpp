@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "CompanionMain.h"
 #include "GdalHelpers.h"
+#include "GdalSetup.h"
 
 #include <cpl_error.h>
 #include <gdal.h>
@@ -227,7 +228,7 @@ BbmMap readShapefile(const std::string &shpPath)
     startGdal();
     CPLErrorReset();
     const char *drivers[] = {"ESRI Shapefile", nullptr};
-    GDALDatasetH source = GDALOpenEx(shpPath.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+    GDALDatasetH source = gdalsetup::openLocalDataset(shpPath, GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers);
     if (!source || GDALDatasetGetLayerCount(source) < 1) {
         const std::string why = gdalMessage();
         if (source)

@@ -8,6 +8,8 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 
+#include <QFileInfo>
+
 namespace quarn {
 
 QString baseMapFileFilter()
@@ -56,11 +58,11 @@ void invalidVector(Prompter &prompter, const QString &named)
 }
 
 // The checks of one file by its kind; false refuses it.
-bool acceptFile(Prompter &prompter, const QString &path)
+bool acceptFile(Prompter &prompter, const QString &path, const QString &projectFolder)
 {
     switch (baseMapKind(path)) {
     case BaseMapKind::Image: {
-        const auto probe = makeImageLayer(path);
+        const auto probe = makeImageLayer(path, projectFolder);
         if (probe->extent().Left == -0.5 && probe->extent().Bottom == -0.5) {
             const MsgAnswer a = prompter.message(QStringLiteral("The file ") + path
                                                      + QStringLiteral(" may not be georeferenced!\rClick OK to proceed or Cancel to remove map."),
@@ -102,8 +104,9 @@ AddBaseMapsResult addBaseMaps(Database &db, Prompter &prompter, const QStringLis
 {
     AddBaseMapsResult result;
     const bool several = files.size() > 1;
+    const QString projectFolder = db.path().isEmpty() ? QString() : QFileInfo(db.path()).absolutePath();
     for (const QString &path : files) {
-        if (!acceptFile(prompter, path))
+        if (!acceptFile(prompter, path, projectFolder))
             continue;
         const bool listed =
             db.scalar(QStringLiteral("select count(*) from Basemaps where MapName = ?"), {path}).toInt() > 0;

@@ -10,6 +10,7 @@
 #include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
 
+#include <QFileInfo>
 #include <QPainter>
 
 namespace quarn {
@@ -121,6 +122,8 @@ int BaseMapSet::loadBaseMaps(Database &db, Prompter &prompter, WorldWindow &mode
     for (; !rs.isEof(); rs.moveNext())
         paths << rs.value(0).toString();
     rs.close();
+    // A relative row names a file of the project's folder.
+    const QString projectFolder = db.path().isEmpty() ? QString() : QFileInfo(db.path()).absolutePath();
     for (const QString &path : paths) {
         switch (baseMapKind(path)) {
         case BaseMapKind::Bbm: {
@@ -137,7 +140,7 @@ int BaseMapSet::loadBaseMaps(Database &db, Prompter &prompter, WorldWindow &mode
             break;
         }
         case BaseMapKind::Image: {
-            auto layer = makeImageLayer(path);
+            auto layer = makeImageLayer(path, projectFolder);
             if (layer->valid()) {
                 if (mControl.add(layer)) {
                     widen(modelExtents, *layer);

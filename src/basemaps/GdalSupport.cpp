@@ -1,75 +1,59 @@
 #include "basemaps/GdalSupport.h"
 
+#include "GdalSetup.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
 
-#include <cpl_error.h>
 #include <gdal.h>
-
-#include <mutex>
-#include <set>
-#include <string>
 
 namespace quarn {
 
 namespace {
 
-void CPL_STDCALL quietHandler(CPLErr, CPLErrorNum, const char *) {}
-
-// A base map is a file on this machine.  GDAL would also take a name of its
-// virtual file systems (/vsicurl/, /vsis3/ ...) or a URL, and reach the
-// network or read inside archives; a project's base-map list is outside
-// input, so such names are never handed to it.
-bool isLocalFile(const QString &path)
+// The name GDAL is given for a base map's image, or the empty text when the
+// name is refused.  A base map is a file on this machine.  GDAL would also
+// take a name of its virtual file systems (/vsicurl/, /vsizip/ ...), a URL or
+// a name with a driver prefix, and reach the network, read inside archives
+// or open another file than the one checked; a project's base-map list is
+// outside input, so such names are never handed to it.
+QString localImageName(const QString &path, const QString &projectFolder)
 {
-    if (path.startsWith(QLatin1String("/vsi")) || path.contains(QLatin1String("://")))
-        return false;
-    const QFileInfo info(path);
-    return info.isFile();
+    if (path.isEmpty() || path.startsWith(QLatin1String("/vsi")) || path.contains(QLatin1String("://")))
+        return QString();
+    if (!QDir::isRelativePath(path))
+        return QFileInfo(path).isFile() ? path : QString();
+    // A relative name whose first part holds a colon is a driver prefix
+    // ("GTIFF_DIR:1:", "MEM:::", "HDF5:") or a URL to GDAL, not a file.
+    if (path.section(QLatin1Char('/'), 0, 0).contains(QLatin1Char(':')) || projectFolder.isEmpty())
+        return QString();
+    const QString folder = QFileInfo(projectFolder).canonicalFilePath();
+    const QString file = QFileInfo(QDir(projectFolder).absoluteFilePath(path)).canonicalFilePath();
+    if (folder.isEmpty() || file.isEmpty() || !file.startsWith(folder + QLatin1Char('/'))
+        || !QFileInfo(file).isFile())
+        return QString();
+    return file;
 }
 
 } // namespace
 
-const char *const kImageDrivers[] = {"GTiff", "JPEG", "PNG", "GIF", "BMP", "EHdr", "ENVI", "GenBin", "LAN", nullptr};
+void ensureGdalRegistered() { gdalsetup::startGdal(); }
 
-void ensureGdalRegistered()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        GDALAllRegister();
-        // The program reads base maps and nothing else with GDAL: every
-        // reader that is not one of theirs goes.  Those are the readers that
-        // follow names to other files or to the network (virtual rasters, web
-        // services, cloud and database sources), and GDAL may pick any
-        // registered one on its own, for example for an image's ".ovr"
-        // overview file beside it.
-        std::set<std::string> kept = {"DXF", "DGN", "ESRI Shapefile", "MEM"};
-        for (const char *const *name = kImageDrivers; *name; ++name)
-            kept.insert(*name);
-        for (int i = GDALGetDriverCount() - 1; i >= 0; --i) {
-            GDALDriverH driver = GDALGetDriver(i);
-            if (kept.count(GDALGetDriverShortName(driver)))
-                continue;
-            GDALDeregisterDriver(driver);
-            GDALDestroyDriver(driver);
-        }
-        CPLSetErrorHandler(quietHandler);
-    });
-}
-
-void *openPlacedImage(const QString &path)
+void *openPlacedImage(const QString &path, const QString &projectFolder)
 {
     ensureGdalRegistered();
-    if (!isLocalFile(path))
+    const QString name = localImageName(path, projectFolder);
+    if (name.isEmpty())
         return nullptr;
     // Drivers without this option (an image that cannot hold its own
     // placement) read their world file anyway and ignore it.
-    const char *const options[] = {"GEOREF_SOURCES=WORLDFILE,PAM,INTERNAL,TABFILE", nullptr};
+    const char *const options[] = {"GEOREF_SOURCES=WORLDFILE,INTERNAL,TABFILE", nullptr};
     // Only the readers of plain image files: a virtual raster (VRT) or a web
     // service description (WMS, WMTS ...) under an image's name would read
     // other files of this machine as pixels or send requests.
-    return GDALOpenEx(path.toUtf8().constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, kImageDrivers, options,
-                      nullptr);
+    return gdalsetup::openLocalDataset(name.toStdString(), GDAL_OF_RASTER | GDAL_OF_READONLY,
+                                       gdalsetup::kImageReaders, options);
 }
 
 } // namespace quarn

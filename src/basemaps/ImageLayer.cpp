@@ -15,9 +15,9 @@
 
 namespace quarn {
 
-ImageLayer::ImageLayer(const QString &path) : MapLayer(path)
+ImageLayer::ImageLayer(const QString &path, const QString &projectFolder) : MapLayer(path)
 {
-    mDataset = openPlacedImage(path);
+    mDataset = openPlacedImage(path, projectFolder);
     if (!mDataset)
         return;
     mWidth = GDALGetRasterXSize(mDataset);

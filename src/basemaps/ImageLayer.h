@@ -21,7 +21,8 @@ namespace quarn {
 class ImageLayer : public MapLayer
 {
 public:
-    explicit ImageLayer(const QString &path);
+    // A relative `path` is taken inside `projectFolder` (see openPlacedImage()).
+    explicit ImageLayer(const QString &path, const QString &projectFolder = QString());
     ~ImageLayer() override;
     Kind kind() const override { return Kind::Image; }
     void draw(QPainter &painter, const MapTransform &transform) const override;

@@ -10,9 +10,9 @@ QString MapLayer::name() const
     return mapFileName(mapKeyOfLayerFile(mFile));
 }
 
-std::shared_ptr<MapLayer> makeImageLayer(const QString &path)
+std::shared_ptr<MapLayer> makeImageLayer(const QString &path, const QString &projectFolder)
 {
-    return std::make_shared<ImageLayer>(path);
+    return std::make_shared<ImageLayer>(path, projectFolder);
 }
 
 QString fieldTypeText(int code)

@@ -76,8 +76,9 @@ protected:
 };
 
 // Makes a layer for a base-map file: an image layer for images, a vector
-// layer for shapefiles and for prefixed drawing-file paths.
-std::shared_ptr<MapLayer> makeImageLayer(const QString &path);
+// layer for shapefiles and for prefixed drawing-file paths.  A relative path
+// is taken inside the project's folder `projectFolder`.
+std::shared_ptr<MapLayer> makeImageLayer(const QString &path, const QString &projectFolder = QString());
 
 // Attribute field type codes of the map control.
 enum FieldTypeCode : int {

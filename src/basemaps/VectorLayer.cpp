@@ -6,6 +6,8 @@
 #include "basemaps/GdalSupport.h"
 #include "view/LineRaster.h"
 
+#include "GdalSetup.h"
+
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -142,13 +144,15 @@ VectorLayer::VectorLayer(const QString &file) : MapLayer(file)
 void VectorLayer::load(const QString &path, int entityKind)
 {
     ensureGdalRegistered();
-    const QByteArray utf8 = path.toUtf8();
     const bool drawing = entityKind != AllEntities;
     // A drawing file is read by the DXF reader and a shapefile by the
     // shapefile reader only: a file of another format under such a name
     // (KML, OpenStreetMap ...) is not handed to every reader GDAL has.
     const char *dxfOnly[] = {"DXF", nullptr};
     const char *shapefileOnly[] = {"ESRI Shapefile", nullptr};
+    // Any other vector base map (a DGN drawing): the readers of the base-map
+    // kinds, not those the converters keep besides (DWG, SDTS).
+    const char *baseMapReaders[] = {"DGN", "DXF", "ESRI Shapefile", nullptr};
     DxfColorIndex colors;
     if (drawing) {
         colors = DxfColorIndex::read(path);
@@ -159,8 +163,8 @@ void VectorLayer::load(const QString &path, int entityKind)
         return;
     const char *const *allowed = drawing                                             ? dxfOnly
         : baseMapKind(path) == BaseMapKind::Shapefile ? shapefileOnly
-                                                      : nullptr;
-    GDALDatasetH ds = GDALOpenEx(utf8.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, allowed, nullptr, nullptr);
+                                                      : baseMapReaders;
+    GDALDatasetH ds = gdalsetup::openLocalDataset(path.toStdString(), GDAL_OF_VECTOR | GDAL_OF_READONLY, allowed);
     if (!ds)
         return;
     mTextsOnly = entityKind == Texts;

@@ -168,6 +168,56 @@ void writeGeoTiff(const QString &path, int width, int height, const double *geo,
     GDALClose(ds);
 }
 
+void writeGreyGeoTiff(const QString &path, int size, double x1, double y1, double x2, double y2, int grey,
+                      const QString &overviewFile)
+{
+    ensureGdalRegistered();
+    const char *const options[] = {"COMPRESS=DEFLATE", nullptr};
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), path.toUtf8().constData(), size, size, 1, GDT_Byte,
+                                 const_cast<char **>(options));
+    ASSERT_NE(ds, nullptr);
+    double geo[6] = {x1, (x2 - x1) / size, 0, y2, 0, -(y2 - y1) / size};
+    GDALSetGeoTransform(ds, geo);
+    if (!overviewFile.isEmpty())
+        GDALSetMetadataItem(ds, "OVERVIEW_FILE", overviewFile.toUtf8().constData(), "OVERVIEWS");
+    ASSERT_EQ(GDALFillRaster(GDALGetRasterBand(ds, 1), grey, 0), CE_None);
+    GDALClose(ds);
+}
+
+QByteArray overviewAuxXml(const QString &overviewFile)
+{
+    return QStringLiteral("<PAMDataset>\n  <Metadata domain=\"OVERVIEWS\">\n    <MDI key=\"OVERVIEW_FILE\">%1</MDI>\n"
+                          "  </Metadata>\n</PAMDataset>\n")
+        .arg(overviewFile.toHtmlEscaped())
+        .toUtf8();
+}
+
+QByteArray storedZip(const QByteArray &name, const QByteArray &content)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : content) {
+        crc ^= std::uint8_t(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    QByteArray out;
+    const auto u16 = [&out](unsigned v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    const std::uint32_t size = std::uint32_t(content.size());
+    const unsigned nameSize = unsigned(name.size());
+    // Local header, the file, the central directory's one entry, its end.
+    u32(0x04034b50), u16(20), u16(0), u16(0), u16(0), u16(0), u32(crc), u32(size), u32(size), u16(nameSize), u16(0);
+    out += name + content;
+    const std::uint32_t central = std::uint32_t(out.size());
+    u32(0x02014b50), u16(20), u16(20), u16(0), u16(0), u16(0), u16(0), u32(crc), u32(size), u32(size),
+        u16(nameSize), u16(0), u16(0), u16(0), u16(0), u32(0), u32(0);
+    out += name;
+    const std::uint32_t centralSize = std::uint32_t(out.size()) - central;
+    u32(0x06054b50), u16(0), u16(0), u16(1), u16(1), u32(centralSize), u32(central), u16(0);
+    return out;
+}
+
 QString writeSampleDxf(const QString &path)
 {
     const QStringList pairs = {

@@ -88,6 +88,15 @@ void writeShapefile(const QString &path, int kind, const QList<ShapeField> &fiel
 // Writes an RGB GeoTIFF filled with one colour; a null geo transform writes
 // none (the image is not placed).
 void writeGeoTiff(const QString &path, int width, int height, const double *geo, QRgb fill);
+// Writes a single-band GeoTIFF of one grey, `size` pixels square, over the
+// square of world units from (x1, y1) to (x2, y2); `overviewFile`, when
+// given, goes into the image's own metadata as GDAL's overview redirection.
+void writeGreyGeoTiff(const QString &path, int size, double x1, double y1, double x2, double y2, int grey,
+                      const QString &overviewFile = QString());
+// An ".aux.xml" of GDAL that names `overviewFile` as the image's overviews.
+QByteArray overviewAuxXml(const QString &overviewFile);
+// A zip archive holding one file, stored without compression.
+QByteArray storedZip(const QByteArray &name, const QByteArray &content);
 // A DXF with a red line (colour 1), a blue point (5), a text on layer L3
 // (green by its layer) and a yellow solid (2).
 QString writeSampleDxf(const QString &path);

@@ -7,6 +7,7 @@
 #include "BaseMapFixtures.h"
 #include "../view/ImageProbe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 
@@ -453,6 +454,52 @@ TEST_F(MapLayerTest, ImagesOpenOnlyWithThePlainImageReaders)
     pollfd waiting{server, POLLIN, 0};
     EXPECT_EQ(::poll(&waiting, 1, 100), 0) << "a reader connected to " << url.toStdString();
     ::close(server);
+}
+
+// A project's row names an image of this machine.  A name GDAL would read as
+// a driver prefix, a virtual file system or a URL is refused; a relative name
+// is taken inside the project's folder and refused when it leaves it, by
+// "..", by a symbolic link or with no project to be inside of.
+TEST_F(MapLayerTest, ARelativeOrPrefixedImageNameOpensOnlyAFileInsideTheProjectsFolder)
+{
+    const QString project = file(QStringLiteral("project"));
+    ASSERT_TRUE(QDir().mkpath(project + QStringLiteral("/maps")));
+    ASSERT_TRUE(QDir().mkpath(project + QStringLiteral("/GTIFF_DIR:1:maps")));
+    const double geo[6] = {0, 1, 0, 10, 0, -1};
+    writeGeoTiff(project + QStringLiteral("/maps/a.tif"), 10, 10, geo, qRgb(0, 0, 255));
+    writeGeoTiff(project + QStringLiteral("/GTIFF_DIR:1:maps/a.tif"), 10, 10, geo, qRgb(0, 0, 255));
+    writeGeoTiff(file(QStringLiteral("outside.tif")), 10, 10, geo, qRgb(255, 0, 0));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("outside.tif")), project + QStringLiteral("/maps/link.tif")));
+    ASSERT_TRUE(QFile::link(dir.path(), project + QStringLiteral("/up")));
+
+    const struct
+    {
+        QString path;
+        QString projectFolder;
+        bool opens;
+    } cases[] = {
+        {project + QStringLiteral("/maps/a.tif"), QString(), true},
+        {project + QStringLiteral("/maps/a.tif"), project, true},
+        {QStringLiteral("maps/a.tif"), project, true},
+        {QStringLiteral("./maps/../maps/a.tif"), project, true},
+        {QStringLiteral("maps/a.tif"), QString(), false},
+        {QStringLiteral("GTIFF_DIR:1:maps/a.tif"), project, false},
+        {QStringLiteral("GTIFF_RAW:maps/a.tif"), project, false},
+        {QStringLiteral("MEM:::DATAPOINTER=0x10,PIXELS=10,LINES=10"), project, false},
+        {QStringLiteral("/vsizip/") + project + QStringLiteral("/maps.zip/a.tif"), project, false},
+        {QStringLiteral("/vsisubfile/0_100,") + project + QStringLiteral("/maps/a.tif"), project, false},
+        {QStringLiteral("../outside.tif"), project, false},
+        {QStringLiteral("maps/link.tif"), project, false},
+        {QStringLiteral("up/outside.tif"), project, false},
+        {QStringLiteral("maps"), project, false},
+        {QStringLiteral("maps/"), project, false},
+    };
+    for (const auto &c : cases) {
+        ImageLayer layer(c.path, c.projectFolder);
+        EXPECT_EQ(layer.valid(), c.opens) << c.path.toStdString() << " in " << c.projectFolder.toStdString();
+        if (layer.valid())
+            EXPECT_EQ(render(layer, WorldWindow{0, 10, 10, 0}).pixel(50, 50), qRgb(0, 0, 255));
+    }
 }
 
 } // namespace

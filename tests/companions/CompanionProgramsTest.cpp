@@ -2,8 +2,11 @@
 
 #include "BaseMapFixtures.h"
 #include "CompanionTestSupport.h"
+#include "LoopbackServer.h"
 
 #include "basemaps/GdalSupport.h"
+
+#include "GdalSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +19,9 @@
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -346,7 +351,7 @@ TEST_F(CompanionPrograms, BbmToDxfIsReadByOgrAndEzdxf)
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
 
     ensureGdalRegistered();
-    GDALDatasetH ds = GDALOpenEx(dxf.toUtf8().constData(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    GDALDatasetH ds = gdalsetup::openLocalDataset(dxf.toStdString(), GDAL_OF_VECTOR, nullptr);
     ASSERT_NE(ds, nullptr);
     OGRLayerH layer = GDALDatasetGetLayer(ds, 0);
     int lines = 0, points = 0, closed = 0;
@@ -402,7 +407,7 @@ TEST_F(CompanionPrograms, StreamMapToDxfAndTheDefaultLayer)
     // The layer name may be empty (the input box cancelled): layer "0".
     ASSERT_EQ(runProgram(QStringLiteral("maptodxf"), {bbm, dxf, QString()}, folder()).exitCode, 0);
     ensureGdalRegistered();
-    GDALDatasetH ds = GDALOpenEx(dxf.toUtf8().constData(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    GDALDatasetH ds = gdalsetup::openLocalDataset(dxf.toStdString(), GDAL_OF_VECTOR, nullptr);
     ASSERT_NE(ds, nullptr);
     OGRLayerH layer = GDALDatasetGetLayer(ds, 0);
     EXPECT_EQ(OGR_L_GetFeatureCount(layer, TRUE), 2);
@@ -624,7 +629,7 @@ TEST_F(CompanionPrograms, AnImageOf120KilometresIsWarpedWherePROJPutsEveryPixel)
     ASSERT_GT(w[0], 0);
     ASSERT_LT(w[3], 0);
 
-    GDALDatasetH warped = GDALOpen(image.toUtf8().constData(), GA_ReadOnly);
+    GDALDatasetH warped = gdalsetup::openLocalDataset(image.toStdString(), GDAL_OF_RASTER, nullptr);
     ASSERT_NE(warped, nullptr);
     const int columns = GDALGetRasterXSize(warped), rows = GDALGetRasterYSize(warped);
     std::vector<std::uint8_t> pixels(std::size_t(columns) * rows);
@@ -648,6 +653,82 @@ TEST_F(CompanionPrograms, AnImageOf120KilometresIsWarpedWherePROJPutsEveryPixel)
                                             top - pixel * (m.row + 0.5));
         EXPECT_LE(std::fabs(sumX / count - px), w[0] / 2) << int(m.value);
         EXPECT_LE(std::fabs(sumY / count - py), -w[3] / 2) << int(m.value);
+    }
+}
+
+// An image's ".ovr" beside it may be a virtual raster that reads a URL or
+// another file of this machine as the image's overviews, and its ".aux.xml"
+// may name any dataset as its overview file: imgreproj warps the image
+// itself, connects nowhere and draws no pixel of the other file.
+TEST_F(CompanionPrograms, ImgreprojFollowsNoOverviewFileOfTheImage)
+{
+    LoopbackServer server;
+    ASSERT_TRUE(server.listening());
+    const QString url = QString::fromStdString(server.url());
+    ensureGdalRegistered();
+    const int size = 300;
+    const auto writeImage = [](const QString &path, int value) {
+        GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), path.toUtf8().constData(), size, size, 1, GDT_Byte,
+                                     nullptr);
+        ASSERT_NE(ds, nullptr);
+        ASSERT_EQ(GDALFillRaster(GDALGetRasterBand(ds, 1), value, 0), CE_None);
+        GDALClose(ds);
+    };
+    const QString other = file(QStringLiteral("other.tif"));
+    writeImage(other, 201);
+    writeBytes(file(QStringLiteral("other.raw")), QByteArray(size * size, char(202)));
+    const QString rawBand = QStringLiteral(
+        "<VRTDataset rasterXSize=\"%1\" rasterYSize=\"%1\"><VRTRasterBand dataType=\"Byte\" band=\"1\" "
+        "subClass=\"VRTRawRasterBand\"><SourceFilename relativetoVRT=\"0\">%2</SourceFilename>"
+        "<ImageOffset>0</ImageOffset><PixelOffset>1</PixelOffset><LineOffset>%1</LineOffset></VRTRasterBand>"
+        "</VRTDataset>\n");
+    const QString sources = QStringLiteral(
+        "<VRTDataset rasterXSize=\"%1\" rasterYSize=\"%1\"><VRTRasterBand dataType=\"Byte\" band=\"1\">"
+        "<SimpleSource><SourceFilename relativeToVRT=\"0\">/vsicurl/%2x.tif</SourceFilename>"
+        "<SourceBand>1</SourceBand></SimpleSource><SimpleSource><SourceFilename relativeToVRT=\"0\">%3"
+        "</SourceFilename><SourceBand>1</SourceBand></SimpleSource></VRTRasterBand></VRTDataset>\n");
+    const QString aux = QStringLiteral("<PAMDataset><Metadata domain=\"OVERVIEWS\"><MDI key=\"OVERVIEW_FILE\">%1</MDI>"
+                                       "</Metadata></PAMDataset>\n");
+    const struct
+    {
+        const char *name;
+        const char *sideFile;
+        QString text;
+    } cases[] = {
+        {"raw band at a URL", ".ovr", rawBand.arg(size).arg(QStringLiteral("/vsicurl/") + url + QStringLiteral("x.raw"))},
+        {"raw band of another file", ".ovr", rawBand.arg(size).arg(file(QStringLiteral("other.raw")))},
+        {"sources at a URL and in another file", ".ovr", sources.arg(size).arg(url, other)},
+        {"overview file at a URL", ".aux.xml", aux.arg(QStringLiteral("/vsicurl/") + url + QStringLiteral("x.tif"))},
+        {"overview file of another file", ".aux.xml", aux.arg(other)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int connections = server.connections();
+        const QString image = file(QStringLiteral("sheet.tif"));
+        QFile::remove(image + QStringLiteral(".ovr"));
+        QFile::remove(image + QStringLiteral(".aux.xml"));
+        writeImage(image, 60);
+        writeBytes(image + QLatin1String(c.sideFile), c.text.toUtf8());
+        writeBytes(file(QStringLiteral("sheet.tfw.old")), "60\r\n0\r\n0\r\n-60\r\n640030\r\n4559970\r\n");
+        const QStringList control = {file(QStringLiteral("sheet.tfw.old")), file(QStringLiteral("sheet.tfw")),
+                                     QString::number(size), QString::number(size), "15", "NAD27", "16",
+                                     buildProgramFolder() + QStringLiteral("nad27sp"),
+                                     buildProgramFolder() + QStringLiteral("nad83sp")};
+        writeBytes(file(QStringLiteral("RasterProj.dat")), control.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        const ProgramRun run = runProgram(QStringLiteral("imgreproj"), {QStringLiteral("RasterProj.dat")}, folder());
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(server.connections(), connections) << "imgreproj connected to " << url.toStdString();
+
+        GDALDatasetH warped = gdalsetup::openLocalDataset(image.toStdString(), GDAL_OF_RASTER, nullptr);
+        ASSERT_NE(warped, nullptr);
+        const int columns = GDALGetRasterXSize(warped), rows = GDALGetRasterYSize(warped);
+        std::vector<std::uint8_t> pixels(std::size_t(columns) * rows);
+        ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(warped, 1), GF_Read, 0, 0, columns, rows, pixels.data(), columns,
+                               rows, GDT_Byte, 0, 0),
+                  CE_None);
+        GDALClose(warped);
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), 60), 0);
+        EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v > 200; }), 0);
     }
 }
 
