@@ -20,6 +20,8 @@ QString ProcessOutputFeed::endText(const ProcessResult &result)
         return QStringLiteral("could not be started");
     if (result.timedOut)
         return QStringLiteral("stopped after its time limit");
+    if (result.stopped)
+        return QStringLiteral("stopped by the user");
     if (result.crashed)
         return QStringLiteral("ended by a signal");
     return QStringLiteral("exit status %1").arg(result.exitCode);

@@ -1,11 +1,15 @@
 #include "PleaseWait.h"
 #include "platform/gui/WindowPlacement.h"
 
+#include "platform/ProcessRunner.h"
 #include "platform/PromptMapping.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
@@ -15,14 +19,20 @@ namespace quarn {
 PleaseWait::PleaseWait(QWidget *mainWindow)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      mMainWindow(mainWindow), mLabel(new QLabel(this))
+      mMainWindow(mainWindow), mLabel(new QLabel(this)), mStop(new QPushButton(QStringLiteral("Stop"), this))
 {
     // No owner window, as the box is modeless and must not block its owner.
     setObjectName(QStringLiteral("PleaseWait"));
     setWindowTitle(QStringLiteral("Please Wait"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Its Stop button is the one control the user reaches while a program runs.
+    setProperty(kTakesInputWhileWaiting, true);
     mLabel->setObjectName(QStringLiteral("Information"));
     mLabel->setAlignment(Qt::AlignCenter);
+    mStop->setObjectName(QStringLiteral("Stop"));
+    mStop->setAutoDefault(false);
+    mStop->hide();
+    connect(mStop, &QPushButton::clicked, this, &PleaseWait::stopClicked);
     restoreDesign();
 }
 
@@ -34,9 +44,19 @@ double PleaseWait::dpi() const
 
 void PleaseWait::restoreDesign()
 {
+    mStopAction = nullptr;
+    mStop->hide();
     mLabel->setText(designText());
     setFixedSize(std::max(twipsToPixels(kDesignWidthTwips, dpi()), titleBarWidth(*this)),
                  twipsToPixels(kDesignHeightTwips, dpi()));
+}
+
+void PleaseWait::fitHeight()
+{
+    // The Stop button sits under the label; without it the designed height.
+    const int design = twipsToPixels(kDesignHeightTwips, dpi());
+    const int margin = twipsToPixels(120, dpi());
+    setFixedHeight(mStop->isVisibleTo(this) ? design + mStop->sizeHint().height() + margin : design);
 }
 
 void PleaseWait::resizeEvent(QResizeEvent *event)
@@ -45,6 +65,9 @@ void PleaseWait::resizeEvent(QResizeEvent *event)
     // The label spans the window's width at its design top and height.
     const double d = dpi();
     mLabel->setGeometry(0, twipsToPixels(120, d), width(), twipsToPixels(495, d));
+    const QSize button = mStop->sizeHint();
+    mStop->setGeometry((width() - button.width()) / 2, twipsToPixels(kDesignHeightTwips, d), button.width(),
+                       button.height());
 }
 
 QString PleaseWait::text() const
@@ -69,9 +92,28 @@ void PleaseWait::showBusy(const QString &text, int widthTwips)
                                    : (screen() ? screen()->availableGeometry() : QRect());
     centreOn(*this, area);
     raise();
-    // Paint now: the caller goes on working without returning to the event loop.
+    paintNow();
+}
+
+void PleaseWait::paintNow()
+{
+    // The caller goes on working without returning to the event loop, so the
+    // box must be on screen and painted before this returns.  A window the
+    // window manager has not yet mapped takes no paint: painting it then
+    // leaves an empty frame for the whole operation.  So wait until it is
+    // exposed (a short while at most), then paint.
+    QWindow *window = windowHandle();
+    QElapsedTimer clock;
+    clock.start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (window && !window->isExposed() && clock.elapsed() < kExposeWaitMs) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     repaint();
+    // Hands the painted frame to the window system now, not at the next
+    // return to the event loop.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void PleaseWait::keepAboveMainWindow()
@@ -80,13 +122,14 @@ void PleaseWait::keepAboveMainWindow()
     // user's first click there, and nothing on screen would show the run.
     // The window system keeps a window above the one it is transient for;
     // being transient does not make the box block that window.
+    if (!windowHandle())
+        create();
+    windowHandle()->setProperty(kTakesInputWhileWaiting, true);
     if (!mMainWindow)
         return;
     QWindow *owner = mMainWindow->window()->windowHandle();
     if (!owner)
         return;
-    if (!windowHandle())
-        create();
     if (windowHandle()->transientParent() != owner)
         windowHandle()->setTransientParent(owner);
 }
@@ -95,6 +138,42 @@ void PleaseWait::hideBusy()
 {
     hide();
     restoreDesign();
+}
+
+void PleaseWait::showStop(const std::function<void()> &stop)
+{
+    mStopAction = stop;
+    mStop->setEnabled(true);
+    mStop->show();
+    fitHeight();
+    if (isVisible()) {
+        const QRect area = mMainWindow ? mMainWindow->frameGeometry()
+                                       : (screen() ? screen()->availableGeometry() : QRect());
+        centreOn(*this, area);
+        paintNow();
+    }
+}
+
+void PleaseWait::hideStop()
+{
+    mStopAction = nullptr;
+    mStop->hide();
+    fitHeight();
+}
+
+void PleaseWait::stopClicked()
+{
+    // Once is enough: the program is being ended.
+    mStop->setEnabled(false);
+    const std::function<void()> stop = mStopAction;
+    if (!stop)
+        return;
+    try {
+        stop();
+    } catch (...) {
+        // Ending a program has nothing to report that the run's own end
+        // does not say.
+    }
 }
 
 } // namespace quarn
