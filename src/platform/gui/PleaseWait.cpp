@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -75,38 +76,93 @@ QString PleaseWait::text() const
     return mLabel->text();
 }
 
-void PleaseWait::showBusy(const QString &text, int widthTwips)
+void PleaseWait::place(int widthTwips)
 {
-    mLabel->setText(text);
-    keepAboveMainWindow();
-    if (!isVisible())
-        show();
     // The width asked for is the outer width: the frame is taken off it.
     // Never narrower than its title, which the window manager would cut
-    // ("Ple... ait") in the designed width.
+    // ("Ple... ait") in the designed width.  Before the first showing the
+    // frame is not known yet: the last one seen stands for it.
+    if (isVisible())
+        mFrameWidth = frameGeometry().width() - width();
     const int outer = twipsToPixels(widthTwips, dpi());
-    const int frame = frameGeometry().width() - width();
-    setFixedWidth(std::max({1, outer - frame, titleBarWidth(*this)}));
+    setFixedWidth(std::max({1, outer - mFrameWidth, titleBarWidth(*this)}));
 
     const QRect area = mMainWindow ? mMainWindow->frameGeometry()
                                    : (screen() ? screen()->availableGeometry() : QRect());
     centreOn(*this, area);
-    raise();
-    paintNow();
 }
 
-void PleaseWait::paintNow()
+void PleaseWait::showBusy(const QString &text, int widthTwips)
+{
+    mLabel->setText(text);
+    keepAboveMainWindow();
+    const bool wasVisible = isVisible();
+    const QRect before = frameGeometry();
+    // Placed before it is shown, so that it appears where it stays: a box
+    // moved after the window manager has shown it loses its picture.
+    place(widthTwips);
+    if (!wasVisible) {
+        mFreshExpose = false;
+        show();
+    }
+    place(widthTwips);
+    raise();
+    paintNow(!wasVisible || frameGeometry() != before);
+}
+
+bool PleaseWait::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        mLastWindowEvent.start();
+        if (windowHandle()->isExposed())
+            mFreshExpose = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PleaseWait::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::UpdateRequest:
+    case QEvent::Paint:
+        mLastWindowEvent.start();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void PleaseWait::paintNow(bool placed)
 {
     // The caller goes on working without returning to the event loop, so the
     // box must be on screen and painted before this returns.  A window the
-    // window manager has not yet mapped takes no paint: painting it then
-    // leaves an empty frame for the whole operation.  So wait until it is
-    // exposed (a short while at most), then paint.
+    // window manager has not yet mapped takes no paint, and one it moves
+    // after it was painted loses its picture: painting then leaves an empty
+    // frame for the whole operation.  So wait until it is exposed and, after
+    // it was shown or moved, until the window system has been quiet about it
+    // for a moment (a short while at most), then paint.
     QWindow *window = windowHandle();
     QElapsedTimer clock;
     clock.start();
+    mLastWindowEvent.start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    while (window && !window->isExposed() && clock.elapsed() < kExposeWaitMs) {
+    // Without a window manager (the offscreen platform) nothing moves it later.
+    static const bool managed = QGuiApplication::platformName() != QLatin1String("offscreen")
+        && QGuiApplication::platformName() != QLatin1String("minimal");
+    // A box shown anew is painted only after the window system has exposed
+    // it since: the flag of its last showing may still say it is.
+    const auto settled = [&] {
+        if (!window || !window->isExposed())
+            return false;
+        if (!placed || !managed)
+            return true;
+        return mFreshExpose && mLastWindowEvent.elapsed() >= kQuietMs;
+    };
+    while (!settled() && clock.elapsed() < kExposeWaitMs) {
         QThread::msleep(5);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
@@ -122,8 +178,10 @@ void PleaseWait::keepAboveMainWindow()
     // user's first click there, and nothing on screen would show the run.
     // The window system keeps a window above the one it is transient for;
     // being transient does not make the box block that window.
-    if (!windowHandle())
+    if (!windowHandle()) {
         create();
+        windowHandle()->installEventFilter(this);
+    }
     windowHandle()->setProperty(kTakesInputWhileWaiting, true);
     if (!mMainWindow)
         return;
@@ -150,7 +208,7 @@ void PleaseWait::showStop(const std::function<void()> &stop)
         const QRect area = mMainWindow ? mMainWindow->frameGeometry()
                                        : (screen() ? screen()->availableGeometry() : QRect());
         centreOn(*this, area);
-        paintNow();
+        paintNow(true);
     }
 }
 

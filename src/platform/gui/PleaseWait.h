@@ -11,6 +11,7 @@
 
 #include "base/BusyView.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -36,14 +37,20 @@ public:
     static constexpr int kDesignHeightTwips = 585;
     // How long showBusy waits at most for the window system to show the box.
     static constexpr int kExposeWaitMs = 500;
+    // How long the window system must have been quiet about a box just shown
+    // or moved before it is painted.
+    static constexpr int kQuietMs = 30;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void restoreDesign();
     void keepAboveMainWindow();
-    void paintNow();
+    void place(int widthTwips);
+    void paintNow(bool placed);
     void fitHeight();
     void stopClicked();
     double dpi() const;
@@ -52,6 +59,9 @@ private:
     QLabel *mLabel;
     QPushButton *mStop;
     std::function<void()> mStopAction;
+    int mFrameWidth = 0; // the window manager's frame, as last seen
+    QElapsedTimer mLastWindowEvent;
+    bool mFreshExpose = false; // exposed by the window system since it was last shown
 };
 
 } // namespace quarn
