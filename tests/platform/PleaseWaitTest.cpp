@@ -105,6 +105,10 @@ int textPixelsOnScreen(PleaseWait &box)
         for (int x = area.left(); x <= area.right(); ++x)
             if (qGray(shot.pixel(x, y)) < 100)
                 ++dark;
+    // An unpainted box shows black (or what lies beneath): no text on a
+    // painted background.
+    if (dark * 2 > area.width() * area.height())
+        return -1;
     return dark;
 }
 

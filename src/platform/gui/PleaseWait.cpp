@@ -98,6 +98,7 @@ void PleaseWait::showBusy(const QString &text, int widthTwips)
     keepAboveMainWindow();
     const bool wasVisible = isVisible();
     const QRect before = frameGeometry();
+    const QSize sizeBefore = size();
     // Placed before it is shown, so that it appears where it stays: a box
     // moved after the window manager has shown it loses its picture.
     place(widthTwips);
@@ -106,6 +107,9 @@ void PleaseWait::showBusy(const QString &text, int widthTwips)
         show();
     }
     place(widthTwips);
+    // A box of another size is exposed anew by the window system.
+    if (size() != sizeBefore)
+        mFreshExpose = false;
     raise();
     paintNow(!wasVisible || frameGeometry() != before);
 }
@@ -178,9 +182,11 @@ void PleaseWait::keepAboveMainWindow()
     // user's first click there, and nothing on screen would show the run.
     // The window system keeps a window above the one it is transient for;
     // being transient does not make the box block that window.
-    if (!windowHandle()) {
+    if (!windowHandle())
         create();
-        windowHandle()->installEventFilter(this);
+    if (mWatchedWindow != windowHandle()) {
+        mWatchedWindow = windowHandle();
+        mWatchedWindow->installEventFilter(this);
     }
     windowHandle()->setProperty(kTakesInputWhileWaiting, true);
     if (!mMainWindow)
@@ -203,6 +209,7 @@ void PleaseWait::showStop(const std::function<void()> &stop)
     mStopAction = stop;
     mStop->setEnabled(true);
     mStop->show();
+    mFreshExpose = false;
     fitHeight();
     if (isVisible()) {
         const QRect area = mMainWindow ? mMainWindow->frameGeometry()

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QPushButton;
+class QWindow;
 
 namespace quarn {
 
@@ -61,6 +62,7 @@ private:
     std::function<void()> mStopAction;
     int mFrameWidth = 0; // the window manager's frame, as last seen
     QElapsedTimer mLastWindowEvent;
+    QWindow *mWatchedWindow = nullptr;
     bool mFreshExpose = false; // exposed by the window system since it was last shown
 };
 
