@@ -31,11 +31,13 @@ struct ProcessResult
     bool started = false;  // false: the program could not be started at all
     bool crashed = false;  // ended by a signal
     bool timedOut = false; // killed after timeoutMs
-    bool stopped = false;  // stopped by the user while it ran (stopRunning); crashed
-                           // is then set too: it was ended by a signal
     int exitCode = -1;
     QString errorText;     // why it did not start or did not end normally
     QByteArray output;     // standard output and error, when captureOutput was asked
+    // Stopped by the user while it ran (stopRunning); crashed is then set
+    // too: it was ended by a signal.  Last, so that the fields before it keep
+    // their places in initialiser lists.
+    bool stopped = false;
 
     bool succeeded() const { return started && !crashed && !timedOut && !stopped && exitCode == 0; }
 };
