@@ -7,6 +7,12 @@
 
 namespace quarn {
 
+BusyStopOffer::BusyStopOffer(BusyBox &busy) : mBusy(busy)
+{
+    mShowLater.setSingleShot(true);
+    QObject::connect(&mShowLater, &QTimer::timeout, [this] { showOwnBox(); });
+}
+
 QString BusyStopOffer::runningText(const QString &program)
 {
     return QStringLiteral("Running ") + QFileInfo(program).fileName() + QStringLiteral("...");
@@ -14,19 +20,33 @@ QString BusyStopOffer::runningText(const QString &program)
 
 void BusyStopOffer::waitBegins(const ProcessRequest &request, const std::function<void()> &stop)
 {
-    bool shownHere = false;
-    if (!mBusy.NoModeless()) {
-        if (!mBusy.isShown() && !request.onOutput) {
-            mBusy.PleaseWaitShow(runningText(request.program));
-            shownHere = mBusy.isShown();
-        }
+    mShownHere.push_back(false);
+    if (mBusy.NoModeless())
+        return;
+    if (mBusy.isShown()) {
         mBusy.offerStop(stop);
+        return;
     }
-    mShownHere.push_back(shownHere);
+    if (request.onOutput)
+        return;
+    mText = runningText(request.program);
+    mStop = stop;
+    mShowLater.start(kShowAfterMs);
+}
+
+void BusyStopOffer::showOwnBox()
+{
+    if (mShownHere.empty() || mBusy.isShown() || mBusy.NoModeless())
+        return;
+    mBusy.PleaseWaitShow(mText);
+    mShownHere.back() = mBusy.isShown();
+    mBusy.offerStop(mStop);
 }
 
 void BusyStopOffer::waitEnds()
 {
+    mShowLater.stop();
+    mStop = nullptr;
     const bool shownHere = !mShownHere.empty() && mShownHere.back();
     if (!mShownHere.empty())
         mShownHere.pop_back();

@@ -6,6 +6,9 @@
 
 #include "ScriptedPrompter.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace quarn;
@@ -83,6 +86,12 @@ TEST(BusyStopOffer, EveryWaitOffersAStopOnAPaintedBox)
             request.onOutput = [](const QByteArray &) {};
         int stops = 0;
         offer.waitBegins(request, [&] { ++stops; });
+        // A box of its own comes only once the program has run a while.
+        if (!c.boxUp)
+            EXPECT_TRUE(view.events.isEmpty());
+        QEventLoop loop;
+        QTimer::singleShot(BusyStopOffer::kShowAfterMs + 100, &loop, &QEventLoop::quit);
+        loop.exec();
         if (view.stop)
             view.stop();
         offer.waitEnds();
@@ -107,4 +116,22 @@ TEST(BusyStopOffer, AHideTakesTheStopAway)
     box.PleaseWaitHide();
     box.withdrawStop(); // already gone with the box: the view is not asked again
     EXPECT_EQ(view.events, QStringList({"show Running MODFLOW...", "stop offered", "hide"}));
+}
+
+// A short run without a box of its own ends before any box shows.
+TEST(BusyStopOffer, AShortRunFlashesNoBox)
+{
+    StopRecordingView view;
+    test::ScriptedPrompter prompter;
+    BusyBox box(view, prompter);
+    BusyStopOffer offer(box);
+    ProcessRequest request;
+    request.program = QStringLiteral("/opt/quarn/quarn1");
+    offer.waitBegins(request, [] {});
+    offer.waitEnds();
+    QEventLoop loop;
+    QTimer::singleShot(BusyStopOffer::kShowAfterMs + 100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(view.events.isEmpty());
+    EXPECT_FALSE(box.isShown());
 }
