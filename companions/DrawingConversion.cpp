@@ -1,4 +1,5 @@
 #include "DrawingConversion.h"
+#include "DrawingSize.h"
 
 #include "AtomicFile.h"
 #include "CompanionMain.h"
@@ -610,6 +611,7 @@ BbmMap readDrawing(const std::string &path, const std::vector<PaletteEntry> &pal
     checkDrawingText(bytes);
     if (isBinaryDrawing(bytes))
         return readInChild(path, palette, zone, binaryTimeLimit);
+    checkDrawingSize(bytes);
     return readWithGdal(path, palette, zone);
 }
 

@@ -25,8 +25,28 @@ void BusyBox::PleaseWaitHide()
     // up, so the next show always starts from the same place.
     trapFailures(mPrompter, QStringLiteral("PleaseWaitHide"), FailureForm::Long, [&] {
         mShown = false;
+        mStopOffered = false;
         mView.hideBusy();
     });
+}
+
+bool BusyBox::offerStop(const std::function<void()> &stop)
+{
+    if (mNoModeless || !mShown)
+        return false;
+    trapFailures(mPrompter, QStringLiteral("PleaseWaitShow"), FailureForm::Long, [&] {
+        mView.showStop(stop);
+        mStopOffered = true;
+    });
+    return mStopOffered;
+}
+
+void BusyBox::withdrawStop()
+{
+    if (!mStopOffered)
+        return;
+    mStopOffered = false;
+    trapFailures(mPrompter, QStringLiteral("PleaseWaitHide"), FailureForm::Long, [&] { mView.hideStop(); });
 }
 
 } // namespace quarn

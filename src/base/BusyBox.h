@@ -15,10 +15,14 @@
 //     still working;
 //   - while NoModeless is true, both do nothing at all (the parameter-estimation
 //     runs set it around their invalidation of the solution).
+//   - while an outside program runs under the box, offerStop gives the box a
+//     way for the user to stop it; withdrawStop (or a hide) takes it away.
 // A failure of the view goes to the standard failure box (long form) with the
 // operation name "PleaseWaitShow" or "PleaseWaitHide", and the call returns.
 
 #include <QString>
+
+#include <functional>
 
 namespace quarn {
 
@@ -35,6 +39,11 @@ public:
     void PleaseWaitShow(const QString &Information, int CustomWidth = DefaultWidthTwips);
     void PleaseWaitHide();
 
+    // Offers the user a way to stop the outside program now running; only
+    // while the box is up.  False when nothing was offered.
+    bool offerStop(const std::function<void()> &stop);
+    void withdrawStop();
+
     bool NoModeless() const { return mNoModeless; }
     void setNoModeless(bool on) { mNoModeless = on; }
 
@@ -46,6 +55,7 @@ private:
     Prompter &mPrompter;
     bool mNoModeless = false;
     bool mShown = false;
+    bool mStopOffered = false;
 };
 
 } // namespace quarn

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace quarn {
 
 // The window that shows the busy box.  The rules about when it shows (the
@@ -16,6 +18,10 @@ public:
     virtual void showBusy(const QString &text, int widthTwips) = 0;
     // Hides the box and returns it to its design state.
     virtual void hideBusy() = 0;
+    // While an outside program runs: a way for the user to stop it (the GUI's
+    // Stop button calls stop), until hideStop or hideBusy.
+    virtual void showStop(const std::function<void()> &stop) { (void)stop; }
+    virtual void hideStop() {}
 };
 
 } // namespace quarn

@@ -34,16 +34,17 @@ int unicodeToCp1252(QChar c)
 
 QByteArray toCp1252(const QString &text, bool *lossless)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // Written in place: large exports encode millions of short texts.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
     bool all = true;
     for (const QChar c : text) {
         const int b = unicodeToCp1252(c);
         if (b < 0) {
             all = false;
-            bytes.append('?');
+            *out++ = '?';
         } else {
-            bytes.append(static_cast<char>(b));
+            *out++ = static_cast<char>(b);
         }
     }
     if (lossless)

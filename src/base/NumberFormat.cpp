@@ -412,7 +412,13 @@ qsizetype scanRadix(const QString &s, double &value)
 QString strNumber(double value)
 {
     const DecimalDigits d = detail::toDecimalDigits(value);
-    return QString(QChar(d.negative ? u'-' : u' ')) + QString::fromStdString(generalDigits(d));
+    const std::string digits = generalDigits(d);
+    // One text, built once: the tables of large exports hold millions of these.
+    QString text;
+    text.reserve(qsizetype(digits.size()) + 1);
+    text += QLatin1Char(d.negative ? '-' : ' ');
+    text += QLatin1StringView(digits.data(), qsizetype(digits.size()));
+    return text;
 }
 
 QString printNumber(double value) { return strNumber(value) + u' '; }
@@ -420,10 +426,15 @@ QString printNumber(double value) { return strNumber(value) + u' '; }
 QString cstrNumber(double value)
 {
     const DecimalDigits d = detail::toDecimalDigits(value);
-    QString text = QString::fromStdString(generalDigits(d));
-    if (text.startsWith(u'.'))
-        text.prepend(u'0');
-    return d.negative ? u'-' + text : text;
+    const std::string digits = generalDigits(d);
+    QString text;
+    text.reserve(qsizetype(digits.size()) + 2);
+    if (d.negative)
+        text += QLatin1Char('-');
+    if (!digits.empty() && digits.front() == '.')
+        text += QLatin1Char('0');
+    text += QLatin1StringView(digits.data(), qsizetype(digits.size()));
+    return text;
 }
 
 QString fixedNumber(double value)

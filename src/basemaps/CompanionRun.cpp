@@ -25,6 +25,9 @@ CompanionOutcome runCompanionProgram(ProcessRunner &runner, const QString &progr
         outcome.message = programName + QStringLiteral(" could not be started");
         if (!result.errorText.isEmpty())
             outcome.message += QStringLiteral(": ") + result.errorText;
+    } else if (result.stopped) {
+        // What it wrote before the stop is no verdict on the input.
+        outcome.message = programName + QStringLiteral(" was stopped before it ended");
     } else if (!outcome.succeeded && outcome.message.isEmpty()) {
         outcome.message = result.crashed ? programName + QStringLiteral(" ended abnormally")
                                          : programName + QStringLiteral(" ended with exit code %1").arg(result.exitCode);

@@ -1,5 +1,6 @@
 #include "elements/AreaSelection.h"
 
+#include "base/BusyScope.h"
 #include "base/NotAvailable.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
@@ -106,10 +107,14 @@ void ModelSelectArea(const ElementDrawContext &ctx, AreaKind kind, const WorldWi
 {
     if (kind == AreaKind::None)
         return;
-    const QList<std::int32_t> vids = pointElementsInWindow(ctx.db, kind, DragRectangle);
-    for (const std::int32_t vid : vids)
-        highlight(ctx, kind, vid);
-    ctx.gdi.vgGDIRefresh();
+    QList<std::int32_t> vids;
+    {
+        BusyScope busy(dialogs.busy, QStringLiteral("Selecting..."));
+        vids = pointElementsInWindow(ctx.db, kind, DragRectangle);
+        for (const std::int32_t vid : vids)
+            highlight(ctx, kind, vid);
+        ctx.gdi.vgGDIRefresh();
+    }
     const int k = int(vids.size());
     const QString title = QStringLiteral("Nothing Selected");
     switch (kind) {

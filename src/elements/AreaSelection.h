@@ -25,6 +25,8 @@
 
 namespace quarn {
 
+class BusyBox;
+
 // SelectArea.Selection: which kind the window selects (None: no option chosen).
 enum class AreaKind { None, Particles, Wells, TestPoints };
 
@@ -41,6 +43,9 @@ struct AreaSelectionDialogs
     // The particle dialog for `count` particles (the count shown read-only,
     // no direction chosen); nullopt: Cancel.  Empty: not available.
     std::function<std::optional<ParticleProperties>(int count)> editParticles;
+    // The busy box, up while the elements in the window are found and
+    // highlighted (25,000 wells take most of a second); may be null.
+    BusyBox *busy = nullptr;
 };
 
 // The VIDs of the elements of `kind` whose vertex lies strictly inside the

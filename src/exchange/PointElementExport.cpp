@@ -1,5 +1,6 @@
 #include "exchange/PointElementExport.h"
 
+#include "base/BusyScope.h"
 #include "base/CodePage1252.h"
 #include "base/PathHelpers.h"
 #include "base/Prompter.h"
@@ -127,6 +128,8 @@ void ToolsExportPointElements(ExchangeHost &host, int index)
         try {
             Database &db = host.database();
             QStringList lines;
+            // 100,000 wells take a second: the box says what the window is doing.
+            BusyScope busy(host.busyBox(), QStringLiteral("Exporting..."));
             if (wells)
                 lines = wellExportLines(db, index);
             else if (index == 2)
@@ -137,6 +140,7 @@ void ToolsExportPointElements(ExchangeHost &host, int index)
             for (const QString &line : std::as_const(lines))
                 text += line + QStringLiteral("\r\n");
             writeWholeFile(path, toCp1252(text));
+            busy.hide();
             const int count = int(lines.size());
             const QString note = codePageNote(linesChangedByCodePage(lines));
             if (wells) {

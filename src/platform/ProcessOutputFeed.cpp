@@ -21,7 +21,7 @@ QString ProcessOutputFeed::endText(const ProcessResult &result)
     if (result.timedOut)
         return QStringLiteral("stopped after its time limit");
     if (result.stopped)
-        return QStringLiteral("stopped");
+        return QStringLiteral("stopped by the user");
     if (result.crashed)
         return QStringLiteral("ended by a signal");
     return QStringLiteral("exit status %1").arg(result.exitCode);

@@ -58,9 +58,8 @@ public:
 
     // The command as the title shows it: the program's file name and the arguments.
     static QString commandText(const ProcessRequest &request);
-    // How a run ended: "exit status N", "ended by a signal", "stopped",
-    // "stopped after
-    // its time limit" or "could not be started".
+    // How a run ended: "exit status N", "ended by a signal", "stopped after
+    // its time limit", "stopped by the user" or "could not be started".
     static QString endText(const ProcessResult &result);
 
 signals:

@@ -40,18 +40,29 @@ struct ProcessResult
     int exitCode = -1;
     QString errorText;     // why it did not start or did not end normally
     QByteArray output;     // standard output and error, when captureOutput was asked
-    bool stopped = false;  // stopped on request (ProcessRequest::stopRequested)
+    // Stopped by the user while it ran (stopRunning); crashed is then set
+    // too: it was ended by a signal.  Last, so that the fields before it keep
+    // their places in initialiser lists.
+    bool stopped = false;
 
     bool succeeded() const { return started && !crashed && !timedOut && !stopped && exitCode == 0; }
 };
+
+// The dynamic property (true) of a window that takes the user's clicks and
+// keys while the runner waits for a program: the window offering to stop it.
+inline constexpr char kTakesInputWhileWaiting[] = "quarnTakesInputWhileWaiting";
 
 class ProcessRunner
 {
 public:
     virtual ~ProcessRunner() = default;
     // Runs the program and waits for it.  While waiting, the program keeps its
-    // windows painted but takes no user input.
+    // windows painted but takes no user input, except in the windows that say
+    // they take it (kTakesInputWhileWaiting), such as a busy box's Stop button.
     virtual ProcessResult runAndWait(const ProcessRequest &request) = 0;
+    // Stops the program that runAndWait is waiting for now, with every program
+    // it started: its result says stopped.  Nothing happens when none runs.
+    virtual void stopRunning() {}
     // Starts the program and returns at once (viewers, documents).
     virtual bool startDetached(const ProcessRequest &request) = 0;
 };

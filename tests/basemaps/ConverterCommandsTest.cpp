@@ -6,11 +6,17 @@
 #include "../companions/CompanionTestSupport.h"
 #include "../companions/SdtsTransfer.h"
 
+#include "base/BusyBox.h"
+#include "base/BusyView.h"
 #include "base/QuarnError.h"
+#include "platform/BusyStopOffer.h"
 #include "basemaps/BaseMapConverters.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
 
 #include <cpl_vsi.h>
 
@@ -135,6 +141,75 @@ TEST_F(Converters, AnExistingOutputIsReplacedOnlyByACompleteConversion)
     QFile kept(output);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("the old map"));
+}
+
+namespace {
+
+// The busy box as the window shows it; its Stop button is pressed a moment
+// after it appears.
+class StoppingView : public BusyView
+{
+public:
+    void showBusy(const QString &text, int) override { events << QStringLiteral("show ") + text; }
+    void hideBusy() override { events << QStringLiteral("hide"); }
+    void showStop(const std::function<void()> &stop) override
+    {
+        events << QStringLiteral("stop offered");
+        QTimer::singleShot(300, stop);
+    }
+    void hideStop() override { events << QStringLiteral("stop withdrawn"); }
+
+    QStringList events;
+};
+
+} // namespace
+
+// A converter that never ends is stopped from its busy box: the conversion
+// failed and says so, the old map stays, the program is gone.
+TEST_F(Converters, AConverterStoppedFromTheBusyBoxFailsAndKeepsTheOldOutput)
+{
+    flags[5] = true;
+    const QString input = roads();
+    const QString output = file(QStringLiteral("out/roads.bbm"));
+    QFile old(output);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old map");
+    old.close();
+    StoppingView view;
+    BusyBox busy(view, mPrompter);
+    BusyStopOffer offer(busy);
+    mRunner.setWaitWatcher(&offer);
+    writeStandIn(QStringLiteral("shpconv"),
+                 QStringLiteral("echo $$ > \"%1\"\necho 'reading roads.shp'\nprintf partial > \"$2\".part\nsleep 60\n"
+                                "mv \"$2\".part \"$2\"")
+                     .arg(file(QStringLiteral("shpconv.pid"))));
+    mPrompter.expectOpenFiles(QStringLiteral("Shapefile to be converted to BBM"), {input});
+    mPrompter.expectSaveFile(QStringLiteral("Output BBM file name"), output);
+    mPrompter.expectMessage(QStringLiteral("File Exists"), QStringLiteral("File already exists! Overwrite?"),
+                            MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::Yes);
+    mPrompter.expectMessage(QStringLiteral("Conversion Failed"),
+                            QStringLiteral("roads.shp could not be converted.\rSHPCONV.EXE was stopped before it ended"),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    QElapsedTimer clock;
+    clock.start();
+    CompanionContext c = context();
+    ToolsConvertShape(c, flags);
+    mRunner.setWaitWatcher(nullptr);
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(view.events, QStringList({"show Running shpconv...", "stop offered", "stop withdrawn", "hide"}));
+    QFile kept(output);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the old map"));
+    QFile pidFile(file(QStringLiteral("shpconv.pid")));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const QByteArray pid = pidFile.readAll().trimmed();
+    QElapsedTimer reaped;
+    reaped.start();
+    while (QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/cmdline"))
+           && reaped.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/cmdline")));
 }
 
 TEST_F(Converters, DigitalMapProgramIsNotThereAndSaysSo)

@@ -9,7 +9,9 @@
 #include "GdalSetup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -301,6 +303,75 @@ TEST_F(CompanionPrograms, DamagedOrCutInputsFailWithTheirReasonAndKeepTheOldOutp
         EXPECT_EQ(run.exitCode, 1) << m.message;
         EXPECT_EQ(run.output, QString::fromLatin1(m.message).arg(input));
         EXPECT_EQ(fileBytes(output), QByteArray("old output")) << m.message;
+    }
+}
+
+namespace {
+
+// A drawing of block B (two lines), block A (B inserted aRows x aColumns
+// times) and, in its entities, A inserted rows x columns times.
+QByteArray insertDrawing(int rows, int columns, int aRows, int aColumns)
+{
+    const QString r = QString::number(rows), c = QString::number(columns);
+    const QString ar = QString::number(aRows), ac = QString::number(aColumns);
+    const QStringList pairs = {
+        "0", "SECTION", "2", "HEADER", "0", "ENDSEC",
+        "0", "SECTION", "2", "BLOCKS",
+        "0", "BLOCK", "8", "0", "2", "B", "70", "0", "10", "0.0", "20", "0.0", "30", "0.0", "3", "B",
+        "0", "LINE", "8", "0", "10", "0.0", "20", "0.0", "30", "0.0", "11", "1.0", "21", "0.0", "31", "0.0",
+        "0", "LINE", "8", "0", "10", "0.0", "20", "0.0", "30", "0.0", "11", "0.0", "21", "1.0", "31", "0.0",
+        "0", "ENDBLK", "8", "0",
+        "0", "BLOCK", "8", "0", "2", "A", "70", "0", "10", "0.0", "20", "0.0", "30", "0.0", "3", "A",
+        "0", "INSERT", "8", "0", "2", "B", "10", "0.0", "20", "0.0", "30", "0.0", "70", ac, "71", ar, "44", "2.0", "45", "2.0",
+        "0", "ENDBLK", "8", "0",
+        "0", "ENDSEC",
+        "0", "SECTION", "2", "ENTITIES",
+        "0", "LINE", "8", "0", "10", "0.0", "20", "0.0", "30", "0.0", "11", "100.0", "21", "0.0", "31", "0.0",
+        "0", "INSERT", "8", "0", "2", "A", "10", "0.0", "20", "0.0", "30", "0.0", "70", c, "71", r, "44", "50.0", "45", "50.0",
+        "0", "ENDSEC", "0", "EOF"};
+    return pairs.join(QLatin1Char('\n')).toLatin1() + "\n";
+}
+
+} // namespace
+
+// A small drawing whose inserts repeat a block millions of times would be
+// built in memory by the reader until it ran out: it is refused at once,
+// the old output kept.  Inserts of a sane size convert.
+TEST_F(CompanionPrograms, ADrawingWhoseInsertsMakeMillionsOfEntitiesIsRefusedAtOnce)
+{
+    const struct
+    {
+        const char *name;
+        int rows, columns, aRows, aColumns;
+        const char *message; // empty: converted
+    } cases[] = {
+        {"one large MINSERT", 5000, 4000, 1, 1,
+         "cadconv: the drawing's block inserts make more than 2000000 entities, too many to convert (the insert of "
+         "block \"A\" makes more than that alone)"},
+        {"inserts within inserts", 1000, 1, 1500, 1,
+         "cadconv: the drawing's block inserts make more than 2000000 entities, too many to convert (the insert of "
+         "block \"A\" makes more than that alone)"},
+        {"a sane MINSERT", 10, 10, 2, 3, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString input = file(QStringLiteral("inserts.dxf"));
+        writeBytes(input, insertDrawing(c.rows, c.columns, c.aRows, c.aColumns));
+        EXPECT_LT(QFileInfo(input).size(), 14 * 1024);
+        const QString output = file(QStringLiteral("inserts.bbm"));
+        writeBytes(output, "old map");
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramRun run = runProgram(QStringLiteral("cadconv"), {input, output, QStringLiteral("17")}, folder());
+        EXPECT_LT(clock.elapsed(), 10000);
+        if (QByteArray(c.message).isEmpty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+            EXPECT_NE(fileBytes(output), QByteArray("old map"));
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.output, QString::fromLatin1(c.message));
+            EXPECT_EQ(fileBytes(output), QByteArray("old map"));
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "elements/AreaSelection.h"
 
 #include "ElementFixture.h"
+#include "base/BusyBox.h"
+#include "base/BusyView.h"
 #include "elements/Particles.h"
 #include "elements/TestPoints.h"
 #include "elements/VertexRecords.h"
@@ -101,12 +103,35 @@ TEST_F(AreaSelectionTest, CancelLeavesTheProjectAsItWas)
     EXPECT_EQ(invalidated, 0);
 }
 
-TEST_F(AreaSelectionTest, SelectedElementsAreHighlighted)
+class RecordingBusyView : public BusyView
+{
+public:
+    void showBusy(const QString &text, int) override { calls << QStringLiteral("show ") + text; }
+    void hideBusy() override { calls << QStringLiteral("hide"); }
+    QStringList calls;
+};
+
+// The highlighting (25,000 wells take most of a second) stands under the
+// busy box, which is gone when the Selected Window box asks.
+TEST_F(AreaSelectionTest, SelectedElementsAreHighlightedUnderTheBusyBox)
 {
     well(100, 100);
-    ModelSelectArea(ctx(), AreaKind::Wells, area, answering(AreaChoice::Cancel), countingHooks());
+    RecordingBusyView view;
+    BusyBox busy(view, prompter);
+    AreaSelectionDialogs dialogs = answering(AreaChoice::Cancel);
+    dialogs.busy = &busy;
+    const auto ask = dialogs.options;
+    bool boxUpAtQuestion = true;
+    dialogs.options = [&](const QString &label, bool noEdit) {
+        boxUpAtQuestion = busy.isShown();
+        return ask(label, noEdit);
+    };
+    ModelSelectArea(ctx(), AreaKind::Wells, area, dialogs, countingHooks());
     EXPECT_FALSE(blank());
     EXPECT_LE((painted().center() - gdi.vgGDIWorldToDevice(100, 100)).manhattanLength(), 2) << "around the well";
+    EXPECT_EQ(view.calls, (QStringList{"show Selecting...", "hide"}));
+    EXPECT_EQ(labels.size(), 1);
+    EXPECT_FALSE(boxUpAtQuestion);
 }
 
 TEST_F(AreaSelectionTest, AnEmptyWindowSaysNothingSelected)

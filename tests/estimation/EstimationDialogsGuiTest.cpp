@@ -311,7 +311,7 @@ TEST_F(EstimationDialogs, RunningEstimatorKeepsItsWindowAndItsStopButtonEndsIt)
     dialog.button("Run PEST -->")->click();
     ASSERT_TRUE(seen);
     EXPECT_LT(clock.elapsed(), 20000);
-    EXPECT_EQ(output->windowTitle(), "pest basefile - stopped");
+    EXPECT_EQ(output->windowTitle(), "pest basefile - stopped by the user");
     EXPECT_TRUE(output->text().startsWith("estimating basefile\n"));
     EXPECT_TRUE(output->isVisible());
     EXPECT_EQ(output->windowModality(), Qt::NonModal);
@@ -323,7 +323,7 @@ TEST_F(EstimationDialogs, RunningEstimatorKeepsItsWindowAndItsStopButtonEndsIt)
     EXPECT_FALSE(runningWithin(childPid, 2000));
     // A stopped run is a failed run.
     EXPECT_FALSE(record.finished);
-    EXPECT_EQ(record.ending, "stopped");
+    EXPECT_EQ(record.ending, "stopped by the user");
     // After the run the window closes as any window does.
     output->close();
     EXPECT_FALSE(output->isVisible());

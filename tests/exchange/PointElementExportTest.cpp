@@ -81,6 +81,9 @@ TEST_F(PointExport, EachFileHasItsLayout)
     prompter.expectSaveFile(QStringLiteral("Export Wells to Import Format File"), path(QStringLiteral("wells")));
     expectInfo(QStringLiteral("Wells Written"), QStringLiteral("2 Discharge Specified Wells were written."));
     ToolsExportPointElements(host, 0);
+    // The lines are gathered and written under the busy box (100,000 wells
+    // take a second).
+    EXPECT_EQ(busyView.calls, (QStringList{"show Exporting...", "hide"}));
     prompter.expectSaveFile(QStringLiteral("Export Test Points to Import Format File"), path(QStringLiteral("points")));
     expectInfo(QStringLiteral("Test Points Written"), QStringLiteral("Export Complete: 3 Test Points were written."));
     ToolsExportPointElements(host, 2);

@@ -1,11 +1,18 @@
 #include "platform/ProcessOutputFeed.h"
+#include "platform/ProcessWaitWatcher.h"
 #include "platform/QtProcessRunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -253,12 +260,153 @@ TEST(ProcessOutputFeed, JoinsSplitCharactersAndDropsCarriageReturns)
     crashed.started = crashed.crashed = true;
     ProcessResult timedOut;
     timedOut.started = timedOut.timedOut = true;
+    ProcessResult stopped;
+    stopped.started = stopped.crashed = stopped.stopped = true;
     ProcessResult ok;
     ok.started = true;
     ok.exitCode = 0;
     for (const Case &c : {Case{notStarted, "could not be started"}, Case{crashed, "ended by a signal"},
-                          Case{timedOut, "stopped after its time limit"}, Case{ok, "exit status 0"}}) {
+                          Case{timedOut, "stopped after its time limit"}, Case{stopped, "stopped by the user"},
+                          Case{ok, "exit status 0"}}) {
         feed.finish(c.result);
         EXPECT_EQ(feed.title(), QStringLiteral("pest - ") + QLatin1String(c.ending));
     }
+}
+
+namespace {
+
+// Stands in for the busy box: stops the program a while after the wait begins.
+class StopLater : public ProcessWaitWatcher
+{
+public:
+    explicit StopLater(int afterMs) : mAfterMs(afterMs) {}
+    void waitBegins(const ProcessRequest &request, const std::function<void()> &stop) override
+    {
+        programs << QFileInfo(request.program).fileName();
+        QTimer::singleShot(mAfterMs, stop);
+    }
+    void waitEnds() override { ++ends; }
+
+    QStringList programs;
+    int ends = 0;
+
+private:
+    int mAfterMs;
+};
+
+// A process that has ended (and is at most a zombie no one reaps).
+bool gone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && line.mid(close + 2, 1) == "Z";
+}
+
+qint64 pidIn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readAll().trimmed().toLongLong();
+}
+
+} // namespace
+
+// The user's stop ends the program and what it started, at once; the run
+// failed, and says it was stopped.
+TEST_F(ProcessRunnerTest, AStopEndsTheProgramWithWhatItStartedAndTheRunFails)
+{
+    StopLater watcher(300);
+    mRunner.setWaitWatcher(&watcher);
+    ProcessRequest request;
+    request.program = script(QStringLiteral("never.sh"),
+        "echo $$ > script.pid\nsleep 60 &\necho $! > child.pid\necho working\nwait\ntouch ended\n");
+    request.workingFolder = mDir.path();
+    request.captureOutput = true;
+    QElapsedTimer clock;
+    clock.start();
+    const ProcessResult result = mRunner.runAndWait(request);
+    mRunner.setWaitWatcher(nullptr);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(result.started);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(result.crashed); // ended by a signal
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_EQ(result.errorText, QStringLiteral("Stopped by the user"));
+    EXPECT_EQ(result.output, QByteArray("working\n"));
+    EXPECT_EQ(watcher.programs, QStringList{QStringLiteral("never.sh")});
+    EXPECT_EQ(watcher.ends, 1);
+    const qint64 scriptPid = pidIn(mDir.filePath(QStringLiteral("script.pid")));
+    const qint64 childPid = pidIn(mDir.filePath(QStringLiteral("child.pid")));
+    ASSERT_GT(scriptPid, 0);
+    ASSERT_GT(childPid, 0);
+    QElapsedTimer reaped;
+    reaped.start();
+    while (!(gone(scriptPid) && gone(childPid)) && reaped.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_TRUE(gone(scriptPid));
+    EXPECT_TRUE(gone(childPid));
+    EXPECT_FALSE(QFile::exists(mDir.filePath(QStringLiteral("ended"))));
+
+    // The next run is not stopped by the stop before it; a stop with
+    // nothing running does nothing.
+    mRunner.stopRunning();
+    request.program = script(QStringLiteral("quick.sh"), "exit 0\n");
+    const ProcessResult next = mRunner.runAndWait(request);
+    EXPECT_TRUE(next.succeeded());
+    EXPECT_FALSE(next.stopped);
+}
+
+namespace {
+
+// Counts the key presses that reach it.
+class KeyCounter : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++keys;
+        if (event->type() == QEvent::Timer)
+            ++timers;
+        return QObject::event(event);
+    }
+    int keys = 0;
+    int timers = 0;
+};
+
+} // namespace
+
+// While the runner waits, the program goes on serving its windows (timers,
+// paints) but the user's input reaches only a window that takes it during
+// the wait (the busy box with its Stop button); after the wait, all again.
+TEST_F(ProcessRunnerTest, WhileWaitingOnlyAWindowThatTakesInputGetsIt)
+{
+    KeyCounter window;
+    KeyCounter stopBox;
+    stopBox.setProperty(kTakesInputWhileWaiting, true);
+    KeyCounter stopButton;
+    stopButton.setParent(&stopBox);
+    window.startTimer(20);
+    ProcessRequest request;
+    request.program = script(QStringLiteral("wait.sh"), "sleep 0.5\n");
+    QTimer::singleShot(100, [&] {
+        QEvent key(QEvent::KeyPress);
+        QCoreApplication::sendEvent(&window, &key);
+        QCoreApplication::sendEvent(&stopBox, &key);
+        QCoreApplication::sendEvent(&stopButton, &key); // a control in that window
+    });
+    const ProcessResult result = mRunner.runAndWait(request);
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_EQ(window.keys, 0);
+    EXPECT_EQ(stopBox.keys, 1);
+    EXPECT_EQ(stopButton.keys, 1); // a control in that window
+    EXPECT_GT(window.timers, 5);
+    QEvent key(QEvent::KeyPress);
+    QCoreApplication::sendEvent(&window, &key);
+    EXPECT_EQ(window.keys, 1);
 }

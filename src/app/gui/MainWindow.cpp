@@ -15,6 +15,7 @@
 #include "app/main_window/gui/WelcomeBox.h"
 #include "base/BusyBox.h"
 #include "base/FailureReport.h"
+#include "platform/BusyStopOffer.h"
 #include "platform/PromptMapping.h"
 #include "platform/QtProcessRunner.h"
 #include "platform/SettingsStore.h"
@@ -95,6 +96,8 @@ MainWindow::MainWindow(SettingsStore *settings, Prompter *prompter, QWidget *par
         mPrompter = mOwnPrompter.get();
     }
     mBusyBox = std::make_unique<BusyBox>(*mPleaseWait, *mPrompter);
+    mStopOffer = std::make_unique<BusyStopOffer>(*mBusyBox);
+    static_cast<QtProcessRunner &>(*mProcessRunner).setWaitWatcher(mStopOffer.get());
     mAbout = new AboutBox(this);
     mAbout->setVersionId(versionText());
 
@@ -131,6 +134,7 @@ MainWindow::~MainWindow()
 {
     GuardedApplication::setReporter(std::move(mOuterReporter));
     qApp->removeEventFilter(this);
+    static_cast<QtProcessRunner &>(*mProcessRunner).setWaitWatcher(nullptr);
 }
 
 double MainWindow::dpi() const

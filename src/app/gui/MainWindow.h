@@ -38,6 +38,7 @@ class BusyBox;
 class PleaseWait;
 class Prompter;
 class ProcessRunner;
+class BusyStopOffer;
 class SettingsStore;
 class StatusPanels;
 class WelcomeBox;
@@ -138,6 +139,8 @@ private:
     // Top-level (the busy box has no owner window), so the window deletes it itself.
     std::unique_ptr<PleaseWait> mPleaseWait;
     std::unique_ptr<BusyBox> mBusyBox;
+    // Gives the busy box its Stop button while the runner waits for a program.
+    std::unique_ptr<BusyStopOffer> mStopOffer;
     AboutBox *mAbout = nullptr;
     WelcomeBox *mWelcome = nullptr;
     BrowsePdf *mBrowsePdf = nullptr;

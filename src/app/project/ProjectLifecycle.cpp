@@ -13,6 +13,7 @@
 #include "db/Transaction.h"
 #include "db/maintenance/CheckGradient.h"
 #include "db/LookupIndexes.h"
+#include "base/BusyScope.h"
 #include "db/maintenance/DbIntegrity.h"
 #include "db/maintenance/DbUpdate.h"
 #include "platform/ProgramFolder.h"
@@ -216,6 +217,10 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
             return OpenOutcome::Ended;
         }
 
+        // The file's checks and its first reading take a second on a large
+        // project: the box says so until the first question or box of the
+        // open (the steps after it show their own).
+        BusyScope opening(mBusy, QStringLiteral("Opening Project..."));
         // What an interrupted compaction, Save As, new project or settings
         // write left beside the project.
         removeLeftovers(path);
@@ -225,9 +230,11 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         // cut short by a crash is rolled back here first.
         switch (Database::examine(path)) {
         case Database::FileKind::Foreign:
+            opening.hide();
             mPrompter.message(notProjectText(path), MsgButtons::Ok, MsgIcon::Critical, notProjectTitle());
             return OpenOutcome::Ended;
         case Database::FileKind::Damaged:
+            opening.hide();
             mPrompter.message(damagedText(path), MsgButtons::Ok, MsgIcon::Critical, damagedTitle());
             return OpenOutcome::Ended;
         case Database::FileKind::Project:
@@ -249,6 +256,7 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         Database &db = *mState.database;
         switch (DBCheckVersion(db, mPrompter, mBusy)) {
         case VersionCheck::NotProject:
+            opening.hide();
             mPrompter.message(notProjectText(path), MsgButtons::Ok, MsgIcon::Critical, notProjectTitle());
             return OpenOutcome::Ended;
         case VersionCheck::Refused: return OpenOutcome::Ended;
@@ -256,6 +264,7 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         }
         // Projects made before the program kept its lookup indexes get them now.
         ensureProjectLookupIndexes(db);
+        opening.hide();
 
         ProjectSettings &settings = mState.settings();
         // The project folder stands in for the current folder the classic

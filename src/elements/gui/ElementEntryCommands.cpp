@@ -74,6 +74,7 @@ ElementEntryCommands::ElementEntryCommands(ShellServices &shell) : mShell(shell)
             mSelectAreaOptions = new SelectAreaOptionsDialog(mShell.dialogParent());
         return mSelectAreaOptions->run(label, noEdit);
     };
+    sources.areaDialogs.busy = &mShell.busyBox();
 }
 
 ElementEntryCommands::~ElementEntryCommands()
@@ -82,6 +83,7 @@ ElementEntryCommands::~ElementEntryCommands()
     sources.namedFeatureDialog = nullptr;
     sources.areaKind = nullptr;
     sources.areaDialogs.options = nullptr;
+    sources.areaDialogs.busy = nullptr;
     for (const char *command : kCommands)
         mShell.commands().removeHandler(QString::fromLatin1(command));
 }

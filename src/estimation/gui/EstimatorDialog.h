@@ -8,7 +8,7 @@
 // shows live in a window of the dialog's own, which stays open after the run
 // with the exit status in its title.  While the estimator runs, that window
 // cannot be closed and is the only one that takes input: its Stop button
-// ends the run (a stopped run is a failed run; its title says "stopped").
+// ends the run (a stopped run is a failed run; its title says "stopped by the user").
 
 #include <QDialog>
 

@@ -5,6 +5,7 @@
 #include "export/cad/ExportSources.h"
 #include "export/cad/VectorExport.h"
 
+#include "base/BusyScope.h"
 #include "base/ErrorCatalogue.h"
 #include "base/FailureReport.h"
 #include "base/NumberFormat.h"
@@ -297,6 +298,8 @@ void ToolsExportBLN(CadExportServices &services, const CadExportModel &model)
                                            QStringLiteral("Boundary Line Files|*.BLN"), QStringLiteral("BLN")});
     if (path.isEmpty())
         return;
+    // As the DXF export: the box stands while the blocks are written.
+    BusyScope busy(services.busy, QStringLiteral("Exporting..."));
     writeBlnFile(mode, path, model, prompter, services.hourglass);
 }
 

@@ -82,6 +82,7 @@ bool ExportElementLayer(ShapeExportContext &ctx, ShapeExportKind kind, const CFi
     LayerAttributes attributes = layerAttributes(ctx.db, table);
     const int key = layerColumn(ctx.db, table, layer->points ? QStringLiteral("VID") : QStringLiteral("PID"));
     VertexReader vertices(ctx.db);
+    attributes.reserve(ctx.db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt());
     SqlQuery rows(ctx.db, QStringLiteral("SELECT * FROM ") + table);
     while (rows.next()) {
         attributes.appendRow(rows);

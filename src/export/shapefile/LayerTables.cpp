@@ -47,6 +47,12 @@ void LayerAttributes::appendRow(const SqlQuery &rows)
     ++count;
 }
 
+void LayerAttributes::reserve(qint32 rows)
+{
+    for (QVariantList &column : columns)
+        column.reserve(rows);
+}
+
 LayerAttributes layerAttributes(Database &db, const QString &table)
 {
     LayerAttributes attributes;

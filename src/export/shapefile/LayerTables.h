@@ -31,6 +31,8 @@ struct LayerAttributes
 
     // Appends the current row of `rows` (a "select *" of the table).
     void appendRow(const SqlQuery &rows);
+    // Room for `rows` rows in every column, asked before the rows come.
+    void reserve(qint32 rows);
 };
 
 // The fields of `table` (one of the program's own table names).

@@ -40,14 +40,41 @@ QByteArray bytesOf(const QString &text) { return text.toLatin1(); }
 // A value's bytes in the table's code page.  A character the code page lacks
 // would come out as another (a "?"), and so the value as another value: the
 // table is refused instead, naming the value.
-QByteArray encodedValue(const QString &text, const QString &field)
+// A value's bytes in the table's code page, into its cell.  A character the
+// code page lacks would come out as another (a "?"), and so the value as
+// another value: the table is refused instead, naming the value.
+void setEncoded(DbfCells &cells, std::size_t cell, const QString &text, const QString &field)
 {
+    // Plain ASCII (every number, most labels) is the same in the code page.
+    const QChar *chars = text.constData();
+    bool ascii = true;
+    for (qsizetype i = 0; i < text.size() && ascii; ++i)
+        ascii = chars[i].unicode() < 0x80;
+    if (ascii) {
+        char buffer[64];
+        if (text.size() <= qsizetype(sizeof buffer)) {
+            for (qsizetype i = 0; i < text.size(); ++i)
+                buffer[i] = char(chars[i].unicode());
+            cells.set(cell, buffer, text.size());
+            return;
+        }
+        cells.set(cell, text.toLatin1());
+        return;
+    }
     bool lossless = true;
-    QByteArray bytes = toCp1252(text, &lossless);
+    const QByteArray bytes = toCp1252(text, &lossless);
     if (!lossless)
         fail(QStringLiteral("The value \"") + text + QStringLiteral("\" of field ") + field +
              QStringLiteral(" holds a character that the attribute table's code page (Windows-1252) lacks."));
-    return bytes;
+    cells.set(cell, bytes);
+}
+
+QByteArray encodedValue(const QString &text, const QString &field)
+{
+    DbfCells one;
+    one.resize(1);
+    setEncoded(one, 0, text, field);
+    return one[0];
 }
 
 // The digits after the point of a number text (its mantissa only).
@@ -186,6 +213,28 @@ struct DbfCloser
 
 } // namespace
 
+void DbfCells::resize(std::size_t count)
+{
+    mText.clear();
+    mStart.assign(count, -1);
+    mSize.assign(count, 0);
+}
+
+void DbfCells::set(std::size_t cell, const char *bytes, qsizetype size)
+{
+    if (mText.empty())
+        mText.reserve(mStart.size() * 8);
+    mStart[cell] = qint64(mText.size());
+    mSize[cell] = qint32(size);
+    mText.append(bytes, std::size_t(size));
+    mText.push_back('\0');
+}
+
+const char *DbfCells::data(std::size_t cell) const
+{
+    return mStart[cell] < 0 ? "" : mText.data() + mStart[cell];
+}
+
 int columnTypeCode(FieldType type)
 {
     switch (type) {
@@ -269,7 +318,8 @@ DbfTable dbfTableFromColumns(int fieldCount, const QStringList &fieldNames, cons
         qsizetype at = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const int width = table.fields[i].width;
-            table.cells[std::size_t(r) * n + i] = table.fields[i].type == 'M' ? QByteArray() : bytes.mid(at, width);
+            if (table.fields[i].type != 'M' && at < bytes.size())
+                table.cells.set(std::size_t(r) * n + i, bytes.constData() + at, std::min<qsizetype>(width, bytes.size() - at));
             at += width;
         }
     }
@@ -355,7 +405,7 @@ DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, cons
                 decimals = std::max(decimals, 1);
         }
         for (qint32 r = 0; r < recordCount; ++r)
-            table.cells[std::size_t(r) * n + i] = encodedValue(texts[std::size_t(r)], field.name);
+            setEncoded(table.cells, std::size_t(r) * n + i, texts[std::size_t(r)], field.name);
         switch (field.type) {
         case 'L':
             width = 1;
@@ -416,7 +466,7 @@ void writeDbfTable(const QString &path, const DbfTable &table, const QDate &date
                 } else {
                     // Read up to its terminating zero, never written to.
                     ok = DBFWriteAttributeDirectly(dbf.get(), r, int(i),
-                                                   const_cast<char *>(table.cells[at].constData()));
+                                                   const_cast<char *>(table.cells.data(at)));
                 }
                 if (!ok)
                     failWriting();

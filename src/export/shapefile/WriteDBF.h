@@ -39,6 +39,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <string>
 #include <vector>
 
 namespace quarn {
@@ -53,13 +54,34 @@ struct DbfField
     int decimals = 0;
 };
 
+// The texts of a table's cells, in the code page, held in one block: a table
+// of 100,000 records has millions of cells, and one allocation each made the
+// export spend most of its time in the allocator.
+class DbfCells
+{
+public:
+    void resize(std::size_t count);
+    std::size_t size() const { return mStart.size(); }
+    // Sets a cell once (a later set leaves the earlier bytes unused).
+    void set(std::size_t cell, const char *bytes, qsizetype size);
+    void set(std::size_t cell, const QByteArray &bytes) { set(cell, bytes.constData(), bytes.size()); }
+    // The cell's bytes, followed by a zero byte; "" for a cell never set.
+    const char *data(std::size_t cell) const;
+    QByteArray operator[](std::size_t cell) const { return QByteArray(data(cell), mSize[cell]); }
+
+private:
+    std::string mText;
+    std::vector<qint64> mStart; // -1: never set
+    std::vector<qint32> mSize;
+};
+
 // A table ready to be written: every cell's text laid out, or null.
 struct DbfTable
 {
     std::vector<DbfField> fields;
     qint32 recordCount = 0;
     // recordCount x fields.size(), record by record.
-    std::vector<QByteArray> cells;
+    DbfCells cells;
     std::vector<bool> nulls;
 };
 

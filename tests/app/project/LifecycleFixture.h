@@ -20,11 +20,13 @@
 
 namespace quarn::test {
 
-class NullBusyView : public BusyView
+// Records what the busy box showed.
+class RecordingBusyView : public BusyView
 {
 public:
-    void showBusy(const QString &, int) override {}
-    void hideBusy() override {}
+    void showBusy(const QString &text, int) override { calls << QStringLiteral("show ") + text; }
+    void hideBusy() override { calls << QStringLiteral("hide"); }
+    QStringList calls;
 };
 
 // Records what the lifecycle asked of the main window.
@@ -115,7 +117,7 @@ protected:
     QString programDir;
     QString projectDir;
     ScriptedPrompter prompter;
-    NullBusyView busyView;
+    RecordingBusyView busyView;
     BusyBox busy{busyView, prompter};
     RecordingShell shell;
     ProjectState state;

@@ -357,11 +357,12 @@ public:
     QString start = QStringLiteral("/somewhere/");
 };
 
-class NoBusyView : public BusyView
+class RecordingBusyView : public BusyView
 {
 public:
-    void showBusy(const QString &, int) override {}
-    void hideBusy() override {}
+    void showBusy(const QString &text, int) override { calls << QStringLiteral("show ") + text; }
+    void hideBusy() override { calls << QStringLiteral("hide"); }
+    QStringList calls;
 };
 
 TEST_F(BlnExport, TheCommandAsksInItsBlnModeAndKeepsTheOldFileUntilTheNewOneIsComplete)
@@ -370,7 +371,7 @@ TEST_F(BlnExport, TheCommandAsksInItsBlnModeAndKeepsTheOldFileUntilTheNewOneIsCo
     writeText(out, QStringLiteral("old"));
     Chooser chooser;
     Folders folders;
-    NoBusyView view;
+    RecordingBusyView view;
     BusyBox busy(view, prompter);
     CadExportServices services{prompter, busy, folders, &chooser, {}};
     prompter.expectSaveFile(QStringLiteral("Write SURFER(tm) Boundary Line File"), out);
@@ -385,6 +386,8 @@ TEST_F(BlnExport, TheCommandAsksInItsBlnModeAndKeepsTheOldFileUntilTheNewOneIsCo
     EXPECT_EQ(prompter.records()[0].file.defaultExtension, "BLN");
     EXPECT_EQ(folders.start, project.folder());
     EXPECT_EQ(fileLines(out)[0], " 5 1");
+    // The writing of the blocks stands under the busy box, as the DXF export's does.
+    EXPECT_EQ(view.calls, (QStringList{"show Exporting...", "hide"}));
 }
 
 } // namespace
