@@ -1,8 +1,10 @@
 // The plan file of a MODFLOW package set (quarn-modflow-set.plan) as the
 // next write into its folder, or a project's open, carries it out
 // (recoverPackageSet).  The folder holds an old set FUZZ.bas, FUZZ.bcf and
-// FUZZ.wel with new files staged for the first two; its parent holds a file
-// that no plan may reach (its loss is a finding).  The folder lies deep in
+// FUZZ.wel with new files staged for the first two, and a file FUZZ that is
+// no package file; its parent holds a FUZZ.bas of its own.  A plan may name
+// only the set's package files in its own folder: the loss of either of the
+// other two is a finding.  The folder lies deep in
 // the scratch folder, and inputs that could climb out of that are passed
 // over, so that no plan can touch what is not the target's own.
 #include "FuzzInput.h"
@@ -52,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::filesystem::path folder = parent / "set";
     std::filesystem::remove_all(fuzz::scratchFolder() / "d1");
     std::filesystem::create_directories(folder);
-    writeFile(parent / "victim.txt", "victim");
+    writeFile(parent / "FUZZ.bas", "outside");
+    writeFile(folder / "FUZZ", "no package");
     for (const char *name : kSet)
         writeFile(folder / name, "old");
     for (const char *name : {"FUZZ.bas.new", "FUZZ.bcf.new"})
@@ -63,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const PackageSetFailure &) {
         fuzz::outcome("failed");
     }
-    if (!std::filesystem::exists(parent / "victim.txt"))
-        std::abort(); // a plan reached outside its folder
+    if (stateOf(parent / "FUZZ.bas") != "outside" || stateOf(folder / "FUZZ") != "no package")
+        std::abort(); // a plan reached what is not of its set
     if (fuzz::reportingOutcomes()) {
         std::string states;
         for (const char *name : kSet)

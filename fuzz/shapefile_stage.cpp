@@ -2,8 +2,9 @@
 // ".quarn-export-" staging folder), carried out by the next export into that
 // folder (ShapefileStage::recoverInterrupted).  The folder holds an old set
 // wells.shp, wells.shx, wells.dbf, a staging folder with new members and the
-// record, and a project file no record may touch (its loss or change is a
-// finding).
+// record, and two files no record may touch, since they are not of the set:
+// a project file and a file named as the set's stem (their loss or change is
+// a finding).
 #include "FuzzInput.h"
 #include "QtFuzzSupport.h"
 
@@ -42,13 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(stage);
     writeFile(folder / "project.qrn", "project");
+    writeFile(folder / "wells", "not of the set");
     for (const char *name : {"wells.shp", "wells.shx", "wells.dbf"})
         writeFile(folder / name, "old");
     for (const char *name : {"layer.shp", "layer.shx", "layer.dbf", "layer.cpg"})
         writeFile(stage / name, "new");
     writeFile(stage / "commit", std::string(fuzz::asText(data, size)));
     ShapefileStage::recoverInterrupted(QString::fromStdString(folder.string()));
-    if (stateOf(folder / "project.qrn") != "project")
+    if (stateOf(folder / "project.qrn") != "project" || stateOf(folder / "wells") != "not of the set")
         std::abort(); // a record reached a file that is not of its set
     if (fuzz::reportingOutcomes()) {
         std::string states;
