@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             list.pop_back();
         for (std::size_t at = list.find('\n'); at != std::string::npos; at = list.find('\n', at))
             list.replace(at, 1, ", ");
-        fuzz::outcome("extracted " + list);
+        fuzz::outcome(list.empty() ? std::string("extracted nothing") : "extracted " + list);
     } catch (const companions::CompanionError &) {
         fuzz::outcome("refused");
     }
