@@ -90,19 +90,23 @@ QByteArray iniValue(const QVariant &value)
 
 SettingsStore::SettingsStore() : SettingsStore(defaultFilePath()) {}
 
-SettingsStore::SettingsStore(const QString &filePath) : mPath(filePath)
-{
-    // Read only: a QSettings without changes writes nothing.
-    const QSettings file(filePath, QSettings::IniFormat);
-    for (const QString &key : file.allKeys())
-        mValues.insert(key, file.value(key));
-}
+SettingsStore::SettingsStore(const QString &filePath) : mPath(filePath), mValues(readFile(filePath)) {}
 
 SettingsStore::~SettingsStore()
 {
     // As QSettings did: changes not yet written are written when the store goes.
-    if (mDirty)
+    if (!mChanges.isEmpty())
         sync();
+}
+
+QMap<QString, QVariant> SettingsStore::readFile(const QString &path)
+{
+    // Read only: a QSettings without changes writes nothing.
+    const QSettings file(path, QSettings::IniFormat);
+    QMap<QString, QVariant> values;
+    for (const QString &key : file.allKeys())
+        values.insert(key, file.value(key));
+    return values;
 }
 
 QString SettingsStore::defaultFilePath()
@@ -142,14 +146,16 @@ bool SettingsStore::contains(const QString &application, const QString &section,
 void SettingsStore::setValue(const QString &application, const QString &section,
                              const QString &key, const QString &value)
 {
-    mValues.insert(keyPath(application, section, key), value);
-    mDirty = true;
+    const QString path = keyPath(application, section, key);
+    mValues.insert(path, value);
+    mChanges.insert(path, value);
 }
 
 void SettingsStore::remove(const QString &application, const QString &section, const QString &key)
 {
-    if (mValues.remove(keyPath(application, section, key)) > 0)
-        mDirty = true;
+    const QString path = keyPath(application, section, key);
+    mValues.remove(path);
+    mChanges.insert(path, QVariant());
 }
 
 QByteArray SettingsStore::iniText(const QMap<QString, QVariant> &values)
@@ -178,11 +184,21 @@ QByteArray SettingsStore::iniText(const QMap<QString, QVariant> &values)
 
 bool SettingsStore::sync()
 {
-    SaveFile file(mPath);
-    const QByteArray text = iniText(mValues);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return false;
-    mDirty = false;
+    QMap<QString, QVariant> values = readFile(mPath);
+    for (auto it = mChanges.cbegin(); it != mChanges.cend(); ++it) {
+        if (it.value().isValid())
+            values.insert(it.key(), it.value());
+        else
+            values.remove(it.key());
+    }
+    if (!mChanges.isEmpty()) {
+        SaveFile file(mPath);
+        const QByteArray text = iniText(values);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+            return false;
+        mChanges.clear();
+    }
+    mValues = values;
     return true;
 }
 

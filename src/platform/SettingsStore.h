@@ -47,9 +47,15 @@ public:
 
 private:
     static QString keyPath(const QString &application, const QString &section, const QString &key);
+    // The file's values, read through QSettings.
+    static QMap<QString, QVariant> readFile(const QString &path);
+
     QString mPath;
     QMap<QString, QVariant> mValues; // by QSettings' key ("<application>/<section>/<key>")
-    bool mDirty = false;
+    // The keys set or removed (an invalid value) since the last write: a
+    // write applies them to the file as it then stands, as QSettings does,
+    // so that another running copy of the program loses none of its values.
+    QMap<QString, QVariant> mChanges;
 };
 
 // The names the program uses with the store.

@@ -123,3 +123,25 @@ TEST(SettingsStore, AWriteStoppedPartWayLeavesOneNameWhichTheNextWriteReplaces)
     EXPECT_EQ(settings.value(QStringLiteral("QUARN2K/Startup/Width")).toString(), QStringLiteral("9100"));
     EXPECT_EQ(settings.value(QStringLiteral("QUARN2K/Startup/Height")).toString(), QStringLiteral("7000"));
 }
+
+TEST(SettingsStore, AWriteKeepsWhatAnotherCopyOfTheProgramWroteMeanwhile)
+{
+    // Two running copies each write their own values: neither write takes
+    // back the other's, as with QSettings.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("QUARN2K.ini"));
+    const QString app = settingsApplication();
+    const QString section = settingsStartupSection();
+    SettingsStore first(path);
+    SettingsStore second(path);
+    first.setValue(app, section, QStringLiteral("WelcomeBox"), QStringLiteral("False"));
+    ASSERT_TRUE(first.sync());
+    second.setValue(app, section, QStringLiteral("Width"), QStringLiteral("9000"));
+    second.remove(app, section, QStringLiteral("Height"));
+    ASSERT_TRUE(second.sync());
+    EXPECT_EQ(second.value(app, section, QStringLiteral("WelcomeBox")), QStringLiteral("False"));
+    const SettingsStore read(path);
+    EXPECT_EQ(read.value(app, section, QStringLiteral("WelcomeBox")), QStringLiteral("False"));
+    EXPECT_EQ(read.value(app, section, QStringLiteral("Width")), QStringLiteral("9000"));
+}
