@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace quarn::companions {
@@ -23,29 +24,21 @@ std::string gunzipFile(const std::string &path)
     const std::string output = path.substr(0, path.size() - 3);
     startGdal();
     CPLErrorReset();
-    VSILFILE *in = VSIFOpenL(("/vsigzip/" + path).c_str(), "rb");
+    std::unique_ptr<VSILFILE, int (*)(VSILFILE *)> in(VSIFOpenL(("/vsigzip/" + path).c_str(), "rb"), VSIFCloseL);
     if (!in)
         throw CompanionError("cannot open " + path);
     std::vector<char> buffer(std::size_t(1) << 16);
-    {
-        AtomicFile file(output);
-        try {
-            while (true) {
-                const size_t n = VSIFReadL(buffer.data(), 1, buffer.size(), in);
-                file.write({buffer.data(), n});
-                if (n < buffer.size())
-                    break;
-            }
-        } catch (...) {
-            VSIFCloseL(in);
-            throw;
-        }
-        const bool complete = CPLGetLastErrorType() != CE_Failure;
-        VSIFCloseL(in);
-        if (!complete)
-            throw CompanionError(path + " is not a complete gzip file");
-        file.commit();
+    AtomicFile file(output);
+    while (true) {
+        const size_t n = VSIFReadL(buffer.data(), 1, buffer.size(), in.get());
+        file.write({buffer.data(), n});
+        if (n < buffer.size())
+            break;
     }
+    in.reset(); // a damaged end shows when the file is closed
+    if (CPLGetLastErrorType() == CE_Failure)
+        throw CompanionError(path + " is not a complete gzip file");
+    file.commit();
     std::remove(path.c_str());
     return output;
 }
