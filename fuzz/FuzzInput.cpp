@@ -1,5 +1,6 @@
 #include "FuzzInput.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -82,6 +83,20 @@ std::vector<std::string_view> splitParts(std::string_view input, std::size_t cou
     parts.push_back(input);
     parts.resize(count);
     return parts;
+}
+
+bool reportingOutcomes()
+{
+    static const bool reporting = std::getenv("QUARN_FUZZ_OUTCOMES") != nullptr;
+    return reporting;
+}
+
+void outcome(std::string_view what)
+{
+    if (!reportingOutcomes())
+        return;
+    std::fprintf(stderr, "quarn-fuzz outcome: %.*s\n", int(what.size()), what.data());
+    std::fflush(stderr);
 }
 
 } // namespace quarn::fuzz

@@ -8,6 +8,12 @@
 // reader and lets its own refusals (exceptions, failure boxes) pass
 // silently: only a crash, a sanitizer report, a hang or runaway memory is a
 // finding.
+//
+// A target that never reaches its reader would pass as silently as one
+// whose reader takes everything, so each target also says what its reader
+// made of the input (outcome()): the seed run (fuzz/RunSeeds.cmake) asks for
+// these reports and compares those of named seeds with what they are known
+// to give (tests/data/fuzz/<target>.outcomes).
 
 #include <cstddef>
 #include <cstdint>
@@ -40,5 +46,13 @@ std::vector<std::string> getlineLines(std::string_view text);
 // kPartSeparator.  Missing parts are empty.
 inline constexpr std::string_view kPartSeparator = "\n--quarn-fuzz-part--\n";
 std::vector<std::string_view> splitParts(std::string_view input, std::size_t count);
+
+// Whether the seed run asked for outcomes (QUARN_FUZZ_OUTCOMES set): a
+// target skips the work of an outcome otherwise.
+bool reportingOutcomes();
+// Reports what the reader made of the current input ("read 3 commands",
+// "refused"): one line "quarn-fuzz outcome: <what>" on the standard error
+// while reportingOutcomes(), nothing while fuzzing.
+void outcome(std::string_view what);
 
 } // namespace quarn::fuzz

@@ -7,14 +7,18 @@
 #include "basemaps/MapLayer.h"
 #include "basemaps/VectorLayer.h"
 
+#include "QtFuzzSupport.h"
+
 #include <QImage>
 #include <QPainter>
 
 #include <cmath>
+#include <string>
 
 namespace quarn::fuzz {
 
-inline void drawLayerOverItsExtent(const MapLayer &layer)
+// Returns "drawn" or "nothing drawn" (QtFuzzSupport.h).
+inline std::string drawLayerOverItsExtent(const MapLayer &layer)
 {
     const MapExtent &e = layer.extent();
     MapTransform transform;
@@ -26,8 +30,12 @@ inline void drawLayerOverItsExtent(const MapLayer &layer)
     transform.device = QRectF(0, 0, 96, 96);
     QImage picture(96, 96, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    QPainter painter(&picture);
-    layer.draw(painter, transform);
+    const QImage blank = picture;
+    {
+        QPainter painter(&picture);
+        layer.draw(painter, transform);
+    }
+    return drawnOrNot(blank, picture);
 }
 
 inline void renderByEveryField(VectorLayer &layer)

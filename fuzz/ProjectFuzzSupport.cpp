@@ -6,6 +6,7 @@
 #include "db/NewDatabase.h"
 
 #include <memory>
+#include <string>
 
 namespace quarn::fuzz {
 
@@ -18,6 +19,19 @@ Database &project()
         return std::make_unique<Database>(Database::open(file));
     }();
     return *db;
+}
+
+void rowsOutcome(Database &db, std::initializer_list<const char *> tables)
+{
+    if (!reportingOutcomes())
+        return;
+    std::string text;
+    for (const char *table : tables) {
+        const qlonglong rows =
+            db.scalar(QStringLiteral("select count(*) from ") + QLatin1String(table)).toLongLong();
+        text += (text.empty() ? "" : ", ") + std::string(table) + ' ' + std::to_string(rows);
+    }
+    outcome(text);
 }
 
 } // namespace quarn::fuzz

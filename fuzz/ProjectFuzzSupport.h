@@ -10,13 +10,21 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 
+#include "FuzzInput.h"
+
+#include <initializer_list>
+
 namespace quarn::fuzz {
 
 // The project, created and opened on first use.
 Database &project();
 
+// Reports the rows of each table ("LinesinkStrings 2, Vertices 9") as the
+// outcome (FuzzInput.h) of what a reader added.
+void rowsOutcome(Database &db, std::initializer_list<const char *> tables);
+
 // Calls read(db) inside a transaction that is rolled back afterwards; the
-// reader's own refusals (QuarnError) pass silently.
+// reader's own refusals (QuarnError) pass, told as the outcome "refused: <why>".
 template <typename Read>
 void readIntoProject(Read &&read)
 {
@@ -24,7 +32,10 @@ void readIntoProject(Read &&read)
     Transaction undo(db);
     try {
         read(db);
-    } catch (const QuarnError &) {
+    } catch (const QuarnError &error) {
+        // A refusal of the set-up itself shows here, not only the reader's.
+        if (reportingOutcomes())
+            outcome("refused: " + error.description().toStdString());
     }
 }
 

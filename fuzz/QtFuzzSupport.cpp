@@ -38,6 +38,11 @@ MsgAnswer SilentPrompter::message(const MessageRequest &request)
     return MsgAnswer::Ok;
 }
 
+std::string drawnOrNot(const QImage &before, const QImage &after)
+{
+    return before == after ? "nothing drawn" : "drawn";
+}
+
 QString writeScratch(const char *name, std::string_view bytes)
 {
     return QString::fromStdString(writeScratchFile(name, bytes).string());

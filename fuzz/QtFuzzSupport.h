@@ -7,8 +7,10 @@
 
 #include "base/Prompter.h"
 
+#include <QImage>
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 namespace quarn::fuzz {
@@ -30,6 +32,10 @@ public:
 
     int boxes = 0;
 };
+
+// "drawn" when a drawing changed the picture, else "nothing drawn": the
+// outcome (FuzzInput.h) of a reader that draws.
+std::string drawnOrNot(const QImage &before, const QImage &after);
 
 // writeScratchFile (FuzzInput.h) with the path as the program keeps paths.
 QString writeScratch(const char *name, std::string_view bytes);

@@ -10,6 +10,7 @@
 #include "view/VGraphGDI.h"
 
 #include <cmath>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -18,8 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::SilentPrompter prompter;
     BBMap map;
     map.connect(fuzz::writeScratch("FUZZ.bbm", fuzz::asText(data, size)), prompter);
-    if (!map.isConnected())
+    if (!map.isConnected()) {
+        fuzz::outcome("not connected");
         return 0;
+    }
+    fuzz::outcome("points " + std::to_string(map.PointIndex.size()) + ", lines " + std::to_string(map.LineIndex.size()) +
+                  ", areas " + std::to_string(map.AreaIndex.size()));
     map.headerText();
     WorldWindow window{.X1 = map.Left(), .X2 = map.Right(), .Y2 = map.Top(), .Y1 = map.Bottom()};
     if (!(window.X2 > window.X1 && window.Y2 > window.Y1)) {

@@ -5,12 +5,16 @@
 #include "solver/CommandParser.h"
 #include "solver/Script.h"
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn::engine;
     try {
-        CommandParser::parse(quarn::fuzz::getlineLines(quarn::fuzz::asText(data, size)), "FUZZ.dat");
+        const Script script = CommandParser::parse(quarn::fuzz::getlineLines(quarn::fuzz::asText(data, size)), "FUZZ.dat");
+        quarn::fuzz::outcome("actions " + std::to_string(script.actions.size()));
     } catch (const InputError &) {
+        quarn::fuzz::outcome("refused");
     }
     return 0;
 }

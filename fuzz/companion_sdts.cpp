@@ -1,6 +1,7 @@
 // sdts2dlg's reader: an SDTS transfer of five modules (catalogue, internal
 // and external spatial reference, line and attribute modules, in that order,
 // parted by kPartSeparator) read into a DLG file.
+#include "CompanionOutcomes.h"
 #include "FuzzInput.h"
 
 #include "CompanionMain.h"
@@ -18,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const companions::CompanionError &) {
     }
     try {
-        companions::readSdtsTransfer(fuzz::scratchFolder().string(), "FZ01");
+        fuzz::outcome(fuzz::dlgCounts(companions::readSdtsTransfer(fuzz::scratchFolder().string(), "FZ01")));
     } catch (const companions::CompanionError &) {
+        fuzz::outcome("refused");
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // shpconv's reader: a shapefile set (its .shp, .shx and .dbf in that order,
 // parted by kPartSeparator) checked and read into a record map.
+#include "CompanionOutcomes.h"
 #include "FuzzInput.h"
 
 #include "CompanionMain.h"
@@ -13,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeScratchFile("FUZZ.shx", parts[1]);
     fuzz::writeScratchFile("FUZZ.dbf", parts[2]);
     try {
-        companions::readShapefile(path.string());
+        fuzz::outcome(fuzz::bbmCounts(companions::readShapefile(path.string())));
     } catch (const companions::CompanionError &) {
+        fuzz::outcome("refused");
     }
     return 0;
 }

@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     request.file = fuzz::writeScratch("FUZZ.CTR", fuzz::asText(data, size));
     request.viewWindow = window;
     request.style = LineStyle{rgbColor(0, 0, 255), 1, 0};
+    const QImage blank = box.image();
     ModelDrawContours(gdi, request, prompter);
+    fuzz::outcome(fuzz::drawnOrNot(blank, box.image()));
     request.streamFunction = true;
     ModelDrawContours(gdi, request, prompter);
     return 0;

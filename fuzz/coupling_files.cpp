@@ -12,6 +12,7 @@
 #include <QByteArray>
 
 #include <stdexcept>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -20,12 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string text(reinterpret_cast<const char *>(data), size);
     const DelFileRead del = readDelText(bytes);
     qint32 rows = 3, columns = 4;
+    if (del.ok)
+        fuzz::outcome("grid of " + std::to_string(del.rowHeights.size()) + " rows, " +
+                      std::to_string(del.columnWidths.size()) + " columns");
     if (del.ok && del.rowHeights.size() * del.columnWidths.size() <= 10000) {
         rows = qint32(del.rowHeights.size());
         columns = qint32(del.columnWidths.size());
     }
     for (const auto &[r, c] : {std::pair<qint32, qint32>{3, 4}, std::pair<qint32, qint32>{rows, columns}}) {
-        readMatrixText(bytes, r, c, MatrixRowBreaks::LinesAndCommas);
+        if (readMatrixText(bytes, r, c, MatrixRowBreaks::LinesAndCommas).ok)
+            fuzz::outcome("matrix of " + std::to_string(r) + " x " + std::to_string(c));
         readMatrixText(bytes, r, c, MatrixRowBreaks::Lines);
         try {
             engine::readCellMatrixText(text, r, c, "FUZZ.vlk");

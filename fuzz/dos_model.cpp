@@ -13,6 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::ensureQt();
     fuzz::SilentPrompter prompter;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    fuzz::readIntoProject([&](Database &db) { importDosModelBytes(db, prompter, bytes); });
+    fuzz::readIntoProject([&](Database &db) {
+        const DosImportOutcome read = importDosModelBytes(db, prompter, bytes);
+        fuzz::outcome(read.end == DosImportOutcome::End::Completed ? "completed" : "not completed");
+        fuzz::rowsOutcome(db, {"Wells", "LinesinkStrings", "Inhomogeneities", "Vertices"});
+    });
     return 0;
 }

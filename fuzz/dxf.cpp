@@ -7,6 +7,8 @@
 
 #include "basemaps/BaseMapKind.h"
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
@@ -15,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const char *prefix : {kCadAreaPrefix, kCadLinePrefix, kCadPointPrefix, kCadTextPrefix}) {
         VectorLayer layer(QLatin1String(prefix) + path);
         if (layer.valid()) {
-            fuzz::drawLayerOverItsExtent(layer);
+            fuzz::outcome(std::string(prefix) + " records " + std::to_string(layer.recordCount()) + ", " +
+                          fuzz::drawLayerOverItsExtent(layer));
             fuzz::renderByEveryField(layer);
         }
     }

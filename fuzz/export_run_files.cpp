@@ -14,6 +14,11 @@
 #include "export/shapefile/ResultLayers.h"
 #include "export/shapefile/ShapeExportContext.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
@@ -70,6 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             writeWorldGrid(grid, out("out.grd"), frame);
         } catch (const QuarnError &) {
         }
+        if (fuzz::reportingOutcomes()) {
+            std::string written;
+            for (const char *name : {"out.dxf", "out.bln", "contours.shp", "paths.shp", "out.grd"})
+                if (QFileInfo(out(name)).size() > 0)
+                    written += std::string(written.empty() ? "written:" : "") + ' ' + name;
+            fuzz::outcome(written.empty() ? "nothing written" : written);
+        }
+        for (const char *name : {"out.dxf", "out.bln", "contours.shp", "paths.shp", "out.grd"})
+            QFile::remove(out(name));
     });
     return 0;
 }

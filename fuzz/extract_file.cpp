@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
@@ -15,11 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ExtractReader::splitLines(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
     for (ExtractFileKind kind : {ExtractFileKind::Results, ExtractFileKind::Inspect, ExtractFileKind::Grid}) {
         ExtractReader reader(kind);
+        const char *outcome = "read";
         try {
             for (const QString &line : lines)
                 reader.readLine(line);
         } catch (const QuarnError &) {
+            outcome = "refused";
         }
+        fuzz::outcome(std::string(outcome) + " at record " + std::to_string(reader.recordNumber()));
     }
     return 0;
 }

@@ -34,8 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     for (const bool headSpecified : {true, false}) {
         ExtractGrid grid = smallGrid();
-        if (readGridExtractRecords(grid, bytes, prompter, nullptr) == ExtractRecordsEnd::Read)
+        if (readGridExtractRecords(grid, bytes, prompter, nullptr) == ExtractRecordsEnd::Read) {
+            fuzz::outcome("read");
             applyPerimeterConditions(grid, headSpecified, 30, nullptr);
+        } else {
+            fuzz::outcome("not read");
+        }
     }
     return 0;
 }

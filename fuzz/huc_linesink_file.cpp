@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const HucRole role : {HucRole::Nearfield, HucRole::Farfield}) {
         fuzz::readIntoProject([&](Database &db) {
             HucReadEffects effects;
-            readHucLinesinkBytes(db, prompter, role, QStringLiteral("FUZZ.lss"), bytes, effects);
+            fuzz::outcome(readHucLinesinkBytes(db, prompter, role, QStringLiteral("FUZZ.lss"), bytes, effects) == 1
+                              ? "read"
+                              : "refused");
+            fuzz::rowsOutcome(db, {"LinesinkStrings", "Vertices"});
         });
     }
     return 0;

@@ -9,6 +9,8 @@
 
 #include "exchange/HucListImport.h"
 
+#include <string>
+
 namespace {
 
 const char kUnit[] = "version 2\nHydrologic Unit Boundary\nValley\n 255 \n0 0\n100 0\n100 100\n0 100\nend\n";
@@ -31,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                   .split(QLatin1Char('\n'));
     fuzz::readIntoProject([&](Database &db) {
         HucReadEffects effects;
-        importHucList(db, prompter, listPath, lines, effects);
+        const HucListCounts counts = importHucList(db, prompter, listPath, lines, effects);
+        fuzz::outcome("near field " + std::to_string(counts.nearfield) + ", far field " +
+                      std::to_string(counts.farfield) + ", inhomogeneities " + std::to_string(counts.inhomogeneities));
     });
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "LayerDrawing.h"
 #include "QtFuzzSupport.h"
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
@@ -14,7 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString path = fuzz::writeScratch("FUZZ.png", parts[0]);
     fuzz::writeScratch("FUZZ.pgw", parts[1]);
     const auto layer = makeImageLayer(path);
-    if (layer->valid())
-        fuzz::drawLayerOverItsExtent(*layer);
+    if (layer->valid()) {
+        const MapExtent &e = layer->extent();
+        fuzz::outcome("extent " + std::to_string(e.Left) + " " + std::to_string(e.Bottom) + " " +
+                      std::to_string(e.Right) + " " + std::to_string(e.Top) + ", " +
+                      fuzz::drawLayerOverItsExtent(*layer));
+    } else {
+        fuzz::outcome("not loaded");
+    }
     return 0;
 }

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     fuzz::readIntoProject([&](Database &db) {
         HucReadEffects effects;
-        readInhomogeneityBytes(db, prompter, QStringLiteral("FUZZ.inh"), bytes, effects);
+        fuzz::outcome(readInhomogeneityBytes(db, prompter, QStringLiteral("FUZZ.inh"), bytes, effects) == 1 ? "read"
+                                                                                                          : "refused");
+        fuzz::rowsOutcome(db, {"Inhomogeneities", "Vertices"});
     });
     return 0;
 }

@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         grid = parseSurferGrid(text, "FUZZ.GRD");
     } catch (const IsolinerError &) {
+        quarn::fuzz::outcome("refused");
         return 0;
     }
+    quarn::fuzz::outcome("grid of " + std::to_string(grid.nx) + " x " + std::to_string(grid.ny));
     const double interval = (grid.zMax - grid.zMin) / 10.0;
     if (!(std::isfinite(interval) && interval > 0.0))
         return 0;
@@ -34,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return number.str();
     };
     // A bounded number of contour points keeps every run short.
-    runIsoliner({"FUZZ", text17(grid.zMin), text17(interval), text17(grid.zMax)}, quarn::fuzz::scratchFolder(),
-                messages, 200000);
+    const int status = runIsoliner({"FUZZ", text17(grid.zMin), text17(interval), text17(grid.zMax)},
+                                   quarn::fuzz::scratchFolder(), messages, 200000);
+    quarn::fuzz::outcome("contoured with status " + std::to_string(status));
     quarn::fuzz::removeScratchFile("FUZZ.CTR");
     return 0;
 }

@@ -20,11 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (int seq = 1; seq <= 3; ++seq)
             db.execute(QStringLiteral("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (?, 40000, ?, ?, 0)"),
                        {70000 + seq, seq, 10.0 * seq});
+        // The result rows of the lake's two segments, as the result import
+        // writes them (every field the table requires).
         for (const char *label : {"LS_040000_0002", "LS_040000_0003"})
-            db.execute(QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel) VALUES ('Pond', ?)"),
+            db.execute(QStringLiteral("INSERT INTO LSResults (Label, QuarnLabel, X1, Y1, X2, Y2, SpecifiedHead, "
+                                      "Discharge, CalculatedHead, Resistance) "
+                                      "VALUES ('Pond', ?, 10, 0, 20, 0, 10, 0, 10, 1.5)"),
                        {QString::fromLatin1(label)});
         LakeInfo info;
-        LakeInfoInit(db, 70002, folder, info, prompter);
+        if (LakeInfoInit(db, 70002, folder, info, prompter))
+            fuzz::outcome(("lake " + info.firstQuarnLabel + ", stage " + info.stage + ", total in " + info.totalIn)
+                              .toStdString());
+        else
+            fuzz::outcome("not read");
     });
     return 0;
 }

@@ -6,6 +6,8 @@
 
 #include "basemaps/BaseMapBrowser.h"
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
@@ -15,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeScratch("MAPS.BMI", parts[0]);
     const QString folder = QString::fromStdString(fuzz::scratchFolder().string());
     const std::optional<BmiIndex> index = readBmiIndex(folder, QStringLiteral("MAPS.BMI"));
+    fuzz::outcome(index ? "regions " + std::to_string(index->Regions.size()) : std::string("not loaded"));
     if (index) {
         for (const Selector &region : index->Regions) {
             (void)regionAt(index->Regions, region.LLx, region.URy);

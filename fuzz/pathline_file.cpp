@@ -7,6 +7,8 @@
 #include "view/PictureBox.h"
 #include "view/VGraphGDI.h"
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
@@ -29,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Fewer marks than the program allows keep every run short; the bound
     // itself is what is tried.
     request.maxTics = 20000;
-    ModelDrawPathlines(gdi, request, prompter);
+    const PathlineDrawResult drawn = ModelDrawPathlines(gdi, request, prompter);
+    fuzz::outcome("paths " + std::to_string(drawn.paths) + ", time marks " + std::to_string(drawn.timeTics) +
+                  ", elevation marks " + std::to_string(drawn.elevationTics));
     return 0;
 }

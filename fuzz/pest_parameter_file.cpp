@@ -7,9 +7,12 @@
 
 #include <QByteArray>
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
-    readPestParameterFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const PestParameterFile file = readPestParameterFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    fuzz::outcome("values " + std::to_string(file.values.size()) + ", fault at line " + std::to_string(file.problemLine));
     return 0;
 }

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::readIntoProject([&](Database &db) {
             importPointFileBytes(db, prompter, nullptr, import.kind, import.headSpecified,
                                  QString::fromLatin1(import.name), bytes, model);
+            fuzz::rowsOutcome(db, {"TextLabels", "Wells", "TestPoints"});
         });
     }
     return 0;

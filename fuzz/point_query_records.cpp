@@ -9,6 +9,8 @@
 #include "solver/run/LeakageCheck.h"
 #include "solver/run/RunFiles.h"
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
@@ -18,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ModelFrame frame{.basemapConvert = 0.3048, .origin = MapPoint{1000, 2000}};
     try {
         const InspectRecords records = readInspectRecords(lines, frame, prompter);
+        fuzz::outcome("records " + std::to_string(records.full.size()));
         if (!records.full.empty())
             (void)modelResultsText(records.full.front(), true, records.interfaceElevation, true);
         if (records.full.size() == 7) {
@@ -27,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             (void)integrityText(values.divqNum);
         }
     } catch (const QuarnError &) {
+        fuzz::outcome("refused");
     }
-    (void)leakageReportText(readLeakageTotals(lines));
+    fuzz::outcome(leakageReportText(readLeakageTotals(lines)) ? "leakage reported" : "no leakage");
     return 0;
 }

@@ -68,9 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ProjectShell shell;
     ProjectLifecycle lifecycle(state, prompter, busy, shell);
     try {
-        if (lifecycle.FileOpenProject(path))
+        if (lifecycle.FileOpenProject(path)) {
+            fuzz::outcome("opened");
             lifecycle.FileCloseProject();
+        } else {
+            fuzz::outcome("not opened");
+        }
     } catch (const QuarnError &) {
+        fuzz::outcome("refused");
     }
     return 0;
 }

@@ -14,6 +14,8 @@
 
 #include <QRect>
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
@@ -23,13 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     {
         const SettingsStore store(fuzz::writeScratch("QUARN2K.ini", parts[0]));
         const StartupValues values = readStartupValues(store);
+        fuzz::outcome(std::string(values.sizeStored ? "size stored" : "no size stored") + ", bad keys " +
+                      std::to_string(values.badKeys.size()));
         const QRect wanted = placementToPixels(values.placement, 96);
         (void)placeOnScreen(wanted, {QRect(0, 0, 1920, 1080)});
         (void)welcomeBoxWanted(store);
     }
     fuzz::writeScratch("QUARN.def", parts[1]);
     try {
-        (void)readDefaultDirectory(folder, QStringLiteral("Open Project Path"), folder, neverRememberedFolder(folder));
+        const QString remembered =
+            readDefaultDirectory(folder, QStringLiteral("Open Project Path"), folder, neverRememberedFolder(folder));
+        fuzz::outcome(remembered == folder ? "project folder: the default" : "project folder: remembered");
         recordDefaultDirectory(folder, QStringLiteral("Export Shapefile Path"), folder + QStringLiteral("/maps"));
     } catch (const QuarnError &) {
     }

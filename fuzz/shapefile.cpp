@@ -5,6 +5,8 @@
 #include "LayerDrawing.h"
 #include "QtFuzzSupport.h"
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
@@ -15,8 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeScratch("FUZZ.dbf", parts[2]);
     VectorLayer layer(path);
     if (layer.valid()) {
-        fuzz::drawLayerOverItsExtent(layer);
+        fuzz::outcome("records " + std::to_string(layer.recordCount()) + ", " + fuzz::drawLayerOverItsExtent(layer));
         fuzz::renderByEveryField(layer);
     }
+    else
+        fuzz::outcome("not loaded");
     return 0;
 }

@@ -5,12 +5,15 @@
 #include "solver/RatingTable.h"
 #include "solver/Script.h"
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn::engine;
     const auto path = quarn::fuzz::writeScratchFile("FUZZ.stg", quarn::fuzz::asText(data, size));
     try {
         const RatingTable table = RatingTable::read(path);
+        quarn::fuzz::outcome("stages " + std::to_string(table.points().size()));
         for (const auto &[stage, discharge] : table.points()) {
             for (double offset : {-1.0, -1e-9, 0.0, 1e-9, 1.0}) {
                 volatile double q = table.discharge(stage + offset);
@@ -20,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             }
         }
     } catch (const InputError &) {
+        quarn::fuzz::outcome("refused");
     }
     return 0;
 }

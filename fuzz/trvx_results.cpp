@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const AlternativeResultsHooks hooks{[](bool, bool) {}, [](const QString &, bool) {},
                                         [](const QString &, bool) {}};
     const ModelFrame frame{.basemapConvert = 0.5, .origin = MapPoint{1000, 2000}};
-    fuzz::readIntoProject([&](Database &db) { ModelLoadTRVXResults(db, folder, frame, prompter, hooks); });
+    fuzz::readIntoProject([&](Database &db) {
+        ModelLoadTRVXResults(db, folder, frame, prompter, hooks);
+        fuzz::rowsOutcome(db, {"LSResults", "NFResults", "TPResults", "FIResults"});
+    });
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "exchange/XmlExchangeKinds.h"
 #include "exchange/XmlImportDecisions.h"
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace quarn;
@@ -22,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             ExchangeLog log;
             log.logInit(QStringLiteral("Fuzz"));
             XmlImportContext ctx{db, prompter, log, QStringLiteral(QUARN_SCHEMA_FOLDER "/")};
-            readExchangeBytes(ctx, kind, QStringLiteral("FUZZ.xml"), bytes);
+            fuzz::outcome("read " + std::to_string(readExchangeBytes(ctx, kind, QStringLiteral("FUZZ.xml"), bytes)));
+            fuzz::rowsOutcome(db, {"LinesinkStrings", "Inhomogeneities", "NoFlowStrings"});
         });
     }
     return 0;

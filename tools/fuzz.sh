@@ -4,7 +4,8 @@
 #   tools/fuzz.sh build              configure and build every target
 #   tools/fuzz.sh TARGET SECONDS     build, then fuzz TARGET for SECONDS
 #   tools/fuzz.sh seeds              run every target once over its seeds in
-#                                    tests/data/fuzz/ (CI runs this)
+#                                    tests/data/fuzz/ and check the known
+#                                    outcomes of the named ones (CI runs this)
 # Fuzzing builds optimised code in build-fuzz/; the seed run, which only
 # needs every seed read once, builds unoptimised code in build-fuzz-seeds/,
 # which takes half the time to compile.  New inputs go to

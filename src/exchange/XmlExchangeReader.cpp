@@ -360,6 +360,19 @@ bool readRecordFromXML(const XmlKindInfo &kind, const TableDef &table, _xmlNode 
                 }
             }
         }
+        // A field given twice would be checked by its first value and stored
+        // by its last: the element is refused whole.
+        for (int i = 1; i < fields.names.size(); ++i) {
+            if (fields.names.indexOf(fields.names.at(i), i + 1) < 0)
+                continue;
+            const int at = indexOfField(fields, QStringLiteral("Label"));
+            const QString label = at < 0 ? QString() : fields.values.at(at);
+            log.logAdd(ExchangeLog::Errors, QStringLiteral("Did not import ") + kind.insertionKind +
+                                                QStringLiteral(" '") + label +
+                                                QStringLiteral("' because it holds the field ") + fields.names.at(i) +
+                                                QStringLiteral(" twice."));
+            return false;
+        }
         return true;
     } catch (...) {
         showShortFailure(prompter, kind.elementReader, currentFailureDescription());

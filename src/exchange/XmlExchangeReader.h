@@ -92,8 +92,8 @@ void importField(const XmlKindInfo &kind, const TableDef &table, const QString &
 QList<MapPoint> ReadVerticesFromXML(_xmlNode *record);
 
 // The element reader of the kind: fills the lists; false when the record is
-// refused (no vertices: its error is logged) or reading it failed (its box
-// shown).
+// refused (no vertices, or a field given twice: its error is logged) or
+// reading it failed (its box shown).
 bool readRecordFromXML(const XmlKindInfo &kind, const TableDef &table, _xmlNode *record, XmlFieldLists &fields,
                        QList<MapPoint> &vertices, ExchangeLog &log, Prompter &prompter);
 

@@ -602,6 +602,48 @@ TEST_F(XmlExchange, StageTableNamesAreCheckedAsTheDialogChecksThem)
     }
 }
 
+TEST_F(XmlExchange, AnElementHoldingAFieldTwiceIsRefused)
+{
+    // The stage-table check read a field's first value and the store its
+    // last: a field given twice (which the schema's open children let pass)
+    // refuses the element whole, whichever value comes first.
+    struct Case
+    {
+        const char *fields;
+        const char *twice;
+    };
+    const Case cases[] = {
+        {"<Lake>1</Lake><OutletTable>Pond_1</OutletTable><OutletTable>x;quit</OutletTable>", "OutletTable"},
+        {"<Lake>0</Lake><OutletTable>my lake</OutletTable><Lake>1</Lake>", "Lake"},
+        {"<OutletStream>0</OutletStream><OutletTable>../../etc/passwd</OutletTable><OutletStream>-1</OutletStream>",
+         "OutletStream"},
+        {"<Resistance>1</Resistance><Resistance>2</Resistance>", "Resistance"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fields);
+        log.logInit(QStringLiteral("Summary:"));
+        writeFile(QStringLiteral("s.lss.xml"),
+                  "<?xml version=\"1.0\"?>\n<LinesinkStringFile version=\"1\"><ComputationalUnits>Meters"
+                  "</ComputationalUnits><BasemapUnits>Feet</BasemapUnits><LinesinkString><Label>Pond</Label>" +
+                      QByteArray(c.fields) + verticesXml({{1, 1}, {2, 2}}).toUtf8() +
+                      "</LinesinkString><LinesinkString><Label>Creek</Label><OutletTable>Creek_1</OutletTable>" +
+                      verticesXml({{5, 5}, {6, 6}}).toUtf8() + "</LinesinkString></LinesinkStringFile>\n");
+        QString lint;
+        EXPECT_TRUE(validByXmllint(path(QStringLiteral("s.lss.xml")), XmlKind::LinesinkStrings, &lint))
+            << lint.toStdString();
+        EXPECT_EQ(read(XmlKind::LinesinkStrings, QStringLiteral("s.lss.xml")), 1);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Label || ' ' || OutletTable FROM LinesinkStrings")),
+                  QStringList{QStringLiteral("Creek Creek_1")});
+        EXPECT_EQ(section(ExchangeLog::Errors),
+                  QStringList{QStringLiteral("Did not import Linesink string 'Pond' because it holds the field ") +
+                              QLatin1String(c.twice) + QStringLiteral(" twice.")});
+        EXPECT_EQ(section(ExchangeLog::Summary),
+                  QStringList{QStringLiteral("Imported 1 from the 2 linesink strings in s.lss.xml")});
+        db().execute(QStringLiteral("DELETE FROM LinesinkStrings"));
+        db().execute(QStringLiteral("DELETE FROM Vertices"));
+    }
+}
+
 TEST(XmlValueText, FieldsAndCoordinates)
 {
     EXPECT_EQ(xmlFieldValue(QVariant(true), FieldType::Boolean), QStringLiteral("true"));

@@ -9,6 +9,9 @@
 #include "db/Database.h"
 #include "db/NewDatabase.h"
 #include "db/Transaction.h"
+#include "exchange/ExchangeLog.h"
+#include "exchange/XmlExchangeKinds.h"
+#include "exchange/XmlImportDecisions.h"
 #include "base/BusyView.h"
 #include "solver/input/IterationsPrompt.h"
 #include "solver/input/SaveFileTarget.h"
@@ -232,6 +235,56 @@ protected:
         return files;
     }
 };
+
+TEST_F(WriteInputFile, AStageTableNameGivenTwiceInAnExchangeFileNeverReachesTheCommandFile)
+{
+    // Each routed string names a stage table of a good name first and of a
+    // bad one last (or turns into a lake or outlet stream after its name was
+    // passed as that of a plain string): imported, the last would be written.
+    fillProject();
+    const QString units = scalar("SELECT ComputeMeters FROM Model").toBool() ? "Meters" : "Feet";
+    const QString basemap = scalar("SELECT BasemapMeters FROM Model").toBool() ? "Meters" : "Feet";
+    const char *const strings[] = {
+        "<Label>Pond</Label><Lake>1</Lake><OutletTable>Pond_1</OutletTable><OutletTable>x;quit</OutletTable>",
+        "<Label>Mere</Label><Lake>0</Lake><OutletTable>my lake</OutletTable><Lake>1</Lake>",
+        "<Label>Brook</Label><OutletStream>0</OutletStream><OutletTable>../../etc/passwd</OutletTable>"
+        "<OutletStream>-1</OutletStream>",
+    };
+    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<LinesinkStringFile version=\"1\"><ComputationalUnits>") +
+        units + QStringLiteral("</ComputationalUnits><BasemapUnits>") + basemap + QStringLiteral("</BasemapUnits>");
+    double y = 2050;
+    for (const char *fields : strings) {
+        xml += QStringLiteral("<LinesinkString>") + QLatin1String(fields) +
+            QStringLiteral("<HeadSpecified>1</HeadSpecified><Routing>1</Routing><StartingHead>160</StartingHead>"
+                           "<EndingHead>158</EndingHead><Resistance>1</Resistance><Vertices><Vertex><X>1050</X><Y>%1</Y></Vertex><Vertex><X>1150</X>"
+                           "<Y>%1</Y></Vertex></Vertices></LinesinkString>")
+                .arg(y);
+        y += 50;
+    }
+    xml += QStringLiteral("</LinesinkStringFile>\n");
+    QFile file(dir.filePath(QStringLiteral("lakes.lss.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(xml.toUtf8());
+    file.close();
+
+    ExchangeLog log;
+    log.logInit(QStringLiteral("Summary:"));
+    XmlImportContext import { project, prompter, log, QStringLiteral(QUARN_BIN_DIR) + QLatin1Char('/') };
+    EXPECT_EQ(readExchangeFile(import, XmlKind::LinesinkStrings, ctx.solutionPath, QStringLiteral("lakes.lss.xml")), 0);
+    EXPECT_EQ(log.text(ExchangeLog::Errors),
+        QStringLiteral("Errors:\r\n"
+                       "Did not import Linesink string 'Pond' because it holds the field OutletTable twice.\r\n"
+                       "Did not import Linesink string 'Mere' because it holds the field Lake twice.\r\n"
+                       "Did not import Linesink string 'Brook' because it holds the field OutletStream twice.\r\n"));
+
+    ASSERT_TRUE(ModelWriteInputFile(1, false, false, params, ctx, services));
+    QFile written(dir.filePath("DEMO.dat"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains("LS_000012_0200")) << "the command file holds the project's own strings";
+    for (const char *bad : { "x;quit", "my lake", "../../etc/passwd" })
+        EXPECT_FALSE(bytes.contains(bad)) << bad;
+}
 
 TEST_F(WriteInputFile, FreshSolveEndToEnd)
 {
