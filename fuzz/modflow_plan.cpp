@@ -65,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         recoverPackageSet(QString::fromStdString(folder.string()) + QLatin1Char('/'));
     } catch (const PackageSetFailure &) {
         fuzz::outcome("failed");
+    } catch (const PackageSetRefusal &) {
+        fuzz::outcome("refused");
     }
     if (stateOf(parent / "FUZZ.bas") != "outside" || stateOf(folder / "FUZZ") != "no package")
         std::abort(); // a plan reached what is not of its set

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const char *name : {"layer.shp", "layer.shx", "layer.dbf", "layer.cpg"})
         writeFile(stage / name, "new");
     writeFile(stage / "commit", std::string(fuzz::asText(data, size)));
-    ShapefileStage::recoverInterrupted(QString::fromStdString(folder.string()));
+    if (!ShapefileStage::recoverInterrupted(QString::fromStdString(folder.string())).refused.isEmpty())
+        fuzz::outcome("refused");
     if (stateOf(folder / "project.qrn") != "project" || stateOf(folder / "wells") != "not of the set")
         std::abort(); // a record reached a file that is not of its set
     if (fuzz::reportingOutcomes()) {

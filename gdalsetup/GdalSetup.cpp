@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace quarn::gdalsetup {
 
@@ -155,14 +156,19 @@ void startGdal()
             }
         }
         // The network and archive file systems give way to one that has no
-        // files.  The replaced handlers stay allocated: GDAL never frees them.
+        // files.  The replaced handlers stay allocated, as GDAL never frees a
+        // replaced handler: they are kept in reach here, for the life of the
+        // process, so that a leak check does not take them for lost.
         // A file system's other form, "/vsicurl?url=...", is no prefix of its
         // own in the list, yet reaches it: that form goes too.
+        // (Held through a pointer, so that no destructor at exit drops them.)
+        static auto *const replaced = new std::vector<VSIFilesystemHandler *>;
         char **prefixes = VSIFileManager::GetPrefixes();
         for (char **p = prefixes; p && *p; ++p) {
             const std::string prefix = *p;
             if (prefix.rfind("/vsi", 0) != 0 || listed(kKeptFileSystems, *p))
                 continue;
+            replaced->push_back(VSIFileManager::GetHandler(prefix.c_str()));
             VSIFileManager::InstallHandler(prefix, new NoFileSystem);
             if (prefix.back() == '/')
                 VSIFileManager::InstallHandler(prefix.substr(0, prefix.size() - 1) + "?", new NoFileSystem);

@@ -3,6 +3,8 @@
 #include "ProgramFolder.h"
 #include "base/SaveFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace quarn {
@@ -207,6 +209,8 @@ bool SettingsStore::sync()
             values.remove(it.key());
     }
     if (!mChanges.isEmpty()) {
+        // The configuration folder is made on the first write, as QSettings made it.
+        QDir().mkpath(QFileInfo(mPath).absolutePath());
         SaveFile file(mPath);
         const QByteArray text = iniText(values);
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
