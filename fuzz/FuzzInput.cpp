@@ -99,4 +99,19 @@ void outcome(std::string_view what)
     std::fflush(stderr);
 }
 
+void writeSmallFile(const std::filesystem::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string firstLineOf(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "gone";
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
+
 } // namespace quarn::fuzz

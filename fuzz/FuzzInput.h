@@ -55,4 +55,9 @@ bool reportingOutcomes();
 // while reportingOutcomes(), nothing while fuzzing.
 void outcome(std::string_view what);
 
+// A small file of the targets that lay out a folder: written whole, and read
+// back as its first line ("gone" when it no longer exists).
+void writeSmallFile(const std::filesystem::path &path, const std::string &text);
+std::string firstLineOf(const std::filesystem::path &path);
+
 } // namespace quarn::fuzz

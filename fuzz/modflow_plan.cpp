@@ -14,28 +14,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 const std::filesystem::path kParent = "d1/d2/d3/d4/d5/d6";
 const char *const kSet[] = {"FUZZ.bas", "FUZZ.bcf", "FUZZ.wel"};
-
-void writeFile(const std::filesystem::path &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string stateOf(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "gone";
-    std::string text;
-    std::getline(in, text);
-    return text;
-}
 
 } // namespace
 
@@ -54,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::filesystem::path folder = parent / "set";
     std::filesystem::remove_all(fuzz::scratchFolder() / "d1");
     std::filesystem::create_directories(folder);
-    writeFile(parent / "FUZZ.bas", "outside");
-    writeFile(folder / "FUZZ", "no package");
+    fuzz::writeSmallFile(parent / "FUZZ.bas", "outside");
+    fuzz::writeSmallFile(folder / "FUZZ", "no package");
     for (const char *name : kSet)
-        writeFile(folder / name, "old");
+        fuzz::writeSmallFile(folder / name, "old");
     for (const char *name : {"FUZZ.bas.new", "FUZZ.bcf.new"})
-        writeFile(folder / name, "new");
-    writeFile(folder / packageSetPlanName().toStdString(), std::string(plan));
+        fuzz::writeSmallFile(folder / name, "new");
+    fuzz::writeSmallFile(folder / packageSetPlanName().toStdString(), std::string(plan));
     try {
         recoverPackageSet(QString::fromStdString(folder.string()) + QLatin1Char('/'));
     } catch (const PackageSetFailure &) {
@@ -68,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const PackageSetRefusal &) {
         fuzz::outcome("refused");
     }
-    if (stateOf(parent / "FUZZ.bas") != "outside" || stateOf(folder / "FUZZ") != "no package")
+    if (fuzz::firstLineOf(parent / "FUZZ.bas") != "outside" || fuzz::firstLineOf(folder / "FUZZ") != "no package")
         std::abort(); // a plan reached what is not of its set
     if (fuzz::reportingOutcomes()) {
         std::string states;
         for (const char *name : kSet)
-            states += std::string(name) + ' ' + stateOf(folder / name) + ", ";
+            states += std::string(name) + ' ' + fuzz::firstLineOf(folder / name) + ", ";
         states += "plan " + std::string(std::filesystem::exists(folder / packageSetPlanName().toStdString()) ? "kept"
                                                                                                          : "gone");
         fuzz::outcome(states);

@@ -12,27 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-namespace {
-
-void writeFile(const std::filesystem::path &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string stateOf(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "gone";
-    std::string text;
-    std::getline(in, text);
-    return text;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -42,21 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::filesystem::path stage = folder / ".quarn-export-FUZZ01";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(stage);
-    writeFile(folder / "project.qrn", "project");
-    writeFile(folder / "wells", "not of the set");
+    fuzz::writeSmallFile(folder / "project.qrn", "project");
+    fuzz::writeSmallFile(folder / "wells", "not of the set");
     for (const char *name : {"wells.shp", "wells.shx", "wells.dbf"})
-        writeFile(folder / name, "old");
+        fuzz::writeSmallFile(folder / name, "old");
     for (const char *name : {"layer.shp", "layer.shx", "layer.dbf", "layer.cpg"})
-        writeFile(stage / name, "new");
-    writeFile(stage / "commit", std::string(fuzz::asText(data, size)));
+        fuzz::writeSmallFile(stage / name, "new");
+    fuzz::writeSmallFile(stage / "commit", std::string(fuzz::asText(data, size)));
     if (!ShapefileStage::recoverInterrupted(QString::fromStdString(folder.string())).refused.isEmpty())
         fuzz::outcome("refused");
-    if (stateOf(folder / "project.qrn") != "project" || stateOf(folder / "wells") != "not of the set")
+    if (fuzz::firstLineOf(folder / "project.qrn") != "project" || fuzz::firstLineOf(folder / "wells") != "not of the set")
         std::abort(); // a record reached a file that is not of its set
     if (fuzz::reportingOutcomes()) {
         std::string states;
         for (const char *name : {"wells.shp", "wells.shx", "wells.dbf", "wells.cpg"})
-            states += std::string(name) + ' ' + stateOf(folder / name) + ", ";
+            states += std::string(name) + ' ' + fuzz::firstLineOf(folder / name) + ", ";
         states += "stage " + std::string(std::filesystem::exists(stage) ? "kept" : "gone");
         fuzz::outcome(states);
     }
