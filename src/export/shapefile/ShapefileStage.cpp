@@ -3,6 +3,7 @@
 #include "base/FileReplace.h"
 #include "base/Prompter.h"
 #include "base/QuarnError.h"
+#include "base/SaveFile.h"
 #include "export/shapefile/WriteDBF.h"
 #include "platform/SetFolders.h"
 
@@ -12,6 +13,7 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <iterator>
 
 #include <sys/stat.h>
@@ -48,6 +50,26 @@ QStringList stageFileNames()
     return names;
 }
 
+// A failure of the stage's own writes: a full disk is said to be full, as
+// the layers' writes say it; anything else names the file or folder.
+QuarnError stageFailure(int error, const QString &named)
+{
+    if (error == ENOSPC)
+        return QuarnError(61, QStringLiteral("Disk full"));
+    return QuarnError(75, QStringLiteral("Path/File access error (%1)").arg(named));
+}
+
+// Writes a small file of the stage whole; throws stageFailure on failure.
+void writeStageFile(const QString &path, const QByteArray &bytes, const QString &named)
+{
+    SaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return;
+    // Qt tells a full disk on a write apart from other write failures.
+    const int error = errno == ENOSPC || file.error() == QFileDevice::ResourceError ? ENOSPC : errno;
+    throw stageFailure(error, named);
+}
+
 std::unique_ptr<QLockFile> lockOf(const QString &folder)
 {
     auto lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + kLockName);
@@ -69,16 +91,19 @@ void removeStage(const QString &folder, QLockFile *lock)
 
 // Carries out a checked record: each member put in place (done already when
 // the member is gone), each file the set no longer has removed.  Targets lie
-// in the folder of the stage.
-bool carryOut(const QString &stage, const QString &setFolder, const StageRecord &record)
+// in the folder of the stage.  The failure of a rename is left in `error`.
+bool carryOut(const QString &stage, const QString &setFolder, const StageRecord &record, int *error = nullptr)
 {
     bool ok = true;
     for (const StageRecord::Step &step : record.steps) {
         const QString targetPath = setFolder + QLatin1Char('/') + step.target;
         if (step.rename) {
             const QString staged = stage + QLatin1Char('/') + step.member;
-            if (QFileInfo::exists(staged) && !replaceFileWith(staged, targetPath))
+            if (QFileInfo::exists(staged) && !replaceFileWith(staged, targetPath)) {
+                if (ok && error)
+                    *error = errno;
                 ok = false;
+            }
         } else {
             QFile::remove(targetPath);
         }
@@ -188,14 +213,18 @@ ShapefileStage::ShapefileStage(const QString &shapePath, Prompter *prompter) : m
     rememberSetFolder(SetKind::Shapefile, setFolder);
     // Beside the chosen file, so that putting the files in place is a rename.
     QTemporaryDir folder(setFolder + QLatin1Char('/') + kStagePrefix + QStringLiteral("XXXXXX"));
-    if (!folder.isValid())
+    if (!folder.isValid()) {
+        if (errno == ENOSPC)
+            throw stageFailure(ENOSPC, setFolder);
         throw QuarnError(75, QStringLiteral("Path/File access error (%1: %2)").arg(setFolder, folder.errorString()));
+    }
     folder.setAutoRemove(false);
     mFolder = folder.path();
     mLock = lockOf(mFolder);
     if (!mLock->tryLock(0)) {
+        const int error = errno;
         QDir().rmdir(mFolder);
-        throw QuarnError(75, QStringLiteral("Path/File access error (%1)").arg(setFolder));
+        throw stageFailure(error, setFolder);
     }
     mStagedShape.SetFileSpec(mFolder + QStringLiteral("/layer.shp"));
     mStagedDbf = mFolder + QStringLiteral("/layer.dbf");
@@ -220,7 +249,7 @@ void ShapefileStage::commit()
     mCommitted = true;
     const bool table = QFileInfo::exists(mStagedDbf);
     if (table)
-        writeWholeFile(mFolder + QStringLiteral("/layer.cpg"), QByteArray(WriteDBF::kCodePage) + "\r\n");
+        writeStageFile(mFolder + QStringLiteral("/layer.cpg"), QByteArray(WriteDBF::kCodePage) + "\r\n", mShapePath);
     const QString setFolder = QFileInfo(mShapePath).absolutePath();
     QByteArray record;
     for (const Member &member : kMembers) {
@@ -243,10 +272,10 @@ void ShapefileStage::commit()
     const StageRecord checked = readStageRecord(record);
     if (checked.refused)
         throw QuarnError(75, QStringLiteral("Path/File access error (%1)").arg(mShapePath));
-    if (!writeFileReplacing(mFolder + QLatin1Char('/') + kCommitName, record))
-        throw QuarnError(75, QStringLiteral("Path/File access error (%1)").arg(mShapePath));
-    if (!carryOut(mFolder, setFolder, checked))
-        throw QuarnError(75, QStringLiteral("Path/File access error (%1)").arg(mShapePath));
+    writeStageFile(mFolder + QLatin1Char('/') + kCommitName, record, mShapePath);
+    int renameError = 0;
+    if (!carryOut(mFolder, setFolder, checked, &renameError))
+        throw stageFailure(renameError, mShapePath);
     QFile::remove(mFolder + QLatin1Char('/') + kCommitName);
 }
 

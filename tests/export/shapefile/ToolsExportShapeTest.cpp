@@ -10,6 +10,8 @@
 #include "ExportFixture.h"
 #include "SmallDisk.h"
 
+#include <sys/statvfs.h>
+
 using namespace quarn;
 using namespace quarn::test;
 
@@ -306,6 +308,45 @@ TEST_F(ToolsExportShapeTest, AFullDiskIsSaidToBeFull)
         EXPECT_EQ(QDir(disk.path(QString())).entryList({QStringLiteral("wells.*")}, QDir::Files), QStringList())
             << c.wells;
     }
+}
+
+// The disk runs full once the layer is written, as the export puts it in
+// place: the set's code page and the commit record find no room.  The box is
+// the layer's, saying the disk is full; nothing of the chosen name is left,
+// and nothing of the stage.
+TEST_F(ToolsExportShapeTest, AFullDiskAtTheCommitIsSaidToBeFull)
+{
+    SmallDisk disk(path(QStringLiteral("disk")), QStringLiteral("64k"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk can be made here";
+    sql("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (11, -1, 0, 1, 2)");
+    sql("INSERT INTO Wells (VID, Label) VALUES (11, 'w')");
+    const QByteArray folder = QFile::encodeName(disk.path(QString()));
+    const auto freeBlocks = [&folder] {
+        struct statvfs fs {};
+        ::statvfs(folder.constData(), &fs);
+        return qint64(fs.f_bavail);
+    };
+    // The layer's files and the stage's lock each take a block of this disk:
+    // the lock, the shapes, their index and the table.  Room for those four
+    // and no more.
+    const qint64 layerBlocks = 4;
+    {
+        QFile filler(disk.path(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const qint64 bytes = (freeBlocks() - layerBlocks) * 4096;
+        ASSERT_EQ(filler.write(QByteArray(bytes, 'x')), bytes);
+    }
+    ASSERT_EQ(freeBlocks(), layerBlocks);
+    ShapeExportContext ctx = context();
+    const QString shp = disk.path(QStringLiteral("wells.shp"));
+    expectSave(ShapeExportKind::Wells, shp);
+    mPrompter.expectMessage(QStringLiteral("Export Failed"), QStringLiteral("Well Export Failed - Disk full"),
+                            MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
+    EXPECT_FALSE(run(ShapeExportKind::Wells, ctx));
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_EQ(QDir(disk.path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("filler")});
 }
 
 TEST_F(ToolsExportShapeTest, SilentEnds)
