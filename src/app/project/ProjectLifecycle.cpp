@@ -331,9 +331,10 @@ ProjectLifecycle::OpenOutcome ProjectLifecycle::openSteps(const QString &path, b
         // A set of files whose write stopped part-way in the run folder (the
         // MODFLOW options' first output folder) or the project's folder (the
         // exports' first) is finished or undone before anything reads it.  A
-        // MODFLOW set that cannot be is reported, since the folder then holds
-        // a mixed set, and the open goes on: the plan stays for the next
-        // write to try again.
+        // MODFLOW set that cannot be is reported in a box naming the folder
+        // and the file, since the folder then holds a mixed set, and the open
+        // goes on: the project itself is whole, and the plan stays for the
+        // next open or write to try again.
         trapFailures(mPrompter, QStringLiteral("FileOpenProject"), FailureForm::Long,
                      [&] { recoverSetsIn({settings.basePath(), mState.ProjectFolder}, mPrompter); });
         mShell.solutionItemsOff();

@@ -47,7 +47,15 @@ void recoverSetsIn(const QStringList &folders, Prompter &prompter)
             continue;
         done << clean;
         recoverShapefiles(clean, prompter);
-        recoverModflow(clean, prompter);
+        // A set that cannot be finished is a cause the user can remove (a
+        // folder closed to writing, something standing in a file's name):
+        // told plainly, and the other folders are finished all the same.
+        try {
+            recoverModflow(clean, prompter);
+        } catch (const PackageSetFailure &failure) {
+            prompter.message(packageSetFailureText(failure), MsgButtons::Ok, MsgIcon::Exclamation,
+                             QStringLiteral("Error"));
+        }
     }
 }
 

@@ -20,9 +20,10 @@ class Prompter;
 // The box of a refused MODFLOW set plan: its text, exclamation icon, "Error".
 void showPackageSetRefusal(Prompter &prompter, const QString &text);
 
-// The folders' sets (duplicates and empty names ignored).  Throws
-// PackageSetFailure when a MODFLOW set cannot be finished (its plan stays
-// for the next try); a shapefile set that cannot be is tried again later.
+// The folders' sets (duplicates and empty names ignored).  A MODFLOW set
+// that cannot be finished is told in a box naming its folder, the file and
+// what to do (packageSetFailureText; its plan stays for the next try); a
+// shapefile set that cannot be is tried again later.
 void recoverSetsIn(const QStringList &folders, Prompter &prompter);
 
 // The start-up pass over the remembered folders.  A folder that is not

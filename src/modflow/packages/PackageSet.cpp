@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,9 +50,11 @@ QString withSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// Called at once after the failed call, whose errno says why.
 [[noreturn]] void fail(const QString &folder, const QString &name)
 {
-    throw PackageSetFailure(folder, name);
+    const int error = errno;
+    throw PackageSetFailure(folder, name, error ? QString::fromLocal8Bit(std::strerror(error)) : QString());
 }
 
 // The renames in a folder are on the disk once the folder itself is synced.
@@ -71,10 +76,22 @@ void removeExact(const QString &folder, const QString &name)
 
 } // namespace
 
-PackageSetFailure::PackageSetFailure(const QString &folder, const QString &file)
-    : QuarnError(75, standardErrorDescription(75) + QStringLiteral(" (") + folder + file + QLatin1Char(')'))
+PackageSetFailure::PackageSetFailure(const QString &setFolder, const QString &file, const QString &why)
+    : QuarnError(75, standardErrorDescription(75) + QStringLiteral(" (") + setFolder + file + QLatin1Char(')'))
+    , folder(setFolder)
     , name(file)
+    , reason(why)
 {
+}
+
+QString packageSetFailureText(const PackageSetFailure &failure)
+{
+    const QString why = failure.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.reason);
+    return QStringLiteral("The MODFLOW data set in %1 was being written when the program stopped, and it cannot "
+                          "be finished: %2 cannot be put in place or removed%3.\rThe folder may hold MODFLOW "
+                          "files partly old and partly new. Make the folder writable and free the name %2, then "
+                          "open the project again or write the MODFLOW files again.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(failure.folder)), failure.name, why);
 }
 
 PackageSetRefusal::PackageSetRefusal(const QString &plan, const QString &refused, bool unknownState)

@@ -35,13 +35,20 @@
 namespace quarn {
 
 // A file of the set that could not be staged, put in place or removed:
-// QuarnError 75 naming it (relative to the output folder).
+// QuarnError 75 naming it (relative to the output folder).  `reason` is the
+// system's word for the failure when it gave one ("Is a directory").
 class PackageSetFailure : public QuarnError
 {
 public:
-    PackageSetFailure(const QString &folder, const QString &name);
+    PackageSetFailure(const QString &folder, const QString &name, const QString &reason = QString());
+    QString folder;
     QString name;
+    QString reason;
 };
+
+// The text shown when a set stopped part-way cannot be finished at a
+// project's open: the folder, the file, why, and what the user can do.
+QString packageSetFailureText(const PackageSetFailure &failure);
 
 // A plan that is not carried out because it names something else than the
 // files of its set (or is no plan of this program's).  The description is
