@@ -107,6 +107,17 @@ SolverEndCheck checkSolverEnd(const ProcessResult &result, bool opsPresent, bool
 
 QString fatalErrorTitle() { return QStringLiteral("Fatal execution error"); }
 
+QString solverFailureText(const QString &description)
+{
+    return description + QLatin1Char('\r') + programExecutable(QStringLiteral("QUARN1.EXE"));
+}
+
+void showSolverFailure(Prompter &prompter, const QString &description)
+{
+    prompter.message(solverFailureText(description), MsgButtons::Ok, MsgIcon::Exclamation,
+                     QStringLiteral("Solver Failed"));
+}
+
 QString fatalErrorText(const QStringList &opsLines)
 {
     QString text = QStringLiteral("QUARN Encountered a fatal error: \r\r");
@@ -357,8 +368,12 @@ RunOutcome ModelRunQuarn(RunArguments &args, SolverSession &session, const Solve
                 host.setNote(QString());
             return RunOutcome::FatalError;
         }
-        if (end.end == SolverEnd::Failed)
-            throw QuarnError(end.description);
+        if (end.end == SolverEnd::Failed) {
+            // The solver failed for a cause it names: its own box, not the
+            // box of a failure nobody foresaw; the failure path follows.
+            showSolverFailure(prompter, end.description);
+            throw RunFailure{QuarnError(end.description), true};
+        }
 
         PostRunBridge bridge(session, services);
         const bool processed = ModelProcessSolverResults(postRunRequest(session, args), session.flags, bridge,

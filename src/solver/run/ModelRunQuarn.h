@@ -89,6 +89,12 @@ struct SolverEndCheck
 SolverEndCheck checkSolverEnd(const ProcessResult &result, bool opsPresent, bool extractPresent,
                               const QString &extractName, int timeoutMs);
 
+// The box "Solver Failed" of a run whose solver failed without a report of
+// its own (a check's description): the description, a CR and the solver's
+// file in the program folder (as the grid extraction's "Run Failed" box).
+QString solverFailureText(const QString &description);
+void showSolverFailure(Prompter &prompter, const QString &description);
+
 // The fatal-error box of a QUARN.OPS file: "QUARN Encountered a fatal error: ",
 // two CRs, then every line followed by one CR.
 QString fatalErrorText(const QStringList &opsLines);

@@ -562,10 +562,9 @@ TEST_F(MenusThroughMainWindow, AFailedImportKeepsTheChosenSolutionFile)
     QFile::setPermissions(solver, QFile::permissions(solver) | QFileDevice::ExeOwner);
 
     mPrompter.expectOpenFiles(QStringLiteral("Import Solution File"), {chosen});
-    mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
-                            QStringLiteral("Unhandled error in ModelRunQuarn\rQUARN may have become unstable.  For "
-                                           "best results, exit QUARN and restart\rIf the problem persists, contact "
-                                           "the authors\rquarn1 ended with exit status 3"));
+    mPrompter.expectMessage(QStringLiteral("Solver Failed"),
+                            QStringLiteral("quarn1 ended with exit status 3\r") + solver, MsgButtons::Ok,
+                            MsgIcon::Exclamation, MsgAnswer::Ok);
     mWindow->chooseMenuItem(k("Import", 6));
     EXPECT_TRUE(mPrompter.allPlayed());
     EXPECT_FALSE(state().validSolution());

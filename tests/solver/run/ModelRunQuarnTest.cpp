@@ -77,7 +77,8 @@ TEST_F(RunQuarn, FreshSolveStartsTheSolverInTheSolutionFolderAndTakesTheResultsI
 TEST_F(RunQuarn, HowTheSolverEndsDecidesTheRun)
 {
     const QString fatalTitle = QStringLiteral("Fatal execution error");
-    const QString failureTitle = QStringLiteral("Unhandled Error -- Contact the Authors");
+    const QString failureTitle = QStringLiteral("Solver Failed");
+    const QString solver = QLatin1Char('\r') + mDir.filePath(QStringLiteral("bin/quarn1"));
     struct Case
     {
         const char *name;
@@ -93,12 +94,12 @@ TEST_F(RunQuarn, HowTheSolverEndsDecidesTheRun)
         {"empty report", ": > QUARN.OPS\n", RunOutcome::FatalError, fatalTitle,
          QStringLiteral("QUARN Encountered a fatal error: \r\r")},
         {"crash", "kill -SEGV $$\n", RunOutcome::Failed, failureTitle,
-         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("quarn1 ended abnormally"))},
+         QStringLiteral("quarn1 ended abnormally") + solver},
         {"exit status", "exit 3\n", RunOutcome::Failed, failureTitle,
-         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("quarn1 ended with exit status 3"))},
+         QStringLiteral("quarn1 ended with exit status 3") + solver},
         // A command file cut short: the solver reads to its end and leaves without results.
         {"no extract file", "rm -f basefile.xtr\n", RunOutcome::Failed, failureTitle,
-         failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("quarn1 ended without writing basefile.xtr"))},
+         QStringLiteral("quarn1 ended without writing basefile.xtr") + solver},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +109,8 @@ TEST_F(RunQuarn, HowTheSolverEndsDecidesTheRun)
         mHost.calls.clear();
         ScriptedPrompter prompter;
         prompter.expectMessage(c.title, c.text, MsgButtons::Ok,
-                               c.outcome == RunOutcome::FatalError ? MsgIcon::Critical : MsgIcon::None, MsgAnswer::Ok);
+                               c.outcome == RunOutcome::FatalError ? MsgIcon::Critical : MsgIcon::Exclamation,
+                               MsgAnswer::Ok);
         mServices.prompter = &prompter;
         RunArguments args = solveArgs();
         EXPECT_EQ(run(args), c.outcome);
@@ -134,10 +136,10 @@ TEST_F(RunQuarn, AHangingSolverIsStoppedAtTheTestsPatience)
 {
     writeSolver("exec sleep 30\n");
     mSession.solverTimeoutMs = 300;
-    mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
-                            failureText(QStringLiteral("ModelRunQuarn"),
-                                        QStringLiteral("quarn1 did not end within 0.3 seconds and was stopped")),
-                            MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    mPrompter.expectMessage(QStringLiteral("Solver Failed"),
+                            QStringLiteral("quarn1 did not end within 0.3 seconds and was stopped\r")
+                                + mDir.filePath(QStringLiteral("bin/quarn1")),
+                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     RunArguments args = solveArgs();
     EXPECT_EQ(run(args), RunOutcome::Failed);
     EXPECT_FALSE(mSession.flags.validSolution);
@@ -150,12 +152,37 @@ TEST_F(RunQuarn, AMissingSolverIsNamedThenTheRunFails)
                             QStringLiteral("quarn1 does not exist in the quarn directory!\rLooked in: ")
                                 + mDir.filePath(QStringLiteral("bin/")),
                             MsgButtons::Ok, MsgIcon::Critical, MsgAnswer::Ok);
-    mPrompter.expectMessage(QStringLiteral("Unhandled Error -- Contact the Authors"),
-                            failureText(QStringLiteral("ModelRunQuarn"), QStringLiteral("quarn1 could not be started")),
-                            MsgButtons::Ok, MsgIcon::None, MsgAnswer::Ok);
+    mPrompter.expectMessage(QStringLiteral("Solver Failed"),
+                            QStringLiteral("quarn1 could not be started\r") + mDir.filePath(QStringLiteral("bin/quarn1")),
+                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
     RunArguments args = solveArgs();
     EXPECT_EQ(run(args), RunOutcome::Failed);
     EXPECT_FALSE(mSession.flags.validSolution);
+}
+
+// A solver file that is there but is no program that starts: no missing
+// program's box, only the failure, naming the solver's file.
+TEST_F(RunQuarn, ASolverThatDoesNotStartIsNamedInItsOwnBox)
+{
+    writeSolver();
+    leaveSolvedRun();
+    const QString solver = mDir.filePath(QStringLiteral("bin/quarn1"));
+    {
+        QFile file(solver);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a program");
+    }
+    QFile::setPermissions(solver, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    mHost.promptAnswer = SolvePromptYes;
+    mPrompter.expectMessage(QStringLiteral("Solver Failed"),
+                            QStringLiteral("quarn1 could not be started\r") + solver, MsgButtons::Ok,
+                            MsgIcon::Exclamation, MsgAnswer::Ok);
+    RunArguments args = solveArgs();
+    EXPECT_EQ(run(args), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(mSession.flags.validSolution || mSession.flags.validContour || mSession.flags.validGrid
+                 || mSession.flags.validPath);
+    EXPECT_EQ(mMenus.enabled(SolutionMenuKeys::resultsTable()), false);
 }
 
 TEST_F(RunQuarn, CancelledDialogsChangeNothing)
