@@ -82,7 +82,8 @@ public:
     // follows, with the extensions "shx", "dbf" and "cpg".  What exports
     // stopped part-way left beside it is finished first (recoverInterrupted;
     // a refused record is told through `prompter` when one is given).  Throws
-    // QuarnError 75 when no folder can be made beside it.
+    // QuarnError 75 when no folder can be made beside it, 61 "Disk full"
+    // when the disk has no room for it.
     explicit ShapefileStage(const QString &shapePath, Prompter *prompter = nullptr);
     // Removes what the stage still holds: after a failure the files written
     // aside, after commit() nothing but the folder itself.
@@ -103,7 +104,8 @@ public:
     // did not write leaves none of the chosen name behind.  A file replaced
     // keeps its permissions; a new one has what the user's umask gives.  Once only: later
     // calls do nothing.  Throws QuarnError 75 when a file cannot be put in
-    // place.
+    // place, 61 "Disk full" when the disk has no room for the code page or
+    // the record of the commit.
     void commit();
 
     // Finishes or removes what exports stopped part-way left in `folder`
