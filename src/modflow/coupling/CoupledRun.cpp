@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "solver/input/ModelSize.h"
 #include "solver/run/InvalidateSolution.h"
+#include "solver/run/ModelRunQuarn.h"
 #include "solver/run/ProgramStart.h"
 #include "solver/run/RunFiles.h"
 #include "solver/run/SolverRunHost.h"
@@ -32,6 +33,13 @@ struct Shown
 // A pass of the MODFLOW script that failed: its exit, or a file it did not
 // write anew.
 struct ScriptFailure
+{
+    QString description;
+};
+
+// quarn1 failed without a report of its own (not started, an exit status, a
+// crash): told in the plain solve's box, which names the program.
+struct SolverFailure
 {
     QString description;
 };
@@ -184,7 +192,7 @@ RunOutcome ConjunctiveQuarnModflow(
                     return RunOutcome::FatalError;
                 }
                 if (end.end == SolverEnd::Failed)
-                    throw QuarnError(end.description);
+                    throw SolverFailure { end.description };
 
                 ProgramCall modflow;
                 modflow.programName = QStringLiteral("MFLAUNCH.BAT");
@@ -232,6 +240,8 @@ RunOutcome ConjunctiveQuarnModflow(
             // plain box that names it.
             prompter.message(failure.description + QLatin1Char('\r') + programExecutable(QStringLiteral("MFLAUNCH.BAT")),
                 MsgButtons::Ok, MsgIcon::Exclamation, coupledRunFailedTitle());
+        } catch (const SolverFailure &failure) {
+            showSolverFailure(prompter, failure.description);
         } catch (...) {
             ShowUnhandledError(prompter, QStringLiteral("ConjunctiveQuarnModflow"), FailureForm::Long,
                 failureFrom(std::current_exception()));

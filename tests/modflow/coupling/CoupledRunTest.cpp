@@ -302,8 +302,8 @@ TEST_F(CoupledRun, ASolverThatFailsIsNamedAsInstalled)
             writeFile(solver, "not a program");
         else
             writeProgram(QStringLiteral("quarn1"), c.body);
-        mPrompter.expectMessage(unhandledErrorTitle(),
-            failureText(QStringLiteral("ConjunctiveQuarnModflow"), QLatin1String(c.ending)));
+        mPrompter.expectMessage(QStringLiteral("Solver Failed"), QLatin1String(c.ending) + QLatin1Char('\r') + solver,
+            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
         EXPECT_EQ(ConjunctiveQuarnModflow(2, mSession, mServices), RunOutcome::Failed);
         EXPECT_TRUE(mPrompter.allPlayed());
         EXPECT_FALSE(QFile::exists(solutionFile(QStringLiteral("modflow.txt")))); // MODFLOW never ran
