@@ -6,6 +6,7 @@
 
 #include "db/SqlQuery.h"
 #include "db/TableDef.h"
+#include "export/shapefile/WriteDBF.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -26,7 +27,8 @@ struct LayerAttributes
     QStringList names;              // the column names
     QStringList types;              // their dBase type letters
     std::vector<FieldType> fieldTypes;
-    std::vector<QVariantList> columns;
+    // A number column as its numbers, any other as its texts (attributeText).
+    std::vector<DbfColumn> columns;
     qint32 count = 0;
 
     // Appends the current row of `rows` (a "select *" of the table).

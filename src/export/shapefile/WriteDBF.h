@@ -75,6 +75,18 @@ private:
     std::vector<qint32> mSize;
 };
 
+// One field's values as a layer of the project's elements hands them over:
+// a number column as its numbers (NaN for none), each standing for the text
+// strNumber writes of it (" 12.5", "-2.25"), so that a table of 100,000
+// records needs no text per cell; any other column as its values.  The table
+// is the one those texts, passed as values, would give.
+struct DbfColumn
+{
+    bool strNumbers = false;
+    std::vector<double> numbers;
+    QVariantList values;
+};
+
 // A table ready to be written: every cell's text laid out, or null.
 struct DbfTable
 {
@@ -106,6 +118,9 @@ bool WriteDbfFromRecords(Prompter &prompter, const QString &path, int fieldCount
                          const QStringList &fieldTypes, const std::vector<QVariantList> &columns,
                          qint32 recordCount);
 
+bool WriteDbfFromLayer(Prompter &prompter, const QString &path, int fieldCount, const QStringList &fieldNames,
+                       const QStringList &fieldTypes, const std::vector<DbfColumn> &columns, qint32 recordCount);
+
 } // namespace WriteDBF
 
 // The column type code of a project field, in the numbering the type codes
@@ -126,6 +141,8 @@ DbfTable dbfTableFromColumns(int fieldCount, const QStringList &fieldNames, cons
                              const QStringList &values, qint32 recordCount);
 DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, const QStringList &fieldTypes,
                              const std::vector<QVariantList> &columns, qint32 recordCount);
+DbfTable dbfTableFromLayer(int fieldCount, const QStringList &fieldNames, const QStringList &fieldTypes,
+                           const std::vector<DbfColumn> &columns, qint32 recordCount);
 void writeDbfTable(const QString &path, const DbfTable &table, const QDate &date);
 
 } // namespace quarn
