@@ -38,9 +38,9 @@ std::pair<double, double> vertexOf(const SqlQuery &query)
 
 } // namespace
 
-void LayerAttributes::appendRow(const SqlQuery &rows)
+void LayerAttributes::appendRow(const SqlQuery &rows, int trailing)
 {
-    if (rows.columnCount() != int(fieldTypes.size()))
+    if (rows.columnCount() != int(fieldTypes.size()) + trailing)
         throw QuarnError(3265, QStringLiteral("Item not found in this collection."));
     for (std::size_t i = 0; i < fieldTypes.size(); ++i) {
         DbfColumn &column = columns[i];

@@ -31,8 +31,9 @@ struct LayerAttributes
     std::vector<DbfColumn> columns;
     qint32 count = 0;
 
-    // Appends the current row of `rows` (a "select *" of the table).
-    void appendRow(const SqlQuery &rows);
+    // Appends the current row of `rows` (a "select *" of the table, followed
+    // by `trailing` columns of other use).
+    void appendRow(const SqlQuery &rows, int trailing = 0);
     // Room for `rows` rows in every column, asked before the rows come.
     void reserve(qint32 rows);
 };
