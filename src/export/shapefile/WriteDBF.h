@@ -3,10 +3,11 @@
 // The dBase III attribute table (.dbf) beside every exported shapefile:
 // record r holds the attributes of shape r.
 //
-// Two writers: WriteDbfFromColumns takes one text per record (the result
-// layers: one character field, "LEVEL", "LABEL", "T_Interval"), and
-// WriteDbfFromRecords takes one list of values per field (the capture zones
-// and the element tables, one field per column).  Both find every field's
+// Three writers: WriteDbfFromColumns takes one text per record (the result
+// layers: one character field, "LEVEL", "LABEL", "T_Interval"),
+// WriteDbfFromRecords takes one list of values per field, and
+// WriteDbfFromLayer the same with number columns held as numbers (the capture
+// zones and the element tables, one field per column).  Each finds every field's
 // width first, build the whole table in memory and only then write it, to a
 // temporary name beside the target that replaces the target once complete:
 // a failure never leaves a half-written table, and an older table of that
