@@ -437,7 +437,9 @@ struct NumberTexts
         const bool negative = !cstr.empty() && cstr.front() == '-';
         const std::size_t sign = negative ? 1 : 0;
         const bool zeroBeforePoint = cstr.size() > sign + 1 && cstr[sign] == '0' && cstr[sign + 1] == '.';
-        return (negative ? "-" : " ") + cstr.substr(sign + (zeroBeforePoint ? 1 : 0));
+        std::string text(1, negative ? '-' : ' ');
+        text.append(cstr, sign + (zeroBeforePoint ? 1 : 0));
+        return text;
     }
 };
 
