@@ -437,6 +437,20 @@ QString cstrNumber(double value)
     return text;
 }
 
+std::string cstrNumberBytes(double value)
+{
+    const DecimalDigits d = detail::toDecimalDigits(value);
+    const std::string digits = generalDigits(d);
+    std::string text;
+    text.reserve(digits.size() + 2);
+    if (d.negative)
+        text += '-';
+    if (!digits.empty() && digits.front() == '.')
+        text += '0';
+    text += digits;
+    return text;
+}
+
 QString fixedNumber(double value)
 {
     const QString general = cstrNumber(value);

@@ -43,6 +43,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace quarn {
 
@@ -56,6 +57,9 @@ QString printNumber(double value);
 // CStr(value) with "." as the point: no sign position, a zero before the point
 // of a magnitude below 1 ("0.25", "-0.25").
 QString cstrNumber(double value);
+// cstrNumber's characters as bytes (all ASCII), for writers that hold their
+// texts as bytes.
+std::string cstrNumberBytes(double value);
 
 // cstrNumber's digits without its exponent form, for readers that take no
 // exponent: 1E-05 gives "0.00001", 1.5E+20 "150000000000000000000".

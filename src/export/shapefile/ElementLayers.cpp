@@ -83,17 +83,27 @@ bool ExportElementLayer(ShapeExportContext &ctx, ShapeExportKind kind, const CFi
     const int key = layerColumn(ctx.db, table, layer->points ? QStringLiteral("VID") : QStringLiteral("PID"));
     VertexReader vertices(ctx.db);
     attributes.reserve(ctx.db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt());
-    SqlQuery rows(ctx.db, QStringLiteral("SELECT * FROM ") + table);
+    // A point element's vertex comes with its row (one query, not one per
+    // element): whether there is one, and its X and Y, after the table's own
+    // columns, the rows in the table's order.
+    const int fields = int(attributes.fieldTypes.size());
+    const int trailing = layer->points ? 3 : 0;
+    SqlQuery rows(ctx.db, layer->points
+                              ? QStringLiteral("SELECT t.*, v.VID IS NOT NULL, v.X, v.Y FROM ") + table +
+                                    QStringLiteral(" AS t LEFT JOIN Vertices AS v ON v.VID = t.VID ORDER BY t.rowid")
+                              : QStringLiteral("SELECT * FROM ") + table);
     while (rows.next()) {
-        attributes.appendRow(rows);
-        const QVariant keyValue = rows.isNull(key) ? QVariant() : QVariant(rows.toInt(key));
+        attributes.appendRow(rows, trailing);
         if (layer->points) {
-            const auto vertex = vertices.point(keyValue);
-            CPoint point = vertex ? CPoint(vertex->first, vertex->second) : CPoint();
-            point.MakeNull(!vertex);
+            const bool found = rows.toInt(fields) != 0;
+            if (found && (rows.isNull(fields + 1) || rows.isNull(fields + 2)))
+                throw QuarnError(94, QStringLiteral("Invalid use of Null"));
+            CPoint point = found ? CPoint(rows.toDouble(fields + 1), rows.toDouble(fields + 2)) : CPoint();
+            point.MakeNull(!found);
             shapes.Add(&point);
             continue;
         }
+        const QVariant keyValue = rows.isNull(key) ? QVariant() : QVariant(rows.toInt(key));
         const auto line = vertices.line(keyValue);
         CPolyLine polyline;
         if (line.empty())

@@ -38,19 +38,34 @@ std::pair<double, double> vertexOf(const SqlQuery &query)
 
 } // namespace
 
-void LayerAttributes::appendRow(const SqlQuery &rows)
+void LayerAttributes::appendRow(const SqlQuery &rows, int trailing)
 {
-    if (rows.columnCount() != int(fieldTypes.size()))
+    if (rows.columnCount() != int(fieldTypes.size()) + trailing)
         throw QuarnError(3265, QStringLiteral("Item not found in this collection."));
-    for (std::size_t i = 0; i < fieldTypes.size(); ++i)
-        columns[i].append(attributeText(fieldTypes[i], columnValue(rows, int(i), fieldTypes[i])));
+    for (std::size_t i = 0; i < fieldTypes.size(); ++i) {
+        DbfColumn &column = columns[i];
+        if (!column.strNumbers) {
+            column.values.append(attributeText(fieldTypes[i], columnValue(rows, int(i), fieldTypes[i])));
+            continue;
+        }
+        // The number itself, standing for the text attributeText makes of it.
+        const int at = int(i);
+        double number = qQNaN();
+        if (!rows.isNull(at))
+            number = fieldTypes[i] == FieldType::Double ? rows.toDouble(at) : double(rows.toInt(at));
+        column.numbers.push_back(number);
+    }
     ++count;
 }
 
 void LayerAttributes::reserve(qint32 rows)
 {
-    for (QVariantList &column : columns)
-        column.reserve(rows);
+    for (DbfColumn &column : columns) {
+        if (column.strNumbers)
+            column.numbers.reserve(std::size_t(std::max(rows, 0)));
+        else
+            column.values.reserve(rows);
+    }
 }
 
 LayerAttributes layerAttributes(Database &db, const QString &table)
@@ -62,6 +77,18 @@ LayerAttributes layerAttributes(Database &db, const QString &table)
         attributes.fieldTypes.push_back(field.type);
     }
     attributes.columns.resize(attributes.fieldTypes.size());
+    for (std::size_t i = 0; i < attributes.fieldTypes.size(); ++i) {
+        switch (attributes.fieldTypes[i]) {
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long:
+        case FieldType::Double:
+            attributes.columns[i].strNumbers = true;
+            break;
+        default:
+            break;
+        }
+    }
     return attributes;
 }
 
@@ -128,8 +155,8 @@ bool writeLayerTable(Prompter &prompter, const QString &dbfPath, const LayerAttr
 {
     if (attributes.count == 0)
         return true;
-    return WriteDBF::WriteDbfFromRecords(prompter, dbfPath, int(attributes.names.size()), attributes.names,
-                                         attributes.types, attributes.columns, attributes.count);
+    return WriteDBF::WriteDbfFromLayer(prompter, dbfPath, int(attributes.names.size()), attributes.names,
+                                       attributes.types, attributes.columns, attributes.count);
 }
 
 } // namespace quarn

@@ -6,6 +6,7 @@
 
 #include "db/SqlQuery.h"
 #include "db/TableDef.h"
+#include "export/shapefile/WriteDBF.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -26,11 +27,13 @@ struct LayerAttributes
     QStringList names;              // the column names
     QStringList types;              // their dBase type letters
     std::vector<FieldType> fieldTypes;
-    std::vector<QVariantList> columns;
+    // A number column as its numbers, any other as its texts (attributeText).
+    std::vector<DbfColumn> columns;
     qint32 count = 0;
 
-    // Appends the current row of `rows` (a "select *" of the table).
-    void appendRow(const SqlQuery &rows);
+    // Appends the current row of `rows` (a "select *" of the table, followed
+    // by `trailing` columns of other use).
+    void appendRow(const SqlQuery &rows, int trailing = 0);
     // Room for `rows` rows in every column, asked before the rows come.
     void reserve(qint32 rows);
 };

@@ -326,17 +326,13 @@ DbfTable dbfTableFromColumns(int fieldCount, const QStringList &fieldNames, cons
     return table;
 }
 
-DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, const QStringList &fieldTypes,
-                             const std::vector<QVariantList> &columns, qint32 recordCount)
+namespace {
+
+// Field i of the table from its values: the cells, the width and the decimals.
+void layOutValues(DbfTable &table, std::size_t i, const QVariantList &column, qint32 recordCount)
 {
-    DbfTable table = emptyTable(fieldCount, fieldNames, fieldTypes, recordCount);
-    if (columns.size() < std::size_t(fieldCount))
-        fail(QStringLiteral("A field has no values."));
     const std::size_t n = table.fields.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const QVariantList &column = columns[i];
-        if (column.size() < recordCount)
-            fail(QStringLiteral("Field ") + fieldNames.at(int(i)) + QStringLiteral(" has fewer values than records."));
+    {
         DbfField &field = table.fields[i];
         int width = 1;
         int decimals = 0;
@@ -421,6 +417,174 @@ DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, cons
         }
         field.width = width;
         field.decimals = field.type == 'N' ? decimals : 0;
+    }
+}
+
+// The bytes of a number as cstrNumber and strNumber write it, in one buffer.
+struct NumberTexts
+{
+    std::string cstr;
+    // strNumber's text: the sign position, then cstr without its sign and
+    // without the zero before the point.
+    std::size_t strSize() const
+    {
+        const std::size_t sign = !cstr.empty() && cstr.front() == '-' ? 1 : 0;
+        const bool zeroBeforePoint = cstr.size() > sign + 1 && cstr[sign] == '0' && cstr[sign + 1] == '.';
+        return cstr.size() - sign - (zeroBeforePoint ? 1 : 0) + 1;
+    }
+    std::string str() const
+    {
+        const bool negative = !cstr.empty() && cstr.front() == '-';
+        const std::size_t sign = negative ? 1 : 0;
+        const bool zeroBeforePoint = cstr.size() > sign + 1 && cstr[sign] == '0' && cstr[sign + 1] == '.';
+        std::string text(1, negative ? '-' : ' ');
+        text.append(cstr, sign + (zeroBeforePoint ? 1 : 0));
+        return text;
+    }
+};
+
+int decimalsOfBytes(const std::string &text)
+{
+    const std::size_t end = text.find('E');
+    const std::size_t point = text.rfind('.', end == std::string::npos ? std::string::npos : end);
+    if (point == std::string::npos || (end != std::string::npos && point > end))
+        return 0;
+    int count = 0;
+    for (std::size_t at = point + 1; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        ++count;
+    return count;
+}
+
+// Field i of the table from numbers that stand for their strNumber texts:
+// the cells, width and decimals those texts, passed as values, give.
+void layOutStrNumbers(DbfTable &table, std::size_t i, const std::vector<double> &numbers, qint32 recordCount)
+{
+    const std::size_t n = table.fields.size();
+    DbfField &field = table.fields[i];
+    if (field.type != 'N' && field.type != 'C') {
+        QVariantList values;
+        values.reserve(recordCount);
+        for (qint32 r = 0; r < recordCount; ++r) {
+            const double number = numbers[std::size_t(r)];
+            values.append(std::isfinite(number) ? QVariant(strNumber(number)) : QVariant());
+        }
+        layOutValues(table, i, values, recordCount);
+        return;
+    }
+    int width = 1;
+    if (field.type == 'C') {
+        for (qint32 r = 0; r < recordCount; ++r) {
+            const std::size_t cell = std::size_t(r) * n + i;
+            const double number = numbers[std::size_t(r)];
+            if (!std::isfinite(number)) {
+                table.nulls[cell] = true;
+                continue;
+            }
+            const std::string text = NumberTexts{cstrNumberBytes(number)}.str();
+            width = std::max(width, int(text.size()));
+            table.cells.set(cell, text.data(), qsizetype(text.size()));
+        }
+        field.width = width;
+        field.decimals = 0;
+        return;
+    }
+    // The value a reader of the text " 12.5" takes is the number to 15
+    // digits; its general form is that of the number itself, except where
+    // 15 digits leave the range of a double (near its largest or smallest
+    // magnitudes), where the text is read back as the writer always did.
+    std::vector<double> taken(numbers.size());
+    int decimals = 0;
+    int exponentDecimals = 0;
+    bool exponentForm = false;
+    for (qint32 r = 0; r < recordCount; ++r) {
+        const std::size_t cell = std::size_t(r) * n + i;
+        double number = numbers[std::size_t(r)];
+        int passedSize = 0;
+        if (std::isfinite(number) && number != 0 && (std::fabs(number) < 1e-290 || std::fabs(number) > 1e300)) {
+            const QString passed = strNumber(number);
+            passedSize = int(passed.size());
+            try {
+                number = valNumber(passed);
+            } catch (const QuarnError &) {
+                number = qQNaN();
+            }
+        }
+        taken[std::size_t(r)] = number;
+        if (!std::isfinite(number)) {
+            table.nulls[cell] = true;
+            continue;
+        }
+        const NumberTexts texts{cstrNumberBytes(number)};
+        const std::string &text = texts.cstr;
+        if (passedSize == 0)
+            passedSize = int(texts.strSize());
+        width = std::max({width, int(text.size()), passedSize});
+        if (text.find('E') != std::string::npos) {
+            exponentForm = true;
+            exponentDecimals = std::max(exponentDecimals, decimalsOfBytes(text));
+        } else {
+            decimals = std::max(decimals, decimalsOfBytes(text));
+        }
+        table.cells.set(cell, text.data(), qsizetype(text.size()));
+    }
+    // As in layOutValues: fixed notation unless that grows too wide.
+    bool fixed = true;
+    if (exponentForm) {
+        std::vector<QString> fixedTexts(taken.size());
+        int fixedWidth = 1;
+        for (std::size_t r = 0; r < taken.size(); ++r)
+            if (std::isfinite(taken[r])) {
+                fixedTexts[r] = fixedNumber(taken[r]);
+                fixedWidth = std::max(fixedWidth, int(fixedTexts[r].size()));
+            }
+        fixed = fixedWidth <= kMaxFixedWidth;
+        if (fixed) {
+            for (std::size_t r = 0; r < taken.size(); ++r)
+                if (std::isfinite(taken[r])) {
+                    const std::string text = fixedTexts[r].toStdString();
+                    width = std::max(width, int(text.size()));
+                    decimals = std::max(decimals, decimalsOfBytes(text));
+                    table.cells.set(r * n + i, text.data(), qsizetype(text.size()));
+                }
+        } else {
+            decimals = std::max({decimals, exponentDecimals, 1});
+        }
+    }
+    field.width = width;
+    field.decimals = decimals;
+}
+
+} // namespace
+
+DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, const QStringList &fieldTypes,
+                             const std::vector<QVariantList> &columns, qint32 recordCount)
+{
+    DbfTable table = emptyTable(fieldCount, fieldNames, fieldTypes, recordCount);
+    if (columns.size() < std::size_t(fieldCount))
+        fail(QStringLiteral("A field has no values."));
+    for (std::size_t i = 0; i < table.fields.size(); ++i) {
+        if (columns[i].size() < recordCount)
+            fail(QStringLiteral("Field ") + fieldNames.at(int(i)) + QStringLiteral(" has fewer values than records."));
+        layOutValues(table, i, columns[i], recordCount);
+    }
+    checkWidths(table);
+    return table;
+}
+
+DbfTable dbfTableFromLayer(int fieldCount, const QStringList &fieldNames, const QStringList &fieldTypes,
+                           const std::vector<DbfColumn> &columns, qint32 recordCount)
+{
+    DbfTable table = emptyTable(fieldCount, fieldNames, fieldTypes, recordCount);
+    if (columns.size() < std::size_t(fieldCount))
+        fail(QStringLiteral("A field has no values."));
+    for (std::size_t i = 0; i < table.fields.size(); ++i) {
+        const DbfColumn &column = columns[i];
+        if ((column.strNumbers ? qsizetype(column.numbers.size()) : column.values.size()) < recordCount)
+            fail(QStringLiteral("Field ") + fieldNames.at(int(i)) + QStringLiteral(" has fewer values than records."));
+        if (column.strNumbers)
+            layOutStrNumbers(table, i, column.numbers, recordCount);
+        else
+            layOutValues(table, i, column.values, recordCount);
     }
     checkWidths(table);
     return table;
@@ -538,6 +702,13 @@ bool WriteDbfFromRecords(Prompter &prompter, const QString &path, int fieldCount
 {
     return writeTable(prompter, path,
                       [&] { return dbfTableFromRecords(fieldCount, fieldNames, fieldTypes, columns, recordCount); });
+}
+
+bool WriteDbfFromLayer(Prompter &prompter, const QString &path, int fieldCount, const QStringList &fieldNames,
+                       const QStringList &fieldTypes, const std::vector<DbfColumn> &columns, qint32 recordCount)
+{
+    return writeTable(prompter, path,
+                      [&] { return dbfTableFromLayer(fieldCount, fieldNames, fieldTypes, columns, recordCount); });
 }
 
 } // namespace WriteDBF

@@ -3,10 +3,11 @@
 // The dBase III attribute table (.dbf) beside every exported shapefile:
 // record r holds the attributes of shape r.
 //
-// Two writers: WriteDbfFromColumns takes one text per record (the result
-// layers: one character field, "LEVEL", "LABEL", "T_Interval"), and
-// WriteDbfFromRecords takes one list of values per field (the capture zones
-// and the element tables, one field per column).  Both find every field's
+// Three writers: WriteDbfFromColumns takes one text per record (the result
+// layers: one character field, "LEVEL", "LABEL", "T_Interval"),
+// WriteDbfFromRecords takes one list of values per field, and
+// WriteDbfFromLayer the same with number columns held as numbers (the capture
+// zones and the element tables, one field per column).  Each finds every field's
 // width first, build the whole table in memory and only then write it, to a
 // temporary name beside the target that replaces the target once complete:
 // a failure never leaves a half-written table, and an older table of that
@@ -75,6 +76,18 @@ private:
     std::vector<qint32> mSize;
 };
 
+// One field's values as a layer of the project's elements hands them over:
+// a number column as its numbers (NaN for none), each standing for the text
+// strNumber writes of it (" 12.5", "-2.25"), so that a table of 100,000
+// records needs no text per cell; any other column as its values.  The table
+// is the one those texts, passed as values, would give.
+struct DbfColumn
+{
+    bool strNumbers = false;
+    std::vector<double> numbers;
+    QVariantList values;
+};
+
 // A table ready to be written: every cell's text laid out, or null.
 struct DbfTable
 {
@@ -106,6 +119,9 @@ bool WriteDbfFromRecords(Prompter &prompter, const QString &path, int fieldCount
                          const QStringList &fieldTypes, const std::vector<QVariantList> &columns,
                          qint32 recordCount);
 
+bool WriteDbfFromLayer(Prompter &prompter, const QString &path, int fieldCount, const QStringList &fieldNames,
+                       const QStringList &fieldTypes, const std::vector<DbfColumn> &columns, qint32 recordCount);
+
 } // namespace WriteDBF
 
 // The column type code of a project field, in the numbering the type codes
@@ -126,6 +142,8 @@ DbfTable dbfTableFromColumns(int fieldCount, const QStringList &fieldNames, cons
                              const QStringList &values, qint32 recordCount);
 DbfTable dbfTableFromRecords(int fieldCount, const QStringList &fieldNames, const QStringList &fieldTypes,
                              const std::vector<QVariantList> &columns, qint32 recordCount);
+DbfTable dbfTableFromLayer(int fieldCount, const QStringList &fieldNames, const QStringList &fieldTypes,
+                           const std::vector<DbfColumn> &columns, qint32 recordCount);
 void writeDbfTable(const QString &path, const DbfTable &table, const QDate &date);
 
 } // namespace quarn

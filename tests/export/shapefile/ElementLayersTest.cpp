@@ -70,6 +70,28 @@ TEST_F(ElementLayersTest, WellsAsPointsWithEveryColumn)
     EXPECT_TRUE(header("wells").contains(QStringLiteral("Title=`HeadSpecif', Width=2, Decimals=0")));
 }
 
+// The wells' points come with their rows: record r is the r-th well of the
+// table, whatever its VID, with its own vertex.
+TEST_F(ElementLayersTest, WellsKeepTheTableOrderWithTheirOwnPoints)
+{
+    sql("INSERT INTO Vertices (VID, PID, Seq, X, Y) VALUES (10, -1, 0, 1, 2), (20, -1, 0, 3, 4), (30, -1, 0, 5, 6)");
+    sql("INSERT INTO Wells (VID, Label) VALUES (30, 'Third'), (10, 'First'), (25, 'None'), (20, 'Second')");
+    exportLayer(ShapeExportKind::Wells, "order");
+    const QString dump = runReader(QStringLiteral("shpdump"), {path(QStringLiteral("order.shp"))}).out;
+    const qsizetype a = dump.indexOf(QStringLiteral("Shape:0 (Point)"));
+    const qsizetype b = dump.indexOf(QStringLiteral("Shape:1 (Point)"));
+    const qsizetype c = dump.indexOf(QStringLiteral("Shape:2 (NullShape)"));
+    const qsizetype d = dump.indexOf(QStringLiteral("Shape:3 (Point)"));
+    ASSERT_TRUE(a >= 0 && b > a && c > b && d > c) << dump.toStdString();
+    EXPECT_TRUE(dump.mid(a, b - a).contains(QStringLiteral("(5,6, 0)"))) << dump.toStdString();
+    EXPECT_TRUE(dump.mid(b, c - b).contains(QStringLiteral("(1,2, 0)")));
+    EXPECT_TRUE(dump.mid(d).contains(QStringLiteral("(3,4, 0)")));
+    const QString table = runReader(QStringLiteral("dbfdump"), {path(QStringLiteral("order.dbf"))}).out;
+    const qsizetype third = table.indexOf(QStringLiteral("Third")), first = table.indexOf(QStringLiteral("First")),
+                    none = table.indexOf(QStringLiteral("None")), second = table.indexOf(QStringLiteral("Second"));
+    EXPECT_TRUE(third >= 0 && first > third && none > first && second > none) << table.toStdString();
+}
+
 TEST_F(ElementLayersTest, StringsAndInhomogeneitiesAsPolylines)
 {
     sql("INSERT INTO Vertices (PID, Seq, X, Y) VALUES (5, 1, 0, 0), (5, 2, 0, 10), (5, 3, 10, 10), (5, 4, 10, 0), "

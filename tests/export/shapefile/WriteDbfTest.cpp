@@ -5,6 +5,8 @@
 
 #include "export/shapefile/WriteDBF.h"
 
+#include "base/NumberFormat.h"
+
 #include "ScriptedPrompter.h"
 #include "ShapeTools.h"
 
@@ -358,4 +360,47 @@ TEST(WriteDbfTypes, ColumnTypesMapToLetters)
     EXPECT_EQ(columnTypeCode(FieldType::Double), 7);
     EXPECT_EQ(columnTypeCode(FieldType::Text), 10);
     EXPECT_EQ(columnTypeCode(FieldType::DateTime), 8);
+}
+
+// The element layers hand their number columns over as numbers standing for
+// their strNumber texts: the table must be, byte for byte, the one those texts
+// give through the records writer, in "N" and "C" fields alike, at the ends of
+// the double range (where the texts read back as other values, or as none),
+// in exponent form and with nulls.
+TEST_F(WriteDbfTest, LayerNumberColumnsGiveTheTableOfTheirTexts)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double max = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const std::vector<std::vector<double>> cases = {
+        {12.5, -2.25, 0.5, -0.5, 0, -0.0, 100000, 7},
+        {0.1 + 0.2, 1.0 / 3, -2.0 / 3, 123456789.123456789, 1e14, 99999999999999.9},
+        {2.5e-5, 1, -1e-5, 0.00012345678901234},
+        {1e15, 123456789012345678.0, -1.5e17, 3},
+        {1e21, 0.5, -2.5e-7},
+        {1e-30, 4.25},
+        {max, -max, 1.5, nan},
+        {tiny, 1e-295, -3e-300, 2.2250738585072014e-308, 8},
+        {1e300, 1.7e308, -1e-290, 5},
+        {nan, inf, -inf, 42.125, nan},
+        {nan, nan},
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n)
+        for (const char *type : {"N", "C"}) {
+            const std::vector<double> &numbers = cases[n];
+            QVariantList texts;
+            for (double number : numbers)
+                texts.append(std::isfinite(number) ? QVariant(strNumber(number)) : QVariant());
+            DbfColumn column;
+            column.strNumbers = true;
+            column.numbers = numbers;
+            const qint32 count = qint32(numbers.size());
+            const QString expected = path("texts.dbf"), actual = path("numbers.dbf");
+            writeDbfTable(expected,
+                          dbfTableFromRecords(1, {QStringLiteral("V")}, {QLatin1String(type)}, {texts}, count), kDay);
+            writeDbfTable(actual, dbfTableFromLayer(1, {QStringLiteral("V")}, {QLatin1String(type)}, {column}, count),
+                          kDay);
+            EXPECT_EQ(fileBytes(actual), fileBytes(expected)) << "case " << n << " type " << type;
+        }
 }
