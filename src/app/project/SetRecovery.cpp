@@ -18,13 +18,20 @@ void recoverShapefiles(const QString &folder, Prompter &prompter)
         forgetSetFolder(SetKind::Shapefile, folder);
 }
 
-// Throws PackageSetFailure when the set cannot be finished.
+// A set that cannot be finished is a cause the user can remove (a folder
+// closed to writing, something standing in a file's name): told plainly,
+// and the folder stays remembered so that the next start, open or write
+// tries again.
 void recoverModflow(const QString &folder, Prompter &prompter)
 {
     try {
         recoverPackageSet(folder);
     } catch (const PackageSetRefusal &refusal) {
         showPackageSetRefusal(prompter, refusal.description());
+    } catch (const PackageSetFailure &failure) {
+        prompter.message(packageSetFailureText(failure), MsgButtons::Ok, MsgIcon::Exclamation,
+                         QStringLiteral("Error"));
+        return;
     }
     forgetSetFolder(SetKind::Modflow, folder);
 }
@@ -47,15 +54,7 @@ void recoverSetsIn(const QStringList &folders, Prompter &prompter)
             continue;
         done << clean;
         recoverShapefiles(clean, prompter);
-        // A set that cannot be finished is a cause the user can remove (a
-        // folder closed to writing, something standing in a file's name):
-        // told plainly, and the other folders are finished all the same.
-        try {
-            recoverModflow(clean, prompter);
-        } catch (const PackageSetFailure &failure) {
-            prompter.message(packageSetFailureText(failure), MsgButtons::Ok, MsgIcon::Exclamation,
-                             QStringLiteral("Error"));
-        }
+        recoverModflow(clean, prompter);
     }
 }
 
@@ -65,13 +64,8 @@ void recoverRememberedSets(Prompter &prompter)
         if (QFileInfo(folder).isDir())
             recoverShapefiles(folder, prompter);
     for (const QString &folder : rememberedSetFolders(SetKind::Modflow)) {
-        if (!QFileInfo(folder).isDir())
-            continue;
-        try {
+        if (QFileInfo(folder).isDir())
             recoverModflow(folder, prompter);
-        } catch (const PackageSetFailure &) {
-            // Remembered still: the next start, open or write tries again.
-        }
     }
 }
 

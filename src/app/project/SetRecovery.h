@@ -27,9 +27,9 @@ void showPackageSetRefusal(Prompter &prompter, const QString &text);
 void recoverSetsIn(const QStringList &folders, Prompter &prompter);
 
 // The start-up pass over the remembered folders.  A folder that is not
-// there now (a drive not mounted) stays remembered; a set that cannot be
-// finished is tried again at the next start, without a box: nothing was
-// asked of the program yet.
+// there now (a drive not mounted) stays remembered.  A MODFLOW set that
+// cannot be finished is told as at an open, and stays remembered for the
+// next start: another program may read that folder before then.
 void recoverRememberedSets(Prompter &prompter);
 
 } // namespace quarn
