@@ -37,13 +37,6 @@ struct ScriptFailure
     QString description;
 };
 
-// quarn1 failed without a report of its own (not started, an exit status, a
-// crash): told in the plain solve's box, which names the program.
-struct SolverFailure
-{
-    QString description;
-};
-
 class Busy
 {
 public:

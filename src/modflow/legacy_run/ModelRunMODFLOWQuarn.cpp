@@ -87,7 +87,7 @@ RunOutcome ModelRunMODFLOWQuarn(bool skip, bool ContinueSolve, bool Prompt, bool
             return RunOutcome::FatalError;
         }
         if (end.end == SolverEnd::Failed)
-            throw QuarnError(end.description);
+            throw SolverFailure { end.description };
 
         PostRunOptions options;
         options.RedrawMsg = RedrawMsg;
@@ -109,6 +109,8 @@ RunOutcome ModelRunMODFLOWQuarn(bool skip, bool ContinueSolve, bool Prompt, bool
         } catch (const CouplingGridRefusal &refusal) {
             // A grid file of the user's choosing, not a fault of the program.
             showCouplingGridRefusal(prompter, refusal);
+        } catch (const SolverFailure &failure) {
+            showSolverFailure(prompter, failure.description);
         } catch (...) {
             ShowUnhandledError(prompter, QStringLiteral("ModelRunQuarn"), FailureForm::Long,
                 failureFrom(std::current_exception()));

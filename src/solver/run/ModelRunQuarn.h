@@ -95,6 +95,13 @@ SolverEndCheck checkSolverEnd(const ProcessResult &result, bool opsPresent, bool
 QString solverFailureText(const QString &description);
 void showSolverFailure(Prompter &prompter, const QString &description);
 
+// Thrown by a run whose solver failed without a report of its own, for its
+// handler to show in showSolverFailure's box.
+struct SolverFailure
+{
+    QString description;
+};
+
 // The fatal-error box of a QUARN.OPS file: "QUARN Encountered a fatal error: ",
 // two CRs, then every line followed by one CR.
 QString fatalErrorText(const QStringList &opsLines);

@@ -205,3 +205,19 @@ TEST_F(LegacyRun, TheMessageLogOfASkippedRegridIsRegridLog)
     EXPECT_FALSE(file.contains(QStringLiteral(" save basefile")));
     EXPECT_EQ(legacyCommandFileName(LegacyRunMode::FreshSolve, QStringLiteral("basefile")), QStringLiteral("basefile.DAT"));
 }
+
+TEST_F(LegacyRun, ASolverThatFailsIsNamedInTheSolversOwnBox)
+{
+    // A solver of the program folder that ends with an error status and
+    // leaves no report: the user is told which program failed, not that
+    // this program may have become unstable.
+    setProgramFolderOverride(mDir.filePath(QStringLiteral("bin")));
+    writeProgram(QStringLiteral("quarn1"), "exit 3\n");
+    const QString solver = mDir.filePath(QStringLiteral("bin/quarn1"));
+    mPrompter.expectMessage(QStringLiteral("Solver Failed"), QStringLiteral("quarn1 ended with exit status 3\r") + solver,
+                            MsgButtons::Ok, MsgIcon::Exclamation, MsgAnswer::Ok);
+    bool showLogs = false;
+    EXPECT_EQ(legacy(false, false, true, showLogs), RunOutcome::Failed);
+    EXPECT_TRUE(mPrompter.allPlayed());
+    EXPECT_FALSE(mSession.flags.validSolution);
+}
