@@ -2,6 +2,7 @@
 #include "DrawingSize.h"
 
 #include "AtomicFile.h"
+#include "DrawingLines.h"
 #include "CompanionMain.h"
 #include "GdalHelpers.h"
 #include "GdalSetup.h"
@@ -349,21 +350,10 @@ void checkDrawingText(const std::string &bytes)
         && bytes.find_first_not_of("0123456789", 4) >= 6)
         throw CompanionError("the drawing is a DWG file of a version that cannot be read (only AutoCAD 2000 DWG files, "
                              "AC1015, can); save it as DXF");
-    std::size_t pos = 0;
-    long long lineNumber = 0;
-    const auto nextLine = [&](std::string &line) {
-        if (pos >= bytes.size())
-            return false;
-        std::size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos)
-            end = bytes.size();
-        line = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        return true;
-    };
-    const auto damaged = [&lineNumber](const std::string &what) {
-        throw CompanionError("the drawing file is damaged: " + what + " on line " + std::to_string(lineNumber));
+    DrawingLines lines(bytes);
+    const auto nextLine = [&lines](std::string &line) { return lines.next(line); };
+    const auto damaged = [&lines](const std::string &what) {
+        throw CompanionError("the drawing file is damaged: " + what + " on line " + std::to_string(lines.number()));
     };
     bool inSection = false;
     bool expectSectionName = false;
@@ -384,7 +374,7 @@ void checkDrawingText(const std::string &bytes)
         if (codeLine.find('\0') != std::string::npos)
             damaged("a NUL byte");
         const std::string codeText = trimmed(codeLine);
-        if (codeText.empty() && pos >= bytes.size())
+        if (codeText.empty() && lines.atEnd())
             break; // the final line end
         long long code = 0;
         if (!isWhole(codeText, code) || code < 0 || code > 1071)
@@ -416,7 +406,7 @@ void checkDrawingText(const std::string &bytes)
             endEntity();
             if (entitySection && value != "ENDSEC" && value != "EOF") {
                 entity.type = value;
-                entity.line = lineNumber;
+                entity.line = lines.number();
             }
             expectSectionName = false;
             if (value == "SECTION") {

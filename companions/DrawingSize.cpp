@@ -1,5 +1,7 @@
 #include "DrawingSize.h"
 
+#include "DrawingLines.h"
+
 #include "CompanionMain.h"
 
 #include <algorithm>
@@ -62,15 +64,11 @@ std::int64_t saturatedProduct(std::int64_t a, std::int64_t b, std::int64_t cap)
 Drawing parse(const std::string &bytes)
 {
     Drawing drawing;
-    std::size_t pos = 0;
-    const auto nextLine = [&](std::string &line) {
-        if (pos >= bytes.size())
+    DrawingLines lines(bytes);
+    const auto nextLine = [&lines](std::string &line) {
+        if (!lines.next(line))
             return false;
-        std::size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos)
-            end = bytes.size();
-        line = trim(bytes.substr(pos, end - pos));
-        pos = end + 1;
+        line = trim(line);
         return true;
     };
     std::string section;
